@@ -2,20 +2,15 @@
 # Fails when a source file includes a folder its layer may not use. The layers are the table of
 # kexora_layer() lines in src/CMakeLists.txt: a folder under src/ may include itself, the folders
 # it names after USES and, in turn, what those use; the device library under platform/ includes
-# nothing of src/. Prints one line per offending include.
+# nothing of src/. Prints one line per offending include. Then the doors: the layers that hold key
+# cells reach the plugin system only through their services.
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 table="$root/src/CMakeLists.txt"
 [ -f "$table" ] || { echo "check-layers: no $table" >&2; exit 2; }
 
-# One line per layer: "<folder> <used folder>...", calls joined across lines.
-layers=$(awk '
-  /^[[:space:]]*kexora_layer\(/ { call = ""; open = 1 }
-  open { call = call " " $0; if ($0 ~ /\)/) { open = 0;
-           sub(/^[[:space:]]*kexora_layer\(/, "", call); sub(/\).*/, "", call);
-           gsub(/[[:space:]]+/, " ", call); sub(/^ /, "", call); sub(/ USES/, "", call);
-           print call } }
-' "$table")
+# One line per layer: "<folder> <used folder>...".
+layers=$(awk -f "$(dirname "$0")/layertable.awk" "$table")
 if [ -z "$layers" ]; then
   echo "check-layers: no kexora_layer() lines in $table" >&2
   exit 2
@@ -25,6 +20,7 @@ fi
 files=$(cd "$root" && find src platform -mindepth 2 -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 
 cd "$root"
+failed=0
 # shellcheck disable=SC2086
 printf '%s\n' $files | awk -v layers="$layers" '
   BEGIN {
@@ -87,5 +83,28 @@ printf '%s\n' $files | awk -v layers="$layers" '
   END { exit bad }
 ' && echo "check-layers: every include follows the layer table" || {
   echo "check-layers: includes against the layer order (see the table in src/CMakeLists.txt)" >&2
-  exit 1
+  failed=1
 }
+
+# The layers that hold key cells reach the plugin system only through the services the assembly
+# provides (the cells and views through CellPluginSystem, the canvas through its plugin services):
+# whether a plugin system runs is the window's choice. So no file of theirs calls the plugin
+# server or manager by its class (its instance or other static functions); the one exception is
+# the cells' door itself, whose default answers from the running server.
+door_folders="cell device canvas"
+door_file="src/cell/cellpluginsystem.cpp"
+reaches=""
+for folder in $door_folders; do
+  [ -d "src/$folder" ] || continue
+  found=$(grep -rnE --include='*.cpp' --include='*.h' '(^|[^&A-Za-z0-9_])KXPlugin(Server|Manager)::[A-Za-z_]+[[:space:]]*\(' "src/$folder" \
+            | grep -v "^$door_file:" || true)
+  [ -n "$found" ] && reaches="$reaches$found"$'\n'
+done
+if [ -n "$reaches" ]; then
+  printf '%s' "$reaches" | sed -E 's/^([^:]+:[0-9]+):.*/\1: reaches the plugin system by its class: ask CellPluginSystem or the canvas'"'"'s plugin services/'
+  echo "check-layers: cells, views and the canvas reach the plugin system only through their services" >&2
+  failed=1
+else
+  echo "check-layers: cells, views and the canvas reach the plugin system through their services"
+fi
+exit "$failed"

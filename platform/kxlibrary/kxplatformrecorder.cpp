@@ -1,5 +1,6 @@
 #include "kxlibrary/kxplatformrecorder.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 
 #include <atomic>
@@ -11,6 +12,8 @@ namespace {
 struct State {
     QMutex mutex;
     QStringList calls;
+    QList<qint64> times;
+    QElapsedTimer clock;
     int loudspeaker = 50;
     int microphone = 50;
     bool microphoneMuted = false;
@@ -32,6 +35,8 @@ void start()
     State &s = state();
     QMutexLocker locker(&s.mutex);
     s.calls.clear();
+    s.times.clear();
+    s.clock.start();
     s.loudspeaker = 50;
     s.microphone = 50;
     s.microphoneMuted = false;
@@ -56,11 +61,19 @@ QStringList calls()
     return s.calls;
 }
 
+QList<qint64> callTimes()
+{
+    State &s = state();
+    QMutexLocker locker(&s.mutex);
+    return s.times;
+}
+
 void clear()
 {
     State &s = state();
     QMutexLocker locker(&s.mutex);
     s.calls.clear();
+    s.times.clear();
 }
 
 void setLoudspeakerVolume(int percent)
@@ -126,6 +139,7 @@ void record(const QString &call)
     State &s = state();
     QMutexLocker locker(&s.mutex);
     s.calls.append(call);
+    s.times.append(s.clock.isValid() ? s.clock.elapsed() : 0);
 }
 
 } // namespace KXPlatformRecorder

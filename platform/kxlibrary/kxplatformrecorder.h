@@ -19,6 +19,9 @@ void stop();
 bool isRecording();
 
 QStringList calls();
+// When each call of calls() came, in the same order: milliseconds since start() on a steady
+// clock, so that tests can see the pauses between calls.
+QList<qint64> callTimes();
 void clear();
 
 // The fake sound state VolumeController reports while recording; -1 stands for a machine

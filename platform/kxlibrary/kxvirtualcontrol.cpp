@@ -139,6 +139,19 @@ QJsonObject stateOf(const KXVirtualDevice &device)
     for (auto it = screen.backgrounds.cbegin(); it != screen.backgrounds.cend(); ++it)
         backgrounds.append(it.key());
     state.insert(QStringLiteral("backgrounds"), backgrounds);
+    state.insert(QStringLiteral("styleSlot"), screen.styleSlot);
+    state.insert(QStringLiteral("keycapStyle"), screen.keycapStyle);
+    // The key-cap skin pictures, counted by slot and group.
+    QMap<QPair<int, int>, int> skinCounts;
+    for (auto it = screen.skinPictures.cbegin(); it != screen.skinPictures.cend(); ++it)
+        ++skinCounts[{it.key().slot, it.key().group}];
+    QJsonArray skins;
+    for (auto it = skinCounts.cbegin(); it != skinCounts.cend(); ++it) {
+        skins.append(QJsonObject{{QStringLiteral("slot"), it.key().first},
+                                 {QStringLiteral("group"), it.key().second},
+                                 {QStringLiteral("pictures"), it.value()}});
+    }
+    state.insert(QStringLiteral("skins"), skins);
     state.insert(QStringLiteral("records"), static_cast<qint64>(device.recordCount()));
     return state;
 }
@@ -196,6 +209,16 @@ QJsonObject dumpPictures(const KXVirtualDevice &device, const QJsonObject &reque
     for (auto it = screen.backgrounds.cbegin(); it != screen.backgrounds.cend(); ++it) {
         if (!write(it.value(), QStringLiteral("background_%1.png").arg(it.key())))
             return failure(QStringLiteral("cannot write the background of area %1").arg(it.key()));
+    }
+    for (auto it = screen.skinPictures.cbegin(); it != screen.skinPictures.cend(); ++it) {
+        const KXVirtualSkinPlace &place = it.key();
+        const QString name = QStringLiteral("skin_%1_%2_%3_%4.png")
+                                 .arg(place.slot)
+                                 .arg(place.group, 2, 16, QLatin1Char('0'))
+                                 .arg(place.row)
+                                 .arg(place.key);
+        if (!write(it.value(), name))
+            return failure(QStringLiteral("cannot write %1").arg(dir.absoluteFilePath(name)));
     }
     // A side screen drawn in parts: each part where the keypad puts it.
     if (!screen.keyAreas.isEmpty()) {

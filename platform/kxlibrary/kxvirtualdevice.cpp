@@ -500,6 +500,27 @@ QString KXVirtualDevice::applyRecordLocked(const ImageStruct &record)
     if (record.kind == ImageStruct::LibraryOperation)
         return applyOperationLocked(record);
 
+    if (m_skinHeaderPending && record.kind == ImageStruct::CommandPacket && !isCommandPacket(record.data)) {
+        m_skinHeaderPending = false;
+        const KXVirtualSkinPlace place = m_skinPlace;
+        const QString where = QStringLiteral("slot %1, group 0x%2, row %3, key %4")
+                                  .arg(place.slot)
+                                  .arg(place.group, 2, 16, QLatin1Char('0'))
+                                  .arg(place.row)
+                                  .arg(place.key);
+        // A picture whose length differs from its header's is what a keypad would drop.
+        if (record.data.size() != m_skinLength)
+            return QStringLiteral("key-cap picture of %1 bytes, its header said %2 (%3)")
+                .arg(record.data.size())
+                .arg(m_skinLength)
+                .arg(where);
+        const QImage image = QImage::fromData(record.data);
+        if (image.isNull())
+            return QStringLiteral("undecodable key-cap picture (%1)").arg(where);
+        m_screen.skinPictures.insert(place, image);
+        return QStringLiteral("key-cap picture, %1").arg(where);
+    }
+
     if (m_backgroundHeaderPending && !isCommandPacket(record.data)) {
         m_backgroundHeaderPending = false;
         const QImage image = QImage::fromData(record.data);
@@ -536,6 +557,11 @@ QString KXVirtualDevice::applyRecordLocked(const ImageStruct &record)
     case ImageStruct::CommandPacket:
         if (isCommandPacket(record.data))
             return applyCommandLocked(record.data);
+        // A keypad's choice of key-cap style: "M_V" and the style's number.
+        if (record.data.size() == 4 && record.data.startsWith("M_V")) {
+            m_screen.keycapStyle = byteAt(record.data, 3);
+            return QStringLiteral("key-cap style %1").arg(m_screen.keycapStyle);
+        }
         return QStringLiteral("raw packet of %1 bytes").arg(record.data.size());
     case ImageStruct::VideoFile:
     case ImageStruct::ConvertedGif:
@@ -558,6 +584,21 @@ QString KXVirtualDevice::applyCommandLocked(const QByteArray &packet)
     };
     // A header whose image never came is forgotten.
     m_backgroundHeaderPending = false;
+    m_skinHeaderPending = false;
+    if (name == "LOG") {
+        // A key-cap skin picture follows. A keypad's header (FF at offset 4) names the group at
+        // 12, the slot at 13, the row at 14 and the key at 15; a keyboard's names the key at 15,
+        // the picture set at 16 and the slot at 17. Both give the length at 8, high byte first.
+        const bool keypad = packet.size() > 4 && byteAt(packet, 4) == 0xFF;
+        if (packet.size() < (keypad ? 16 : 18))
+            return shortPacket(keypad ? 16 : 18);
+        m_skinLength = (qint64(byteAt(packet, 8)) << 24) | (byteAt(packet, 9) << 16) | (byteAt(packet, 10) << 8)
+                       | byteAt(packet, 11);
+        m_skinPlace = keypad ? KXVirtualSkinPlace{byteAt(packet, 13), byteAt(packet, 12), byteAt(packet, 14), byteAt(packet, 15)}
+                             : KXVirtualSkinPlace{byteAt(packet, 17), 0, byteAt(packet, 16), byteAt(packet, 15)};
+        m_skinHeaderPending = true;
+        return QStringLiteral("key-cap picture header, slot %1, %2 bytes").arg(m_skinPlace.slot).arg(m_skinLength);
+    }
     if (name == "BGPIC") {
         if (packet.size() < 23)
             return shortPacket(23);

@@ -16,6 +16,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <tuple>
 
 // A keypad that exists only in this process: it shows up in enumeration with the USB ids and
 // HID usage of its model, takes records like hardware would, keeps what its screen would show
@@ -33,6 +34,25 @@ struct KXVirtualLogEntry
     QString note;           // what the device made of it ("key image 3", "BGPIC", "undecodable image", ...)
 };
 
+// Where a key-cap skin picture went, as its header names it: the style slot (1 to 5), the
+// group (a keypad's 0x11 calculator caps, 0x1F keyboard group or 0xFF digit caps; 0 for the
+// pictures of a keyboard's skin), the row (a keyboard's picture set) and the key.
+struct KXVirtualSkinPlace
+{
+    int slot = 0;
+    int group = 0;
+    int row = 0;
+    int key = 0;
+    friend bool operator<(const KXVirtualSkinPlace &a, const KXVirtualSkinPlace &b)
+    {
+        return std::tie(a.slot, a.group, a.row, a.key) < std::tie(b.slot, b.group, b.row, b.key);
+    }
+    friend bool operator==(const KXVirtualSkinPlace &a, const KXVirtualSkinPlace &b)
+    {
+        return std::tie(a.slot, a.group, a.row, a.key) == std::tie(b.slot, b.group, b.row, b.key);
+    }
+};
+
 // What the device shows and holds, as a copy.
 struct KXVirtualScreen
 {
@@ -48,6 +68,9 @@ struct KXVirtualScreen
     QByteArray pluginLight;          // last plugin light data
     int webMode = -1;                // WEB on 1 / off 0
     int styleSlot = -1;              // STYL: the skin slot byte last selected
+    int keycapStyle = -1;            // "M_V": the key-cap style a keypad was last told to show (1 to 5)
+    // The key-cap skin pictures written into the device's style slots, the last one per place.
+    QMap<KXVirtualSkinPlace, QImage> skinPictures;
     QByteArray functionKeys;         // KEYNUM: the twelve 4-byte F-key codes, when the sum checked out
     QByteArray direction;            // last change-direction bytes
     int commitCount = 0;
@@ -171,6 +194,9 @@ private:
 
     KXVirtualScreen m_screen;
     bool m_backgroundHeaderPending = false;
+    bool m_skinHeaderPending = false;   // a skin picture's header came; its picture follows
+    KXVirtualSkinPlace m_skinPlace;
+    qint64 m_skinLength = 0;
     bool m_memoryClosed = false;
     int m_backgroundArea = 0;
     QList<KXVirtualLogEntry> m_log;

@@ -237,6 +237,15 @@ void MonitorDisplayFrontApplicationTool::checkFrontApplication()
         emit sigSwitchToDefaultScene(model);
 }
 
+void MonitorDisplayFrontApplicationTool::updateAppVisibleState(bool visible)
+{
+    if (visible)
+        return;
+    m_lastFront = FrontApplication();
+    m_modelsInFront.clear();
+    checkFrontApplication();
+}
+
 bool MonitorDisplayFrontApplicationTool::matchesApplication(const FrontApplication &front,
                                                             const QString &appIdentifier)
 {

@@ -94,6 +94,10 @@ public:
 
     // One look at the front application; reports the matching registrations when it changed.
     void checkFrontApplication();
+    // Whether the application's own windows are on screen. When they go away, the application
+    // in front then is reported anew, even though it came to the front while they were up: it
+    // would otherwise not be reported until another one came to the front.
+    void updateAppVisibleState(bool visible);
 
     // Whether the front application is the one an identifier names.
     static bool matchesApplication(const FrontApplication &front, const QString &appIdentifier);

@@ -108,6 +108,8 @@ struct UnpackResult {
     bool ok = false;
     bool cancelled = false;
     QString message;
+    // errno of a write that failed (no space, read-only, ...); 0 when the archive was at fault.
+    int errorNumber = 0;
     QStringList items;
 };
 
@@ -147,7 +149,7 @@ QString entryName(struct archive_entry *entry)
 
 // Creates base/parts[0]/.../parts[count-1] as real folders; an existing link or file in the way
 // is an error (nothing is ever followed).
-bool makeFolders(const QString &base, const QStringList &parts, int count, QString *why)
+bool makeFolders(const QString &base, const QStringList &parts, int count, QString *why, int *errorNumber = nullptr)
 {
     QString path = base;
     for (int i = 0; i < count; ++i) {
@@ -161,6 +163,8 @@ bool makeFolders(const QString &base, const QStringList &parts, int count, QStri
         struct stat st;
         if (error == EEXIST && ::lstat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode))
             continue;
+        if (errorNumber && error != EEXIST)
+            *errorNumber = error;
         *why = error == EEXIST
                    ? QStringLiteral("a file is in the way of folder %1").arg(parts.mid(0, i + 1).join('/'))
                    : QStringLiteral("cannot create folder %1: %2")
@@ -477,7 +481,7 @@ bool extractInto(const UnpackJob &job, const QString &staging, const std::atomic
         }
 
         if (type == AE_IFDIR) {
-            if (!makeFolders(staging, parts, parts.size(), &why)) {
+            if (!makeFolders(staging, parts, parts.size(), &why, &result->errorNumber)) {
                 result->message = why;
                 return false;
             }
@@ -488,7 +492,7 @@ bool extractInto(const UnpackJob &job, const QString &staging, const std::atomic
             result->message = QStringLiteral("unpacked size over %1 bytes").arg(job.maxBytes);
             return false;
         }
-        if (!makeFolders(staging, parts, parts.size() - 1, &why)) {
+        if (!makeFolders(staging, parts, parts.size() - 1, &why, &result->errorNumber)) {
             result->message = why;
             return false;
         }
@@ -497,6 +501,7 @@ bool extractInto(const UnpackJob &job, const QString &staging, const std::atomic
         const int fd = ::open(native(path).constData(),
                               O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0) {
+            result->errorNumber = errno;
             result->message = QStringLiteral("cannot write %1: %2").arg(name, errnoText(errno));
             return false;
         }
@@ -524,6 +529,7 @@ bool extractInto(const UnpackJob &job, const QString &staging, const std::atomic
                 return false;
             }
             if (!writeAll(fd, buffer.constData(), n)) {
+                result->errorNumber = errno;
                 result->message = QStringLiteral("cannot write %1: %2").arg(name, errnoText(errno));
                 return false;
             }
@@ -575,6 +581,7 @@ UnpackResult runUnpack(const UnpackJob &job, const std::atomic_bool &stop, const
             probe = QFileInfo(probe).path();
         }
         if (!createdFolders.isEmpty() && !QDir().mkpath(QFileInfo(target).path())) {
+            result.errorNumber = errno ? errno : EIO;
             result.message = QStringLiteral("cannot create the target folder %1").arg(target);
             return result;
         }
@@ -592,6 +599,7 @@ UnpackResult runUnpack(const UnpackJob &job, const std::atomic_bool &stop, const
         const int error = errno;
         stagingTemplate = native(target + '/' + QLatin1String(kStagingPrefix) + "XXXXXX");
         if (!targetExists || !::mkdtemp(stagingTemplate.data())) {
+            result.errorNumber = error;
             result.message = QStringLiteral("cannot write into the target folder: %1").arg(errnoText(error));
             dropCreated();
             return result;
@@ -617,6 +625,7 @@ UnpackResult runUnpack(const UnpackJob &job, const std::atomic_bool &stop, const
             return result;
         }
         if (errno != EEXIST) {
+            result.errorNumber = errno;
             result.message = QStringLiteral("cannot move the unpacked files into place: %1").arg(errnoText(errno));
             removeTree(staging);
             dropCreated();
@@ -928,8 +937,8 @@ void ZipManager::unPackage(const QString &archivePath, const QString &targetFold
             qCWarning(lcZip) << "unpacking" << job.archivePath << "failed:" << result.message;
             QMetaObject::invokeMethod(
                 this,
-                [this, job, message = result.message] {
-                    emit unPackageError(job.archivePath, job.targetFolder, message);
+                [this, job, message = result.message, error = result.errorNumber] {
+                    emit unPackageError(job.archivePath, job.targetFolder, message, error);
                 },
                 Qt::QueuedConnection);
             return;
@@ -963,7 +972,7 @@ bool ZipManager::packNow(const QString &archivePath, const QString &sourceFolder
     return result.ok;
 }
 
-bool ZipManager::unpackNow(const QString &archivePath, const QString &targetFolder, QString *message)
+bool ZipManager::unpackNow(const QString &archivePath, const QString &targetFolder, QString *message, int *errorNumber)
 {
     const Utf8ThreadLocale locale;
     UnpackJob job;
@@ -976,6 +985,8 @@ bool ZipManager::unpackNow(const QString &archivePath, const QString &targetFold
     const UnpackResult result = runUnpack(job, never, ProgressFn());
     if (!result.ok && message)
         *message = result.message;
+    if (errorNumber)
+        *errorNumber = result.ok ? 0 : result.errorNumber;
     return result.ok;
 }
 

@@ -56,7 +56,7 @@ public:
     // Ends with unPackageFinish(targetFolder as passed, the target folder's own name, that is its
     // name relative to its parent), preceded by unPackageItems(targetFolder as passed, the
     // top-level names the archive put into it); or with unPackageError(archive path, targetFolder
-    // as passed, message).
+    // as passed, message, errno of a failed write).
     void unPackage(const QString &archivePath, const QString &targetFolder,
                    const QByteArray &fileNameEncoding, const QString &password,
                    bool removeArchiveWhenDone);
@@ -74,7 +74,9 @@ public:
     // where waiting for the worker would take an event loop (an action package made inside a
     // mouse handler). True when done; otherwise *message says why and nothing is left behind.
     static bool packNow(const QString &archivePath, const QString &sourceFolder, QString *message = nullptr);
-    static bool unpackNow(const QString &archivePath, const QString &targetFolder, QString *message = nullptr);
+    // *errorNumber (when given) is the errno of a write that failed, 0 when the archive was at fault.
+    static bool unpackNow(const QString &archivePath, const QString &targetFolder, QString *message = nullptr,
+                          int *errorNumber = nullptr);
 
     // Caps for the jobs started after the call. A ratio of 0 leaves the ratio uncapped; it is
     // applied only to archives that unpack to more than ratioFloorBytes.
@@ -104,8 +106,10 @@ public:
 signals:
     // Throttled: the entry being written and the share of the archive read so far, in percent.
     void unPackageProgress(const QString &entryName, const QString &percent);
+    // errorNumber: the errno of a write that failed (no space left, read-only), so that the
+    // caller can keep what could not be written; 0 when the archive itself was at fault.
     void unPackageError(const QString &archivePath, const QString &targetFolder,
-                        const QString &message);
+                        const QString &message, int errorNumber);
     void unPackageItems(const QString &targetFolder, const QStringList &topLevelItems);
     void unPackageFinish(const QString &targetFolder, const QString &unpackedFolderName);
 

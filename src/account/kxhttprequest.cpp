@@ -1,6 +1,6 @@
 #include "account/kxhttprequest.h"
 
-#include "account/kxservicepolicy.h"
+#include "common/kxservicepolicy.h"
 #include "common/kxsecretstore.h"
 #include "common/networkclient.h"
 #include "common/serviceaddress.h"

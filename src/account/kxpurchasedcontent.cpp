@@ -1,6 +1,6 @@
 #include "account/kxpurchasedcontent.h"
 
-#include "account/downloader.h"
+#include "common/downloader.h"
 #include "account/kxuser.h"
 #include "account/purchasedcontentlibraries.h"
 #include "common/kxservices.h"
@@ -8,6 +8,7 @@
 #include "common/packagegate.h"
 #include "common/uiprompts.h"
 #include "common/utilities.h"
+#include "common/utilities_safewrite.h"
 #include "device/keycappack.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/providers/customsoftwareinfofetcher.h"
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
@@ -40,9 +40,7 @@ QJsonObject readNotificationDocument(const QString &path)
 // reader of the old file goes on reading all of it.
 bool writeNotificationDocument(const QString &path, const QJsonObject &document)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(document).toJson(QJsonDocument::Indented)) >= 0
-        && file.commit())
+    if (Utilities::writeFileAtomically(path, QJsonDocument(document).toJson(QJsonDocument::Indented)))
         return true;
     qWarning() << "Notifications: could not write" << path;
     return false;

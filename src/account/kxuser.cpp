@@ -1,6 +1,6 @@
 #include "account/kxuser.h"
 
-#include "account/downloader.h"
+#include "common/downloader.h"
 #include "account/kxcontentinstaller.h"
 #include "account/kxhttprequest.h"
 #include "account/kxsigninreceiver.h"

@@ -1,6 +1,6 @@
 #include "account/kxuserbutton.h"
 
-#include "account/downloader.h"
+#include "common/downloader.h"
 #include "account/kxuser.h"
 #include "account/pluginaccountnotice.h"
 #include "common/kxservices.h"

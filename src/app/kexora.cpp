@@ -1,9 +1,11 @@
 #include "app/kexora.h"
 #include "app/windowneighbours.h"
+#include "app/startquestions.h"
 #include "common/kxservices.h"
 
 
 #include "common/languageutilities.h"
+#include "common/pendingwrites.h"
 #include "common/uiprompts.h"
 
 #include "common/kxbundle.h"
@@ -161,29 +163,42 @@ Kexora::Kexora(QWidget *parent)
     KXProfileManager *profiles = KXProfileManager::instance();
     qInfo("KXProfileManager instance - end");
     connect(profiles, &KXProfileManager::sigImportProfile, this, &Kexora::onImportProfile);
-    // A save that fails is said once in the window, naming the folder and the reason; the edits
-    // stay unsaved in the window until a later save works (the next edit, or Retry here).
+    // A save that fails is said once in the window, naming the folder and the reason; the
+    // changes wait until a later save works (the next change, or Retry here). The notice comes
+    // while the user may be typing: it never takes the keyboard.
     const auto saveNoticeOpen = std::make_shared<bool>(false);
-    connect(profiles, &KXProfileManager::sigSaveFailed, this,
-            [this, profiles, saveNoticeOpen](const QString &folder, const QString &reason) {
-                qWarning().noquote() << "Told the user that changes could not be saved:" << folder << "-" << reason;
-                if (*saveNoticeOpen)
-                    return;
-                *saveNoticeOpen = true;
-                LanguageUtilities *language = LanguageUtilities::instance();
-                const QPointer<KXProfileManager> store(profiles);
-                UiPrompts::askLater(this, language->getTranslation(QStringLiteral("SaveFailedTitle"), QStringLiteral("更改未保存")),
-                                    language->getTranslation(QStringLiteral("SaveFailed"),
-                                                             QStringLiteral("无法在文件夹“%1”中保存您的更改：%2。"))
-                                        .arg(folder, reason),
-                                    language->getTranslation(QStringLiteral("Retry"), QStringLiteral("重试")),
-                                    language->getTranslation(QStringLiteral("Close"), QStringLiteral("关闭")),
-                                    [store, saveNoticeOpen](bool retry) {
-                                        *saveNoticeOpen = false;
-                                        if (retry && store)
-                                            store->retryUnsavedChanges();
-                                    });
-            });
+    const auto tellSaveFailed = [this, profiles, saveNoticeOpen](const QString &folder, const QString &reason) {
+        qWarning().noquote() << "Told the user that changes could not be saved:" << folder << "-" << reason;
+        if (*saveNoticeOpen)
+            return;
+        *saveNoticeOpen = true;
+        LanguageUtilities *language = LanguageUtilities::instance();
+        const QPointer<KXProfileManager> store(profiles);
+        UiPrompts::Request notice;
+        notice.kind = UiPrompts::Kind::Warning;
+        notice.parent = this;
+        notice.title = language->getTranslation(QStringLiteral("SaveFailedTitle"), QStringLiteral("更改未保存"));
+        notice.text = language->getTranslation(QStringLiteral("SaveFailed"),
+                                               QStringLiteral("无法在文件夹“%1”中保存您的更改：%2。"))
+                          .arg(folder, reason);
+        notice.buttons = QMessageBox::Retry | QMessageBox::Close;
+        notice.defaultButton = QMessageBox::Close;
+        notice.withoutFocus = true;
+        UiPrompts::messageLater(notice,
+                                {{QMessageBox::Retry, language->getTranslation(QStringLiteral("Retry"), QStringLiteral("重试"))},
+                                 {QMessageBox::Close, language->getTranslation(QStringLiteral("Close"), QStringLiteral("关闭"))}},
+                                [store, saveNoticeOpen](QMessageBox::StandardButton answer) {
+                                    *saveNoticeOpen = false;
+                                    if (answer == QMessageBox::Retry && store)
+                                        store->retryUnsavedChanges();
+                                });
+    };
+    connect(profiles, &KXProfileManager::sigSaveFailed, this, tellSaveFailed);
+    // A write that failed before the window was there (the settings at start) is told now.
+    if (profiles->hasUnsavedChanges()) {
+        const Utilities::WriteOutcome failure = KXPendingWrites::instance().lastFailure();
+        tellSaveFailed(QDir::toNativeSeparators(failure.folder), failure.reason);
+    }
     connect(profiles, &KXProfileManager::sigUnsavedChangesSaved, this,
             [] { qInfo() << "Changes that could not be saved before are saved now"; });
     registerProfiles(profiles);
@@ -341,7 +356,8 @@ void Kexora::recoverFromCrashedStart(const StartupRecovery &recovery)
 void Kexora::offerToPutBack()
 {
     LanguageUtilities *language = LanguageUtilities::instance();
-    // One box per item, none waiting for another: the window stays usable meanwhile.
+    // One box per item, each after the one before has its answer; the window stays usable
+    // meanwhile.
     for (const SetAsideItem &item : std::exchange(m_setAside, {})) {
         QString text;
         switch (item.action) {
@@ -365,15 +381,17 @@ void Kexora::offerToPutBack()
                + language->getTranslation(QStringLiteral("SetAsideQuestion"),
                                           QStringLiteral("要把它放回原处并重新启动软件吗？"));
         qWarning().noquote() << "Told the user what was set aside:" << item.original << "->" << item.moved;
-        const QPointer<Kexora> self(this);
-        UiPrompts::askLater(this, language->getTranslation(QStringLiteral("SetAsideTitle"), QStringLiteral("已移到一边")),
-                            text, language->getTranslation(QStringLiteral("PutBack"), QStringLiteral("放回原处")),
-                            language->getTranslation(QStringLiteral("KeepAside"), QStringLiteral("保持移开")),
-                            [self, item](bool putItBack) {
-                                // Put back, it is loaded by a new start of the program.
-                                if (putItBack && putBack(item) && self)
-                                    self->restartApp();
-                            });
+        startQuestions()->ask([this, language, item, text]() -> QWidget * {
+            const QPointer<Kexora> self(this);
+            return UiPrompts::askLater(
+                this, language->getTranslation(QStringLiteral("SetAsideTitle"), QStringLiteral("已移到一边")), text,
+                language->getTranslation(QStringLiteral("PutBack"), QStringLiteral("放回原处")),
+                language->getTranslation(QStringLiteral("KeepAside"), QStringLiteral("保持移开")), [self, item](bool putItBack) {
+                    // Put back, it is loaded by a new start of the program.
+                    if (putItBack && putBack(item) && self)
+                        self->restartApp();
+                });
+        });
     }
 }
 

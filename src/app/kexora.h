@@ -54,6 +54,7 @@ class KXProfileManager;
 class KXSettingsFileKeeper;
 class KXSystemTrayIcon;
 class mcpServer;
+class StartQuestions;
 class Updater;
 class QCefContext;
 class QThread;
@@ -244,8 +245,10 @@ public:
     // The keyboard operating-system choice for a newly opened keyboard of the Yiflan8Pro family.
     void Yiflan8ProChangeControl(KXDevice *device);
 
-    // The style sheet resource of the main window for an edition.
+    // The style sheet resource of the main window for an edition, and the one that follows it
+    // in every edition for the dialogs opened over the window.
     static QString mainWidgetStyleSheetPath(const QString &editionId);
+    static QString dialogsStyleSheetPath();
 
     // Wires the cells, light-knob labels and touch strip of a new device view to the property
     // inspector, the streaming relays and the window (editors opened by a double click). A null
@@ -435,6 +438,7 @@ private:
     void disconnectAllDevices(bool lockScreen, int lockVariant);
     void showRegionPrompts();
     void showFirstConnectionCalibration(QPointer<KXDevice> device);
+    QWidget *showFirmwareCalibrationNotice(QPointer<KXDevice> device);
     void switchDeviceAfterProfileRemoval(const ProfileInformation &removed);
     void profileChanged(ProfileInformation profileInformation, int page, bool pageForm,
                         bool willDisappear);
@@ -505,10 +509,22 @@ private:
     // Usage reports: the consent question of the first start, then the run's start report
     // (kexora_reports.cpp).
     void askForUsageReports();
+    QWidget *showUsageReportsQuestion();
+    // What the window asks or tells of its own accord comes one thing at a time.
+    StartQuestions *startQuestions();
+    // The window in front, with the question that waits for its answer above it.
+    void comeToFront();
+    QPointer<StartQuestions> m_startQuestions;
+    // The AI tool server switched on that could not listen is told once, when the window is up.
+    void tellMcpServerFailure();
 
     // Quit.
     void connectSystemSignal();
     void exitEventLoop(int code);
+    // Before a quit, the changes that wait are written; when some still cannot be, they are
+    // named and the user chooses: Retry, quit without them, or stay. False while the question is
+    // open or after the user chose to stay; a second quit request meanwhile quits without them.
+    bool unsavedChangesLetQuit();
 
     // Window.
     void saveGeometryNow();
@@ -519,6 +535,8 @@ private:
 
     // Declaration order as the window's state is described.
     bool m_restartRequested = false;
+    bool m_unsavedQuestionOpen = false;
+    bool m_quitWithoutSaving = false;
     bool m_screenLocked = false;
     bool m_computerSleep = false;
     QRecursiveMutex m_connectionMutex;

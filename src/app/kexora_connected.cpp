@@ -5,6 +5,7 @@
 #include "account/kxuserinfoanddeviceinfoupload.h"
 
 #include "app/kexoradevicerules.h"
+#include "app/startquestions.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -81,23 +82,7 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
             settings.setValue(key, deviceVersion);
             if (!stored.isEmpty()) {
                 QTimer::singleShot(0, this, [this, device] {
-                    auto *box = new QMessageBox(QMessageBox::Information, QString(),
-                                                getTranslation("MagneticCalibrationTip_3",
-                                                   "After the firmware update, your device's keys need magnetic field "
-                                                   "recalibration to work properly. You can click \"Calibrate\" for quick "
-                                                   "calibration, or go to \"Settings-Device\" later for magnetic field "
-                                                   "calibration."),
-                                                QMessageBox::NoButton);
-                    box->setObjectName(QStringLiteral("KXFirmwareCalibrationNotice"));
-                    // Closed by any means (a button, Escape, the title bar), the box goes.
-                    box->setAttribute(Qt::WA_DeleteOnClose);
-                    QPushButton *calibrate = box->addButton(getTranslation("Calibrate", "Calibrate"), QMessageBox::AcceptRole);
-                    box->addButton(getTranslation("Cancel", "Cancel"), QMessageBox::NoRole);
-                    connect(box, &QMessageBox::buttonClicked, this, [box, calibrate, device](QAbstractButton *button) {
-                        if (button == calibrate && device)
-                            KXServices::get<DeviceCalibration>().calibrate(device.data());
-                    });
-                    box->show();
+                    startQuestions()->ask([this, device]() -> QWidget * { return showFirmwareCalibrationNotice(device); });
                 });
             }
         }
@@ -180,8 +165,35 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
     if (magnetic && Utilities::isFirstConnection(modelKey, serialNumber)) {
         // Stored before asking, so that the question comes once whatever the answer.
         Utilities::setFirstConnection(modelKey, serialNumber, false);
-        QTimer::singleShot(0, this, [this, device] { showFirstConnectionCalibration(device); });
+        QTimer::singleShot(0, this, [this, device] {
+            startQuestions()->ask([this, device]() -> QWidget * {
+                showFirstConnectionCalibration(device);
+                return nullptr;
+            });
+        });
     }
+}
+
+QWidget *Kexora::showFirmwareCalibrationNotice(QPointer<KXDevice> device)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, QString(),
+                                getTranslation("MagneticCalibrationTip_3",
+                                               "After the firmware update, your device's keys need magnetic field "
+                                               "recalibration to work properly. You can click \"Calibrate\" for quick "
+                                               "calibration, or go to \"Settings-Device\" later for magnetic field "
+                                               "calibration."),
+                                QMessageBox::NoButton);
+    box->setObjectName(QStringLiteral("KXFirmwareCalibrationNotice"));
+    // Closed by any means (a button, Escape, the title bar), the box goes.
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *calibrate = box->addButton(getTranslation("Calibrate", "Calibrate"), QMessageBox::AcceptRole);
+    box->addButton(getTranslation("Cancel", "Cancel"), QMessageBox::NoRole);
+    connect(box, &QMessageBox::buttonClicked, this, [calibrate, device](QAbstractButton *button) {
+        if (button == calibrate && device)
+            KXServices::get<DeviceCalibration>().calibrate(device.data());
+    });
+    box->show();
+    return box;
 }
 
 void Kexora::showFirstConnectionCalibration(QPointer<KXDevice> device)

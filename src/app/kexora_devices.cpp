@@ -1,4 +1,5 @@
 #include "app/kexora.h"
+#include "app/startquestions.h"
 #include "app/windowneighbours.h"
 #include "common/kxservices.h"
 
@@ -125,7 +126,12 @@ void Kexora::connectToDevice(int vid, int pid, const QString &serialNumber)
                                        region.targetLanguageIndex});
         if (!m_regionPromptScheduled) {
             m_regionPromptScheduled = true;
-            QTimer::singleShot(0, this, &Kexora::showRegionPrompts);
+            QTimer::singleShot(0, this, [this] {
+                startQuestions()->ask([this]() -> QWidget * {
+                    showRegionPrompts();
+                    return nullptr;
+                });
+            });
         }
         return;
     }

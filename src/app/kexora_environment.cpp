@@ -248,10 +248,12 @@ void Kexora::checkRuntimeEnvironment()
 
     // A damaged cache database is noticed before anything reads it, kept, and made again.
     Utilities::checkCacheDatabase(editionId);
-    const QString cacheDatabase = Utilities::getKexoraConfigPath() + QStringLiteral("/DataCache.db");
-    createCacheTables(cacheDatabase, editionId, model);
-    // It keeps the OBS connection's password; its journals take its mode.
-    QFile::setPermissions(cacheDatabase, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString cacheDatabase = Utilities::getCacheDatabasePath();
+    if (!cacheDatabase.isEmpty()) {
+        createCacheTables(cacheDatabase, editionId, model);
+        // It keeps the OBS connection's password; its journals take its mode.
+        QFile::setPermissions(cacheDatabase, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
 
     const bool versionChanged = Utilities::softwareVersionDifferent(3);
     Utilities::setSoftwareVersionRecord();

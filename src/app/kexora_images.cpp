@@ -1,6 +1,7 @@
 #include "app/kexora.h"
 
 #include "common/languageutilities.h"
+#include "common/windowplacement.h"
 #include "images/iconpackinstaller.h"
 #include "images/kxactionpropertyinspectorlabel.h"
 #include "images/kxiconlibrary.h"
@@ -70,6 +71,7 @@ void Kexora::showIconLibraryWindow()
     // A pack the user removes here is no longer installed for the store either.
     connect(m_iconLibrary, &KXIconLibrary::sigUninstallIconLibrary, this,
             &Kexora::onUninstallUpdateKexoraStoreDownloadedData);
+    WindowPlacement::centreOn(m_iconLibrary, this);
     m_iconLibrary->show();
 }
 

@@ -70,6 +70,16 @@ void Kexora::wirePropertyInspector()
         if (!view || !panel)
             return;
         view->setPropertyInspectorPanel(panel);
+        // A keyboard's settings page makes way for the editor of a chosen key, and comes back
+        // when the editor goes.
+        const QPointer<KXDeviceDisplayWidget> guarded(view);
+        connect(panel, &KXPropertyInspectorWidget::sigEditedCellChanged, view,
+                [guarded](KXActionCanvasLabel *cell) {
+                    if (guarded)
+                        guarded->setKeyEditing(cell != nullptr);
+                });
+        connect(view, &KXDeviceDisplayWidget::sigKeyboardSettingsWanted, panel,
+                &KXPropertyInspectorWidget::showSelectActionTipsWidget);
         connect(view, &KXDeviceDisplayWidget::sigKeycapBoardShown, panel, [panel](bool shown) {
             if (!panel)
                 return;

@@ -4,6 +4,7 @@
 #include "cell/kxactioncanvaslabel.h"
 #include "device/devicepacket.h"
 #include "cefview/qcefcontext.h"
+#include "devicemodel/mequal71keypads.h"
 #include "devicemodel/modelgroups.h"
 #include "keyboard/yiflan8prowebwidget.h"
 #include "settings/kxsetting.h"
@@ -75,7 +76,7 @@ void Kexora::wireKeyboardSkins()
         if (!view)
             return;
         const QString model = view->getCurrentDeviceUUID();
-        if (!KXSKinTransferWidget::slotKeyPattern(model).isEmpty()) {
+        if (Mequal71Keypads::isKeypad(model)) {
             auto *strip = new KXSKinTransferWidget(view, view);
             view->setKeycapSkinSlots(strip);
         }
@@ -84,8 +85,6 @@ void Kexora::wireKeyboardSkins()
             auto *page = new Yiflan8proWebWidget(view);
             page->setSettingHandler(pageSettings(view));
             page->hide();
-            page->resize(view->size());
-            connect(view, &KXDeviceDisplayWidget::sizeChanged, page, [page](QSize size) { page->resize(size); });
             view->setKeyboardWebPage(page);
         }
     });

@@ -38,17 +38,25 @@ QString Kexora::mainWidgetStyleSheetPath(const QString &editionId)
     return QStringLiteral(":/qss/MainWidget.qss");
 }
 
+QString Kexora::dialogsStyleSheetPath()
+{
+    return QStringLiteral(":/qss/MainWidgetDialogs.qss");
+}
+
 void Kexora::initWidget()
 {
     const QString editionId = KXCoreConfiguration::getSoftwareUUID();
 
     // The window's sheet goes on before its parts are made, so each part takes it as it is
-    // made; applied afterwards it would restyle every part a second time. A missing sheet gives
-    // an empty text, applied as it is.
-    QFile sheet(mainWidgetStyleSheetPath(editionId));
+    // made; applied afterwards it would restyle every part a second time. It is the edition's
+    // sheet, then what the dialogs over the window keep of their controls' frames (the same in
+    // every edition). A missing sheet gives an empty text, applied as it is.
     QString sheetText;
-    if (sheet.open(QIODevice::ReadOnly))
-        sheetText = QString::fromUtf8(sheet.readAll());
+    for (const QString &path : {mainWidgetStyleSheetPath(editionId), dialogsStyleSheetPath()}) {
+        QFile sheet(path);
+        if (sheet.open(QIODevice::ReadOnly))
+            sheetText += QString::fromUtf8(sheet.readAll()) + QLatin1Char('\n');
+    }
     setStyleSheet(sheetText);
 
     qInfo("initWidget _ KXDebugger start ");

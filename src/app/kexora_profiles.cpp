@@ -165,6 +165,11 @@ void Kexora::onCreateProfile()
 {
     KXProfileManager *profiles = KXProfileManager::instance();
     const ProfileData created = profiles->createProfile(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber());
+    // A scene that could not be made gets no row (one whose files wait to be written does).
+    if (!created.isValid()) {
+        qWarning() << "No new scene could be made for" << Utilities::getCurrentDevice();
+        return;
+    }
     profiles->addYiflan8ProDefaultActionsToProfile(created.kxProfileName, created.kxProfilePath);
     ProfileInformation information(created.kxProfileName, created.kxProfilePath, created.deviceUUID, created.name);
     information.deviceSerialNumber = created.deviceSerialNumber;

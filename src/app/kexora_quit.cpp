@@ -1,7 +1,8 @@
 #include "app/kexora.h"
+#include "app/startquestions.h"
 
 #include "cell/builtinactionexecutor.h"
-#include "account/downloader.h"
+#include "common/downloader.h"
 #include "account/kxuser.h"
 #include "account/kxuserinfoanddeviceinfoupload.h"
 #include "app/kxdebugger.h"
@@ -9,6 +10,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "cefview/qcefcontext.h"
 #include "common/languageutilities.h"
+#include "common/pendingwrites.h"
 #include "common/uiprompts.h"
 #include "common/utilities.h"
 #include "device/kxdevicedisplaywidget.h"
@@ -24,6 +26,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QThread>
@@ -44,7 +48,8 @@ void Kexora::closeEvent(QCloseEvent *event)
     for (const QString &modelKey : KXProfileManager::instance()->getManifestProfileNameList().keys())
         trySwitchingToDefaultScene(modelKey);
     // From now on the front-application monitor's reports switch profiles: the application is
-    // hidden.
+    // hidden. The application in front now counts too.
+    MonitorDisplayFrontApplicationTool::instance()->updateAppVisibleState(false);
 }
 
 void Kexora::exitKexora()
@@ -84,12 +89,68 @@ void Kexora::exitKexora()
 
 void Kexora::quitApp()
 {
+    if (!unsavedChangesLetQuit())
+        return;
     qInfo("quitApp - begin");
+    // Nothing more is asked of a program that is leaving.
+    if (m_startQuestions)
+        m_startQuestions->stop();
     releasePreloadPage();
     closeSubWindows();
     releasePluginServer();
     exitEventLoop(0);
     qInfo("quitApp - end");
+}
+
+bool Kexora::unsavedChangesLetQuit()
+{
+    KXPendingWrites &pending = KXPendingWrites::instance();
+    if (m_quitWithoutSaving || pending.flush())
+        return true;
+    const QStringList waiting = pending.waitingNames();
+    if (m_unsavedQuestionOpen) {
+        qWarning().noquote() << "Quit again while changes wait to be saved; quitting without:" << waiting.join(QStringLiteral(", "));
+        m_quitWithoutSaving = true;
+        return true;
+    }
+    m_unsavedQuestionOpen = true;
+    const Utilities::WriteOutcome failure = pending.lastFailure();
+    LanguageUtilities *language = LanguageUtilities::instance();
+    constexpr qsizetype shown = 12;
+    QStringList lines = waiting.mid(0, shown);
+    if (waiting.size() > shown)
+        lines << language->getTranslation(QStringLiteral("UnsavedMore"), QStringLiteral("以及另外 %1 项")).arg(waiting.size() - shown);
+    const QString reason = QDir::toNativeSeparators(failure.folder) + QStringLiteral(": ") + failure.reason;
+    qWarning().noquote() << "Told the user at quit that changes could not be saved (" + reason + "):"
+                         << waiting.join(QStringLiteral(", "));
+    UiPrompts::Request question;
+    question.kind = UiPrompts::Kind::Warning;
+    question.parent = this;
+    question.title = language->getTranslation(QStringLiteral("SaveFailedTitle"), QStringLiteral("更改未保存"));
+    question.text = language->getTranslation(QStringLiteral("UnsavedAtQuit"),
+                                             QStringLiteral("以下更改无法保存（%1）：\n\n%2\n\n如果现在退出，这些更改将会丢失。"))
+                        .arg(reason, lines.join(QLatin1Char('\n')));
+    question.buttons = QMessageBox::Retry | QMessageBox::Discard | QMessageBox::Cancel;
+    question.defaultButton = QMessageBox::Retry;
+    UiPrompts::messageLater(
+        question,
+        {{QMessageBox::Retry, language->getTranslation(QStringLiteral("Retry"), QStringLiteral("重试"))},
+         {QMessageBox::Discard, language->getTranslation(QStringLiteral("QuitWithoutSaving"), QStringLiteral("不保存并退出"))},
+         {QMessageBox::Cancel, language->getTranslation(QStringLiteral("Cancel"), QStringLiteral("取消"))}},
+        [self = QPointer<Kexora>(this)](QMessageBox::StandardButton answer) {
+            if (!self || !self->m_unsavedQuestionOpen)
+                return;
+            self->m_unsavedQuestionOpen = false;
+            if (answer == QMessageBox::Discard) {
+                qWarning() << "Quitting without the changes that could not be saved";
+                self->m_quitWithoutSaving = true;
+            } else if (answer != QMessageBox::Retry) {
+                qInfo() << "The quit was called off: changes wait to be saved";
+                return;
+            }
+            self->quitApp();
+        });
+    return false;
 }
 
 void Kexora::releasePreloadPage()
@@ -122,7 +183,9 @@ void Kexora::onRestartApplication()
 
 void Kexora::onResetApplicationData()
 {
-    // The data folder is emptied by the next start, so a reset always restarts.
+    // The data folder is emptied by the next start, so a reset always restarts, and nothing
+    // that waits to be saved is worth keeping.
+    m_quitWithoutSaving = true;
     Utilities::updateResetDataState(true);
     m_restartRequested = true;
     quitApp();

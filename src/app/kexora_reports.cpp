@@ -1,6 +1,7 @@
 #include "app/kexora.h"
 
 #include "account/kxuserinfoanddeviceinfoupload.h"
+#include "app/startquestions.h"
 #include "common/languageutilities.h"
 
 #include <QMessageBox>
@@ -17,6 +18,12 @@ void Kexora::askForUsageReports()
         return;
     }
     // The question waits beside the window for its answer; the window goes on meanwhile.
+    qInfo() << "Asking about usage reports";
+    startQuestions()->ask([this]() -> QWidget * { return showUsageReportsQuestion(); });
+}
+
+QWidget *Kexora::showUsageReportsQuestion()
+{
     LanguageUtilities *language = LanguageUtilities::instance();
     auto *question = new QMessageBox(
         QMessageBox::Question, language->getTranslation(QStringLiteral("UsageReports"), QStringLiteral("使用报告")),
@@ -43,4 +50,5 @@ void Kexora::askForUsageReports()
     question->show();
     question->raise();
     question->activateWindow();
+    return question;
 }

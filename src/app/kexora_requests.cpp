@@ -295,7 +295,7 @@ bool Kexora::installBundle(const QString &path)
     ZipManager *unpacker = newUnpacker();
     unpacker->setUnpackLimits(Utilities::packageSizeLimit(Utilities::PackageKind::Bundle), ZipManager::DefaultMaxEntries,
                               Utilities::packageRatioLimit());
-    connect(unpacker, &ZipManager::unPackageFinish, this, [this, unpacker, staging] {
+    connect(unpacker, &ZipManager::unPackageFinish, this, [this, unpacker, staging, path] {
         const QString root = staging->path();
         // Icon packs first, then profiles, then plugins: a profile may use the icons, and
         // plugins ask the user, which is best done last.
@@ -307,16 +307,34 @@ bool Kexora::installBundle(const QString &path)
             {"profiles", {QStringLiteral("*.kxprofile"), QStringLiteral("*.kexoraProfile")}},
             {"plugins", {QStringLiteral("*.kxplugin")}},
         };
+        int handed = 0;
         for (const auto &member : members) {
             QDir dir(root + QLatin1Char('/') + QLatin1String(member.folder));
             if (!dir.exists())
                 continue;
             dir.setNameFilters(member.filters);
             dir.setFilter(QDir::Files);
-            for (const QFileInfo &file : dir.entryInfoList())
+            for (const QFileInfo &file : dir.entryInfoList()) {
+                ++handed;
                 restoreWindow(memberRequest(file.absoluteFilePath()));
+            }
         }
         unpacker->deleteLater();
+        // A bundle that unpacked but carries nothing in the places members are taken from is
+        // refused like any other package, so the user learns why nothing came of it.
+        if (handed == 0) {
+            const QString name = QFileInfo(path).fileName();
+            PackageGate::refuse(PackageGate::refusal(
+                LanguageUtilities::instance()
+                    ->getTranslation(QStringLiteral("BundleHoldsNothing"),
+                                     QStringLiteral("%1“%2”中没有可安装的内容：“icons”文件夹中没有图标包（.kxicon），"
+                                                    "“profiles”中没有场景包（.kxprofile、.kexoraProfile），"
+                                                    "“plugins”中没有插件包（.kxplugin）。未安装任何内容。"))
+                    .arg(PackageGate::kindName(Utilities::PackageKind::Bundle), name),
+                QStringLiteral("the package \"%1\" holds nothing to install: no icons/*.kxicon, "
+                               "profiles/*.kxprofile, profiles/*.kexoraProfile or plugins/*.kxplugin")
+                    .arg(name)));
+        }
         // The staging folder goes with the last reference to it.
     });
     connect(unpacker, &ZipManager::unPackageError, this,

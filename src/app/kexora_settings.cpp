@@ -89,6 +89,8 @@ void Kexora::showSettingWindow()
 {
     if (!m_kxSetting)
         return;
+    if (!m_kxSetting->isVisible())
+        WindowPlacement::centreOn(m_kxSetting, this);
     m_kxSetting->show();
     m_kxSetting->raise();
     m_kxSetting->activateWindow();

@@ -1,7 +1,7 @@
 #include "app/kexora.h"
 
 #include "account/kxhttprequest.h"
-#include "account/kxservicepolicy.h"
+#include "common/kxservicepolicy.h"
 #include "account/kxuser.h"
 #include "account/kxuserbutton.h"
 #include "canvas/kxactioncanvaswidget.h"

@@ -1,4 +1,5 @@
 #include "app/kexora.h"
+#include "app/startquestions.h"
 
 #include "app/krohovstatement.h"
 #include "app/kexoradevicerules.h"
@@ -55,8 +56,11 @@ void Kexora::armTimersAndWorkers()
     const QString editionId = KXCoreConfiguration::getSoftwareUUID();
     if (editionId == KrohovStatement::editionId()) {
         QTimer::singleShot(timing().disclaimer, this, [this, editionId] {
-            if (!KrohovStatement::confirmAtStart(editionId))
-                quitApp();
+            startQuestions()->ask([this, editionId]() -> QWidget * {
+                if (!KrohovStatement::confirmAtStart(editionId))
+                    quitApp();
+                return nullptr;
+            });
         });
     }
 

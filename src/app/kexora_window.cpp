@@ -1,4 +1,5 @@
 #include "app/kexora.h"
+#include "app/startquestions.h"
 #include "upload/kxuploaddialog.h"
 
 #include "app/kxnotificationwidget.h"
@@ -76,6 +77,8 @@ void Kexora::showEvent(QShowEvent *event)
         saveGeometryNow();
         // Once the window has settled on the screen, the first start asks about usage reports.
         QTimer::singleShot(800, this, &Kexora::askForUsageReports);
+        // Told once the show is over, like everything that may ask the user something.
+        QTimer::singleShot(0, this, &Kexora::tellMcpServerFailure);
         // The plugin monitor's restart requests go to the manager; the monitor starts a little
         // after the window.
         MonitorPluginProgressTool *pluginMonitor = MonitorPluginProgressTool::instance();
@@ -109,11 +112,9 @@ void Kexora::showEvent(QShowEvent *event)
     }
 
     QTimer::singleShot(0, this, [this] {
-        activateWindow();
-        raise();
+        comeToFront();
         QTimer::singleShot(0, this, [this] {
-            activateWindow();
-            raise();
+            comeToFront();
             // What this start set aside after a crash is told once the window is up and in
             // front, so the question shows above it.
             if (!m_setAside.isEmpty())
@@ -123,13 +124,26 @@ void Kexora::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
+StartQuestions *Kexora::startQuestions()
+{
+    if (!m_startQuestions)
+        m_startQuestions = new StartQuestions(this);
+    return m_startQuestions;
+}
+
 void Kexora::onTargetApplicationDisplayFront(const ProfileInformation &profileInformation)
 {
     // While the window is visible the user chooses profiles; only a hidden application follows
     // the front application.
-    if (!KXApplicationVisibility::isHidden() || profileInformation.kxProfileName.isEmpty()
-        || profileInformation.kxProfilePath.isEmpty())
+    if (profileInformation.kxProfileName.isEmpty() || profileInformation.kxProfilePath.isEmpty())
         return;
+    if (!KXApplicationVisibility::isHidden()) {
+        qInfo().noquote() << "The program in front is bound to the scene" << profileInformation.name
+                          << "- the window is open, the keypad keeps its scene";
+        return;
+    }
+    qInfo().noquote() << "The program in front is bound to the scene" << profileInformation.name << "of"
+                      << profileInformation.deviceUUID << profileInformation.deviceSerialNumber << "- showing it";
     if (!kxDeviceProfileManageWidget)
         return;
     const QString modelKey = profileInformation.deviceUUID;
@@ -162,10 +176,17 @@ void Kexora::showKexora()
         setGeometry(m_savedGeometry);
     show();
     KXApplicationVisibility::unhide();
-    QTimer::singleShot(0, this, [this] {
-        activateWindow();
-        raise();
-    });
+    MonitorDisplayFrontApplicationTool::instance()->updateAppVisibleState(true);
+    QTimer::singleShot(0, this, &Kexora::comeToFront);
+}
+
+void Kexora::comeToFront()
+{
+    activateWindow();
+    raise();
+    // A question that waits for its answer stays in front of the window, also where no window
+    // manager keeps it there: covered, it would hold up what waits for it unseen.
+    startQuestions()->bringToFront();
 }
 
 void Kexora::closeSubWindows()

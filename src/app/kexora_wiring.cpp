@@ -49,6 +49,10 @@ void Kexora::wireActionCanvasLabels(const QList<KXActionCanvasLabel *> &cells, K
             connect(cell, &C::sigDoubleClickedMultiActionWheel, window, &Kexora::showMultiActionConfigWidgetnWheel);
             connect(cell, &C::sigDoubleClickedMultiActionTrigger, window, &Kexora::showMultiActionConfigWidgetTrigger);
             connect(cell, &C::sigShowActionPropertyInspectorWidget, window, &Kexora::onCellChosenForImages);
+            // A key that takes a new action becomes the only chosen key, in every view.
+            if (KXActionCanvasWidget *canvas = window->actionCanvas())
+                connect(cell, &C::sigClearActionCanvasLabelClickState, canvas,
+                        &KXActionCanvasWidget::ClearActionCanvasLabelClickState_coercive);
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "app/kxassembly.h"
 
-#include "account/downloader.h"
+#include "common/downloader.h"
 #include "account/kxhttprequest.h"
 #include "account/purchasedcontentlibraries.h"
 #include "account/kxuser.h"
@@ -85,6 +85,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -98,6 +99,7 @@ public:
     {
         return KXStoreCacheHandler::getDeviceArrayByPluginName(pluginName);
     }
+    QString recordsFile() const override { return KXStoreCacheHandler::storeCacheFilePath(); }
 };
 
 // The desktop's application monitor as the plugin system asks it; the window makes the monitor
@@ -575,7 +577,7 @@ public:
     void showConnectionHelp() override
     {
         if (m_window)
-            KXConnectHelpTipsWidget::instance()->showWidget();
+            KXConnectHelpTipsWidget::instance()->showWidget(m_window);
     }
 
 private:
@@ -868,6 +870,19 @@ FollowingServices &followingServices()
     return services;
 }
 
+// Every interface the program asks for has its provider once the window is built: a missing one
+// stops the program here, naming it, instead of on the first road that asks.
+void checkServices()
+{
+    const std::vector<std::string> missing = KXServices::unprovided();
+    if (missing.empty())
+        return;
+    std::string names;
+    for (const std::string &name : missing)
+        names += (names.empty() ? "" : ", ") + name;
+    qFatal("The window was assembled without a provider of the service %s", names.c_str());
+}
+
 } // namespace
 
 namespace KXAssembly {
@@ -1012,6 +1027,7 @@ std::unique_ptr<Kexora> buildMainWindow(QApplication *app, QCefContext *context)
     }
     // The tray keeps the program running while the window is hidden.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    checkServices();
     return window;
 }
 

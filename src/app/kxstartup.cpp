@@ -1,5 +1,7 @@
 #include "app/kxstartup.h"
 
+#include "app/darklookstyle.h"
+
 #include "cefview/qcefconfig.h"
 #include "common/languageutilities.h"
 #include "common/utilities_paths.h"
@@ -16,8 +18,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPalette>
+#include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStyleFactory>
 
 QPointer<QProcess> splashScreenProcess;
 
@@ -158,6 +162,10 @@ void startSplash(const QStringList &arguments)
     if (hasRunInBackground(arguments) || !splashScreenProcess)
         return;
     splashScreenProcess->setWorkingDirectory(QCoreApplication::applicationDirPath());
+    // The splash ends with this process; it can tell only if it knows which process that is.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KEXORA_SPLASH_PARENT"), QString::number(QCoreApplication::applicationPid()));
+    splashScreenProcess->setProcessEnvironment(environment);
     splashScreenProcess->start(splashProgramPath(), splashArguments(), QIODevice::ReadWrite);
     // The outcome does not matter: the start goes on without a splash.
     if (splashScreenProcess->waitForStarted(3000))
@@ -209,12 +217,18 @@ void initApplicationFont()
 
 void applyDarkLook()
 {
-    const QColor window(45, 45, 45);
-    const QColor base(35, 35, 35);
-    const QColor button(61, 61, 61);
-    const QColor text(255, 255, 255);
-    // Greyed and secondary text: still 3:1 against the lightest face it meets (menus, 71 grey).
-    const QColor muted(170, 170, 170);
+    // The style goes on first: setting one re-polishes every widget and takes its palette. It
+    // wraps the style the program runs under (-style), so only the marks change. A style sheet
+    // wraps the application's style in turn and owns it.
+    QStyle *running = QApplication::style();
+    QStyle *plain = running->inherits("QStyleSheetStyle")
+                        ? running->findChild<QStyle *>(QString(), Qt::FindDirectChildrenOnly)
+                        : running;
+    if (plain && !qobject_cast<DarkLookStyle *>(plain)) {
+        if (QStyle *base = QStyleFactory::create(plain->name()))
+            QApplication::setStyle(new DarkLookStyle(base));
+    }
+    using namespace DarkLook;
     QPalette palette;
     palette.setColor(QPalette::Window, window);
     palette.setColor(QPalette::WindowText, text);
@@ -227,7 +241,7 @@ void applyDarkLook()
     palette.setColor(QPalette::BrightText, text);
     palette.setColor(QPalette::ToolTipBase, QColor(71, 71, 71));
     palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::Highlight, QColor(0, 120, 255));
+    palette.setColor(QPalette::Highlight, highlight);
     palette.setColor(QPalette::HighlightedText, text);
     palette.setColor(QPalette::Link, QColor(80, 160, 255));
     palette.setColor(QPalette::Light, QColor(90, 90, 90));

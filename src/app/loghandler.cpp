@@ -1,13 +1,20 @@
 #include "app/loghandler.h"
 
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRecursiveMutex>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 QString logFileName;
 std::atomic<int> logFileIndex{1};
@@ -65,24 +72,48 @@ void outputMessage(QtMsgType type, const QMessageLogContext &context, const QStr
 
     const QString line = KXLog::formatLine(type, message, QDateTime::currentDateTime());
     if (!line.isEmpty()) {
+        // The log's own failures are not logged again through itself.
+        const Utilities::QuietWrites quiet;
         const QString folder = KXLog::logFolder();
         QDir dir(folder);
-        if (!dir.exists())
-            QDir().mkpath(folder);
-        QFile file(dir.filePath(currentPieceName.isEmpty() ? KXLog::firstFileName(logFileName) : currentPieceName));
-        if (file.exists() && file.size() >= KXLog::pieceSize) {
+        if (!QFileInfo(folder).exists()) {
+            QDir().mkpath(QFileInfo(QDir::cleanPath(folder)).absolutePath());
+            Utilities::makeFolderSafely(QDir::cleanPath(folder));
+        }
+        QString path = dir.filePath(currentPieceName.isEmpty() ? KXLog::firstFileName(logFileName) : currentPieceName);
+        if (QFileInfo(path).size() >= KXLog::pieceSize) {
             const int index = logFileIndex.fetch_add(1);
             currentPieceName = KXLog::pieceFileName(logFileName, index);
-            file.setFileName(dir.filePath(currentPieceName));
+            path = dir.filePath(currentPieceName);
             // The run keeps its first file and the newest pieces only.
             const int oldest = index - (KXLog::maxRunFiles - 1);
-            if (oldest >= 1)
+            if (oldest >= 1 && Utilities::mayWriteAt(path))
                 QFile::remove(dir.filePath(KXLog::pieceFileName(logFileName, oldest)));
         }
-        // A file that cannot be opened loses this line; the next message tries again.
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            file.write(line.toUtf8());
-            file.close();
+        // Through the checked road like every writer into the data: a logs folder that is a link
+        // leading out of it gets nothing. A file that cannot be opened loses this line; the next
+        // message tries again.
+        Utilities::WriteOutcome outcome;
+        const int fd = Utilities::openFileSafely(path, O_WRONLY | O_APPEND | O_CREAT,
+                                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner, &outcome);
+        if (fd >= 0) {
+            const QByteArray bytes = line.toUtf8();
+            qsizetype done = 0;
+            while (done < bytes.size()) {
+                const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                done += n;
+            }
+            ::close(fd);
+        } else if (outcome.refusedLink) {
+            static bool said = false;
+            if (!said)
+                std::fprintf(stderr, "The log folder %s leads out of the application data: nothing is logged there\n",
+                             qPrintable(folder));
+            said = true;
         }
     }
     --depth;
@@ -182,6 +213,9 @@ QStringList runFiles(const QString &folder, const QString &run)
 int pruneOldRuns(const QString &folder, int keepRuns)
 {
     const QDir dir(folder);
+    // A logs folder that leads out of the data holds someone else's files.
+    if (!Utilities::mayWriteAt(dir.filePath(QStringLiteral("log.txt"))))
+        return 0;
     QMap<QString, QStringList> runs;   // sorted by start time, oldest first
     const QStringList names = dir.entryList(QDir::Files);
     for (const QString &name : names) {

@@ -2,6 +2,7 @@
 
 #include "background/kxriqualbackgroundstyle.h"
 #include "background/videodecoderthread.h"
+#include "common/windowplacement.h"
 #include "device/kxdevicedisplaywidget.h"
 
 namespace ScreenBackgrounds {
@@ -17,7 +18,7 @@ bool startVideo(KXDeviceDisplayWidget *view, int area, const QString &path, cons
     return true;
 }
 
-KXRiqualBackGroundStyle *openEditor(KXDeviceDisplayWidget *view, const QString &path, int isTop)
+KXRiqualBackGroundStyle *newEditor(KXDeviceDisplayWidget *view, int isTop)
 {
     if (!view || !view->getCurrentDevice())
         return nullptr;
@@ -29,6 +30,15 @@ KXRiqualBackGroundStyle *openEditor(KXDeviceDisplayWidget *view, const QString &
     // The area list shows the area the picture goes to.
     if (isTop >= 0)
         editor->setSelectArea(isTop != 0 ? 0 : 1);
+    WindowPlacement::centreOn(editor, view);
+    return editor;
+}
+
+KXRiqualBackGroundStyle *openEditor(KXDeviceDisplayWidget *view, const QString &path, int isTop)
+{
+    KXRiqualBackGroundStyle *editor = newEditor(view, isTop);
+    if (!editor)
+        return nullptr;
     editor->show();
     editor->InitImage(path);
     return editor;

@@ -387,7 +387,9 @@ void KXActionCanvasWidget::startOverlay(KXActionCanvasLabel *cell, bool alert)
         cell->picture().showWarnMark = true;
     else
         cell->picture().showOkMark = true;
+    // The replica shows the mark as long as the keypad does.
     emit cell->sigSendThisPixmap();
+    emit cell->sigUpdateThisPixmap();
 
     auto &states = alert ? pluginOverlays.alertStates : pluginOverlays.okStates;
     // States of cells that are gone go first, so that a new cell at the same address starts
@@ -444,6 +446,7 @@ void KXActionCanvasWidget::startOverlay(KXActionCanvasLabel *cell, bool alert)
             else
                 guarded->picture().showOkMark = false;
             emit guarded->sigSendThisPixmap();
+            emit guarded->sigUpdateThisPixmap();
         }, Qt::QueuedConnection);
     });
     pluginOverlays.add(task);

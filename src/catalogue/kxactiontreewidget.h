@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/kxsearchwidget.h"
 #include "common/packagegate.h"
 #include "profile/actiondata.h"
 #include "profile/plugindata.h"
@@ -21,8 +22,6 @@
 class KXActionCanvasLabel;
 class KXActionCanvasWidget;
 class KXActionTreeWidgetItemDelegate;
-class KXSearchWidget;
-class QLabel;
 class QTemporaryDir;
 class QTreeWidgetItem;
 class ZipManager;
@@ -98,7 +97,7 @@ public:
     static bool isPluginFolderName(const QString &name);
     QTreeWidgetItem *findCategory(const QString &displayName) const;
     QString customCategoryName() const;
-    QLabel *searchWarningLabel() const { return searchWarning; }
+    KXSearchNotice *searchWarningLabel() const { return searchWarning; }
 
     // Members the row painter and the search bar share (see the painter).
     QString clickedCategoryName;
@@ -181,6 +180,8 @@ private:
                                    const QString &translationFile) const;
     bool rowBelongsTo(const QTreeWidgetItem *row, const QString &folderName, const QString &pluginsRoot) const;
     bool rowQualifies(const QTreeWidgetItem *row) const;
+    // Opens a category a search finds rows in.
+    void openForSearch(QTreeWidgetItem *category);
     // The first category holding a row of the plugin, after refreshing the model lists of its rows.
     QTreeWidgetItem *refreshPluginModels(const QString &folderName, const QString &pluginsRoot,
                                          bool needQualifyingRow);
@@ -204,7 +205,10 @@ private:
     bool multiActionMode = false;
     QString multiActionController;
     KXActionTreeWidgetItemDelegate *itemDelegate = nullptr;
-    QLabel *searchWarning = nullptr;
+    KXSearchNotice *searchWarning = nullptr;
+    // Each category's open state and the list's scroll place when a search began.
+    QHash<QString, bool> openBeforeSearch;
+    int scrolledBeforeSearch = 0;
     QPointer<KXActionCanvasWidget> canvas;
     QList<InstallJob *> installJobs;
 };

@@ -9,6 +9,7 @@
 #include "edition/kxcoreconfiguration.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QTreeWidgetItem>
 
 // Rows are judged against the current model, controller tab, search text and editing mode.
@@ -90,14 +91,20 @@ void KXActionTreeWidget::updatePluginsDisplay(const QString &modelKey)
         if (nameMatches) {
             static const QStringList qVreplalHidden = {QStringLiteral("Custom"), QStringLiteral("Touchbar"),
                                                        QStringLiteral("Plain text"), QStringLiteral("Network")};
-            hide = edition == QLatin1String("Q-Vreplal") && qVreplalHidden.contains(name);
             // A category found by its name shows the rows it would show without a search, so a
-            // narrower search before leaves none of them out.
+            // narrower search before leaves none of them out; one with no row to show is not
+            // found at all.
             const Variant variant = name == custom ? Variant::Custom : Variant::Ordinary;
+            bool anyShown = false;
             for (int c = 0; c < category->childCount(); ++c) {
                 QTreeWidgetItem *row = category->child(c);
-                setFiltered(row, !rowShown(row, variant));
+                const bool shown = rowShown(row, variant);
+                setFiltered(row, !shown);
+                anyShown = anyShown || shown;
             }
+            hide = !anyShown || (edition == QLatin1String("Q-Vreplal") && qVreplalHidden.contains(name));
+            if (!hide)
+                openForSearch(category);
         } else {
             const Variant variant = !searchText.isEmpty() ? Variant::Search
                                     : name == custom      ? Variant::Custom
@@ -109,11 +116,8 @@ void KXActionTreeWidget::updatePluginsDisplay(const QString &modelKey)
                 if (shown)
                     hide = false;
             }
-            if (variant == Variant::Search && !hide && !category->isExpanded()) {
-                category->setExpanded(true);
-                category->setData(0, DataRole, category->isExpanded());
-                viewport()->update();
-            }
+            if (variant == Variant::Search && !hide)
+                openForSearch(category);
         }
         if (keyboard && (name == led || name == obs)) {
             hide = true;
@@ -123,25 +127,17 @@ void KXActionTreeWidget::updatePluginsDisplay(const QString &modelKey)
         setFiltered(category, hide);
     }
 
-    if (!searchWarning) {
-        searchWarning = new QLabel(this);
-        searchWarning->hide();
-    }
+    if (!searchWarning)
+        searchWarning = new KXSearchNotice(this);
     searchWarning->setFixedWidth(width());
-    searchWarning->setStyleSheet(QStringLiteral("QLabel { background-color: rgb(165, 45, 45); font-size: 16px; }"));
-    searchWarning->setAlignment(Qt::AlignCenter);
     int visibleCategories = 0;
     for (int i = 0; i < topLevelItemCount(); ++i) {
         if (!topLevelItem(i)->isHidden())
             ++visibleCategories;
     }
-    if (edition != QLatin1String("JITEM-ONE") && visibleCategories == 0 && !searchText.isEmpty()) {
-        searchWarning->setText(language->getTranslation(QStringLiteral("SearchFailureWarning"),
-                                                        QStringLiteral("您正在使用搜索\n没有找到匹配的应用")));
-        searchWarning->show();
-    } else {
-        searchWarning->hide();
-    }
+    searchWarning->showWhen(edition != QLatin1String("JITEM-ONE") && visibleCategories == 0 && !searchText.isEmpty(),
+                            language->getTranslation(QStringLiteral("SearchFailureWarning"),
+                                                     QStringLiteral("没有找到匹配的操作")));
 }
 
 QJsonArray KXActionTreeWidget::setCurrentController(const QString &controller)
@@ -151,16 +147,47 @@ QJsonArray KXActionTreeWidget::setCurrentController(const QString &controller)
     return QJsonArray();
 }
 
+void KXActionTreeWidget::openForSearch(QTreeWidgetItem *category)
+{
+    if (category->isExpanded())
+        return;
+    category->setExpanded(true);
+    category->setData(0, DataRole, true);
+    viewport()->update();
+}
+
 void KXActionTreeWidget::onCancelSearch()
 {
-    searchText.clear();
-    updatePluginsDisplay(currentDevice());
+    onSearchContentChanged(QString());
 }
 
 void KXActionTreeWidget::onSearchContentChanged(const QString &searchContent)
 {
+    // A search opens the categories it finds rows in; once it is cleared the list is again as
+    // the user left it, each category open or closed and scrolled where it was, instead of
+    // every category found on the way staying open and the list moving under the pointer.
+    if (searchText.isEmpty() && !searchContent.isEmpty()) {
+        openBeforeSearch.clear();
+        for (int i = 0; i < topLevelItemCount(); ++i)
+            openBeforeSearch.insert(topLevelItem(i)->data(0, NameRole).toString(), topLevelItem(i)->isExpanded());
+        scrolledBeforeSearch = verticalScrollBar()->value();
+    }
+    const bool cleared = !searchText.isEmpty() && searchContent.isEmpty();
     searchText = searchContent;
     updatePluginsDisplay(currentDevice());
+    if (!cleared)
+        return;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem *category = topLevelItem(i);
+        const auto before = openBeforeSearch.constFind(category->data(0, NameRole).toString());
+        if (before == openBeforeSearch.constEnd())
+            continue;
+        category->setExpanded(*before);
+        category->setData(0, DataRole, *before);
+    }
+    openBeforeSearch.clear();
+    verticalScrollBar()->setValue(scrolledBeforeSearch);
+    viewport()->update();
 }
 
 void KXActionTreeWidget::onMulticationsSetup(KXActionCanvasLabel *cell)

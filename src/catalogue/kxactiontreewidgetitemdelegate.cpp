@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QTransform>
 
 namespace {
 
@@ -95,14 +96,16 @@ void KXActionTreeWidgetItemDelegate::paint(QPainter *painter, const QStyleOption
         painter->setPen(QPen(actionColor, 2));
         painter->drawRect(QRect(QPoint(x - 1, r.top() + 1), QPoint(r.right() + 1, r.bottom() + 1)));
         painter->setPen(QPen(QColor(230, 230, 230), 1));
+        // An open category's arrow is the closed one's turned down, so the two never differ in
+        // shape (the light down arrow of the drop-downs is a chevron).
         const bool expanded = index.data(Tree::DataRole).toBool();
-        const QString arrow = expanded ? (mouseOver ? QStringLiteral(":/images/arrow_down_icon.png")
-                                                    : QStringLiteral(":/images/arrow_down_icon_dark.png"))
-                                       : (mouseOver ? QStringLiteral(":/images/arrow_right_icon.png")
-                                                    : QStringLiteral(":/images/arrow_right_icon_dark.png"));
+        QPixmap arrow(mouseOver ? QStringLiteral(":/images/arrow_right_icon.png")
+                                : QStringLiteral(":/images/arrow_right_icon_dark.png"));
+        if (expanded)
+            arrow = arrow.transformed(QTransform().rotate(90), Qt::SmoothTransformation);
         if (marking)
             drawBox(x + 7, cy - 7);
-        painter->drawPixmap(QRect(x + 7 + w, cy - 7, 16, 16), QPixmap(arrow));
+        painter->drawPixmap(QRect(x + 7 + w, cy - 7, 16, 16), arrow);
     } else {
         font.setWeight(QFont::Normal);
         painter->setFont(font);

@@ -149,6 +149,21 @@ void ImagebtnBox::leaveEvent(QEvent *event)
 
 // ---- Bar ----------------------------------------------------------------------------------------
 
+KXSearchNotice::KXSearchNotice(QWidget *parent)
+    : QLabel(parent)
+{
+    setObjectName(QStringLiteral("searchNotice"));
+    setStyleSheet(QStringLiteral("QLabel { background-color: rgb(165, 45, 45); font-size: 16px; }"));
+    setAlignment(Qt::AlignCenter);
+    hide();
+}
+
+void KXSearchNotice::showWhen(bool nothingMatched, const QString &text)
+{
+    setText(text);
+    setVisible(nothingMatched);
+}
+
 KXSearchWidget::KXSearchWidget(QWidget *parent, bool showHiddenToggle)
     : QWidget(parent)
     , showToggle(showHiddenToggle)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
@@ -34,6 +35,18 @@ protected:
 private:
     KXActionTreeWidget *findCatalogue() const;
     KXActionTreeWidget *catalogue = nullptr;
+};
+
+// The band a list searched from a search bar shows while the search matches nothing: the action
+// list and the icon library say so alike, each in its own words.
+class KXSearchNotice : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit KXSearchNotice(QWidget *parent = nullptr);
+
+    // Shows `text` while nothing matched; hides otherwise.
+    void showWhen(bool nothingMatched, const QString &text);
 };
 
 // The bar above the action list: search field, hidden-actions toggle and controller tabs.

@@ -1,11 +1,10 @@
 #include "catalogue/pluginmarks.h"
 
+#include "common/kxsettings.h"
 #include "common/utilities_paths.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSettings>
 
 namespace PluginMarks {
 
@@ -30,35 +29,25 @@ QString filePath()
 
 bool markOnLoad(const QString &pluginFolderName, const QString &actionUUID)
 {
-    const QString path = filePath();
-    if (!QFile::exists(path)) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile empty(path);
-        if (empty.open(QIODevice::WriteOnly))
-            empty.close();
-    }
-    QSettings marks(path, QSettings::NativeFormat);
-    marks.beginGroup(key(pluginFolderName));
-    if (!marks.contains(key(actionUUID)))
-        marks.setValue(key(actionUUID), true);
-    const bool value = marks.value(key(actionUUID), false).toBool();
-    marks.endGroup();
-    return value;
+    KXSettings &marks = KXSettings::file(filePath());
+    const QString name = key(pluginFolderName) + QLatin1Char('/') + key(actionUUID);
+    if (!marks.contains(name))
+        marks.setValue(name, true);
+    return marks.value(name, false).toBool();
 }
 
 bool isNew(const QString &pluginFolderName, const QString &actionUUID)
 {
     if (actionUUID.isEmpty() || !QFile::exists(filePath()))
         return false;
-    QSettings marks(filePath(), QSettings::NativeFormat);
-    return marks.value(key(pluginFolderName) + QLatin1Char('/') + key(actionUUID), false).toBool();
+    return KXSettings::file(filePath()).value(key(pluginFolderName) + QLatin1Char('/') + key(actionUUID), false).toBool();
 }
 
 void markSeen(const QString &pluginFolderName, const QString &actionUUID)
 {
     if (actionUUID.isEmpty())
         return;
-    QSettings marks(filePath(), QSettings::NativeFormat);
+    KXSettings &marks = KXSettings::file(filePath());
     const QString name = key(pluginFolderName) + QLatin1Char('/') + key(actionUUID);
     // Only a change is written: painting passes here for every row under the pointer.
     if (!marks.contains(name) || marks.value(name).toBool())
@@ -67,8 +56,7 @@ void markSeen(const QString &pluginFolderName, const QString &actionUUID)
 
 void removePlugin(const QString &pluginFolderName)
 {
-    QSettings marks(filePath(), QSettings::NativeFormat);
-    marks.remove(key(pluginFolderName));
+    KXSettings::file(filePath()).remove(key(pluginFolderName));
 }
 
 } // namespace PluginMarks

@@ -8,6 +8,8 @@
 #include "common/utilities_apps.h"
 #include "common/utilities_files.h"
 #include "common/utilities_settings.h"
+#include "devicemodel/modelgroups.h"
+#include "devicemodel/utilities_capabilities.h"
 #include "edition/devicedatasheet.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 #include "kxlibrary/quartzmouse.h"
@@ -573,32 +575,6 @@ Result media(const QJsonObject &settings, Phase phase, const Context &context)
     return done();
 }
 
-bool isBrightnessLimitModel(const QString &model)
-{
-    return model == QLatin1String("Fezud317") || model == QLatin1String("Fezud317D")
-           || model == QLatin1String("Fezud317-Pro");
-}
-
-// One brightness step; true when the device stepped.
-bool brightnessStep(KXDevice *device, int direction)
-{
-    if (!device)
-        return false;
-    const bool limited = isBrightnessLimitModel(device->getCurrentDeviceUUID());
-    const int now = device->getBrightness();
-    if (direction == 0) {
-        if ((limited && now > 69) || now >= 100)
-            return false;
-        return device->raiseBrightness(5);
-    }
-    if (direction == 1) {
-        if ((limited && now < 16) || now <= 0)
-            return false;
-        return device->lowerBrightness(5);
-    }
-    return false;
-}
-
 Result brightness(const QJsonObject &settings, Phase phase, const Context &context)
 {
     KXActionCanvasLabel *cell = context.cell.data();
@@ -611,7 +587,7 @@ Result brightness(const QJsonObject &settings, Phase phase, const Context &conte
         return failed(QStringLiteral("the device is not connected"));
     const int direction = intOf(settings, "actionIdx", 0);
     if (context.origin != Origin::Key || !cell) {
-        if (brightnessStep(context.device, direction) && cell)
+        if (Executor::stepKeyBrightness(context.device, direction) && cell)
             emit cell->runner().sigUpdateActionProgressDisplay(context.device);
         return done();
     }
@@ -1190,6 +1166,29 @@ QList<unsigned short> BuiltinActionExecutor::presetHotkey(const QString &uuid)
         {kind("hotkey.quickcontrol.volumeup"), {175}},
     };
     return presets.value(uuid);
+}
+
+bool BuiltinActionExecutor::stepKeyBrightness(KXDevice *device, int direction)
+{
+    if (!device)
+        return false;
+    const QString model = device->getCurrentDeviceUUID();
+    // These three keep between 15 and 70 by their own rule; every other model stops at its
+    // highest key brightness.
+    const bool ownRange = ModelGroups::isFezud317Family(model);
+    const int highest = ownRange ? 100 : Utilities::maximumKeyBrightness(model);
+    const int now = device->getBrightness();
+    if (direction == 0) {
+        if ((ownRange && now > 69) || now >= highest)
+            return false;
+        return device->setBrightness(qMin(now + 5, highest), true);
+    }
+    if (direction == 1) {
+        if ((ownRange && now < 16) || now <= 0)
+            return false;
+        return device->lowerBrightness(5);
+    }
+    return false;
 }
 
 bool BuiltinActionExecutor::isBuiltin(const QString &uuid)

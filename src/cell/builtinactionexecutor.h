@@ -71,6 +71,11 @@ public:
     // none; empty for kinds without a preset.
     static QList<unsigned short> presetHotkey(const QString &uuid);
 
+    // One step of the device's key brightness, 0 brighter and 1 darker, by 5 and never past the
+    // model's limits; true when the device stepped. The brightness keys, held or pressed, and
+    // the brightness steps of multi-actions all step through it.
+    static bool stepKeyBrightness(KXDevice *device, int direction);
+
     // ---- Keys held down by actions -----------------------------------------------------------
     // A held hotkey keeps its keys down on the computer until its key comes up; a hardware
     // hotkey and a family-8 media key keep a report pressed on the device. Every such hold is

@@ -20,6 +20,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace CellImageCompose {
@@ -200,12 +201,19 @@ QImage fittedPicture(const QImage &image, QSize size, const QImage &background)
     } else {
         canvas = background.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
-    if (!scaled.isNull() && !canvas.isNull()) {
-        QPainter painter(&canvas);
-        painter.drawImage(QPoint((size.width() - scaled.width()) / 2,
-                                 (size.height() - scaled.height()) / 2),
-                          scaled);
+    if (scaled.isNull() || canvas.isNull())
+        return canvas;
+    if (background.isNull() && scaled.size() == size) {
+        // The picture covers the whole canvas: laid over transparency or black, each pixel is the
+        // picture's own, premultiplied. Copied so, without a painter.
+        const QImage pixels = scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const qsizetype row = qsizetype(size.width()) * 4;
+        for (int y = 0; y < size.height(); ++y)
+            std::memcpy(canvas.scanLine(y), pixels.constScanLine(y), size_t(row));
+        return canvas;
     }
+    QPainter painter(&canvas);
+    painter.drawImage(QPoint((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2), scaled);
     return canvas;
 }
 
@@ -456,7 +464,7 @@ QRect knobValueColumn(QSize size)
     return QRect(size.width() - kValueMargin - room, 0, room, size.height());
 }
 
-void paintProgressOverlay(QImage &image, int value)
+void paintProgressOverlay(QImage &image, int value, const QString &unknown)
 {
     if (image.isNull())
         return;
@@ -485,8 +493,22 @@ void paintProgressOverlay(QImage &image, int value)
     painter.setPen(Qt::white);
     const QRectF textPlace(valueColumn.left(), 45, valueColumn.width(), 32);
     if (value < 0) {
-        // No bar: nothing is known to fill it with.
-        painter.drawText(textPlace, Qt::AlignRight | Qt::AlignBottom, knobValueText(value));
+        // No bar: nothing is known to fill it with. What is missing is said in the value's
+        // column, over as many lines and in letters as small as it needs.
+        if (unknown.isEmpty()) {
+            painter.drawText(textPlace, Qt::AlignRight | Qt::AlignBottom, knobValueText(value));
+            return;
+        }
+        const QRect wordsPlace(valueColumn.left(), 30, valueColumn.width(), 50);
+        const int flags = Qt::AlignRight | Qt::AlignBottom | Qt::TextWordWrap;
+        QFont words = font;
+        for (int size = 14; size >= 8; --size) {
+            words.setPixelSize(size);
+            if (wordsPlace.contains(QFontMetrics(words).boundingRect(wordsPlace, flags, unknown)))
+                break;
+        }
+        painter.setFont(words);
+        painter.drawText(wordsPlace, flags, unknown);
         return;
     }
     const int shown = std::clamp(value, 0, 100);

@@ -73,11 +73,12 @@ QImage addBorder(const QImage &image, int width, const QColor &colour, int style
 QImage stripBackgroundLayer(QSize size, const QColor &colour, int transparency,
                             const QImage &picture);
 
-// The value overlay of a knob: a track with the value as text and a bar, or "?" for a negative
-// value (unavailable). Values above 100 draw as 100. The value keeps a column of its own at the
-// right, as wide as the widest value in its font; the picture moves left of it (and shrinks
-// when it is wider than the room there), so that the two never overlap.
-void paintProgressOverlay(QImage &image, int value);
+// The value overlay of a knob: a track with the value as text and a bar. Values above 100 draw
+// as 100. The value keeps a column of its own at the right, as wide as the widest value in its
+// font; the picture moves left of it (and shrinks when it is wider than the room there), so
+// that the two never overlap. A negative value is unknown: no bar, and in the value's place
+// `unknown` (what is missing, over lines and in letters as small as the column needs) or "?".
+void paintProgressOverlay(QImage &image, int value, const QString &unknown = QString());
 // The value a knob screen shows as text: "40%", or "?" when the value is unknown (a negative
 // value: no sound server answered, no brightness read yet).
 QString knobValueText(int value);

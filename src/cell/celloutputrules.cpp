@@ -1,7 +1,9 @@
 #include "cell/celloutputrules.h"
 
+#include "cell/cellimagecompose.h"
 #include "common/lockedcache.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -10,11 +12,11 @@ namespace CellOutput {
 
 namespace {
 
-// Pressed looks made lately, by the picture's cache key (new with every change to its pixels):
-// a key pressed again shows the look made the first time.
-LockedCache<QString, QImage> &pressedLooks()
+// Pressed looks made lately, by the picture's cache key (new with every change to its pixels) and
+// the kind of key: a key pressed again shows the look made the first time.
+LockedCache<QPair<qint64, bool>, QImage> &pressedLooks()
 {
-    static LockedCache<QString, QImage> looks(4 * 1024);
+    static LockedCache<QPair<qint64, bool>, QImage> looks(4 * 1024);
     return looks;
 }
 
@@ -26,7 +28,7 @@ QImage pressedKeyImage(const QImage &picture, bool screenBehindKeys)
 {
     if (picture.isNull())
         return QImage();
-    const QString key = QStringLiteral("%1|%2").arg(picture.cacheKey()).arg(screenBehindKeys ? 1 : 0);
+    const QPair<qint64, bool> key(picture.cacheKey(), screenBehindKeys);
     QImage look;
     if (pressedLooks().find(key, &look))
         return look;
@@ -95,6 +97,26 @@ QString holdPicturePath(const QString &pluginFolder, const QString &imageName)
     if (!canonical.startsWith(folder + QLatin1Char('/')))
         return QString();
     return canonical;
+}
+
+QImage holdPicture(const QString &path)
+{
+    if (path.isEmpty())
+        return QImage();
+    // The file's picture as read now (kept while the file stays as it is), and its shrunk form
+    // by that picture.
+    const QImage read = CellImageCompose::readPicture(path);
+    if (read.isNull()) {
+        qWarning().noquote() << QStringLiteral("Unreadable hold picture") << path;
+        return QImage();
+    }
+    static LockedCache<qint64, QImage> shrunk(1024);
+    QImage hold;
+    if (shrunk.find(read.cacheKey(), &hold))
+        return hold;
+    hold = read.scaled(kHoldPictureSize, kHoldPictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    shrunk.keep(read.cacheKey(), hold, hold.sizeInBytes());
+    return hold;
 }
 
 } // namespace CellOutput

@@ -26,5 +26,8 @@ QImage markedImage(const QImage &picture, const QImage &mark, bool scaled);
 // The hold picture of a state picture name: "<plugin folder>/<name>_hold.jpg" when that file
 // exists inside the plugin folder; empty otherwise (names leading out of the folder included).
 QString holdPicturePath(const QString &pluginFolder, const QString &imageName);
+// The hold picture at that path, kHoldPictureSize pixels square; null (and a log line) when the
+// file cannot be read. Read once per file as it is and kept: a key pressed again takes it.
+QImage holdPicture(const QString &path);
 
 } // namespace CellOutput

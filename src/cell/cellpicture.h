@@ -288,8 +288,14 @@ public:
     ImageStruct getThisScaledImageDataStruct() { return getThisScaledImageDataStruct(Encoding::Now); }
     ImageStruct getThisScaledImageDataStruct(Encoding encoding);
     QImage changeDeviceScaledImage();
+    // Where changeDeviceScaledImage reads the hold picture from: the plugin's folder and the
+    // state's picture name.
+    void holdPictureOf(QString *pluginFolder, QString *name);
     ImageStruct SendWarnOrOk(bool alert, bool scaled) { return SendWarnOrOk(alert, scaled, Encoding::Now); }
     ImageStruct SendWarnOrOk(bool alert, bool scaled, Encoding encoding);
+    // The replica's picture (getThisImage(false)) with the alert or OK mark on it while the
+    // keypad shows one, so that the window says what the keypad says.
+    QImage getReplicaImage();
     void clearThisPixmap();
     void clearAllPixmap();
     // The open device a clear goes to; none for a secondary screen, which is sent its picture again.

@@ -79,11 +79,8 @@ QImage KXCellPicture::carouselItemImage(bool *onDisplay)
     *onDisplay = true;
     const int item = (pictureHost.carouselStep() - 1) % count;
     QMutexLocker selection(&itemSelectionMutex);
-    const int previous = record().getMultiActionItemIndex();
-    record().setMultiActionItemIndex(item);
-    const QImage image = getMultiActionItemImage_DontSet(item);
-    record().setMultiActionItemIndex(previous);
-    return image;
+    const KXCellRecord::SubjectScope subject(record(), item);
+    return getMultiActionItemImage_DontSet(item);
 }
 
 void KXCellPicture::encodeKeyPicture(ImageStruct &record, const QString &model, const QString &serial,
@@ -269,41 +266,52 @@ ImageStruct KXCellPicture::getThisScaledImageDataStruct(Encoding encoding)
     ImageStruct record;
     if (!device || picture.isNull())
         return record;
-    picture = CellOutput::pressedKeyImage(picture, ModelGroups::isFeflev961Family(model));
     fillKeyRecordAddress(record, model);
-    if (ModelGroups::isYiflan8ProFamily(model)) {
-        const QImage hold = changeDeviceScaledImage();
-        if (!hold.isNull())
-            picture = hold;
-    }
+    // The keyboards show the plugin's hold picture where it has one.
+    QString holdFolder;
+    QString holdName;
+    if (ModelGroups::isYiflan8ProFamily(model))
+        holdPictureOf(&holdFolder, &holdName);
     bool animating = false;
     {
         QMutexLocker frameLock(&motionGraphMutex);
         animating = motionGraphFrameIndex != -1 || !tmpMotionGraphImage.isNull();
     }
-    encodeKeyPicture(record, model, device->getSerialNumber(), picture,
-                     animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit, encoding);
+    const int limit = animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit;
+    const bool screenBehindKeys = ModelGroups::isFeflev961Family(model);
+    const auto pressedLook = [picture, screenBehindKeys, holdFolder, holdName] {
+        const QImage hold = CellOutput::holdPicture(CellOutput::holdPicturePath(holdFolder, holdName));
+        return hold.isNull() ? CellOutput::pressedKeyImage(picture, screenBehindKeys) : hold;
+    };
+    const QString serial = device->getSerialNumber();
+    if (encoding == Encoding::OnWriter) {
+        // The pressed look is drawn (or the hold picture read) by the writer as it encodes: a
+        // press reaches its plugin and the rest of its work without waiting for the look.
+        record.encodeData = [model, serial, limit, pressedLook] {
+            return Utilities::getImageByteArrayData(model, serial, pressedLook(), limit);
+        };
+        return record;
+    }
+    encodeKeyPicture(record, model, serial, pressedLook(), limit, encoding);
     return record;
 }
 
-QImage KXCellPicture::changeDeviceScaledImage()
+void KXCellPicture::holdPictureOf(QString *pluginFolder, QString *name)
 {
     // A state index past the end reads as the first state; drawing never rewrites the action.
     int state = record().getState();
     if (state != 0 && state >= record().getStates().size())
         state = 0;
-    const QString name = getImage(state, false);
-    const QString pluginFolder = KXServices::get<CellPluginSystem>().findPluginPathByUUID(record().getActionUUID());
-    const QString path = CellOutput::holdPicturePath(pluginFolder, name);
-    if (path.isEmpty())
-        return QImage();
-    QImage hold(path);
-    if (hold.isNull()) {
-        qWarning().noquote() << QStringLiteral("Unreadable hold picture") << path;
-        return QImage();
-    }
-    return hold.scaled(CellOutput::kHoldPictureSize, CellOutput::kHoldPictureSize, Qt::IgnoreAspectRatio,
-                       Qt::SmoothTransformation);
+    *name = getImage(state, false);
+    *pluginFolder = KXServices::get<CellPluginSystem>().findPluginPathByUUID(record().getActionUUID());
+}
+
+QImage KXCellPicture::changeDeviceScaledImage()
+{
+    QString pluginFolder;
+    QString name;
+    holdPictureOf(&pluginFolder, &name);
+    return CellOutput::holdPicture(CellOutput::holdPicturePath(pluginFolder, name));
 }
 
 ImageStruct KXCellPicture::SendWarnOrOk(bool alert, bool scaled, Encoding encoding)
@@ -324,6 +332,16 @@ ImageStruct KXCellPicture::SendWarnOrOk(bool alert, bool scaled, Encoding encodi
     }
     encodeKeyPicture(record, model, device->getSerialNumber(), picture, limit, encoding);
     return record;
+}
+
+QImage KXCellPicture::getReplicaImage()
+{
+    const QImage picture = getThisImage(false);
+    if (showWarnMark)
+        return CellOutput::markedImage(picture, warnImg, false);
+    if (showOkMark)
+        return CellOutput::markedImage(picture, OKImg, false);
+    return picture;
 }
 
 KXDevice *KXCellPicture::deviceToClear()

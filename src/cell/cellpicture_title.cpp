@@ -2,6 +2,7 @@
 
 #include "cell/cellimagecompose.h"
 #include "cell/titlelayout.h"
+#include "common/languageutilities.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/modelgroups.h"
@@ -18,6 +19,12 @@ const QLatin1String kMultimediaKind("com.brenwick.kexora.system.multimedia");
 const QLatin1String kVolumeKind("com.brenwick.kexora.system.volume");
 const QLatin1String kBrightnessKind("com.brenwick.kexora.device.brightness");
 const QLatin1String kMicrophoneKind("com.brenwick.kexora.quickcontrol.microphone");
+
+QString noSoundServerText()
+{
+    return LanguageUtilities::instance()->getTranslation(QStringLiteral("KnobNoSoundServer"),
+                                                         QStringLiteral("No sound server"));
+}
 
 void setTitleHints(QPainter &painter)
 {
@@ -139,13 +146,9 @@ void KXCellPicture::paintTitle(QImage &image, int itemIndex, bool outline)
     const bool indicator = inputs.actionType == kPageIndicatorKind;
     const QFont font = outlineFont(TitleLayout::titleFont(QFont(), style.family, style.pointSize, style.bold,
                                                           style.italic, style.underline));
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
-                            .arg(image.cacheKey())
-                            .arg(image.dotsPerMeterX())
-                            .arg(image.dotsPerMeterY())
-                            .arg(QString::number(style.colour.rgba()), font.key(), style.alignment,
-                                 outline ? QStringLiteral("o") : QStringLiteral("p"), number)
-                        + (indicator ? QStringLiteral("|i|") : QStringLiteral("|")) + title;
+    const TitleLayout::TitledPicture key{image.cacheKey(), image.dotsPerMeterX(), image.dotsPerMeterY(),
+                                         style.colour.rgba(), font, style.alignment, outline, number, indicator,
+                                         title};
     if (TitleLayout::findTitledPicture(key, &image))
         return;
     {
@@ -207,6 +210,8 @@ void KXCellPicture::paintProgress(QImage &image, const QString &itemUuid,
     const QString current = record().getActionUUID();
     auto either = [&](QLatin1String kind) { return own == kind || itemUuid == kind; };
     int value = 0;
+    // A sound value is unknown when no sound server answers; the screen says so.
+    QString unknown;
     if (either(kMultimediaKind) || either(kVolumeKind)) {
         const QJsonValue index = settings.value(QLatin1String("actionIdx"));
         const int operation = index.isString() ? index.toString().toInt() : index.toInt(0);
@@ -214,6 +219,7 @@ void KXCellPicture::paintProgress(QImage &image, const QString &itemUuid,
             return;
         VolumeController volume;
         value = volume.getLoudspeakerVolume();
+        unknown = noSoundServerText();
     } else if (either(kBrightnessKind) || current == kBrightnessKind) {
         KXDevice *device = record().getCurrentDevice();
         value = Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), modelKey,
@@ -223,10 +229,11 @@ void KXCellPicture::paintProgress(QImage &image, const QString &itemUuid,
         if (volume.isMicrophoneMute())
             return;
         value = volume.getMicrophoneVolume();
+        unknown = noSoundServerText();
     } else {
         return;
     }
-    CellImageCompose::paintProgressOverlay(image, value);
+    CellImageCompose::paintProgressOverlay(image, value, unknown);
 }
 
 // ---- Pictures handed over whole -----------------------------------------------------------------

@@ -49,12 +49,13 @@ QImage KXCellPicture::wheelItemImage(int k)
     // reader of the cell act on item k meanwhile.
     QMutexLocker selection(&itemSelectionMutex);
     const QString previousController = record().getController();
-    const int previousIndex = record().getMultiActionItemIndex();
     record().controller = QStringLiteral("Keypad");
-    record().setMultiActionItemIndex(k);
-    const QImage image = getMultiActionSendItemImage(k);
+    QImage image;
+    {
+        const KXCellRecord::SubjectScope item(record(), k);
+        image = getMultiActionSendItemImage(k);
+    }
     record().controller = previousController;
-    record().setMultiActionItemIndex(previousIndex);
     return image;
 }
 

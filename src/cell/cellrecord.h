@@ -69,6 +69,25 @@ public:
     QString getDeviceUUIDAndSerialNumber();
     int getMultiActionItemIndex() const;
     void setMultiActionItemIndex(int index);
+    // While it lives, the record answers for the step at `index` (-1: the cell's own action)
+    // whatever step the editor has selected; the selection comes back after it.
+    class SubjectScope
+    {
+    public:
+        SubjectScope(KXCellRecord &record, int index)
+            : m_record(record)
+            , m_previous(record.getMultiActionItemIndex())
+        {
+            record.setMultiActionItemIndex(index);
+        }
+        ~SubjectScope() { m_record.setMultiActionItemIndex(m_previous); }
+        SubjectScope(const SubjectScope &) = delete;
+        SubjectScope &operator=(const SubjectScope &) = delete;
+
+    private:
+        KXCellRecord &m_record;
+        const int m_previous;
+    };
     // The state index and the state list of the subject: the cell's own action, or the
     // sub-action selected by multiActionItemIndex (an index outside Actions reads as an empty
     // sub-action).

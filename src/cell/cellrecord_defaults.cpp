@@ -17,7 +17,6 @@
 namespace {
 
 const QLatin1String kMicrophoneKind("com.brenwick.kexora.quickcontrol.microphone");
-const QLatin1String kHotkeyKind("com.brenwick.kexora.system.hotkey");
 
 // Whether the greyscale twins of the installed applications' icons were made in this run.
 bool openAppsGreySettingsBuilt = false;
@@ -200,7 +199,7 @@ QJsonArray KXCellRecord::migrateNewActionStates(const QJsonArray &states, const 
     if (ModelGroups::isZatrek77KnobImageModel(modelKey) && controllerKind == QLatin1String("Knob")) {
         if (uuid == kMicrophoneKind)
             knobImage = QStringLiteral("Images/Zatrek77_micUnmuteDefaultAction.png");
-        else if (uuid == kHotkeyKind)
+        else if (uuid == ActionKinds::kHotkey)
             knobImage = QStringLiteral("Images/Zatrek77_btn_custom_trigger_hotkey");
     }
     QJsonArray migrated;

@@ -1,20 +1,49 @@
 #include "cell/cellrecord.h"
 
+<<<<<<< HEAD
+#include "cell/cellpluginsystem.h"
+#include "common/kxservices.h"
+=======
+#include "common/kxsettings.h"
+>>>>>>> c264aa5f
 #include "common/utilities_language.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/modeltitles.h"
 #include "edition/kxcoreconfiguration.h"
+<<<<<<< HEAD
+=======
 #include "plugin/kxpluginmanager.h"
 
+#include <QHash>
+#include <QMutex>
+>>>>>>> c264aa5f
 
 namespace {
 
-// The global title style of the settings file, as it is now, so that a change in
-// the global style editor shows at the next redraw.
+// The global title style of the settings file, as it is now, so that a change in the global
+// style editor shows at the next redraw. Every key picture asks for it: what was read is kept
+// until the settings change.
 QVariant globalTitleStyle(const char *name, const QVariant &whenMissing)
 {
-    return Utilities::readHeldSetting(QStringLiteral("titleStyle/") + QLatin1String(name), whenMissing);
+    struct Kept
+    {
+        QMutex mutex;
+        quint64 generation = ~quint64(0);
+        QHash<QByteArray, QVariant> values; // invalid: not in the settings
+    };
+    static Kept kept;
+    const quint64 generation = KXSettings::instance().heldGeneration();
+    QMutexLocker lock(&kept.mutex);
+    if (kept.generation != generation) {
+        kept.values.clear();
+        kept.generation = generation;
+    }
+    const QByteArray key(name);
+    auto found = kept.values.constFind(key);
+    if (found == kept.values.constEnd())
+        found = kept.values.insert(key, Utilities::readHeldSetting(QStringLiteral("titleStyle/") + QLatin1String(name)));
+    return found->isValid() ? found.value() : whenMissing;
 }
 
 QString alignmentText(int alignment)
@@ -74,12 +103,7 @@ QString KXCellRecord::shownTitle(const QString &kind, const QString &stored)
 {
     if (stored.isEmpty())
         return stored;
-    // The manager the catalogue also reads: it reads the built-in kinds once, even before any
-    // plugin runs.
-    KXPluginManager *manager = KXPluginManager::instance();
-    if (manager)
-        manager->loadPrivatePlugins();
-    const QString folder = manager ? manager->findPluginPathByUUID(kind) : QString();
+    const QString folder = KXServices::get<CellPluginSystem>().titleFolder(kind);
     return Utilities::titleInInterfaceLanguage(folder, kind, stored, KXCoreConfiguration::getSoftwareUUID());
 }
 

@@ -378,16 +378,7 @@ void KXCellRunner::startBrightnessHoldLoop(int direction)
     const QPointer<KXDevice> device = record().currentDevice;
     const auto step = [this, device](int way) {
         KXDevice *target = device.data();
-        if (!target)
-            return;
-        const bool limited = target->getCurrentDeviceUUID().startsWith(QLatin1String("Fezud317"));
-        const int now = target->getBrightness();
-        bool stepped = false;
-        if (way == 0 && !(limited && now > 69) && now < 100)
-            stepped = target->raiseBrightness(5);
-        else if (way == 1 && !(limited && now < 16) && now > 0)
-            stepped = target->lowerBrightness(5);
-        if (stepped)
+        if (Executor::stepKeyBrightness(target, way))
             emit sigUpdateActionProgressDisplay(target);
     };
     step(direction);

@@ -31,10 +31,10 @@
 namespace {
 
 const QString kBrightness = QStringLiteral("com.brenwick.kexora.device.brightness");
-const QString kHotkey = QStringLiteral("com.brenwick.kexora.system.hotkey");
+using ActionKinds::kHotkey;
 const QString kKnobHotkeyPrefix = QStringLiteral("com.velmora.kexora.knob.hotkey");
 const QString kQuickHotkeyPrefix = QStringLiteral("com.velmora.kexora.knob.quick.hotkey");
-const QString kSuperHotkey = QStringLiteral("com.brenwick.kexora.system.super.hotkey");
+using ActionKinds::kSuperHotkey;
 const QString kSuperHotkeyPrefix = QStringLiteral("com.brenwick.kexora.super.hotkey");
 const QString kMultimedia = QStringLiteral("com.brenwick.kexora.system.multimedia");
 const QString kVolume = QStringLiteral("com.brenwick.kexora.system.volume");
@@ -439,14 +439,12 @@ void KXCellRunner::knobOperatingGroup(KnobActionType type, bool releaseReported,
     if (index > count)
         return;
     if (type != KXActionCanvasLabel::KnobPress) {
-        const int previous = record().multiActionItemIndex;
-        record().multiActionItemIndex = index;
+        const KXCellRecord::SubjectScope item(record(), index);
         if (index >= 0 && index < count) {
             const QString itemKind = record().actionData.Actions.at(index).toObject().value(QLatin1String("UUID")).toString();
             if (!itemKind.isEmpty() && itemKind != kind)
                 performActionKnob(type, releaseReported, itemKind);
         }
-        record().multiActionItemIndex = previous;
         return;
     }
     QJsonObject settings = record().actionData.Settings;
@@ -466,10 +464,8 @@ void KXCellRunner::runItemAction(int item)
     // An empty wheel or an empty slot has nothing to run (it is not an action that failed).
     if (uuid.isEmpty())
         return;
-    const int previous = record().multiActionItemIndex;
-    record().multiActionItemIndex = item;
+    const KXCellRecord::SubjectScope subject(record(), item);
     KXServices::get<ItemActionRunner>().runItemAction(&cell(), uuid, item);
-    record().multiActionItemIndex = previous;
 }
 
 void KXCellRunner::knobActionWheel(KnobActionType type)
@@ -560,10 +556,8 @@ void KXCellRunner::stepCarousel()
     QImage image;
     {
         QMutexLocker selection(&picture().itemSelectionMutex);
-        const int previous = record().multiActionItemIndex;
-        record().multiActionItemIndex = item;
+        const KXCellRecord::SubjectScope subject(record(), item);
         image = picture().getMultiActionItemImage_DontSet(item);
-        record().multiActionItemIndex = previous;
     }
     const QSize target = Utilities::getDeviceSize(record().getCurrentDeviceUUID(), record().controller, cell().size(), 0);
     if (!image.isNull() && target.isValid())

@@ -1,5 +1,6 @@
 #include "cell/cellrunner.h"
 
+#include "cell/cellpluginsystem.h"
 #include "cell/cellrunservices.h"
 #include "cell/multiactionrunner.h"
 #include "common/kxservices.h"
@@ -156,7 +157,7 @@ void KXCellRunner::stopAndJoinMultiActions()
 
 void KXCellRunner::sendMultiActionPluginStep(const QJsonObject &step, bool down)
 {
-    KXPluginServer *server = KXPluginServer::existingInstance();
+    KXPluginServer *server = KXServices::get<CellPluginSystem>().server();
     if (!server)
         return;
     const QString uuid = step.value(QLatin1String("UUID")).toString();

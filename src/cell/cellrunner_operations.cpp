@@ -5,6 +5,8 @@
 
 namespace {
 
+// A key or knob of the device runs the cell's whole action, also while the multi-action editor
+// has one of its steps selected.
 class CellInput final : public CellInputOperations
 {
 public:
@@ -14,15 +16,29 @@ public:
     void performAction(KXActionCanvasLabel *cell, bool keyDown, bool keyUp, int delay,
                        const QString &customUUID, int count) override
     {
+        const KXCellRecord::SubjectScope own(cell->record(), -1);
         cell->runner().performAction(keyDown, keyUp, delay, customUUID, count);
     }
-    void performActionKeyDown(KXActionCanvasLabel *cell) override { cell->runner().performActionKeyDown(); }
-    void performActionKeyUp(KXActionCanvasLabel *cell) override { cell->runner().performActionKeyUp(); }
+    void performActionKeyDown(KXActionCanvasLabel *cell) override
+    {
+        const KXCellRecord::SubjectScope own(cell->record(), -1);
+        cell->runner().performActionKeyDown();
+    }
+    void performActionKeyUp(KXActionCanvasLabel *cell) override
+    {
+        const KXCellRecord::SubjectScope own(cell->record(), -1);
+        cell->runner().performActionKeyUp();
+    }
     void performActionKnob(KXActionCanvasLabel *cell, KnobActionType type, bool held, const QString &kind) override
     {
+        const KXCellRecord::SubjectScope own(cell->record(), -1);
         cell->runner().performActionKnob(type, held, kind);
     }
-    void dialUp(KXActionCanvasLabel *cell) override { cell->runner().dialUp(); }
+    void dialUp(KXActionCanvasLabel *cell) override
+    {
+        const KXCellRecord::SubjectScope own(cell->record(), -1);
+        cell->runner().dialUp();
+    }
     bool haveAction(KXActionCanvasLabel *cell) override { return !cell->record().getActionData().UUID.isEmpty(); }
     void sendDeviceCoordinates(KXActionCanvasLabel *cell, const QPoint &point, bool left) override
     {

@@ -66,11 +66,17 @@ bool isScreenModel(const QString &modelKey)
 
 const QSize kScreenSize(854, 480);
 
+// The plugin server the window's plugin system runs; null while none runs.
+KXPluginServer *runningServer()
+{
+    return KXServices::get<CellPluginSystem>().server();
+}
+
 } // namespace
 
 void KXCellRunner::willAppear()
 {
-    KXPluginServer *server = KXPluginServer::existingInstance();
+    KXPluginServer *server = runningServer();
     if (!server)
         return;
     const QString uuid = record().getActionUUID();
@@ -81,7 +87,7 @@ void KXCellRunner::willAppear()
 
 void KXCellRunner::titleParametersDidChange()
 {
-    KXPluginServer *server = KXPluginServer::existingInstance();
+    KXPluginServer *server = runningServer();
     if (!server)
         return;
     const QString uuid = record().getActionUUID();
@@ -97,7 +103,7 @@ void KXCellRunner::willAppearMultiActionItems(const QStringList &uuids)
 {
     if (!uuids.isEmpty() && !MultiAction::tellsStepsByKind(record().actionData.UUID))
         return;
-    KXPluginServer *server = KXPluginServer::existingInstance();
+    KXPluginServer *server = runningServer();
     if (!server)
         return;
     const QString modelKey = record().getCurrentDeviceUUID();
@@ -113,7 +119,7 @@ void KXCellRunner::titleParametersDidChangeMultiActionItems(const QStringList &u
 {
     if (!uuids.isEmpty() && !MultiAction::tellsStepsByKind(record().actionData.UUID))
         return;
-    KXPluginServer *server = KXPluginServer::existingInstance();
+    KXPluginServer *server = runningServer();
     if (!server)
         return;
     const QString modelKey = record().getCurrentDeviceUUID();
@@ -178,7 +184,7 @@ void KXCellRunner::propertyInspectorDidDisappear()
 
 void KXCellRunner::propertyInspectorDidAppear()
 {
-    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+    if (KXPluginServer *server = runningServer()) {
         const QString uuid = record().getActionUUID();
         server->propertyInspectorDidAppear(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getSerialNumber());
     }
@@ -186,7 +192,7 @@ void KXCellRunner::propertyInspectorDidAppear()
 
 void KXCellRunner::keyDown()
 {
-    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+    if (KXPluginServer *server = runningServer()) {
         const QString uuid = record().getActionUUID();
         server->keyDown(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().controller, record().getSettings(), record().column, record().row,
                         record().getState(), record().isInMultiAction(), record().getSerialNumber());
@@ -195,7 +201,7 @@ void KXCellRunner::keyDown()
 
 void KXCellRunner::keyUp()
 {
-    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+    if (KXPluginServer *server = runningServer()) {
         const QString uuid = record().getActionUUID();
         server->keyUp(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().controller, record().getSettings(), record().column, record().row, record().getState(),
                       record().isInMultiAction(), record().getSerialNumber());
@@ -204,7 +210,7 @@ void KXCellRunner::keyUp()
 
 void KXCellRunner::keyDown(const QPoint &point, bool left)
 {
-    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+    if (KXPluginServer *server = runningServer()) {
         const QString uuid = record().getActionUUID();
         server->keyDown(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().controller, record().getSettings(), record().column, record().row,
                         record().getState(), record().isInMultiAction(), record().getSerialNumber(), point, left);
@@ -213,7 +219,7 @@ void KXCellRunner::keyDown(const QPoint &point, bool left)
 
 void KXCellRunner::keyUp(const QPoint &point, bool left)
 {
-    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+    if (KXPluginServer *server = runningServer()) {
         const QString uuid = record().getActionUUID();
         server->keyUp(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().controller, record().getSettings(), record().column, record().row, record().getState(),
                       record().isInMultiAction(), record().getSerialNumber(), point, left);
@@ -222,7 +228,7 @@ void KXCellRunner::keyUp(const QPoint &point, bool left)
 
 void KXCellRunner::sendDeviceCoordinates(const QPoint &point, bool left)
 {
-    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+    if (KXPluginServer *server = runningServer()) {
         const QString uuid = record().getActionUUID();
         server->sendDeviceCoordinates(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().controller, record().getSettings(), record().column,
                                       record().row, record().getState(), record().isInMultiAction(), record().getSerialNumber(), point, left);
@@ -247,7 +253,7 @@ void KXCellRunner::sendCord(Event event)
     QPoint point;
     if (!screenKeyPoint(modelKey, record().location, Utilities::getDeviceSize(modelKey, record().controller, cell().size(), 0), &point))
         return;
-    if (KXPluginServer *server = KXPluginServer::existingInstance())
+    if (KXPluginServer *server = runningServer())
         (server->*event)(modelKey, record().controller, record().getSettings(), point.x(), point.y(), kScreenSize,
                          record().isInMultiAction(), record().getSerialNumber());
 }
@@ -264,7 +270,7 @@ void KXCellRunner::keyUpCord()
 
 void KXCellRunner::dialDown()
 {
-    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+    if (KXPluginServer *server = runningServer()) {
         const QString uuid = record().getActionUUID();
         server->dialDown(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().controller, record().getSettings(), record().column, record().row,
                          record().getSerialNumber());
@@ -274,7 +280,7 @@ void KXCellRunner::dialDown()
 void KXCellRunner::dialUp()
 {
     pluginDialHeld = false;
-    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+    if (KXPluginServer *server = runningServer()) {
         const QString uuid = record().getActionUUID();
         server->dialUp(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().controller, record().getSettings(), record().column, record().row,
                        record().getSerialNumber());
@@ -283,7 +289,7 @@ void KXCellRunner::dialUp()
 
 void KXCellRunner::dialRotate(int ticks, bool pressed)
 {
-    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+    if (KXPluginServer *server = runningServer()) {
         const QString uuid = record().getActionUUID();
         server->dialRotate(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getSettings(), record().column, record().row, ticks, pressed,
                            record().getSerialNumber());
@@ -299,7 +305,7 @@ void KXCellRunner::pluginDeleteAction()
 
 void KXCellRunner::sendToPlugin(const QString &payload)
 {
-    if (KXPluginServer *server = KXPluginServer::existingInstance()) {
+    if (KXPluginServer *server = runningServer()) {
         const QString uuid = record().getActionUUID();
         server->sendToPlugin(uuid, record().getContext(), payload);
     }
@@ -307,7 +313,7 @@ void KXCellRunner::sendToPlugin(const QString &payload)
 
 void KXCellRunner::sendToPropertyInspector(const QString &payload)
 {
-    if (KXPluginServer *server = KXPluginServer::existingInstance())
+    if (KXPluginServer *server = runningServer())
         server->sendToPropertyInspector(record().propertyInspectorContext, record().getContext(), payload);
 }
 

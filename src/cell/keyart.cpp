@@ -1,5 +1,6 @@
 #include "cell/keyart.h"
 
+#include "common/actionkindnames.h"
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/modelgroups.h"
 
@@ -12,7 +13,7 @@ const QLatin1String kBrightness("com.brenwick.kexora.device.brightness");
 const QLatin1String kPageChange("com.brenwick.kexora.page.change");
 const QLatin1String kVolume("com.brenwick.kexora.system.volume");
 const QLatin1String kProfileRotate("com.brenwick.kexora.profile.rotate");
-const QLatin1String kHotkey("com.brenwick.kexora.system.hotkey");
+using ActionKinds::kHotkey;
 const QLatin1String kMicrophone("com.brenwick.kexora.quickcontrol.microphone");
 
 QString img(const char *name)
@@ -71,6 +72,10 @@ QString multimediaImage(const Context &cell, int index)
         if (ModelGroups::isZatrek77VolumeKnobArtModel(cell.modelKey))
             return cell.grey ? img("Zatrek77_btn_media_volume_grey.png")
                              : img("Zatrek77_btn_media_volume.png");
+        // The knob screens of family 8 draw every knob in the ring art; the key's volume tile
+        // there sat as a rounded key among them.
+        if (family8(cell))
+            return cell.grey ? img("Zatrek77_btn_media_volume_grey") : img("Zatrek77pro_btn_media_volume");
         return cell.grey ? img("btn_media_volume_grey") : img("btn_media_volume");
     }
     if ((index == 1 || index == 22) && cell.knob) {

@@ -284,6 +284,10 @@ public:
     bool AddActionFromJson(const QString &unused1, const QString &unused2,
                            const QString &customImagePath, const QString &imagePath, int keyCode,
                            bool openInspector);
+    // A key of a keyboard's key-cap skin: a Hotkey action it holds stays as the user set it and
+    // takes the skin's picture; any other key gets a Hotkey for keyCode titled `title`, with the
+    // picture. The picture is copied into the page's images.
+    bool takeSkinKey(const QString &picture, int keyCode, const QString &title);
 public slots:
     void requestDeleteAction();
 

@@ -15,7 +15,7 @@
 #include "common/utilities_system.h"
 #include "devicemodel/modelgroups.h"
 #include "edition/kxcoreconfiguration.h"
-#include "plugin/kxpluginmanager.h"
+#include "profile/plugindata.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QCheckBox>
@@ -476,12 +476,10 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
                                       moved.UUID == kPageChange ? source : this);
         } else if (resident.UUID == kRoutine && !victim
                    && (moved.SupportedInMultiActions || moved.OnlySupportedInMultiActions)) {
-            const QString pluginPath = KXServices::get<CellPluginSystem>().findPluginPathByUUID(moved.UUID);
+            CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
+            const QString pluginPath = plugins.findPluginPathByUUID(moved.UUID);
             const QString folderName = QFileInfo(pluginPath).fileName();
-            QJsonObject manifest;
-            if (KXPluginManager *manager = KXPluginManager::existingInstance())
-                manifest = manager->getThirdPartyPluginData(folderName);
-            PluginData plugin = PluginData::parsePluginManifest(manifest);
+            PluginData plugin = PluginData::parsePluginManifest(plugins.thirdPartyPluginData(folderName));
             plugin.PluginName = folderName;
             plugin.PluginDirPath = QFileInfo(pluginPath).absolutePath();
 

@@ -1,5 +1,6 @@
 #include "cell/kxactioncanvaslabel.h"
 #include "cell/cellpluginsystem.h"
+#include "common/actionkindnames.h"
 #include "common/kxservices.h"
 
 #include "common/utilities_files.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-const QLatin1String kHotkeyKind("com.brenwick.kexora.system.hotkey");
+using ActionKinds::kHotkey;
 
 } // namespace
 
@@ -24,7 +25,7 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
     ActionData record;
     record.Controller = QStringLiteral("Keypad");
     record.Name = QStringLiteral("Hotkey");
-    record.UUID = kHotkeyKind;
+    record.UUID = kHotkey;
     record.Settings = QJsonObject{{"Coalesce", true},
                                   {"Hotkeys", QJsonArray{KXCellRecord::hotkeyItem(keyCode), KXCellRecord::hotkeyItem(-1),
                                                          KXCellRecord::hotkeyItem(-1)}},
@@ -33,7 +34,7 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
     record.States = QJsonArray{QJsonObject{{"Image", imagePath}}};
 
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
-    const ActionData manifest(plugins.findActionDataFromPluginByUUID(kHotkeyKind));
+    const ActionData manifest(plugins.findActionDataFromPluginByUUID(kHotkey));
     if (this->record().controller != QLatin1String("Keypad") || manifest.OnlySupportedInMultiActions)
         return false;
 
@@ -70,5 +71,35 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
 
     if (openInspector)
         emit sigShowActionPropertyInspectorWidget(this);
+    return true;
+}
+
+bool KXActionCanvasLabel::takeSkinKey(const QString &picture, int keyCode, const QString &title)
+{
+    if (record().getActionUUID() != kHotkey) {
+        emit sigDeleteAction();
+        if (!AddActionFromJson(QString(), QString(), picture, QString(), keyCode, false))
+            return false;
+        record().setTitle(title);
+        return true;
+    }
+    const QFileInfo image(picture);
+    if (!image.isFile())
+        return true;
+    ActionData action = record().getActionData();
+    KXProfileManager *store = KXProfileManager::instance();
+    record().removeCustomImages();
+    QJsonArray states;
+    for (const QJsonValue &value : std::as_const(action.States)) {
+        QJsonObject state = value.toObject();
+        const QString name = store->getCustomImagesName(record().currentProfilePath, image.suffix());
+        Utilities::copyFileToPath(picture, record().getCustomImagesAbsolutePath(name), true);
+        state.insert(QStringLiteral("Image"), name);
+        states.append(state);
+    }
+    action.States = states;
+    setActionData(action, false);
+    record().storeAction();
+    emit sigSendThisPixmap();
     return true;
 }

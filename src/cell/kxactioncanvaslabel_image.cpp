@@ -26,7 +26,7 @@ void KXActionCanvasLabel::updateThisPixmap()
         showComposedPicture(picture);
         return;
     }
-    showComposedPicture(picture().getThisImage(false));
+    showComposedPicture(picture().getReplicaImage());
 }
 
 void KXActionCanvasLabel::showComposedPicture(const QImage &picture)

@@ -202,8 +202,6 @@ void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
             changeToClickStyles();
         }
     }
-    if (device && record().isKeyboardSkinLocked(record().getCurrentDeviceUUID()))
-        return;
     showMenu();
 }
 
@@ -219,7 +217,9 @@ QMenu *KXActionCanvasLabel::buildMenu()
 
     KXCellEditHost *host = KXCellEditHost::of(record().currentDevice.data());
     const QList<QMimeData *> *records = host ? host->windowCopyRecords() : nullptr;
-    const bool canPaste = (records && records->size() == 1) || havePasteData();
+    // A key of a keyboard's key-cap skin keeps its place: it can be copied, not replaced.
+    const bool skinKey = record().currentDevice && record().isKeyboardSkinLocked(record().getCurrentDeviceUUID());
+    const bool canPaste = ((records && records->size() == 1) || havePasteData()) && !skinKey;
     const bool holdsAction = !record().actionData.UUID.isEmpty();
 
     const QString copyText = translated("Copy", "拷贝        Ctrl+C");
@@ -236,7 +236,10 @@ QMenu *KXActionCanvasLabel::buildMenu()
     } else {
         addLabelEntry(menu, pasteText, false);
     }
-    if (holdsAction) {
+    if (holdsAction && skinKey) {
+        menu->addSeparator();
+        addLabelEntry(menu, translated("Delete", "删除"), false);
+    } else if (holdsAction) {
         menu->addSeparator();
         QAction *remove = menu->addAction(translated("Delete", "删除"));
         connect(remove, &QAction::triggered, this, &KXActionCanvasLabel::requestDeleteAction);

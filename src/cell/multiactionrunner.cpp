@@ -56,19 +56,45 @@ ToggleTurn toggleTurn(const QJsonObject &settings, int stepCount)
     return turn;
 }
 
-int stepLeadDelay(const QJsonObject &step)
+int delayOfSettings(const QJsonObject &settings)
 {
-    return step.value(QLatin1String("Settings")).toObject().value(QLatin1String("delay")).toInt(0);
+    return settings.value(QLatin1String("delay")).toInt(kDefaultStepDelay);
+}
+
+int stepDelay(const QJsonObject &step)
+{
+    return delayOfSettings(step.value(QLatin1String("Settings")).toObject());
+}
+
+QJsonObject withStepDelay(const QJsonObject &step)
+{
+    QJsonObject settings = step.value(QLatin1String("Settings")).toObject();
+    if (settings.contains(QLatin1String("delay")))
+        return step;
+    settings.insert(QStringLiteral("delay"), kDefaultStepDelay);
+    QJsonObject out = step;
+    out.insert(QStringLiteral("Settings"), settings);
+    return out;
+}
+
+int holdDelayOf(const QJsonObject &delays)
+{
+    return delays.value(QLatin1String("Delay1")).toInt(kDefaultHoldDelay);
+}
+
+int gapDelayOf(const QJsonObject &delays)
+{
+    return delays.value(QLatin1String("Delay2")).toInt(kDefaultGapDelay);
 }
 
 int stepHoldDelay(const QJsonObject &step)
 {
-    return step.value(QLatin1String("MultiActionDelays")).toObject().value(QLatin1String("Delay1")).toInt(1);
+    return holdDelayOf(step.value(QLatin1String("MultiActionDelays")).toObject());
 }
 
-int delayStepTime(const QJsonObject &step)
+int stepGapDelay(const QJsonObject &step)
 {
-    return step.value(QLatin1String("Settings")).toObject().value(QLatin1String("delay")).toInt(1000);
+    return gapDelayOf(step.value(QLatin1String("MultiActionDelays")).toObject());
 }
 
 bool isBuiltinKind(const QString &uuid)
@@ -92,7 +118,7 @@ void runOneStep(const QJsonObject &step, int position, RunControl &control, cons
     if (uuid.isEmpty())
         return;
     if (uuid == kDelay) {
-        control.wait(delayStepTime(step));
+        control.wait(stepDelay(step));
         return;
     }
     if (hooks.runStep)
@@ -118,13 +144,19 @@ void runPass(const Plan &plan, RunControl &control, const Hooks &hooks)
         const QJsonObject step = plan.steps.at(chosen).toObject();
         // A delay step waits its own time once; other steps of a routine may wait before they run.
         if (routine && step.value(QLatin1String("UUID")).toString() != kDelay) {
-            const int lead = stepLeadDelay(step);
+            const int lead = stepDelay(step);
             if (lead > 0 && !control.wait(lead))
                 break;
         }
         runOneStep(step, chosen, control, hooks);
         if (single)
             break;
+        // The wait the step's form shows before the next step; none after the last one.
+        if (step.value(QLatin1String("UUID")).toString() != kDelay && position + 1 < plan.steps.size()) {
+            const int gap = stepGapDelay(step);
+            if (gap > 0 && !control.wait(gap))
+                break;
+        }
     }
 }
 

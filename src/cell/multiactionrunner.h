@@ -80,11 +80,23 @@ struct Hooks
 // The body of a run's thread. Returns when the run has ended or was stopped.
 void run(const Plan &plan, RunControl &control, const Hooks &hooks);
 
-// A step's own pause before it runs inside a routine ("Settings"."delay"), its press-to-release
-// time ("MultiActionDelays"."Delay1", default 1) and a delay step's time ("delay", default 1000).
-int stepLeadDelay(const QJsonObject &step);
+// A step's own delay, "Settings"."delay" in ms: a routine waits it before the step runs, and a
+// delay step waits it as its whole run. A step without one, or with no whole number there, has
+// kDefaultStepDelay: the step list and the delay form show that, and store it with the step.
+inline constexpr int kDefaultStepDelay = 1000;
+int stepDelay(const QJsonObject &step);
+int delayOfSettings(const QJsonObject &settings);
+// The step with its delay written into its settings when it has none yet.
+QJsonObject withStepDelay(const QJsonObject &step);
+// A step's "MultiActionDelays": its press-to-release time ("Delay1") and, in a run of every
+// step, its wait before the next step ("Delay2"), in ms. The delay form shows these defaults
+// for a step without them.
+inline constexpr int kDefaultHoldDelay = 1;
+inline constexpr int kDefaultGapDelay = 100;
+int holdDelayOf(const QJsonObject &delays);
+int gapDelayOf(const QJsonObject &delays);
 int stepHoldDelay(const QJsonObject &step);
-int delayStepTime(const QJsonObject &step);
+int stepGapDelay(const QJsonObject &step);
 
 // Whether an action kind is one of the application's own (not a plugin's).
 bool isBuiltinKind(const QString &uuid);

@@ -16,6 +16,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace TitleLayout {
@@ -42,6 +43,53 @@ struct CoverageMask
 // Laid-out titles: a title is shaped once per text, font and picture rectangle, not at every
 // composition. The font's key holds its family, size, weight, slant and underline, so a changed
 // style lays the title out anew.
+// A glyph of a font, named as its run gives it.
+struct GlyphOfFont
+{
+    QString font;
+    quint32 glyph = 0;
+    bool operator==(const GlyphOfFont &other) const { return glyph == other.glyph && font == other.font; }
+};
+
+size_t qHash(const GlyphOfFont &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.font, key.glyph);
+}
+
+// A glyph's outline and its edge at the origin, with the outline's elements as placing it needs
+// them: the ends of segments as they are, a curve's control points as the sums the font engine
+// takes the third of (three times the point, on the engine's fine grid), worked out once.
+struct KeptGlyph
+{
+    struct Element
+    {
+        QPainterPath::ElementType type;
+        qreal x;
+        qreal y;
+    };
+    QPainterPath outline;
+    QPainterPath edge;
+    QList<Element> elements;
+};
+
+// The coverage of a placed glyph's outline or edge in a picture of one size.
+struct CoverageKey
+{
+    GlyphPlace place;
+    bool edges = false;
+    int width = 0;
+    int height = 0;
+    bool operator==(const CoverageKey &other) const
+    {
+        return edges == other.edges && width == other.width && height == other.height && place == other.place;
+    }
+};
+
+size_t qHash(const CoverageKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.place, key.edges, key.width, key.height);
+}
+
 struct LaidOutTitles
 {
     QMutex mutex;
@@ -49,12 +97,15 @@ struct LaidOutTitles
     QCache<QString, PreparedTitle> prepared{512};
     // Glyph outlines and their edges at the origin, by font and glyph: a new title is put together
     // from the glyphs of titles before it instead of being shaped into outlines and stroked anew.
-    QCache<QString, PreparedTitle> glyphs{4096};
+    QCache<GlyphOfFont, KeptGlyph> glyphs{4096};
+    // Glyphs placed, by glyph and exact place: a title whose glyphs stay where they were (a count
+    // that changes its digits, the same title on a new picture) places none of them again.
+    QCache<GlyphPlace, PreparedGlyph> placed{4096};
     // Costs in KiB of pixels.
-    QCache<QString, QImage> titled{8 * 1024};
+    QCache<TitledPicture, QImage> titled{8 * 1024};
     // The coverage a placed glyph's outline or edge gives each pixel of a picture of one size,
     // by glyph, place, picture size and layer; costs in bytes.
-    QCache<QString, CoverageMask> coverage{2 * 1024 * 1024};
+    QCache<CoverageKey, CoverageMask> coverage{2 * 1024 * 1024};
 };
 
 // The edge pen of a title: 2 pixels wide, square caps, bevel joins (a QPen's defaults).
@@ -70,8 +121,8 @@ QPainterPath strokedEdge(const QPainterPath &glyphs)
 
 // What a cache of the titles keeps under `key`, or what `make` gives (a value and its cost),
 // kept from now on. Made outside the lock: another thread may make the same one meanwhile.
-template <typename Value, typename Make>
-Value keptOrMade(LaidOutTitles &titles, QCache<QString, Value> &cache, const QString &key, Make make)
+template <typename Key, typename Value, typename Make>
+Value keptOrMade(LaidOutTitles &titles, QCache<Key, Value> &cache, const Key &key, Make make)
 {
     {
         QMutexLocker lock(&titles.mutex);
@@ -112,27 +163,58 @@ QList<QPointF> linePlaces(const QRect &rect, const QFont &font, const QStringLis
     return places;
 }
 
+quint64 bitsOf(qreal value)
+{
+    quint64 bits = 0;
+    static_assert(sizeof(bits) == sizeof(value), "a coordinate is a double");
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The grid the font engine keeps a curve's control points on, as sums of three points.
+constexpr qreal kControlGrid = 4096;
+
+KeptGlyph keptGlyph(const QRawFont &raw, quint32 index)
+{
+    KeptGlyph glyph;
+    glyph.outline = raw.pathForGlyph(index);
+    glyph.edge = strokedEdge(glyph.outline);
+    const int count = glyph.outline.elementCount();
+    glyph.elements.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element element = glyph.outline.elementAt(i);
+        // The elements of a curve after its first control point: the second one and the end.
+        const bool control = element.isCurveTo()
+                             || (element.type == QPainterPath::CurveToDataElement && i + 1 < count
+                                 && glyph.outline.elementAt(i + 1).type == QPainterPath::CurveToDataElement);
+        if (control)
+            glyph.elements.append({element.type, std::round(element.x * 3 * kControlGrid) / kControlGrid,
+                                   std::round(element.y * 3 * kControlGrid) / kControlGrid});
+        else
+            glyph.elements.append({element.type, element.x, element.y});
+    }
+    return glyph;
+}
+
 // A glyph's outline placed at `at`, to the very coordinates the font engine gives a glyph drawn
 // there. Ends of segments are sixty-fourths of a pixel and move exactly. A curve's control points
-// are thirds of such sums, worked out from the glyph's placed points: the sum is taken back from
-// the control point at the origin (it lies on a fine grid), the place is added and the third
-// taken once, as the engine does, so the title fills the same pixels as one shaped whole.
-void placeGlyph(QPainterPath &into, const QPainterPath &outline, const QPointF &at)
+// are thirds of such sums, worked out from the glyph's placed points: the sum kept for the control
+// point at the origin (it lies on a fine grid) has the place added and its third taken once, as
+// the engine does, so the title fills the same pixels as one shaped whole.
+void placeGlyph(QPainterPath &into, const KeptGlyph &glyph, const QPointF &at)
 {
-    const auto control = [](qreal atOrigin, qreal offset) {
-        constexpr qreal grid = 4096;
-        const qreal thrice = std::round(atOrigin * 3 * grid) / grid;
-        return (thrice + 3 * offset) / 3;
-    };
-    for (int i = 0; i < outline.elementCount(); ++i) {
-        const QPainterPath::Element element = outline.elementAt(i);
-        if (element.isMoveTo()) {
+    const auto control = [](qreal thrice, qreal offset) { return (thrice + 3 * offset) / 3; };
+    const QList<KeptGlyph::Element> &elements = glyph.elements;
+    into.reserve(into.elementCount() + int(elements.size()));
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        const KeptGlyph::Element &element = elements.at(i);
+        if (element.type == QPainterPath::MoveToElement) {
             into.moveTo(element.x + at.x(), element.y + at.y());
-        } else if (element.isLineTo()) {
+        } else if (element.type == QPainterPath::LineToElement) {
             into.lineTo(element.x + at.x(), element.y + at.y());
-        } else if (element.isCurveTo() && i + 2 < outline.elementCount()) {
-            const QPainterPath::Element second = outline.elementAt(i + 1);
-            const QPainterPath::Element end = outline.elementAt(i + 2);
+        } else if (element.type == QPainterPath::CurveToElement && i + 2 < elements.size()) {
+            const KeptGlyph::Element &second = elements.at(i + 1);
+            const KeptGlyph::Element &end = elements.at(i + 2);
             into.cubicTo(QPointF(control(element.x, at.x()), control(element.y, at.y())),
                          QPointF(control(second.x, at.x()), control(second.y, at.y())),
                          QPointF(end.x + at.x(), end.y + at.y()));
@@ -162,29 +244,30 @@ void addLineFromGlyphs(LaidOutTitles &titles, PreparedTitle &prepared, const QPo
     const QString fontKey = font.key();
     for (const QGlyphRun &run : layout.glyphRuns()) {
         const QRawFont raw = run.rawFont();
-        const QString rawKey = QStringLiteral("%1|%2|%3|%4|%5|%6|")
-                                   .arg(fontKey, raw.familyName(), raw.styleName())
-                                   .arg(raw.pixelSize())
-                                   .arg(raw.weight())
-                                   .arg(int(raw.style()));
+        const QString runFont = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                    .arg(fontKey, raw.familyName(), raw.styleName())
+                                    .arg(raw.pixelSize())
+                                    .arg(raw.weight())
+                                    .arg(int(raw.style()));
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
-            const QString key = rawKey + QString::number(indexes.at(i));
-            const PreparedTitle glyph = keptOrMade(titles, titles.glyphs, key, [&] {
-                PreparedTitle made;
-                made.glyphs = raw.pathForGlyph(indexes.at(i));
-                made.edge = strokedEdge(made.glyphs);
+            const QPointF at(baseline.x() + positions.at(i).x(), baseline.y() + positions.at(i).y() - ascent);
+            // The exact place: a glyph's outline and coverage are the same only where it is drawn
+            // to the bit.
+            const GlyphPlace place{runFont, indexes.at(i), bitsOf(at.x()), bitsOf(at.y())};
+            const PreparedGlyph piece = keptOrMade(titles, titles.placed, place, [&] {
+                const GlyphOfFont key{runFont, indexes.at(i)};
+                const KeptGlyph glyph = keptOrMade(titles, titles.glyphs, key, [&] {
+                    return std::make_pair(keptGlyph(raw, indexes.at(i)), 1);
+                });
+                PreparedGlyph made;
+                made.place = place;
+                placeGlyph(made.glyphs, glyph, at);
+                made.edge = glyph.edge.translated(at);
+                made.edge.setFillRule(Qt::WindingFill);
                 return std::make_pair(made, 1);
             });
-            const QPointF at(baseline.x() + positions.at(i).x(), baseline.y() + positions.at(i).y() - ascent);
-            PreparedGlyph piece;
-            // The exact place: a glyph's coverage is the same only where it is drawn to the bit.
-            piece.key = QStringLiteral("%1|%2|%3").arg(key, QString::number(at.x(), 'a', 13),
-                                                    QString::number(at.y(), 'a', 13));
-            placeGlyph(piece.glyphs, glyph.glyphs, at);
-            piece.edge = glyph.edge.translated(at);
-            piece.edge.setFillRule(Qt::WindingFill);
             // The same elements as placing the glyph into the whole title itself.
             prepared.glyphs.addPath(piece.glyphs);
             prepared.pieces.append(piece);
@@ -199,13 +282,14 @@ void forgetLaidOutTitles()
     LaidOutTitles &titles = laidOutTitles();
     QMutexLocker lock(&titles.mutex);
     titles.coverage.clear();
+    titles.placed.clear();
     titles.paths.clear();
     titles.prepared.clear();
     titles.glyphs.clear();
     titles.titled.clear();
 }
 
-bool findTitledPicture(const QString &key, QImage *picture)
+bool findTitledPicture(const TitledPicture &key, QImage *picture)
 {
     LaidOutTitles &titles = laidOutTitles();
     QMutexLocker lock(&titles.mutex);
@@ -216,13 +300,23 @@ bool findTitledPicture(const QString &key, QImage *picture)
     return true;
 }
 
-void keepTitledPicture(const QString &key, const QImage &picture)
+void keepTitledPicture(const TitledPicture &key, const QImage &picture)
 {
     if (picture.isNull())
         return;
     LaidOutTitles &titles = laidOutTitles();
     QMutexLocker lock(&titles.mutex);
     titles.titled.insert(key, new QImage(picture), 1 + int(picture.sizeInBytes() / 1024));
+}
+
+// A line break just typed (Enter at the end of the title field) would only lift the lines above
+// it over the picture, and a few of them push the first line out at the top.
+QStringList titleLines(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    while (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 PreparedTitle preparedTitle(const QRect &rect, const QFont &font, const QString &text,
@@ -241,7 +335,7 @@ PreparedTitle preparedTitle(const QRect &rect, const QFont &font, const QString 
         prepared.glyphs = titlePath(rect, font, text, alignment);
         prepared.edge = strokedEdge(prepared.glyphs);
     } else {
-        const QStringList lines = text.split(QLatin1Char('\n'));
+        const QStringList lines = titleLines(text);
         const QList<QPointF> places = linePlaces(rect, font, lines, alignment);
         for (int i = 0; i < lines.size(); ++i)
             addLineFromGlyphs(titles, prepared, places.at(i), font, lines.at(i));
@@ -281,7 +375,7 @@ QPainterPath titlePath(const QRect &rect, const QFont &font, const QString &text
             return *known;
     }
     QPainterPath path;
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QStringList lines = titleLines(text);
     const QList<QPointF> places = linePlaces(rect, font, lines, alignment);
     for (int i = 0; i < lines.size(); ++i)
         path.addText(places.at(i), font, lines.at(i));
@@ -412,18 +506,27 @@ QImage *keptCoverageTarget(QPainter &painter, const QColor &title, const QColor 
     return plain ? image : nullptr;
 }
 
-// What filling `path` alone gives the pixels of `box` in a picture of `size`.
+// What filling `path` alone gives the pixels of `box` in a picture of `size`. The fill is made at
+// the path's own place on a canvas of the picture's size, as the picture gets it (the rasteriser's
+// results depend on where it works); the canvas is the thread's own and kept, and only the box,
+// the pixels the path can touch, is cleared for each fill.
 CoverageMask rasterisedCoverage(const QPainterPath &path, const QSize &size, const QRect &box)
 {
-    QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
+    CoverageMask mask;
+    mask.box = box & QRect(QPoint(0, 0), size);
+    if (mask.box.isEmpty())
+        return mask;
+    thread_local QImage canvas;
+    if (canvas.size() != size)
+        canvas = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = mask.box.top(); y <= mask.box.bottom(); ++y)
+        std::memset(canvas.scanLine(y) + mask.box.left() * 4, 0, size_t(mask.box.width()) * 4);
     {
         QPainter painter(&canvas);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        painter.setClipRect(mask.box);
         painter.fillPath(path, QBrush(Qt::white));
     }
-    CoverageMask mask;
-    mask.box = box & canvas.rect();
     mask.coverage.resize(qsizetype(mask.box.width()) * mask.box.height());
     char *out = mask.coverage.data();
     for (int y = mask.box.top(); y <= mask.box.bottom(); ++y) {
@@ -460,32 +563,42 @@ void paintLayer(QPainter &painter, QImage &image, const PreparedTitle &prepared,
         painter.fillPath(prepared.glyphs, QBrush(colour));
         return;
     }
+
+    // The clear glyphs take their kept coverage, rasterised now when it is not kept yet.
+    LaidOutTitles &titles = laidOutTitles();
+    QList<CoverageMask> masks(pieces.size());
+    QList<bool> laidDown(pieces.size(), false);
+    bool anyLaidDown = false;
+    for (qsizetype i = 0; i < pieces.size() && anyClear; ++i) {
+        if (crowded.at(i) || boxes.at(i).isEmpty())
+            continue;
+        const CoverageKey key{pieces.at(i).place, edges, image.width(), image.height()};
+        masks[i] = keptOrMade(titles, titles.coverage, key, [&] {
+            CoverageMask made = rasterisedCoverage(pathOf(pieces.at(i)), image.size(), boxes.at(i));
+            return std::make_pair(made, int(64 + made.coverage.size()));
+        });
+        laidDown[i] = true;
+        anyLaidDown = true;
+    }
+
     QPainterPath together;
     together.setFillRule(edges ? Qt::WindingFill : prepared.glyphs.fillRule());
     for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (crowded.at(i) || !anyClear)
+        if (!laidDown.at(i))
             together.addPath(pathOf(pieces.at(i)));
     }
-    if (!anyClear) {
+    if (!anyLaidDown) {
         painter.fillPath(together, QBrush(colour));
         return;
     }
     if (!together.isEmpty())
         painter.fillPath(together, QBrush(colour));
 
-    LaidOutTitles &titles = laidOutTitles();
-    const QString suffix = QStringLiteral("|%1|%2x%3").arg(edges ? QLatin1Char('e') : QLatin1Char('g'))
-                               .arg(image.width()).arg(image.height());
     const uint pixel = colour.rgba();
     for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (crowded.at(i) || boxes.at(i).isEmpty())
+        if (!laidDown.at(i))
             continue;
-        const QString key = pieces.at(i).key + suffix;
-        const CoverageMask mask = keptOrMade(titles, titles.coverage, key, [&] {
-            CoverageMask made = rasterisedCoverage(pathOf(pieces.at(i)), image.size(), boxes.at(i));
-            const int cost = int(64 + made.coverage.size());
-            return std::make_pair(made, cost);
-        });
+        const CoverageMask &mask = masks.at(i);
         const uchar *coverage = reinterpret_cast<const uchar *>(mask.coverage.constData());
         for (int y = mask.box.top(); y <= mask.box.bottom(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
@@ -537,7 +650,7 @@ void paintPlain(QPainter &painter, const QRect &rect, const QFont &font, const Q
         vertical = Qt::AlignTop;
     else if (alignment == QLatin1String("bottom"))
         vertical = Qt::AlignBottom;
-    painter.drawText(rect, int(Qt::AlignHCenter | vertical), text);
+    painter.drawText(rect, int(Qt::AlignHCenter | vertical), titleLines(text).join(QLatin1Char('\n')));
 }
 
 } // namespace TitleLayout

@@ -2,11 +2,14 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHashFunctions>
 #include <QJsonObject>
 #include <QList>
 #include <QPainterPath>
 #include <QRect>
+#include <QRgb>
 #include <QString>
+#include <QStringList>
 
 class QImage;
 class QPainter;
@@ -15,8 +18,11 @@ class QPainter;
 // arguments, so that they can be checked without a cell, a device or particular fonts.
 namespace TitleLayout {
 
+// The lines of a title: split at "\n" with empty parts kept, but not the empty ones at its end
+// (a line break just typed lifts nothing).
+QStringList titleLines(const QString &text);
 // The baselines of the lines of a title in a picture H pixels high, from the font's line height
-// h and ascent a. The text is split at "\n" with empty parts kept; every division truncates.
+// h and ascent a; every division truncates.
 QList<int> lineBaselines(const QString &alignment, int lineHeight, int ascent, int pictureHeight,
                          int lineCount);
 
@@ -24,11 +30,27 @@ QList<int> lineBaselines(const QString &alignment, int lineHeight, int ascent, i
 // are kept per text, font and rectangle.
 QPainterPath titlePath(const QRect &rect, const QFont &font, const QString &text,
                        const QString &alignment);
-// One glyph of a prepared title, placed: its outline, its edge, and what names it and its place,
-// so that its painted coverage can be kept and laid down again without rasterising it.
+// What names a glyph of a font and the exact place it is drawn at, so that its painted coverage
+// can be kept and laid down again without rasterising it.
+struct GlyphPlace
+{
+    QString font;      // the font as the glyph's run gives it
+    quint32 glyph = 0; // its index in that font
+    quint64 x = 0;     // the place's coordinates, bit for bit
+    quint64 y = 0;
+    bool operator==(const GlyphPlace &other) const
+    {
+        return glyph == other.glyph && x == other.x && y == other.y && font == other.font;
+    }
+};
+inline size_t qHash(const GlyphPlace &place, size_t seed = 0)
+{
+    return qHashMulti(seed, place.font, place.glyph, place.x, place.y);
+}
+// One glyph of a prepared title, placed: its outline, its edge, and where it is.
 struct PreparedGlyph
 {
-    QString key;
+    GlyphPlace place;
     QPainterPath glyphs;
     QPainterPath edge;
 };
@@ -43,10 +65,35 @@ struct PreparedTitle
 };
 PreparedTitle preparedTitle(const QRect &rect, const QFont &font, const QString &text,
                             const QString &alignment);
-// Titled pictures kept by a key that names the untitled picture (its cache key) and everything
-// the title is painted from; false when none is kept.
-bool findTitledPicture(const QString &key, QImage *picture);
-void keepTitledPicture(const QString &key, const QImage &picture);
+// What names a titled picture: the untitled picture (its cache key and density) and everything
+// the title is painted from.
+struct TitledPicture
+{
+    qint64 picture = 0;
+    int dotsPerMeterX = 0;
+    int dotsPerMeterY = 0;
+    QRgb colour = 0;
+    QFont font;
+    QString alignment;
+    bool outline = true;
+    QString number;     // the page number painted beside the title
+    bool indicator = false;
+    QString title;
+    bool operator==(const TitledPicture &other) const
+    {
+        return picture == other.picture && dotsPerMeterX == other.dotsPerMeterX
+               && dotsPerMeterY == other.dotsPerMeterY && colour == other.colour && outline == other.outline
+               && indicator == other.indicator && title == other.title && number == other.number
+               && alignment == other.alignment && font == other.font;
+    }
+};
+inline size_t qHash(const TitledPicture &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.picture, key.colour, key.title, key.font, key.number);
+}
+// Titled pictures kept by what names them; false when none is kept.
+bool findTitledPicture(const TitledPicture &key, QImage *picture);
+void keepTitledPicture(const TitledPicture &key, const QImage &picture);
 // Drops the kept outlines and titled pictures, for when the fonts behind a family change.
 void forgetLaidOutTitles();
 

@@ -3,8 +3,12 @@
 #include <QLatin1String>
 
 // The UUIDs of the built-in kinds that other code names by itself (it compares a record's kind
-// with one of them), so each is typed once. Their entries are in actionkinds_multiactions.cpp.
+// with one of them), so each is typed once. Their entries are in actionkinds_multiactions.cpp,
+// the hotkeys' in actionkinds_toolbox.cpp.
 namespace ActionKinds {
+
+inline constexpr QLatin1String kHotkey("com.brenwick.kexora.system.hotkey");
+inline constexpr QLatin1String kSuperHotkey("com.brenwick.kexora.system.super.hotkey");
 
 inline constexpr QLatin1String kRoutine("com.brenwick.kexora.multiactions.routine");
 inline constexpr QLatin1String kRandom("com.brenwick.kexora.multiactions.random");

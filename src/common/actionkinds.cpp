@@ -126,6 +126,13 @@ bool indexNamesStep(const QString &uuid)
     return kind && kind->indexNamesStep;
 }
 
+bool pressesAHotkey(const QString &uuid)
+{
+    // The families named below a stem press preset combinations: only an entry of its own counts.
+    const Kind *kind = ownEntry(uuid);
+    return kind && kind->isHotkey;
+}
+
 bool isUnavailableHere(const QString &uuid)
 {
     const Kind *kind = find(uuid);

@@ -89,6 +89,9 @@ struct Kind
     // Of a holder: its "Index" setting names the one step it shows and runs next, so the index
     // follows its steps as they come and go, and a knob shows that step's value.
     bool indexNamesStep = false;
+    // The kind presses a key combination the user sets (its "Hotkeys" sets): a step of it in a
+    // knob's group shows the knob's hotkey picture.
+    bool isHotkey = false;
 
     // Chained setters, so that an entry reads as one sentence.
     Kind &offeredOn(Offer o) { offer = o; return *this; }
@@ -105,6 +108,7 @@ struct Kind
     Kind &notListedHere() { listedHere = false; return *this; }
     Kind &holdsOtherActions() { holdsActions = true; return *this; }
     Kind &indexNamesItsStep() { indexNamesStep = true; return *this; }
+    Kind &pressesAHotkey() { isHotkey = true; return *this; }
 
     // Whether this desktop can carry the kind out (asked of the platform layer each time).
     bool availableHere() const;
@@ -133,6 +137,8 @@ bool holdsOtherActions(const QString &uuid);
 // Whether the kind's "Index" setting names the one step it shows (toggles, wheels, the knob's
 // groups).
 bool indexNamesStep(const QString &uuid);
+// Whether the kind presses a key combination the user sets (the hotkey kinds).
+bool pressesAHotkey(const QString &uuid);
 
 // Whether the kind is one of ours that this desktop cannot carry out (a system function the
 // desktop has no counterpart for): it is then neither offered nor run.

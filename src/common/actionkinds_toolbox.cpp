@@ -36,7 +36,8 @@ Kind tool(const char *name, const char *folder)
 
 Kind hotkey(const char *name)
 {
-    return tool(name, "system.hotkey").startsWith(hotkeyDefaults).stepStartsWith(hotkeyStepDefaults);
+    return tool(name, "system.hotkey").startsWith(hotkeyDefaults).stepStartsWith(hotkeyStepDefaults)
+        .pressesAHotkey();
 }
 
 Kind text(const char *name, const char *folder)

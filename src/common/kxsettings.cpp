@@ -1,7 +1,7 @@
 #include "common/kxsettings.h"
 
+#include "common/pendingwrites.h"
 #include "common/utilities_paths.h"
-#include "common/utilities_safewrite.h"
 #include "common/utilities_settingsfile.h"
 
 #include <QAtomicInteger>
@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -140,6 +143,19 @@ KXSettings::KXSettings()
 {
 }
 
+KXSettings &KXSettings::file(const QString &path)
+{
+    static QMutex mutex;
+    static QHash<QString, KXSettings *> files;
+    const QString key = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QMutexLocker locker(&mutex);
+    KXSettings *&settings = files[key];
+    // Kept for the life of the program, like the settings file's own copy.
+    if (!settings)
+        settings = new KXSettings(key);
+    return *settings;
+}
+
 KXSettings::KXSettings(const QString &path)
     : m_followsProgram(false)
     , m_fixedPath(path)
@@ -234,13 +250,32 @@ QVariant KXSettings::heldValue(const QString &key, const QVariant &defaultValue)
             return m_values.value(normal, defaultValue);
     }
     QWriteLocker lock(&m_lock);
+    refreshHeldLocked(path);
+    return m_values.value(normal, defaultValue);
+}
+
+void KXSettings::refreshHeldLocked(const QString &path) const
+{
     if (!m_watch || m_watchedPath != path || m_watch->changed()) {
         // The watch goes first: a change made while the file is looked at is told by it.
         m_watch = std::make_unique<FileWatch>(path);
         m_watchedPath = path;
     }
     refreshLocked(path);
-    return m_values.value(normal, defaultValue);
+}
+
+quint64 KXSettings::heldGeneration() const
+{
+    const QString path = currentPath();
+    {
+        QReadLocker lock(&m_lock);
+        if (m_loaded && m_watch && m_watchedPath == path && m_path == path && !m_watch->changed())
+            return m_parses + m_writes;
+    }
+    QWriteLocker lock(&m_lock);
+    refreshHeldLocked(path);
+    // A file found at another place is another generation, even when it parsed as the last one did.
+    return m_parses + m_writes;
 }
 
 bool KXSettings::contains(const QString &key) const
@@ -326,45 +361,69 @@ bool KXSettings::apply(const Changes &changes)
     if (changes.isEmpty())
         return true;
     const QString path = currentPath();
-    QWriteLocker write(&m_lock);
-    // A change another process made meanwhile is kept, not written over.
-    refreshLocked(path);
-    QMap<QString, QVariant> values = m_values;
-    for (const Changes::Step &step : changes.m_steps) {
-        if (!step.removes) {
-            values.insert(step.key, step.value);
-            continue;
+    // One write at a time, in the order of the changes. The readers' lock is not held while the
+    // file is written: whoever hears of a failed write may read the settings.
+    QMutexLocker writing(&m_writeMutex);
+    QString target;
+    QByteArray bytes;
+    {
+        QWriteLocker write(&m_lock);
+        // A change another process made meanwhile is kept, not written over.
+        refreshLocked(path);
+        QMap<QString, QVariant> values = m_values;
+        for (const Changes::Step &step : changes.m_steps) {
+            if (!step.removes) {
+                values.insert(step.key, step.value);
+                continue;
+            }
+            if (step.key.isEmpty()) {
+                values.clear();
+                continue;
+            }
+            values.remove(step.key);
+            const QString below = step.key + QLatin1Char('/');
+            auto it = values.lowerBound(below);
+            while (it != values.end() && it.key().startsWith(below))
+                it = values.erase(it);
         }
-        if (step.key.isEmpty()) {
-            values.clear();
-            continue;
+        m_values = values;
+        target = m_path;
+        if (!serialize(target, values, &bytes)) {
+            qWarning().noquote() << "The settings could not be put in the settings file's form for" << target;
+            return false;
         }
-        values.remove(step.key);
-        const QString below = step.key + QLatin1Char('/');
-        auto it = values.lowerBound(below);
-        while (it != values.end() && it.key().startsWith(below))
-            it = values.erase(it);
     }
+<<<<<<< HEAD
+    return writeFile(target, bytes);
+=======
     m_values = values;
+    ++m_writes;
     return writeLocked(values);
+>>>>>>> c264aa5f
 }
 
-bool KXSettings::writeLocked(const QMap<QString, QVariant> &values)
+bool KXSettings::writeFile(const QString &path, const QByteArray &bytes)
 {
-    QByteArray bytes;
+    KXPendingWrites &pending = KXPendingWrites::instance();
     // The folder goes with a cleared data folder; the settings reader made it too.
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    const Utilities::WriteOutcome outcome = serialize(m_path, values, &bytes)
-                                                ? Utilities::writeFileSafely(m_path, bytes)
-                                                : Utilities::WriteOutcome();
-    if (!outcome.ok) {
-        qWarning().noquote() << "The settings could not be saved to" << m_path
-                             << (outcome.reason.isEmpty() ? QString() : QStringLiteral("(%1)").arg(outcome.reason));
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        pending.makeFolder(folder);
+    }
+    // A write that fails waits with the other unsaved changes and is told like them.
+    const KXPendingWrites::Result result = pending.write(path, bytes);
+    if (result.kept != KXPendingWrites::Kept::Written) {
+        qWarning().noquote() << "The settings could not be saved to" << path
+                             << (result.outcome.reason.isEmpty() ? QString() : QStringLiteral("(%1)").arg(result.outcome.reason));
         return false;
     }
-    m_stamp = FileStamp::of(m_path);
-    m_ownStamp = m_stamp;
-    m_readNs = FileStamp::nowNs();
+    QWriteLocker write(&m_lock);
+    if (m_path == path) {
+        m_stamp = FileStamp::of(path);
+        m_ownStamp = m_stamp;
+        m_readNs = FileStamp::nowNs();
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QReadWriteLock>
+#include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -25,6 +26,9 @@ public:
     static KXSettings &instance();
     // Settings kept in another file of the same format.
     explicit KXSettings(const QString &path);
+    // The one kept copy of such a file, for the program's small stores beside the settings
+    // (marks, slots, plugin data): read once, and written like the settings file.
+    static KXSettings &file(const QString &path);
 
     KXSettings(const KXSettings &) = delete;
     KXSettings &operator=(const KXSettings &) = delete;
@@ -65,8 +69,8 @@ public:
         QList<Step> m_steps;
     };
 
-    // False when the file could not be written; the values stay changed for this run, as they
-    // would with the settings reader itself.
+    // False when the file could not be written now; the values stay changed, and the write waits
+    // with the other unsaved changes until it can be made (KXPendingWrites).
     bool setValue(const QString &key, const QVariant &value);
     bool remove(const QString &key);
     bool apply(const Changes &changes);
@@ -103,6 +107,10 @@ public:
 
     // How often the file was parsed: a read served from the kept copy does not count.
     quint64 parseCount() const;
+    // Moves whenever a held value may have changed: at our own writes, and at another writer's as
+    // soon as the watch of the file tells of it. What a reader worked out from held values stays
+    // good while this stays the same, so it need not read them again.
+    quint64 heldGeneration() const;
 
 private:
     KXSettings();
@@ -110,17 +118,23 @@ private:
     QString currentPath() const;
     // Under the write lock: the kept copy matches the file at `path`.
     void refreshLocked(const QString &path) const;
+    // The same for held values, with a watch of the file placed first.
+    void refreshHeldLocked(const QString &path) const;
     bool isCurrentLocked(const QString &path, const FileStamp &stamp) const;
     // What `read` finds in the kept copy once it matches the file: under the read lock when it
     // already does, else after reading the file again under the write lock.
     template <typename Read>
     auto readCurrent(Read read) const;
-    bool writeLocked(const QMap<QString, QVariant> &values);
+    // Writes the whole file, or leaves it waiting with the other unsaved changes.
+    bool writeFile(const QString &path, const QByteArray &bytes);
 
     const bool m_followsProgram;
     const QString m_fixedPath;
 
     mutable QReadWriteLock m_lock;
+    // Orders the writes; a write may be made again on the same thread by whoever hears that
+    // the one before it failed.
+    QRecursiveMutex m_writeMutex;
     mutable bool m_loaded = false;
     mutable QString m_path;
     mutable FileStamp m_stamp;
@@ -129,6 +143,7 @@ private:
     mutable FileStamp m_ownStamp;
     mutable QMap<QString, QVariant> m_values;
     mutable quint64 m_parses = 0;
+    mutable quint64 m_writes = 0;
     // Placed before the kept copy is checked against the file for held reads; it stands for
     // the file at m_watchedPath until it tells of a change.
     mutable std::unique_ptr<FileWatch> m_watch;

@@ -215,14 +215,14 @@ QMessageBox::StandardButton UiPrompts::message(const Request &request, const QHa
     return clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
 }
 
-void UiPrompts::messageLater(const Request &request, const QHash<int, QString> &buttonTexts,
-                            std::function<void(QMessageBox::StandardButton)> answered)
+QMessageBox *UiPrompts::messageLater(const Request &request, const QHash<int, QString> &buttonTexts,
+                                     std::function<void(QMessageBox::StandardButton)> answered)
 {
     if (const Responder answer = current()) {
         const QMessageBox::StandardButton button = answer(request).button;
         if (answered)
             answered(button);
-        return;
+        return nullptr;
     }
     auto *box = new QMessageBox(iconOf(request.kind), request.title, request.text, request.buttons, request.parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -244,17 +244,21 @@ void UiPrompts::messageLater(const Request &request, const QHash<int, QString> &
             answered(clicked ? box->standardButton(clicked) : QMessageBox::NoButton);
     });
     box->setModal(false);
+    if (request.withoutFocus)
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
     box->show();
     // Whatever the caller brings to the front right after (its window), the question stays
     // above it, also where no window manager keeps it there.
-    QTimer::singleShot(0, box, [box] {
+    QTimer::singleShot(0, box, [box, activate = !request.withoutFocus] {
         box->raise();
-        box->activateWindow();
+        if (activate)
+            box->activateWindow();
     });
+    return box;
 }
 
-void UiPrompts::askLater(QWidget *parent, const QString &title, const QString &text, const QString &yesText,
-                         const QString &noText, std::function<void(bool)> answered)
+QMessageBox *UiPrompts::askLater(QWidget *parent, const QString &title, const QString &text, const QString &yesText,
+                                 const QString &noText, std::function<void(bool)> answered)
 {
     Request request;
     request.kind = Kind::Question;
@@ -263,7 +267,7 @@ void UiPrompts::askLater(QWidget *parent, const QString &title, const QString &t
     request.text = text;
     request.buttons = QMessageBox::Yes | QMessageBox::No;
     request.defaultButton = QMessageBox::No;
-    messageLater(request, {{QMessageBox::Yes, yesText}, {QMessageBox::No, noText}},
+    return messageLater(request, {{QMessageBox::Yes, yesText}, {QMessageBox::No, noText}},
                  [answered = std::move(answered)](QMessageBox::StandardButton answer) {
                      if (answered)
                          answered(answer == QMessageBox::Yes);

@@ -48,6 +48,9 @@ public:
         QString filter;
         QString initialText;
         QLineEdit::EchoMode echoMode = QLineEdit::Normal;
+        // A box shown later that must not take the keyboard from what the user is doing (a
+        // notice that comes while a title is typed): shown without becoming the active window.
+        bool withoutFocus = false;
     };
 
     // The user's answer. Anything not set means the prompt was dismissed.
@@ -104,13 +107,14 @@ public:
                                                const QHash<int, QString> &buttonTexts = {});
     // The same box without waiting for it: it shows and the call returns; `answered` runs with
     // the button once the user has chosen (NoButton when closed). With a responder installed,
-    // the answer comes from it, right away. The box goes with its parent.
-    static void messageLater(const Request &request, const QHash<int, QString> &buttonTexts,
-                             std::function<void(QMessageBox::StandardButton)> answered);
+    // the answer comes from it, right away. The box goes with its parent. Returns the box shown
+    // (null when a responder answered).
+    static QMessageBox *messageLater(const Request &request, const QHash<int, QString> &buttonTexts,
+                                     std::function<void(QMessageBox::StandardButton)> answered);
     // A question asked that way: "yes" and "no" buttons with their own texts, "no" the default;
     // `answered` learns whether the user said yes.
-    static void askLater(QWidget *parent, const QString &title, const QString &text, const QString &yesText,
-                         const QString &noText, std::function<void(bool)> answered);
+    static QMessageBox *askLater(QWidget *parent, const QString &title, const QString &text, const QString &yesText,
+                                 const QString &noText, std::function<void(bool)> answered);
     static QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text,
                                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);

@@ -1,7 +1,9 @@
 #include "common/utilities_files.h"
 
 #include "common/networkclient.h"
+#include "common/pendingwrites.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 #include "system/platformlauncher.h"
 #include "common/languageutilities.h"
 
@@ -91,7 +93,7 @@ bool copyTree(const QString &sourceFolder, const QString &targetFolder, bool ove
                 continue;       // kept as asked
             target.remove(name);
         }
-        if (!QFile::copy(entry.filePath(), to))
+        if (!copyFileSafely(entry.filePath(), to).ok)
             ok = false;
     }
     return ok;
@@ -204,9 +206,12 @@ bool copyFileToPath(QString source, QString target, bool overwrite)
     // The same file under another spelling: removing the "target" would destroy the source.
     if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
         return true;
-    if (overwrite && (to.exists() || to.isSymLink()))
+    if (to.exists() || to.isSymLink()) {
+        if (!overwrite)
+            return false;
         QFile::remove(target);
-    return QFile::copy(source, target);
+    }
+    return copyFileSafely(source, target).ok;
 }
 
 bool copyDirectoryFiles(const QString &sourceFolder, const QString &targetFolder, bool overwrite)
@@ -247,6 +252,7 @@ void deleteDir(const QString &folder)
 {
     if (folder.isEmpty())
         return;
+    KXPendingWrites::instance().forget(folder);
     const QFileInfo info(folder);
     if (info.isSymLink()) {
         QFile::remove(folder);
@@ -261,6 +267,7 @@ bool deleteFile(const QString &path)
 {
     if (path.isEmpty())
         return false;
+    KXPendingWrites::instance().forget(path);
     const QFileInfo info(path);
     if (info.isSymLink() ? info.isDir() : !info.isFile())
         return false;
@@ -271,6 +278,7 @@ bool deleteFolder(const QString &path)
 {
     if (path.isEmpty())
         return false;
+    KXPendingWrites::instance().forget(path);
     const QFileInfo info(path);
     if (!info.isDir())
         return false;
@@ -283,6 +291,8 @@ bool deleteFileOrFolder(const QString &path)
 {
     if (path.isEmpty())
         return false;
+    // What waited to be written there goes with it.
+    KXPendingWrites::instance().forget(path);
     const QFileInfo info(path);
     if (info.isSymLink() || info.isFile())
         return QFile::remove(path);

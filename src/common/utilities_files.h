@@ -31,7 +31,8 @@ bool copyDirectoryFiles(const QString &sourceFolder, const QString &targetFolder
 bool judgeDir(QDir dir);
 
 // Removes the folder with everything in it, read-only files included. Links are removed, never
-// followed; a link given as the folder is removed alone. Parent folders stay.
+// followed; a link given as the folder is removed alone. Parent folders stay. Like the removals
+// below, it takes along what waited to be written there (KXPendingWrites).
 void deleteDir(const QString &folder);
 
 // Remove a file (deleteFile), a folder with its contents (deleteFolder), or either. A link is

@@ -2,6 +2,7 @@
 
 #include "kxlibrary/kxsettingslocation.h"
 #include "common/kxsettings.h"
+#include "common/utilities_safewrite.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -74,6 +75,12 @@ QString ensureFolder(const QString &folder)
 {
     QDir().mkpath(folder);
     return folder;
+}
+
+QString getCacheDatabasePath()
+{
+    const QString path = ensureFolder(getKexoraConfigPath()) + QStringLiteral("/DataCache.db");
+    return mayWriteAt(path) ? path : QString();
 }
 
 } // namespace Utilities

@@ -41,10 +41,14 @@ mode_t modeOf(QFileDevice::Permissions permissions)
 
 enum class Step { Opening, Writing };
 
-WriteOutcome failed(WriteOutcome outcome, int errorNumber, const QString &path, Step step)
+thread_local bool quietWrites = false;
+
+WriteOutcome failed(WriteOutcome outcome, int errorNumber, const QString &path, Step step, bool quiet = false)
 {
     outcome.errorNumber = errorNumber;
     outcome.reason = writeFailureReason(errorNumber, outcome.folder);
+    if (quiet || quietWrites)
+        return outcome;
     LanguageUtilities *language = LanguageUtilities::instance();
     qCritical().noquote() << (step == Step::Opening
                                   ? language->inInterfaceLanguage(QStringLiteral("无法打开文件："), QStringLiteral("Could not open the file: "))
@@ -54,16 +58,125 @@ WriteOutcome failed(WriteOutcome outcome, int errorNumber, const QString &path, 
     return outcome;
 }
 
-WriteOutcome refused(WriteOutcome outcome, const QString &path, const QString &leadsTo)
+WriteOutcome refused(WriteOutcome outcome, const QString &path, const QString &link, const QString &leadsTo)
 {
     outcome.refusedLink = true;
-    outcome.reason = QStringLiteral("a link there leads out of the application data");
+    outcome.link = link;
+    outcome.reason = QStringLiteral("%1 is a link leading out of the application data").arg(link);
+    if (quietWrites)
+        return outcome;
     qCritical().noquote() << QStringLiteral("Refused to write through a link leading out of the application data:")
-                          << path << QStringLiteral("->") << leadsTo;
+                          << path << QStringLiteral("(%1 ->").arg(link) << leadsTo + QLatin1Char(')');
     return outcome;
 }
 
+QString dataRoot()
+{
+    return QDir::cleanPath(getAppDataLocation());
+}
+
+QString canonicalOf(const QString &root)
+{
+    return QFileInfo::exists(root) ? QFileInfo(root).canonicalFilePath() : root;
+}
+
+// The first part of the path, counted from the data's root, that is a link leading out of the
+// data (or nowhere); empty when there is none.
+QString linkLeadingOut(const QString &path, const QString &root, const QString &canonicalRoot)
+{
+    const QString base = isInside(path, root) ? root : canonicalRoot;
+    const QStringList parts = path.mid(base.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString at = base;
+    for (const QString &part : parts) {
+        at += QLatin1Char('/') + part;
+        const QFileInfo info(at);
+        if (!info.isSymLink())
+            continue;
+        const QString resolved = info.canonicalFilePath();
+        if (resolved.isEmpty() || !isInside(resolved, canonicalRoot))
+            return at;
+    }
+    return QString();
+}
+
+// Where a path is written: the checked folder and the name in it.
+struct Place
+{
+    QString folder;
+    QString name;
+};
+
+// False, with the outcome, when the path must not (or cannot) be written.
+bool placeOf(const QString &path, Place *place, WriteOutcome *outcome, bool quiet = false)
+{
+    if (path.isEmpty()) {
+        *outcome = failed(*outcome, ENOENT, path, Step::Opening);
+        return false;
+    }
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QFileInfo info(clean);
+    const QString root = dataRoot();
+    const QString canonicalRoot = canonicalOf(root);
+    // Below the data's root: the root itself lies where the system puts it.
+    const bool inData = (clean != root && isInside(clean, root)) || (clean != canonicalRoot && isInside(clean, canonicalRoot));
+
+    QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    outcome->folder = info.absolutePath();
+    if (inData && (folder.isEmpty() || !isInside(folder, canonicalRoot))) {
+        const QString link = linkLeadingOut(info.absolutePath(), root, canonicalRoot);
+        if (!link.isEmpty()) {
+            *outcome = refused(*outcome, path, link, QFileInfo(link).symLinkTarget());
+            return false;
+        }
+    }
+    if (folder.isEmpty()) {
+        outcome->folderMissing = true;
+        *outcome = failed(*outcome, ENOENT, path, Step::Opening, quiet);
+        return false;
+    }
+    if (inData && !isInside(folder, canonicalRoot)) {
+        *outcome = refused(*outcome, path, info.absolutePath(), folder);
+        return false;
+    }
+    QString target = folder + QLatin1Char('/') + info.fileName();
+    const QFileInfo existing(target);
+    if (existing.isSymLink()) {
+        // A link inside the data is written through, like the file it names; one that leads
+        // out (or nowhere) is refused.
+        const QString resolved = existing.canonicalFilePath();
+        if (inData && (resolved.isEmpty() || !isInside(resolved, canonicalRoot))) {
+            *outcome = refused(*outcome, path, clean, existing.symLinkTarget());
+            return false;
+        }
+        if (!resolved.isEmpty()) {
+            target = resolved;
+            folder = QFileInfo(resolved).absolutePath();
+        }
+    }
+    outcome->folder = folder;
+    place->folder = folder;
+    place->name = QFileInfo(target).fileName();
+    return true;
+}
+
+// The checked folder itself, opened with no link in its place.
+int openFolder(const Place &place)
+{
+    return ::open(QFile::encodeName(place.folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
 } // namespace
+
+QuietWrites::QuietWrites()
+    : m_before(quietWrites)
+{
+    quietWrites = true;
+}
+
+QuietWrites::~QuietWrites()
+{
+    quietWrites = m_before;
+}
 
 QString writeFailureReason(int errorNumber, const QString &folder)
 {
@@ -90,41 +203,14 @@ QString writeFailureReason(int errorNumber, const QString &folder)
 WriteOutcome writeFileSafely(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
 {
     WriteOutcome outcome;
-    if (path.isEmpty())
-        return failed(outcome, ENOENT, path, Step::Opening);
-    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const QFileInfo info(clean);
-    const QString name = info.fileName();
-    const QString dataRoot = QDir::cleanPath(getAppDataLocation());
-    const QString canonicalRoot = QFileInfo::exists(dataRoot) ? QFileInfo(dataRoot).canonicalFilePath() : dataRoot;
-    const bool inData = isInside(clean, dataRoot) || isInside(clean, canonicalRoot);
-
-    QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    outcome.folder = info.absolutePath();
-    if (folder.isEmpty())
-        return failed(outcome, ENOENT, path, Step::Opening);
-    if (inData && !isInside(folder, canonicalRoot))
-        return refused(outcome, path, folder);
-    QString target = folder + QLatin1Char('/') + name;
-    const QFileInfo existing(target);
-    if (existing.isSymLink()) {
-        // A link inside the data is written through, like the file it names; one that leads
-        // out (or nowhere) is refused.
-        const QString resolved = existing.canonicalFilePath();
-        if (inData && (resolved.isEmpty() || !isInside(resolved, canonicalRoot)))
-            return refused(outcome, path, existing.symLinkTarget());
-        if (!resolved.isEmpty()) {
-            target = resolved;
-            folder = QFileInfo(resolved).absolutePath();
-        }
-    }
-    outcome.folder = folder;
-    const QByteArray folderBytes = QFile::encodeName(folder);
-    const QByteArray nameBytes = QFile::encodeName(QFileInfo(target).fileName());
+    Place place;
+    if (!placeOf(path, &place, &outcome))
+        return outcome;
+    const QByteArray nameBytes = QFile::encodeName(place.name);
 
     // The checked folder is opened itself (no link in its place), and the new file is made in it
     // fresh: neither step follows a link planted meanwhile.
-    const int dir = ::open(folderBytes.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int dir = openFolder(place);
     if (dir < 0)
         return failed(outcome, errno, path, Step::Opening);
     QByteArray temporary;
@@ -167,6 +253,144 @@ WriteOutcome writeFileSafely(const QString &path, const QByteArray &bytes, QFile
     ::close(dir);
     outcome.ok = true;
     return outcome;
+}
+
+int openFileSafely(const QString &path, int flags, QFileDevice::Permissions permissions, WriteOutcome *outcome)
+{
+    WriteOutcome result;
+    Place place;
+    if (!placeOf(path, &place, &result)) {
+        if (outcome)
+            *outcome = result;
+        return -1;
+    }
+    const int dir = openFolder(place);
+    int fd = -1;
+    if (dir >= 0) {
+        fd = ::openat(dir, QFile::encodeName(place.name).constData(), flags | O_NOFOLLOW | O_CLOEXEC, modeOf(permissions));
+        const int error = errno;
+        ::close(dir);
+        errno = error;
+    }
+    if (fd < 0) {
+        result = failed(result, errno, path, Step::Opening);
+    } else {
+        result.ok = true;
+    }
+    if (outcome)
+        *outcome = result;
+    return fd;
+}
+
+bool openFileSafely(QFile &file, QIODevice::OpenMode mode, QFileDevice::Permissions permissions, WriteOutcome *outcome)
+{
+    WriteOutcome result;
+    Place place;
+    if (!placeOf(file.fileName(), &place, &result)) {
+        if (outcome)
+            *outcome = result;
+        return false;
+    }
+    // Made in the checked folder, never through a link; the file keeps its name for the caller
+    // (a QFile opened on a descriptor has none), so it is opened by the checked path.
+    const int fd = openFileSafely(file.fileName(), O_WRONLY | O_CREAT, permissions, &result);
+    if (outcome)
+        *outcome = result;
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    file.setFileName(place.folder + QLatin1Char('/') + place.name);
+    return file.open(mode);
+}
+
+WriteOutcome copyFileSafely(const QString &source, const QString &target)
+{
+    WriteOutcome outcome;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        outcome.reason = in.errorString();
+        return outcome;
+    }
+    const QFileDevice::Permissions permissions = in.permissions();
+    const int fd = openFileSafely(target, O_WRONLY | O_CREAT | O_EXCL, permissions, &outcome);
+    if (fd < 0)
+        return outcome;
+    ::fchmod(fd, modeOf(permissions));
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    int error = 0;
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        if (n < 0) {
+            error = EIO;
+            break;
+        }
+        if (n == 0)
+            break;
+        qint64 done = 0;
+        while (done < n && error == 0) {
+            const ssize_t written = ::write(fd, buffer.constData() + done, size_t(n - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written < 0)
+                error = errno;
+            else
+                done += written;
+        }
+        if (error != 0)
+            break;
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        QFile::remove(target);
+        return failed(outcome, error, target, Step::Writing);
+    }
+    outcome.ok = true;
+    return outcome;
+}
+
+WriteOutcome makeFolderSafely(const QString &path, QFileDevice::Permissions permissions)
+{
+    WriteOutcome outcome;
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink()) {
+        outcome.ok = true;
+        outcome.folder = info.absolutePath();
+        return outcome;
+    }
+    Place place;
+    if (!placeOf(QDir::cleanPath(info.absoluteFilePath()), &place, &outcome))
+        return outcome;
+    const int dir = openFolder(place);
+    if (dir < 0)
+        return failed(outcome, errno, path, Step::Writing);
+    const QByteArray name = QFile::encodeName(place.name);
+    int error = 0;
+    if (::mkdirat(dir, name.constData(), modeOf(permissions)) != 0 && errno != EEXIST)
+        error = errno;
+    if (error == 0) {
+        // A folder there already, or made now, but never a link or a file in its place; the
+        // mode is the one asked for, whatever the umask took.
+        const int made = ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (made < 0) {
+            error = errno == ELOOP ? EEXIST : errno;
+        } else {
+            ::fchmod(made, modeOf(permissions));
+            ::close(made);
+        }
+    }
+    ::close(dir);
+    if (error != 0)
+        return failed(outcome, error, path, Step::Writing);
+    outcome.ok = true;
+    return outcome;
+}
+
+bool mayWriteAt(const QString &path)
+{
+    WriteOutcome outcome;
+    Place place;
+    return placeOf(path, &place, &outcome, true) || !outcome.refusedLink;
 }
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)

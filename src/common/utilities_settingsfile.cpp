@@ -2,6 +2,7 @@
 
 #include "common/kxsettings.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QTimer>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -39,16 +39,7 @@ bool copyPrivately(const QString &source, const QString &target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = in.readAll();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.setPermissions(ownerOnly);
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return writeFileAtomically(target, in.readAll(), ownerOnly);
 }
 
 // The settings file's path without making the file: a missing file is a fresh start (or one
@@ -68,10 +59,11 @@ QString getKexoraConfigGoodCopyPath()
 bool preparePrivateFile(const QString &path)
 {
     if (QFileInfo::exists(path))
-        return QFile::setPermissions(path, ownerOnly);
+        return mayWriteAt(path) && QFile::setPermissions(path, ownerOnly);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    // Made in its checked folder, never through a link that leads out of the data.
+    const int fd = openFileSafely(path, O_WRONLY | O_CREAT, ownerOnly, nullptr);
     if (fd < 0)
         return false;
     ::close(fd);

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -97,6 +98,13 @@ QString FontFamilySelectButton::getDefaultFontFamilyName()
 int FontFamilySelectButton::getDefaultFontID()
 {
     return defaultFontID;
+}
+
+void FontFamilySelectButton::showFamily(const QString &family)
+{
+    static const QStringList generic{QStringLiteral("sans"), QStringLiteral("sans serif"), QStringLiteral("sans-serif"),
+                                     QStringLiteral("serif"), QStringLiteral("monospace"), QStringLiteral("mono")};
+    setText(generic.contains(family.trimmed().toLower()) ? QFontInfo(QFont(family)).family() : family);
 }
 
 FontFamilySelectButton::FontFamilySelectButton(QWidget *parent)

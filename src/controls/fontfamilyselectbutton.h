@@ -38,6 +38,11 @@ public:
     static QList<ExternalFont> externalFonts;
     static int defaultFontID;
 
+    // Shows a family by the name of the face it draws with where the name is a generic one the
+    // system resolves ("Sans", "Serif", "Monospace"), as the shipped scenes store it, so a key's
+    // style and the Style tab name one face alike; any other name as it is.
+    void showFamily(const QString &family);
+
     // The font table for an edition key, and the row of its default font.
     static QList<FontFile> fontFiles(const QString &editionKey, int *defaultRow);
 

@@ -310,7 +310,7 @@ void FontStyleGlobalWidget::drawTextToPixmap(QPixmap &pixmap, bool outline)
 {
     if (pixmap.isNull())
         return;
-    const QString text = QStringLiteral("Preview");
+    const QString text = LanguageUtilities::instance()->getTranslation(QStringLiteral("TitleStylePreview"), QStringLiteral("预览"));
     const QString alignment = TitleStyle::alignmentWord(m_current.position);
     QPainter painter(&pixmap);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);

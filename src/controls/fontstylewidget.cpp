@@ -50,7 +50,7 @@ void FontStyleWidget::initControlState(Qt::CheckState state, int flagFontPositio
     }
     m_controls->showPosition(flagFontPosition);
     m_position = flagFontPosition;
-    m_controls->family->setText(fontFamily);
+    m_controls->family->showFamily(fontFamily);
     {
         const QSignalBlocker blocker(m_controls->size);
         m_controls->size->setValue(fontSize);

@@ -18,7 +18,7 @@
 namespace {
 
 using ActionKinds::kRoutine;
-const QString hotkeyKind = QStringLiteral("com.brenwick.kexora.system.hotkey");
+using ActionKinds::kHotkey;
 constexpr int pressOnly = 2;
 constexpr int liftOnly = 3;
 
@@ -99,7 +99,7 @@ bool HotKeyChecker::leavesKeysPressed(const QJsonArray &steps)
     QList<QJsonObject> pressed;
     for (const QJsonValue &value : steps) {
         const QJsonObject step = value.toObject();
-        if (step.value(QStringLiteral("UUID")).toString() != hotkeyKind)
+        if (step.value(QStringLiteral("UUID")).toString() != kHotkey)
             continue;
         const QJsonObject settings = step.value(QStringLiteral("Settings")).toObject();
         const int kind = settings.value(QStringLiteral("hotkeyRadioButtonIndex")).toInt(0);

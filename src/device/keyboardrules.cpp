@@ -34,6 +34,12 @@ int skinKeyCode(int skinKey)
     return skinKey >= 0 && skinKey < SkinKeyCount ? codes[skinKey] : -1;
 }
 
+QString skinKeyLegend(int skinKey)
+{
+    static const char *const legends[SkinKeyCount] = {"Ins", "Home", "PgUp", "Del", "End", "PgDn"};
+    return skinKey >= 0 && skinKey < SkinKeyCount ? QString::fromLatin1(legends[skinKey]) : QString();
+}
+
 LightingValues unpackLightingValues(int packed)
 {
     LightingValues values;

@@ -34,6 +34,9 @@ bool decideWebMode(const WebModeInput &input);
 // 116, 117, 119, 121. -1 beyond the sixth: a keyboard has six skin keys, further cells get none.
 constexpr int SkinKeyCount = 6;
 int skinKeyCode(int skinKey);
+// The legend of the key skin key n types, as a keyboard prints it: "Ins", "Home", "PgUp", "Del",
+// "End", "PgDn"; empty beyond the sixth.
+QString skinKeyLegend(int skinKey);
 
 // The reported keyboard values packed in one integer: lighting brightness in the low byte, mode
 // in the middle byte, speed in the high byte.

@@ -236,7 +236,9 @@ void KXActionTouchBarWidget::retireItem(KXActionCanvasLabel *item)
 {
     if (!item)
         return;
+    // Its relays come from the item and from its runner; neither speaks for the strip any more.
     disconnect(item, nullptr, this, nullptr);
+    disconnect(&item->runner(), nullptr, this, nullptr);
     item->removeEventFilter(this);
     item->hide();
     // The item may be the sender of the signal that led here.

@@ -193,11 +193,18 @@ void KXDeviceConnectListWidget::showLabel()
         room -= widths.last() + qMax(0, m_layout->spacing());
     }
     if (room < 0) {
-        // Without the room each button keeps the usual width and shows the name's two ends, the
+        // Without the room each button takes the usual width, or its share of the bar where
+        // the usual widths do not fit beside one another, and shows the name's two ends, the
         // model and the serial's last digits that tell two keypads apart; the tip has it whole.
+        const int count = int(m_deviceLabels.size());
+        const int spacing = qMax(0, m_layout->spacing());
+        const int share = (width() - margins.left() - margins.right() - m_arrowButton->width() - spacing * count) / count;
+        const int each = qMin(int(buttonWidth), share);
         for (qsizetype i = 0; i < m_deviceLabels.size(); ++i) {
             KXDeviceConnectLabel *button = m_deviceLabels.at(i);
-            button->setText(button->fontMetrics().elidedText(button->text(), Qt::ElideMiddle, textRooms.at(i)));
+            button->setFixedWidth(each);
+            button->setText(button->fontMetrics().elidedText(button->text(), Qt::ElideMiddle,
+                                                             textRooms.at(i) - (buttonWidth - each)));
         }
         return;
     }

@@ -323,6 +323,8 @@ public:
     PagePosition pagePosition() const;
     // The view's page bar; null when the view has none.
     PageBar *getPageBar() const { return pageBar.data(); }
+    // The key-cap picture a Mequal71 keypad's view shows in its key-cap display modes.
+    QLabel *getKeypadPicture() const { return keypadPicture.data(); }
     // Shows the current page of the device's chosen main profile; a device without a choice
     // gets its fallback profile chosen in the profile store first.
     void initPageWidget();
@@ -439,6 +441,7 @@ protected:
     QPointer<KXRadioButton> keystrokeModeButton;   // "KeystrokeMode"
     QPointer<QButtonGroup> stripModeButtons;       // 0 strip mode off, 1 on
     QPointer<QLabel> keypadPicture;                // key-cap picture of the Mequal71 keypads
+    QPointer<QLabel> displayModeHint;              // how a Mequal71 keypad reaches its other display modes
 
     // Keyboard replicas.
     class QLabel *keyboardPictureLabel = nullptr;
@@ -520,6 +523,18 @@ public:
     }
     // The main window's property inspector panel, hidden while the web page shows.
     void setPropertyInspectorPanel(QWidget *panel);
+    // The property inspector edits a key (true) or none (false). In a keyboard's own scene the
+    // keyboard's settings page stands in the inspector's place while no key is edited.
+    void setKeyEditing(bool editing);
+    // Whether the keyboard's own scene is shown, whose settings page stands under its keys.
+    bool isKeyboardScene() const { return keyboardScene; }
+    QPushButton *keyboardSettingsButton() const { return keyboardPageButton; }
+
+signals:
+    // The button that brings back the keyboard's settings page was clicked: the key's editor goes.
+    void sigKeyboardSettingsWanted();
+
+public:
     // What a keyboard reported with its OS mode: lighting brightness, mode and speed packed in
     // one value (low, middle, high byte), and whether the layout is Windows.
     void setReportedKeyboardValues(int packedLighting, bool windows);
@@ -536,6 +551,11 @@ protected:
     // The keyboard's web settings page (keyboard hardware configuration); null until it exists.
     QPointer<QWidget> keyboardWebPage;
     QPointer<QWidget> propertyInspectorPanel;
+    QPushButton *keyboardPageButton = nullptr;
+    bool keyboardScene = false;
+    bool keyEditing = false;
+    // The keyboard's settings page (true) or the property inspector (false) under the keys.
+    void showKeyboardPage(bool page);
 
     // ==== Device modes (_modes.cpp) ==========================================================
 public:
@@ -606,6 +626,12 @@ protected:
     // The left/right page-switch control of the replicas that have one.
     QPointer<QWidget> switchLeftRightWidget;
     bool pagesVisible = true;
+    // The replica's parts and the page bar step aside for the key-cap picture (false) and come
+    // back (true); the parts that were hidden before stay hidden.
+    void showKeysReplica(bool shown);
+    // The line under the replica that says how the keypad reaches its other display modes.
+    void showDisplayModeHint(int mode);
+    QList<QPointer<QWidget>> replicaPartsAside;
 
     // ==== Cell animations (_animations.cpp) ==================================================
 public:

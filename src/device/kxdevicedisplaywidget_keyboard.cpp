@@ -166,20 +166,17 @@ void KXDeviceDisplayWidget::updateKeyBoardWeb()
         RestoreDefaultKeyBoardWeb();
         return;
     }
-    if (propertyInspectorPanel)
-        propertyInspectorPanel->hide();
-    if (keyboardPictureButton && !keyboardPictureExpanded)
-        keyboardPictureButton->click();
-    if (keyboardWebPage)
-        keyboardWebPage->show();
+    // The keyboard's scene: its keys stay on show, and its settings page stands where the
+    // property inspector would, until a key is chosen for editing.
+    keyboardScene = true;
     if (pageBar)
         pageBar->hide();
-    if (keyboardPictureLabel)
-        keyboardPictureLabel->hide();
+    showKeyboardPage(!keyEditing);
 }
 
 void KXDeviceDisplayWidget::RestoreDefaultKeyBoardWeb()
 {
+    keyboardScene = false;
     if (propertyInspectorPanel)
         propertyInspectorPanel->show();
     if (pageBar)
@@ -190,6 +187,28 @@ void KXDeviceDisplayWidget::RestoreDefaultKeyBoardWeb()
         keyboardPictureButton->click();
     if (keyboardWebPage)
         keyboardWebPage->hide();
+    if (keyboardPageButton)
+        keyboardPageButton->hide();
+}
+
+void KXDeviceDisplayWidget::showKeyboardPage(bool page)
+{
+    // Without a settings page (no web engine) the inspector keeps its place.
+    const bool shown = page && keyboardWebPage;
+    if (keyboardWebPage)
+        keyboardWebPage->setVisible(shown);
+    // The inspector is the window's: only the view on show hands it over.
+    if (propertyInspectorPanel && !isHidden())
+        propertyInspectorPanel->setVisible(!shown);
+    if (keyboardPageButton)
+        keyboardPageButton->setVisible(!shown && keyboardWebPage);
+}
+
+void KXDeviceDisplayWidget::setKeyEditing(bool editing)
+{
+    keyEditing = editing;
+    if (keyboardScene && !isHidden())
+        showKeyboardPage(!editing);
 }
 
 void KXDeviceDisplayWidget::ControlqWincMac(bool windows)
@@ -247,10 +266,10 @@ void KXDeviceDisplayWidget::UpDateKeyBoardSkinLabel()
     const QList<KXActionCanvasLabel *> cells = getActionCanvasLabelList();
     int skinKey = 0;
     for (KXActionCanvasLabel *cell : skinKeyCells()) {
-        emit cell->sigDeleteAction();
-        // The picture by the cell's place in the list, the key code by its place among the skin keys.
-        cell->AddActionFromJson(QString(), pagePath, QString(), images.value(int(cells.indexOf(cell))),
-                                KeyboardRules::skinKeyCode(skinKey), false);
+        // The picture by the cell's place in the list, the key by its place among the skin keys;
+        // a key keeps what the user made it type and its title.
+        cell->takeSkinKey(images.value(int(cells.indexOf(cell))), KeyboardRules::skinKeyCode(skinKey),
+                          KeyboardRules::skinKeyLegend(skinKey));
         cell->picture().tryToStopMotionGraphMovie();
         ++skinKey;
     }

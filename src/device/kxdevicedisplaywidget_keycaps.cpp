@@ -44,7 +44,9 @@ void KXDeviceDisplayWidget::setKeycapSkinSlots(KeycapSkinSlots *skinSlots)
     keycapSkinPanel = skinSlots ? skinSlots->panelWidget() : nullptr;
     // The strip stands below the key-cap picture and shows in the key-cap modes only.
     if (keycapSkinPanel && outerLayout && keycapSkinPanel->parentWidget() == this) {
-        outerLayout->addWidget(keycapSkinPanel);
+        // Above the line that says how to reach the other display modes.
+        const int hint = displayModeHint ? outerLayout->indexOf(displayModeHint.data()) : -1;
+        outerLayout->insertWidget(hint >= 0 ? hint - 1 : outerLayout->count(), keycapSkinPanel);
         keycapSkinPanel->hide();
     }
     if (keycapSkinPanel && (keypadDisplayMode == DisplayCalculatorCaps || keypadDisplayMode == DisplayDigitCaps))
@@ -54,6 +56,9 @@ void KXDeviceDisplayWidget::setKeycapSkinSlots(KeycapSkinSlots *skinSlots)
 void KXDeviceDisplayWidget::setKeyboardWebPage(QWidget *page)
 {
     keyboardWebPage = page;
+    // Under the keyboard's keys, taking the height the property inspector leaves.
+    if (page && outerLayout && page->parentWidget() == this)
+        outerLayout->addWidget(page, 1);
 }
 
 KeycapSkinSlots *KXDeviceDisplayWidget::getKeycapSkinSlots() const
@@ -134,7 +139,7 @@ void KXDeviceDisplayWidget::onAddKeyPadPack(QString keypad, QString name)
         if (!folder.isEmpty() && KeycapPack::isPlainFolderName(folder))
             labels.append(skinSlots->displayNameOfPack(QDir::toNativeSeparators(keycapFolder + QLatin1Char('/') + folder)));
         else
-            labels.append(QStringLiteral("Style_%1").arg(i + 1));
+            labels.append(Mequal71Keypads::builtInStyleName(i));
     }
     QInputDialog *choice = skinSlots->slotChoiceDialog();
     if (!choice)

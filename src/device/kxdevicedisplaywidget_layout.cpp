@@ -132,9 +132,21 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, DisplayDirection
         connect(keyboardPictureButton, &QPushButton::clicked, this, &KXDeviceDisplayWidget::toggleKeyboardPicture);
         pageRowLayout = new QHBoxLayout;
         pageRowLayout->setContentsMargins(200, 0, 0, 0);
-        // The page bar goes into the page row.
+        // The page bar goes into the page row, and in the keyboard's own scene the button that
+        // brings its settings page back once a key was chosen for editing.
         if (pageBar)
             pageRowLayout->addWidget(pageBar);
+        keyboardPageButton = new QPushButton(
+            LanguageUtilities::instance()->getTranslation(QStringLiteral("KeyboardSettingsPage"), QStringLiteral("键盘设置")),
+            this);
+        keyboardPageButton->setObjectName(QStringLiteral("keyboardSettingsButton"));
+        keyboardPageButton->setStyleSheet(QStringLiteral(
+            "QPushButton { background-color: palette(button); color: palette(button-text); border: 1px solid "
+            "palette(light); border-radius: 6px; font-size: 13px; padding: 4px 14px; }"));
+        keyboardPageButton->hide();
+        connect(keyboardPageButton, &QPushButton::clicked, this, &KXDeviceDisplayWidget::sigKeyboardSettingsWanted);
+        pageRowLayout->addWidget(keyboardPageButton, 0, Qt::AlignLeft);
+        pageRowLayout->addStretch();
         outerLayout->addLayout(mainRowLayout);
         outerLayout->addStretch();
         outerLayout->addLayout(pageRowLayout);
@@ -144,9 +156,15 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, DisplayDirection
             keyboardSidePicture->hide();
     } else {
         outerLayout->addLayout(mainRowLayout);
+        // The page bar keeps clear of the keys' bottom row.
+        outerLayout->addSpacing(14);
         outerLayout->addStretch();
         if (pageBar)
             outerLayout->addWidget(pageBar, 0, Qt::AlignHCenter);
+    }
+    if (displayModeHint) {
+        outerLayout->addSpacing(6);
+        outerLayout->addWidget(displayModeHint, 0, Qt::AlignHCenter);
     }
     setLayout(outerLayout);
 }
@@ -216,9 +234,9 @@ void KXDeviceDisplayWidget::showEvent(QShowEvent *event)
         deviceCheckTimer->start(5000);
     if (noUseDeviceButton)
         noUseDeviceButton->hide();
-    // A keyboard showing its web settings page keeps the property inspector out of the way
-    // only while it is the view on screen.
-    if (propertyInspectorPanel && keyboardWebPage && !keyboardWebPage->isHidden())
+    // A keyboard showing its settings page keeps the property inspector out of the way only
+    // while it is the view on screen.
+    if (propertyInspectorPanel && keyboardScene && keyboardWebPage && !keyEditing)
         propertyInspectorPanel->hide();
     QWidget::showEvent(event);
 }
@@ -237,7 +255,7 @@ void KXDeviceDisplayWidget::hideEvent(QHideEvent *event)
         deviceCheckTimer->stop();
     if (noUseDeviceButton)
         noUseDeviceButton->hide();
-    if (propertyInspectorPanel && keyboardWebPage && !keyboardWebPage->isHidden())
+    if (propertyInspectorPanel && keyboardScene && keyboardWebPage && !keyEditing)
         propertyInspectorPanel->show();
     QWidget::hideEvent(event);
 }

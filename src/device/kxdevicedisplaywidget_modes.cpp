@@ -2,6 +2,7 @@
 
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxradiobutton.h"
+#include "common/languageutilities.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "device/devicemoderules.h"
@@ -22,6 +23,8 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QTimer>
+
+#include <functional>
 
 using namespace DeviceModeRules;
 
@@ -188,6 +191,8 @@ void KXDeviceDisplayWidget::changeDisplayMode(int mode, int unused)
     if (mode == DisplayKeys) {
         refreshDisplay();
         showWidget(keypadPicture, false);
+        showKeysReplica(true);
+        showDisplayModeHint(mode);
         if (skinSlots) {
             showWidget(skinSlots->applyButton(), false);
             showWidget(skinSlots->slotComboBox(), false);
@@ -206,6 +211,9 @@ void KXDeviceDisplayWidget::changeDisplayMode(int mode, int unused)
     if (mode != DisplayCalculatorCaps && mode != DisplayDigitCaps)
         return;
 
+    // The key-cap picture stands in the replica's place.
+    showKeysReplica(false);
+    showDisplayModeHint(mode);
     if (skinSlots && skinSlots->slotComboBox()) {
         showKeycapPicture(mode);
         showWidget(skinSlots->applyButton(), true);
@@ -219,6 +227,53 @@ void KXDeviceDisplayWidget::changeDisplayMode(int mode, int unused)
         emit sigKeycapBoardShown(true);
     for (KXActionCanvasLabel *cell : std::as_const(gridCells))
         cell->picture().tryToStopMotionGraphMovie();
+}
+
+void KXDeviceDisplayWidget::showKeysReplica(bool shown)
+{
+    if (shown) {
+        for (const QPointer<QWidget> &part : std::as_const(replicaPartsAside)) {
+            if (part)
+                part->show();
+        }
+        replicaPartsAside.clear();
+        return;
+    }
+    QList<QWidget *> parts;
+    std::function<void(QLayout *)> collect = [&](QLayout *layout) {
+        for (int i = 0; layout && i < layout->count(); ++i) {
+            QLayoutItem *item = layout->itemAt(i);
+            if (QWidget *widget = item->widget())
+                parts.append(widget);
+            else
+                collect(item->layout());
+        }
+    };
+    collect(mainRowLayout);
+    if (pageBar)
+        parts.append(pageBar);
+    for (QWidget *part : std::as_const(parts)) {
+        if (part->isHidden())
+            continue;
+        part->hide();
+        replicaPartsAside.append(part);
+    }
+}
+
+void KXDeviceDisplayWidget::showDisplayModeHint(int mode)
+{
+    if (!displayModeHint)
+        return;
+    // The window has no control for the keypad's display modes: the keypad's mode switch
+    // changes them, and the view says so.
+    const LanguageUtilities *language = LanguageUtilities::instance();
+    displayModeHint->setText(
+        mode == DisplayKeys
+            ? language->getTranslation(QStringLiteral("KeycapModeHint"),
+                                       QStringLiteral("要选择键帽样式，请将设备的模式开关拨到计算器或数字键盘。"))
+            : language->getTranslation(QStringLiteral("KeysModeHint"),
+                                       QStringLiteral("将设备的模式开关拨回按键，即可编辑按键。")));
+    displayModeHint->show();
 }
 
 void KXDeviceDisplayWidget::showKeycapPicture(int mode)

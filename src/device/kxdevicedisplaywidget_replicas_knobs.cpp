@@ -195,6 +195,12 @@ void KXDeviceDisplayWidget::buildMequal71Extras()
     outerLayout->addLayout(pictureRow);
     picture->hide();
 
+    auto *hint = new QLabel(this);
+    displayModeHint = hint;
+    hint->setObjectName(QStringLiteral("displayModeHint"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setStyleSheet(QStringLiteral("QLabel { color: #c8c8c8; font-size: 12px; }"));
+
     // The keypad's stored display mode, keys when none is stored.
     applyStoredDisplayMode();
 }

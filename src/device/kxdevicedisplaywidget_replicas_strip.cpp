@@ -33,6 +33,14 @@ void fixSize(QWidget *widget, QSize size)
     widget->setMinimumSize(size);
 }
 
+// A blank holds the height of the row it stands for beside the strip, and no width: the columns
+// beside the strip are as wide as their words, so the strip, its arrows and both columns fit
+// the window's middle column.
+QSize rowOf(QWidget *like)
+{
+    return QSize(0, like->sizeHint().height());
+}
+
 } // namespace
 
 void KXDeviceDisplayWidget::buildTouchStripReplica()
@@ -88,12 +96,12 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
     slideChoiceButtons = new QButtonGroup(this);
     slidePagesButton = lightGrayRadio(LanguageUtilities::instance()->getTranslation(QStringLiteral("SlideSwitchPages"), QStringLiteral("滑动切换页面")), this);
     slideScenesButton = lightGrayRadio(LanguageUtilities::instance()->getTranslation(QStringLiteral("SlideSwitchScenes"), QStringLiteral("滑动切换场景")), this);
-    slidePagesButton->setFixedSize(150, 16);
-    slideScenesButton->setFixedSize(150, 16);
+    slidePagesButton->setFixedHeight(slidePagesButton->sizeHint().height());
+    slideScenesButton->setFixedHeight(slideScenesButton->sizeHint().height());
     stripBlankButton1 = new QPushButton(this);
     stripBlankButton2 = new QPushButton(this);
     stripBlankButton3 = new QPushButton(this);
-    fixSize(stripBlankButton1, QSize(150, 16));
+    fixSize(stripBlankButton1, rowOf(slideScenesButton));
     QSizePolicy keepPlace = stripBlankButton2->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
     stripBlankButton2->setSizePolicy(keepPlace);
@@ -127,7 +135,7 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
         knobModeButton = lightGrayRadio(LanguageUtilities::instance()->getTranslation(QStringLiteral("KnobMode"), QStringLiteral("旋钮模式")), this);
         knobModeButton->setChecked(true);
         touchbarModeButton = lightGrayRadio(LanguageUtilities::instance()->getTranslation(QStringLiteral("TouchbarMode"), QStringLiteral("Touchbar模式")), this);
-        fixSize(stripBlankButton2, touchbarModeButton->size());
+        fixSize(stripBlankButton2, rowOf(touchbarModeButton));
 
         auto *modeButtons = new QButtonGroup(this);
         stripModeButtons = modeButtons;
@@ -142,7 +150,7 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
             slidePagesButton->hide();
             stripBlankButton1->hide();
             stripBlankButton3->show();
-            fixSize(stripBlankButton2, knobModeButton->size());
+            fixSize(stripBlankButton2, rowOf(knobModeButton));
             slideScenesButton->hide();
             knobScreenStrip->hide();
             if (touchBarWidget)
@@ -295,7 +303,7 @@ void KXDeviceDisplayWidget::onStripModeClicked(int id)
         stripBlankButton1->hide();
         knobScreenStrip->hide();
         stripBlankButton3->show();
-        fixSize(stripBlankButton2, knobModeButton->size());
+        fixSize(stripBlankButton2, rowOf(knobModeButton));
         // The strip shows the knob screens' place: their cells stop sending.
         for (KXActionCanvasLabel *cell : knobCells)
             cell->picture().setSendImageState(KXCellPicture::SendImageOff);
@@ -319,7 +327,7 @@ void KXDeviceDisplayWidget::onStripModeClicked(int id)
     slideScenesButton->show();
     stripBlankButton1->show();
     stripBlankButton3->hide();
-    fixSize(stripBlankButton1, slideScenesButton->size());
+    fixSize(stripBlankButton1, rowOf(slideScenesButton));
     knobScreenStrip->show();
     for (KXActionCanvasLabel *cell : knobCells) {
         cell->picture().setSendImageState(KXCellPicture::SendImageOn);

@@ -1,5 +1,7 @@
 #include "devicemodel/mequal71keypads.h"
 
+#include "common/languageutilities.h"
+
 namespace Mequal71Keypads {
 
 namespace {
@@ -10,22 +12,23 @@ struct KeypadKeys
     const char *displayModeGroup;
     const char *checkboxGroup;
     const char *styleGroup;
+    bool builtInStyles;
 };
 
 // In the order in which the display-mode key is looked up.
 const KeypadKeys keypadTable[] = {
-    {"Leldox352", "Leldox352", "Leldox352", "Leldox352"},
-    {"Hirvil61Mequal71V25", "Hirvil61", "Hirvil61", "Hirvil61"},
-    {"Kvasal-Mequal71", "Mequal71", "Mequal71", "Mequal71"},
-    {"Kevov-289", "Kevov289Mequal71", "Kevov289Mequal71", "Kevov289Mequal71"},
-    {"dustuvMequal71", "dustuvMequal71", "dustuvMequal71", "dustuvMequal71"},
-    {"Povok53S1", "Povok53S1", "Povok53S1", "Povok53S1"},
-    {"Kvasal-Mequal71E", "Mequal71E", "Mequal71E", "Mequal71E"},
-    {"dustuvMequal71R", "dustuvMequal71R", "dustuvMequal71R", "dustuvMequal71R"},
-    {"dustuvMequal71E", "dustuvMequal71E", "dustuvMequal71E", "dustuvMequal71E"},
-    {"JITEMNEO", "JITEMNEO", "JITEMNEO", "JITEMNEO"},
-    {"Sokvol92", "Sokvol92", "Sokvol92", "Sokvol92"},
-    {"ZETOLMequal71", "ZETOL", "ZETOL", "ZETOLMequal71"},
+    {"Leldox352", "Leldox352", "Leldox352", "Leldox352", true},
+    {"Hirvil61Mequal71V25", "Hirvil61", "Hirvil61", "Hirvil61", true},
+    {"Kvasal-Mequal71", "Mequal71", "Mequal71", "Mequal71", true},
+    {"Kevov-289", "Kevov289Mequal71", "Kevov289Mequal71", "Kevov289Mequal71", true},
+    {"dustuvMequal71", "dustuvMequal71", "dustuvMequal71", "dustuvMequal71", true},
+    {"Povok53S1", "Povok53S1", "Povok53S1", "Povok53S1", false},
+    {"Kvasal-Mequal71E", "Mequal71E", "Mequal71E", "Mequal71E", true},
+    {"dustuvMequal71R", "dustuvMequal71R", "dustuvMequal71R", "dustuvMequal71R", true},
+    {"dustuvMequal71E", "dustuvMequal71E", "dustuvMequal71E", "dustuvMequal71E", true},
+    {"JITEMNEO", "JITEMNEO", "JITEMNEO", "JITEMNEO", true},
+    {"Sokvol92", "Sokvol92", "Sokvol92", "Sokvol92", true},
+    {"ZETOLMequal71", "ZETOL", "ZETOL", "ZETOLMequal71", true},
 };
 
 const KeypadKeys *findKeypad(const QString &modelKey)
@@ -62,6 +65,19 @@ QString packSlotKey(const QString &modelKey, int slot)
     if (!row || slot < 0 || slot >= SlotCount)
         return QString();
     return QString::fromLatin1(row->styleGroup) + QStringLiteral("/diyStyle_%1").arg(slot);
+}
+
+bool hasBuiltInStyles(const QString &modelKey)
+{
+    const KeypadKeys *row = findKeypad(modelKey);
+    return row && row->builtInStyles;
+}
+
+QString builtInStyleName(int slot)
+{
+    return LanguageUtilities::instance()
+        ->getTranslation(QStringLiteral("KeycapStyleName"), QStringLiteral("样式 %1"))
+        .arg(slot + 1);
 }
 
 } // namespace Mequal71Keypads

@@ -19,4 +19,9 @@ QString doNotAskAgainKey(const QString &modelKey);
 // "Mequal71/diyStyle_<slot>", ...; empty for other models and for a slot outside 0..4.
 QString packSlotKey(const QString &modelKey, int slot);
 
+// Whether the keypad ships built-in key-cap styles in its slots (all but "Povok53S1").
+bool hasBuiltInStyles(const QString &modelKey);
+// The name a slot's built-in style is listed by, in the interface language ("Style 1" for slot 0).
+QString builtInStyleName(int slot);
+
 } // namespace Mequal71Keypads

@@ -78,6 +78,15 @@ SizeRuleList descriptionSizeRules();
 // ---- Capability lists -----------------------------------------------------------------------
 KeyList keyboardLightModels();
 KeyList brightnessModels();
+// The models whose keys or light strip shine at most `keys` and `lights` percent (every other
+// model takes 100).
+struct BrightnessLimit
+{
+    QStringView key;
+    int keys;
+    int lights;
+};
+const BrightnessLimit *brightnessLimit(QStringView key);
 KeyList firmwareVersionModels();
 KeyList pageModels();
 KeyList logoAfterUploadModels();

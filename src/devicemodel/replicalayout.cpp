@@ -413,6 +413,16 @@ Plan plan(Family family, const QString &modelKey, const LocationMapper &mapLocat
     return result;
 }
 
+std::optional<PlannedCell> cellShowing(const QString &modelKey, QPoint coordinates)
+{
+    // A cell keeps its key under the coordinates of its location, as the page's records do.
+    for (const PlannedCell &cell : plan(modelKey).cells) {
+        if (Utilities::getCoordinatesByLocation(modelKey, cell.location) == coordinates)
+            return cell;
+    }
+    return std::nullopt;
+}
+
 int pageButtonCount(const QJsonObject &pages, const QString &editionId)
 {
     if (editionId == u"VRIHO")

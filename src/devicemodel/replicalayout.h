@@ -5,7 +5,10 @@
 #include <QSize>
 #include <QString>
 
+#include <QPoint>
+
 #include <functional>
+#include <optional>
 
 // The rules behind the on-screen replica of a device, free of widgets: which layout a model key
 // gets, and which cells that layout holds (location, controller, size, where each sits) in the
@@ -117,6 +120,11 @@ using LocationMapper = std::function<int(int softwareIndex)>;
 Plan plan(const QString &modelKey);
 // The plan of a family for a model key, with the given mapping (tests pass their own).
 Plan plan(Family family, const QString &modelKey, const LocationMapper &mapLocation);
+
+// The cell of the model's replica that shows the key a profile keeps at `coordinates` (column
+// and row of the model's key table, which for many models are not where the key sits on the
+// replica), or nothing when the replica has no cell there.
+std::optional<PlannedCell> cellShowing(const QString &modelKey, QPoint coordinates);
 
 // The number of page buttons the page bar starts with: the size of the "Pages" array of the
 // profile's pages object, 1 when that is missing or empty; always 6 in the "VRIHO" edition.

@@ -73,6 +73,18 @@ QStringList getSupportPagesDevices()
     return pageModels().toStringList();
 }
 
+int maximumKeyBrightness(const QString &model)
+{
+    const BrightnessLimit *limit = brightnessLimit(model);
+    return limit ? limit->keys : 100;
+}
+
+int maximumLedBrightness(const QString &model)
+{
+    const BrightnessLimit *limit = brightnessLimit(model);
+    return limit ? limit->lights : 100;
+}
+
 bool isSupportDisplayLogoAfterUpload(const QString &model)
 {
     return logoAfterUploadSet().contains(model) || isBajem90Family(model);

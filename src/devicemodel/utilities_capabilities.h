@@ -13,6 +13,11 @@ QStringList getSupportAdjustBrightnessDevices();    // screen brightness
 QStringList getSupportGetDeviceVersionDevices();    // firmware version can be read
 QStringList getSupportPagesDevices();               // pages
 
+// The highest brightness, in percent, the model's keys and its light strip take: 100 unless
+// the model is one that shines less. The settings' sliders and the brightness keys stop there.
+int maximumKeyBrightness(const QString &model);
+int maximumLedBrightness(const QString &model);
+
 // Whether the device shows the uploaded logo right after an upload.
 bool isSupportDisplayLogoAfterUpload(const QString &model);
 

@@ -116,7 +116,23 @@ const QStringView kPageModels[] = {
     u"Kvasal-Lokrov86-KeyPad",
 };
 
+const BrightnessLimit kBrightnessLimits[] = {
+    {u"ZETOLKvegev534", 60, 55}, {u"Kvegev534V3", 60, 55},   {u"Kvegev534V25E", 60, 55},
+    {u"Fezud317", 60, 100},      {u"Fezud317-Pro", 60, 100}, {u"Fezud317D", 60, 100},
+    {u"Bajem90", 100, 75},       {u"Bajem90E", 100, 75},     {u"Kvokve674", 100, 75},
+    {u"Vahem247", 100, 75},      {u"QuoflitVahem247", 100, 75}, {u"ZETOLBajem90", 100, 75},
+};
+
 } // namespace
+
+const BrightnessLimit *brightnessLimit(QStringView key)
+{
+    for (const BrightnessLimit &limit : kBrightnessLimits) {
+        if (limit.key == key)
+            return &limit;
+    }
+    return nullptr;
+}
 
 KeyList keyboardLightModels() { return groupModels(Yiflan8Pro); }
 KeyList brightnessModels() { return KeyList::of(kBrightnessModels); }

@@ -1,7 +1,9 @@
 #include "devicemodel/utilities_imageencoding.h"
 
+#include "common/kxsettings.h"
 #include "common/lockedcache.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_firmwareflags.h"
@@ -10,7 +12,8 @@
 #include "kxlibrary/dataformatconversion.h"
 #include "common/languageutilities.h"
 
-#include <QSaveFile>
+#include <QHash>
+#include <QMutex>
 #include <QTransform>
 #include <QtDebug>
 
@@ -114,59 +117,173 @@ int readDirection()
     return Utilities::readSetting(QStringLiteral("Direction"), 0).toInt();
 }
 
-BaseTurn baseTurnOf(const QString &model, const QString &serial)
+// Which rule turns a model's key pictures: fixed by its rotation group and family, worked out
+// once per model rather than for every picture.
+enum class TurnRule { None, GlobalMirrored, Fixed, Direction, Firmware };
+
+struct ModelTurn
+{
+    TurnRule rule = TurnRule::None;
+    double angle = 0; // for TurnRule::Fixed
+};
+
+ModelTurn modelTurnOf(const QString &model)
 {
     using namespace KXModelTables;
-    if (rotationGroupA().contains(model) || isFamily(model, DeviceOriginType::Bajem90Family)) {
+    const auto fixed = [](double angle) { return ModelTurn{TurnRule::Fixed, angle}; };
+    if (rotationGroupA().contains(model) || isFamily(model, DeviceOriginType::Bajem90Family))
+        return ModelTurn{TurnRule::GlobalMirrored, 0};
+    if (rotationGroupB().contains(model))
+        return fixed(270);
+    if (rotationGroupC().contains(model))
+        return fixed(90);
+    if (rotationGroupD().contains(model))
+        return fixed(0);
+    if (isFamily(model, DeviceOriginType::Kepov373Family) || rotationGroupE().contains(model))
+        return fixed(180);
+    if (rotationGroupF().contains(model))
+        return fixed(90);
+    if (rotationGroupG().contains(model))
+        return ModelTurn{TurnRule::Direction, 0};
+    if (rotationGroupH().contains(model))
+        return ModelTurn{TurnRule::Firmware, 0};
+    return ModelTurn();
+}
+
+// What a model's pictures are encoded with apart from the settings read for each picture: its
+// turning rule and whether it takes PNG and small frames.
+struct ModelEncoding
+{
+    ModelTurn turn;
+    bool pngCandidate = false;
+    bool smallFrames = false;
+};
+
+ModelEncoding modelEncodingOf(const QString &model)
+{
+    static QMutex mutex;
+    static QHash<QString, ModelEncoding> known;
+    QMutexLocker lock(&mutex);
+    const auto found = known.constFind(model);
+    if (found != known.constEnd())
+        return found.value();
+    using namespace KXModelTables;
+    ModelEncoding encoding;
+    encoding.turn = modelTurnOf(model);
+    const bool bajem90 = isFamily(model, DeviceOriginType::Bajem90Family);
+    encoding.pngCandidate = pngCandidates().contains(model) || bajem90;
+    encoding.smallFrames = smallFrameModels().contains(model) || bajem90;
+    known.insert(model, encoding);
+    return encoding;
+}
+
+BaseTurn baseTurnOf(const QString &model, const QString &serial)
+{
+    const ModelTurn turn = modelEncodingOf(model).turn;
+    switch (turn.rule) {
+    case TurnRule::GlobalMirrored: {
         // These devices show their images mirrored both ways; the user's global angle comes first.
-        BaseTurn turn;
+        BaseTurn mirrored;
         // Read for every picture: held, as the device's own angle is.
         const int global = Utilities::readHeldSetting(globalAngleKey(), 0).toInt();
-        turn.rotate = global > 0;
-        turn.angle = global;
-        turn.mirror = true;
-        return turn;
+        mirrored.rotate = global > 0;
+        mirrored.angle = global;
+        mirrored.mirror = true;
+        return mirrored;
     }
-    if (rotationGroupB().contains(model))
-        return fixedTurn(270);
-    if (rotationGroupC().contains(model))
-        return fixedTurn(90);
-    if (rotationGroupD().contains(model))
-        return fixedTurn(0);
-    if (isFamily(model, DeviceOriginType::Kepov373Family) || rotationGroupE().contains(model))
-        return fixedTurn(180);
-    if (rotationGroupF().contains(model))
-        return fixedTurn(90);
-    if (rotationGroupG().contains(model))
+    case TurnRule::Fixed:
+        return fixedTurn(turn.angle);
+    case TurnRule::Direction:
         return fixedTurn(readDirection() != 0 ? 180 : 0);
-    if (rotationGroupH().contains(model)) {
+    case TurnRule::Firmware:
         // Newer firmware of this family takes its images turned. The device's own flag decides
         // where the connection code recorded one, else the family's shared flag.
         if (Utilities::Dev_firmware_Ver.deviceFlag(model, serial, Utilities::tonfovFirmwareKey()))
             return fixedTurn(270);
         return BaseTurn();
+    case TurnRule::None:
+        break;
     }
     return BaseTurn();
 }
 
-// Key pictures encoded lately, by the picture (its cache key changes with every change to its
-// pixels) and by everything the encoding depends on.
-LockedCache<QString, QByteArray> &encodedPictures()
+// A picture encoded for a device: the picture (its cache key changes with every change to its
+// pixels) and everything the encoding depends on.
+struct EncodedPicture
 {
-    static LockedCache<QString, QByteArray> pictures(4 * 1024);
+    qint64 picture = 0;
+    int limit = 0;
+    bool rotate = false;
+    double angle = 0;
+    bool mirror = false;
+    qint64 deviceAngle = 0;
+    QString model;
+    QString serial;
+    bool operator==(const EncodedPicture &other) const
+    {
+        return picture == other.picture && limit == other.limit && rotate == other.rotate && angle == other.angle
+               && mirror == other.mirror && deviceAngle == other.deviceAngle && model == other.model
+               && serial == other.serial;
+    }
+};
+
+size_t qHash(const EncodedPicture &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.picture, key.limit, key.rotate, key.angle, key.mirror, key.deviceAngle, key.model,
+                      key.serial);
+}
+
+// Key pictures encoded lately.
+LockedCache<EncodedPicture, QByteArray> &encodedPictures()
+{
+    static LockedCache<EncodedPicture, QByteArray> pictures(4 * 1024);
     return pictures;
+}
+
+// How a device's pictures are turned, with its own angle: read from the settings once and kept
+// until they change, not for every picture. The firmware flag of the family that has one is no
+// setting and is asked each time.
+BaseTurn deviceTurnOf(const QString &model, const QString &serial, qint64 *deviceAngle)
+{
+    struct Kept
+    {
+        quint64 generation = 0;
+        BaseTurn turn;
+        qint64 deviceAngle = 0;
+    };
+    static QMutex mutex;
+    static QHash<QString, Kept> kept;
+    const bool firmware = modelEncodingOf(model).turn.rule == TurnRule::Firmware;
+    const quint64 generation = KXSettings::instance().heldGeneration();
+    const QString device = model + QLatin1Char('\n') + serial;
+    if (!firmware) {
+        QMutexLocker lock(&mutex);
+        const auto found = kept.constFind(device);
+        if (found != kept.constEnd() && found->generation == generation) {
+            *deviceAngle = found->deviceAngle;
+            return found->turn;
+        }
+    }
+    Kept now{generation, baseTurnOf(model, serial), Utilities::getRotationAngleDevice(model, serial)};
+    *deviceAngle = now.deviceAngle;
+    if (!firmware) {
+        QMutexLocker lock(&mutex);
+        if (kept.size() > 256)
+            kept.clear();
+        kept.insert(device, now);
+    }
+    return now.turn;
 }
 
 // The encoding proper of getImageByteArrayData, after the settings were read.
 QByteArray encodeTurned(const QString &model, const QImage &image, int limit, const BaseTurn &turn,
                         qint64 deviceAngle)
 {
-    using namespace KXModelTables;
+    const ModelEncoding encoding = modelEncodingOf(model);
     // Transparent images keep their transparency on the models that take PNG.
-    const bool pngCandidate = pngCandidates().contains(model) || isFamily(model, DeviceOriginType::Bajem90Family);
     QByteArray format = kJpeg;
     int quality = 100;
-    if (pngCandidate && image.hasAlphaChannel()) {
+    if (encoding.pngCandidate && image.hasAlphaChannel()) {
         format = kPng;
         if (limit == 3000) {
             limit = 20000;
@@ -175,8 +292,7 @@ QByteArray encodeTurned(const QString &model, const QImage &image, int limit, co
             limit = 29000;
             quality = -1;
         }
-    } else if (limit == 3000
-               && (smallFrameModels().contains(model) || isFamily(model, DeviceOriginType::Bajem90Family))) {
+    } else if (limit == 3000 && encoding.smallFrames) {
         limit = 2040;
     }
 
@@ -241,19 +357,11 @@ QByteArray getImageByteArrayData(const QString &model, const QString &serial, co
 {
     if (image.isNull())
         return reportFailure(model, limit);
-    // The settings are read for every picture, so a new angle applies to the next one; a picture
-    // sent again the same way (a key going down and up shows its two pictures over and over)
-    // takes the bytes made the first time.
-    const BaseTurn turn = baseTurnOf(model, serial);
-    const qint64 deviceAngle = getRotationAngleDevice(model, serial);
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
-                            .arg(image.cacheKey())
-                            .arg(limit)
-                            .arg(turn.rotate ? 1 : 0)
-                            .arg(turn.angle)
-                            .arg(turn.mirror ? 1 : 0)
-                            .arg(deviceAngle)
-                            .arg(model, serial);
+    // A new angle applies to the next picture; a picture sent again the same way (a key going
+    // down and up shows its two pictures over and over) takes the bytes made the first time.
+    qint64 deviceAngle = 0;
+    const BaseTurn turn = deviceTurnOf(model, serial, &deviceAngle);
+    const EncodedPicture key{image.cacheKey(), limit, turn.rotate, turn.angle, turn.mirror, deviceAngle, model, serial};
     QByteArray bytes;
     if (encodedPictures().find(key, &bytes))
         return bytes;
@@ -308,16 +416,12 @@ QByteArray tryCompressWithFormat(const QImage &image, const char *format, int qu
 
 void writeByteArrayToFile(const QString &path, const QByteArray &data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const Utilities::QuietWrites quiet;
+    const Utilities::WriteOutcome outcome = Utilities::writeFileSafely(path, data);
+    if (outcome.ok)
+        return;
+    if (outcome.folderMissing || outcome.refusedLink)
         qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开文件写入:"), QStringLiteral("Could not open the file for writing:")) << path;
-        return;
-    }
-    if (file.write(data) != data.size()) {
-        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("写入失败:"), QStringLiteral("Writing failed:")) << file.errorString();
-        file.cancelWriting();
-        return;
-    }
-    if (!file.commit())
-        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("写入失败:"), QStringLiteral("Writing failed:")) << file.errorString();
+    else
+        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("写入失败:"), QStringLiteral("Writing failed:")) << outcome.reason;
 }

@@ -16,7 +16,7 @@ namespace {
 
 QByteArray databasePath()
 {
-    return (Utilities::getKexoraConfigPath() + QStringLiteral("/DataCache.db")).toUtf8();
+    return Utilities::getCacheDatabasePath().toUtf8();
 }
 
 QByteArray statement(const QString &text, const QString &editionId)

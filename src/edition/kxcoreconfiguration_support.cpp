@@ -1,6 +1,7 @@
 #include "edition/kxcoreconfiguration.h"
 
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 #include "edition/kxedition.h"
 #include "edition/editionsupport_p.h"
 #include "edition/registry/supportdevicesfactoryregistry.h"
@@ -72,16 +73,11 @@ void writeSupportDiagnostic(const QStringList &supported, const QStringList &hid
     lastContent = content;
 
     QDir().mkpath(folder);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        lastFailed = true;
-        if (warn)
-            qWarning().noquote() << "KexoraSupportDevice.txt Failed to open file:" << file.errorString();
-        return;
-    }
-    const QByteArray bytes = content.toUtf8();
-    lastFailed = file.write(bytes) != bytes.size();
-    file.close();
+    const Utilities::WriteOutcome outcome = Utilities::writeFileSafely(
+        path, content.toUtf8(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    lastFailed = !outcome.ok;
+    if (lastFailed && warn)
+        qWarning().noquote() << "KexoraSupportDevice.txt Failed to open file:" << outcome.reason;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QImageReader>
+#include <QIcon>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -62,6 +63,8 @@ KXActionPropertyInspectorLabel::KXActionPropertyInspectorLabel(QWidget *parent)
     setAcceptDrops(true);
     setFrameShape(QFrame::Box);
     gear = new QPushButton(this);
+    gear->setIcon(QIcon(QStringLiteral(":/images/setting.png")));
+    gear->setIconSize(QSize(20, 20));
     changeToReleaseStyles();
     connect(gear, &QPushButton::clicked, this, [this] {
         if (clickable)
@@ -108,14 +111,16 @@ void KXActionPropertyInspectorLabel::placeGear()
 void KXActionPropertyInspectorLabel::changeStyles(bool pressed)
 {
     const QString colour = pressed ? QStringLiteral("0, 120, 255") : QStringLiteral("71, 71, 71");
-    setStyleSheet(QStringLiteral("QLabel {    border-width: 3px;   border-style: solid;   border-color: rgb(%1);   "
-                                 "border-radius: %2px;   background-color: rgb(35, 35, 35);    "
+    // The rule names the well itself: what opens from it (menus, the file dialog) keeps its own look.
+    setStyleSheet(QStringLiteral("KXActionPropertyInspectorLabel {    border-width: 3px;   border-style: solid;   "
+                                 "border-color: rgb(%1);   border-radius: %2px;   background-color: rgb(35, 35, 35);    "
                                  "border-top-right-radius: 0px;}")
                       .arg(colour)
                       .arg(height() / 4));
-    gear->setStyleSheet(QStringLiteral("   border-width: 3px;   border-style: solid;   border-color: rgb(71, 71, 71);   "
-                                       "background-color: rgb(255, 255, 255);   background-image: url(:/images/tp-2.png);"
-                                       "   border-bottom-left-radius: 30px;"));
+    // The badge wears the window's button face and its settings gear, as the top bar's does.
+    gear->setStyleSheet(QStringLiteral("QPushButton { border-width: 3px; border-style: solid; border-color: rgb(71, 71, 71); "
+                                       "background-color: palette(button); border-bottom-left-radius: 30px; padding: 0px; } "
+                                       "QPushButton:hover { background-color: palette(midlight); }"));
 }
 
 void KXActionPropertyInspectorLabel::changeToClickStyles()

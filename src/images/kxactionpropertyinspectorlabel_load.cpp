@@ -129,8 +129,9 @@ void KXActionPropertyInspectorLabel::selectIconFromFile()
     LanguageUtilities *language = LanguageUtilities::instance();
     const QString filter = language->getTranslation(QStringLiteral("Image"), QStringLiteral("图像"))
                            + QStringLiteral(" (") + patternsOf(suffixes) + QLatin1Char(')');
+    // Over the window, as its other dialogs: inside the well it would take the well's look.
     const QString path = UiPrompts::getOpenFileName(
-        this, language->getTranslation(QStringLiteral("SelectFile"), QStringLiteral("选择文件")),
+        window(), language->getTranslation(QStringLiteral("SelectFile"), QStringLiteral("选择文件")),
         Utilities::getOpenFilePath(), filter);
     if (path.isEmpty())
         return;

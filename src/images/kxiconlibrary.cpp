@@ -159,6 +159,8 @@ KXIconLibrary::KXIconLibrary(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(searchRow);
+    noMatch = new KXSearchNotice(this);
+    layout->addWidget(noMatch);
     // With no pack at all the window says how to get one instead of staying blank.
     emptyLabel = new QLabel(LanguageUtilities::instance()->getTranslation(
                                 QStringLiteral("IconLibraryEmpty"),
@@ -264,6 +266,11 @@ int KXIconLibrary::getCurrentHeight() const
     return height;
 }
 
+QLabel *KXIconLibrary::noMatchNotice() const
+{
+    return noMatch;
+}
+
 void KXIconLibrary::updateContainerHeight()
 {
     container->setFixedHeight(getCurrentHeight());
@@ -303,6 +310,7 @@ void KXIconLibrary::onSearchContentChanged(const QString &text)
 {
     QMutexLocker locker(&lock);
     searching = true;
+    int allMatches = 0;
     for (int i = 0; i < iconGrids.size(); ++i) {
         KXIconListWidget *grid = iconGrids.at(i);
         KXIconLibraryCategory *header = categories.at(i);
@@ -324,6 +332,7 @@ void KXIconLibrary::onSearchContentChanged(const QString &text)
                 }
             }
         }
+        allMatches += matches;
         if (matches > 0) {
             fitGrid(grid, matches, header->width());
             grid->show();
@@ -335,6 +344,10 @@ void KXIconLibrary::onSearchContentChanged(const QString &text)
         header->onChlicked(!grid->isHidden());
     }
     updateContainerHeight();
+    // Without any pack the library says so already.
+    noMatch->showWhen(!iconGrids.isEmpty() && allMatches == 0,
+                      LanguageUtilities::instance()->getTranslation(QStringLiteral("IconSearchFailureWarning"),
+                                                                    QStringLiteral("您正在使用搜索\n没有找到匹配的图标")));
     freshSearch = false;
 }
 
@@ -356,6 +369,7 @@ void KXIconLibrary::onCancelSearch()
         header->show();
     }
     updateContainerHeight();
+    noMatch->hide();
     freshSearch = true;
 }
 

@@ -8,6 +8,7 @@
 
 class IconPackInstaller;
 class KXIconListWidget;
+class KXSearchNotice;
 class KXSearchWidget;
 class QScrollArea;
 class QVBoxLayout;
@@ -66,6 +67,8 @@ public:
     IconPackInstaller *installer() const { return packInstaller; }
     // The notice shown while no pack is there.
     QLabel *emptyNotice() const { return emptyLabel; }
+    // The notice shown while a search matches no icon.
+    QLabel *noMatchNotice() const;
 
 public slots:
     void uninstallIconPack();
@@ -105,4 +108,5 @@ private:
     KXSearchWidget *search = nullptr;
     IconPackInstaller *packInstaller = nullptr;
     QLabel *emptyLabel = nullptr;
+    KXSearchNotice *noMatch = nullptr;
 };

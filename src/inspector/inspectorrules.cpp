@@ -95,14 +95,6 @@ bool isTouchBarAction(const QString &uuid)
     return touchBarKinds().contains(uuid);
 }
 
-bool isHotkeyKind(const QString &uuid)
-{
-    static const QSet<QString> kinds = builtInSet({
-        "system.hotkey", "system.super.hotkey", "hardware.system.hotkey", "obsstudio.shortcutup",
-        "obsstudio.shortcutdn"});
-    return kinds.contains(uuid);
-}
-
 Dispatch dispatchForCell(const QString &uuid, const QString &controller,
                          const std::function<bool(const QString &)> &hasForm)
 {

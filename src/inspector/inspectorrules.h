@@ -45,7 +45,6 @@ Dispatch dispatchForItem(const QString &uuid, const QString &controller,
 bool isMultiActionHead(const QString &uuid);
 // The 25 touch-bar actions, and the 7 of them that have a shortcut form.
 bool isTouchBarAction(const QString &uuid);
-bool isHotkeyKind(const QString &uuid);
 
 // Whether the state at `state` of `states` is drawn greyed: its "Image" contains "_grey", or it
 // has no "Image" and "isGrey" is true. A state outside the array is never grey.

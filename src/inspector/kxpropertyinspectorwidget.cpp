@@ -9,6 +9,7 @@
 #include "controls/fontstylewidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "device/kxlightknolabel.h"
+#include "device/viewservices.h"
 #include "inspector/forms/kxlightsettingform.h"
 #include "inspector/forms/kxtouchbarsettingform.h"
 #include "inspector/kxinspectorform.h"
@@ -49,6 +50,14 @@ bool isYiflan8ProModel(const QString &modelKey)
 {
     return modelKey == QLatin1String("Yiflan8Pro") || modelKey == QLatin1String("Yiflan8ProUS")
            || modelKey == QLatin1String("Yiflan8ProEU") || modelKey == QLatin1String("ZETOLYiflan8Pro");
+}
+
+// The key the inspector leaves no longer looks chosen, unless the user holds Command to choose
+// several keys: then it stays with the others, for the window's copy and delete.
+void releaseLeftKey(KXActionCanvasLabel *cell)
+{
+    if (cell->isOnClickStyles() && !KXServices::get<CellSelection>().commandKeyHeld())
+        cell->changeToReleaseStyles();
 }
 
 } // namespace
@@ -468,8 +477,7 @@ void KXPropertyInspectorWidget::leaveCell()
     }
     if (KXActionCanvasLabel *cell = m_cell.data()) {
         cell->record().setPropertyInspectorContext(QString());
-        if (cell->isOnClickStyles())
-            cell->changeToReleaseStyles();
+        releaseLeftKey(cell);
     }
     bindCell(nullptr);
 }
@@ -556,20 +564,14 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
     m_iconWellHolder->show();
     if (!cell)
         return;
-    if (isYiflan8ProModel(cell->record().getCurrentDeviceUUID()) && cell->record().CheckCurrentMainProfileHasKeyBoardField()) {
-        // Keys of a keyboard-skin profile have no editor; let the previous cell go so the forms
-        // cannot edit it unseen.
-        showSelectActionTipsWidget();
-        return;
-    }
     const ActionData record = cell->record().getActionData();
     if (InspectorRules::isGreyState(record.States, record.State)) {
         showSelectActionTipsWidget();
         setView(View::GreyTip);
         return;
     }
-    if (m_cell && m_cell != cell && m_cell->isOnClickStyles())
-        m_cell->changeToReleaseStyles();
+    if (m_cell && m_cell != cell)
+        releaseLeftKey(m_cell);
     cell->setFocus(Qt::OtherFocusReason);
     bindCell(cell);
     setIconWellClickable(true);

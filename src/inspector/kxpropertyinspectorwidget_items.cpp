@@ -1,6 +1,7 @@
 #include "inspector/kxpropertyinspectorwidget.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "cell/multiactionrunner.h"
 #include "common/actionkindnames.h"
 #include "common/languageutilities.h"
 #include "inspector/kxinspectorform.h"
@@ -126,8 +127,7 @@ void KXPropertyInspectorWidget::onShowMultiActionDelaysConfigWidget()
         return;
     }
     const QJsonObject delays = cell->record().getMultiActionItemDelaysData(m_selectedItemIndex);
-    m_delaysWidget->setMultiActionDelays(delays.value(QLatin1String("Delay1")).toInt(1),
-                                         delays.value(QLatin1String("Delay2")).toInt(100));
+    m_delaysWidget->setMultiActionDelays(MultiAction::holdDelayOf(delays), MultiAction::gapDelayOf(delays));
     m_delaysWidget->show();
 }
 
@@ -147,8 +147,7 @@ void KXPropertyInspectorWidget::onMultiActionDelaysChanged(int delay1, int delay
     if (!editingStep() || !cell || m_selectedItemIndex >= cell->record().getMultiActionData().size())
         return;
     QJsonObject delays = cell->record().getMultiActionItemDelaysData(m_selectedItemIndex);
-    if (delays.value(QLatin1String("Delay1")).toInt(1) == delay1
-        && delays.value(QLatin1String("Delay2")).toInt(100) == delay2)
+    if (MultiAction::holdDelayOf(delays) == delay1 && MultiAction::gapDelayOf(delays) == delay2)
         return;
     delays.insert(QStringLiteral("Delay1"), delay1);
     delays.insert(QStringLiteral("Delay2"), delay2);

@@ -65,14 +65,12 @@ QString slotFile()
 
 QString slotFolderName(int slot)
 {
-    QSettings settings(slotFile(), QSettings::IniFormat);
-    return settings.value(QStringLiteral("Yiflan8Pro/%1").arg(slot + 1)).toString();
+    return KXSettings::file(slotFile()).value(QStringLiteral("Yiflan8Pro/%1").arg(slot + 1)).toString();
 }
 
 void setSlotFolderName(int slot, const QString &folderName)
 {
-    QSettings settings(slotFile(), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("Yiflan8Pro/%1").arg(slot + 1), folderName);
+    KXSettings::file(slotFile()).setValue(QStringLiteral("Yiflan8Pro/%1").arg(slot + 1), folderName);
 }
 
 QStringList builtInImages(const QString &folder)

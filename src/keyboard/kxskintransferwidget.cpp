@@ -2,6 +2,7 @@
 
 #include "cell/kxactioncanvaslabel.h"
 #include "common/custommessagebox.h"
+#include "common/kxsettings.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "device/devicemoderules.h"
@@ -24,7 +25,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRecursiveMutex>
-#include <QSettings>
 #include <QThread>
 #include <QtConcurrent>
 
@@ -39,36 +39,6 @@ namespace {
 
 // Header and picture of one image go to the device together, whoever sends.
 QRecursiveMutex sendMutex;
-
-struct ModelSlots {
-    const char *modelKey;
-    const char *slotKey;
-    bool hasEntries;
-};
-
-const ModelSlots modelTable[] = {
-    {"Leldox352", "Leldox352/diyStyle_%1", true},
-    {"Hirvil61Mequal71V25", "Hirvil61/diyStyle_%1", true},
-    {"Kvasal-Mequal71", "Mequal71/diyStyle_%1", true},
-    {"Kevov-289", "Kevov289Mequal71/diyStyle_%1", true},
-    {"dustuvMequal71", "dustuvMequal71/diyStyle_%1", true},
-    {"Povok53S1", "Povok53S1/diyStyle_%1", false},
-    {"Kvasal-Mequal71E", "Mequal71E/diyStyle_%1", true},
-    {"dustuvMequal71R", "dustuvMequal71R/diyStyle_%1", true},
-    {"dustuvMequal71E", "dustuvMequal71E/diyStyle_%1", true},
-    {"JITEMNEO", "JITEMNEO/diyStyle_%1", true},
-    {"Sokvol92", "Sokvol92/diyStyle_%1", true},
-    {"ZETOLMequal71", "ZETOLMequal71/diyStyle_%1", true},
-};
-
-const ModelSlots *modelSlots(const QString &modelKey)
-{
-    for (const ModelSlots &row : modelTable) {
-        if (modelKey == QLatin1String(row.modelKey))
-            return &row;
-    }
-    return nullptr;
-}
 
 QString translated(const QString &key, const QString &fallback)
 {
@@ -105,7 +75,7 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
     , modelKey_(view ? view->getCurrentDeviceUUID() : QString())
     , transfers_(std::make_shared<Transfers>())
 {
-    QSettings settings(settingsPath_, QSettings::IniFormat);
+    const KXSettings &settings = KXSettings::file(settingsPath_);
     comboBox_ = new QComboBox(this);
     transferButton_ = new QPushButton(this);
     progress_ = new QProgressDialog;
@@ -126,9 +96,8 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
         "none; } QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
 
     const QStringList names = entryNames(modelKey_);
-    const QString slotKey = slotKeyPattern(modelKey_);
     for (int i = 0; i < names.size(); ++i) {
-        const QString folderName = settings.value(slotKey.arg(i)).toString();
+        const QString folderName = settings.value(Mequal71Keypads::packSlotKey(modelKey_, i)).toString();
         // A stored name is used only when it names a pack folder inside the key-cap folder.
         const QString folder = KeycapPack::packFolderPath(keycapFolder_, folderName);
         const QString name = folder.isEmpty() ? QString() : getNameByManifestFile(folder);
@@ -152,7 +121,7 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
     transferButton_->setStyleSheet(QStringLiteral(
         "QPushButton { border-style: outset; border-radius: 3px; padding: 6px; } QPushButton:hover { "
         "background-color: #148CD2; } QPushButton:pressed { background-color: #005CA3; }"));
-    transferButton_->setToolTip(translated(QStringLiteral("Reload"), QStringLiteral("重新上传")));
+    transferButton_->setToolTip(translated(QStringLiteral("Reload"), QStringLiteral("上传到设备")));
     connect(transferButton_, &QPushButton::clicked, this, &KXSKinTransferWidget::onTransButttonCallback);
 
     progress_->setFixedSize(450, 150);
@@ -187,11 +156,6 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
     layout->addWidget(transferButton_);
     layout->addStretch();
 
-    if (!QFileInfo::exists(settingsPath_)) {
-        QDir().mkpath(QFileInfo(settingsPath_).path());
-        QFile file(settingsPath_);
-        file.open(QIODevice::WriteOnly);
-    }
 }
 
 KXSKinTransferWidget::~KXSKinTransferWidget()
@@ -272,27 +236,19 @@ bool KXSKinTransferWidget::onGuiThread(const std::function<void()> &job)
     return *done;
 }
 
-QString KXSKinTransferWidget::slotKeyPattern(const QString &modelKey)
-{
-    const ModelSlots *row = modelSlots(modelKey);
-    return row ? QString::fromLatin1(row->slotKey) : QString();
-}
-
 QStringList KXSKinTransferWidget::entryNames(const QString &modelKey)
 {
-    const ModelSlots *row = modelSlots(modelKey);
-    if (!row || !row->hasEntries)
+    if (!Mequal71Keypads::hasBuiltInStyles(modelKey))
         return {};
     QStringList names;
-    for (int i = 1; i <= 5; ++i)
-        names << QStringLiteral("Style_%1").arg(i);
+    for (int slot = 0; slot < Mequal71Keypads::SlotCount; ++slot)
+        names << Mequal71Keypads::builtInStyleName(slot);
     return names;
 }
 
 bool KXSKinTransferWidget::hasBuiltInTransfer(const QString &modelKey)
 {
-    const ModelSlots *row = modelSlots(modelKey);
-    return row && row->hasEntries;
+    return Mequal71Keypads::hasBuiltInStyles(modelKey);
 }
 
 QAbstractButton *KXSKinTransferWidget::applyButton()
@@ -330,7 +286,7 @@ void KXSKinTransferWidget::onComboxCallback(int index)
         return;
     view_->showKeycapPicture(mode);
     applySkinToDevice();
-    QSettings(settingsPath_, QSettings::IniFormat).setValue(QStringLiteral("ttcomboBox"), index);
+    KXSettings::file(settingsPath_).setValue(QStringLiteral("ttcomboBox"), index);
 }
 
 void KXSKinTransferWidget::applySkinToDevice()
@@ -429,6 +385,17 @@ void KXSKinTransferWidget::setProgress(int value)
     QMetaObject::invokeMethod(progress_, [dialog, value] { dialog->setValue(value); }, Qt::QueuedConnection);
 }
 
+void KXSKinTransferWidget::openProgress()
+{
+    // Shown as the first picture goes: a transfer takes ten seconds and more.
+    QProgressDialog *dialog = progress_;
+    QMetaObject::invokeMethod(progress_, [dialog] {
+        dialog->reset();
+        dialog->setValue(0);
+        dialog->show();
+    }, Qt::QueuedConnection);
+}
+
 void KXSKinTransferWidget::closeProgress()
 {
     QProgressDialog *dialog = progress_;
@@ -461,7 +428,7 @@ QStringList KXSKinTransferWidget::sortedFiles(const QString &folder) const
     return paths;
 }
 
-void KXSKinTransferWidget::mequal71LocalTransferBtnCallback(int slot)
+bool KXSKinTransferWidget::mequal71LocalTransferBtnCallback(int slot)
 {
     stopCellAnimations();
     resetSendBytesToDeviceArgs();
@@ -473,47 +440,52 @@ void KXSKinTransferWidget::mequal71LocalTransferBtnCallback(int slot)
     const QStringList files = skinFolder.isEmpty() ? QStringList() : sortedFiles(skinFolder);
     bool calculator = false;
     if (!onGuiThread([this, &calculator] { calculator = view_ && view_->getDisplayMode() == DisplayCalculatorCaps; }))
-        return;
+        return false;
     // Never past the pictures present: a short folder is reported like an empty one.
     if (files.size() < (calculator ? 38 : KeycapPack::SkinPictureCount)) {
+        qWarning().noquote() << "key-cap style" << slot + 1 << "not sent:" << skinFolder << "holds" << files.size()
+                             << "pictures";
         error(QStringLiteral("TransferFailed"), QStringLiteral("传输失败"), QStringLiteral("TransferTips"),
               QStringLiteral("下载内容出现错误，请稍后重试"));
-        return;
+        return false;
     }
+    openProgress();
+    int sent = 0;
     if (!calculator) {
         for (int index = 0; index < 30 && !ending(); ++index) {
-            sendBytesToDevice(files.at(index + 38), index, false, slot, QByteArray(1, char(DigitGroup)));
+            sent += sendBytesToDevice(files.at(index + 38), index, false, slot, QByteArray(1, char(DigitGroup)));
             setProgress(index * 100 / 30);
         }
         closeProgress();
-        return;
+        return sent == 30;
     }
     for (int index = 0; index < 36; ++index) {
         if (ending()) {
             closeProgress();
-            return;
+            return false;
         }
-        sendBytesToDevice(files.at(index + 2), index, true, slot, QByteArray(1, char(CalculatorGroup)));
+        sent += sendBytesToDevice(files.at(index + 2), index, true, slot, QByteArray(1, char(CalculatorGroup)));
         setProgress(index * 100 / 58);
     }
     const QString keyboardFolder = skinFolder + QLatin1Char('/') + KeycapPack::keyboardFolderName();
     if (!QFileInfo(keyboardFolder).isDir()) {
         error(QStringLiteral("TransferFailed"), QStringLiteral("传输失败"), QStringLiteral("DirNotExist"), QStringLiteral("文件夹不存在"));
         closeProgress();
-        return;
+        return false;
     }
     const QStringList keyboardFiles = sortedFiles(keyboardFolder);
     if (keyboardFiles.size() < KeycapPack::KeyboardPictureCount) {
         error(QStringLiteral("TransferFailed"), QStringLiteral("传输失败"), QStringLiteral("TransferTips"),
               QStringLiteral("下载内容出现错误，请稍后重试"));
         closeProgress();
-        return;
+        return false;
     }
     for (int index = 0; index < KeycapPack::KeyboardPictureCount && !ending(); ++index) {
-        sendBytesToDevice(keyboardFiles.at(index), index, true, slot, QByteArray(1, char(KeyboardGroup)));
+        sent += sendBytesToDevice(keyboardFiles.at(index), index, true, slot, QByteArray(1, char(KeyboardGroup)));
         setProgress((36 + index) * 100 / 58);
     }
     closeProgress();
+    return sent == 36 + KeycapPack::KeyboardPictureCount;
 }
 
 bool KXSKinTransferWidget::mequal71PlavudTransferBtnCallback(const QString &packFolderName, int slot)
@@ -528,6 +500,7 @@ bool KXSKinTransferWidget::mequal71PlavudTransferBtnCallback(const QString &pack
         return false;
     }
     resetSendBytesToDeviceArgs();
+    openProgress();
     auto step = [&](const QString &path, int index, bool eighteen, quint8 command, int progress) {
         if (ending())
             return false;
@@ -562,7 +535,10 @@ bool KXSKinTransferWidget::transferPack(const QString &packFolderName, int slot)
 {
     if (!enterTransfer())
         return false;
+    qInfo().noquote() << "key-cap pack" << packFolderName << "goes into style slot" << slot + 1 << "of keypad" << modelKey_;
     const bool sent = mequal71PlavudTransferBtnCallback(packFolderName, slot);
+    qInfo().noquote() << "key-cap pack" << packFolderName << (sent ? "written into style slot" : "not written into style slot")
+                      << slot + 1;
     leaveTransfer();
     return sent;
 }
@@ -572,7 +548,8 @@ void KXSKinTransferWidget::onTransButttonCallback()
     const int index = comboBox_->currentIndex();
     const auto answer = CustomMessageBox::showQuestion(LanguageUtilities::instance(), nullptr,
                                                        translated(QStringLiteral("Tips"), QStringLiteral("提示")),
-                                                       translated(QStringLiteral("IsReload"), QStringLiteral("是否重新上传")));
+                                                       translated(QStringLiteral("IsReload"), QStringLiteral("是否将%1的键帽上传到设备？"))
+                                                           .arg(comboBox_->itemText(index)));
     if (answer != QMessageBox::Yes)
         return;
     // One transfer at a time: a second would interleave its pictures and share the counters.
@@ -616,11 +593,13 @@ void KXSKinTransferWidget::runButtonTransfer(int slot)
             onComboxCallback(next);
         }))
         return;
-    mequal71LocalTransferBtnCallback(slot);
+    qInfo().noquote() << "key-cap style" << slot + 1 << "goes to keypad" << modelKey_;
+    const bool complete = mequal71LocalTransferBtnCallback(slot);
+    qInfo().noquote() << "key-cap style" << slot + 1 << (complete ? "written into the keypad" : "not written completely");
     if (!onGuiThread([this, current] {
             comboBox_->setCurrentIndex(current);
             onComboxCallback(current);
         }))
         return;
-    finish(!ending());
+    finish(complete && !ending());
 }

@@ -38,8 +38,7 @@ public:
     KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget *parent = nullptr);
     ~KXSKinTransferWidget() override;
 
-    // The slot folder key and entry names of a model; no names for a model without slots.
-    static QString slotKeyPattern(const QString &modelKey);
+    // The entry names of a model's built-in styles; none for a model without them.
     static QStringList entryNames(const QString &modelKey);
     static bool hasBuiltInTransfer(const QString &modelKey);
 
@@ -48,7 +47,8 @@ public:
     void resetSendBytesToDeviceArgs();
     // Sends one picture (header and PNG) to the keypad; false when it was not sent.
     bool sendBytesToDevice(const QString &path, int index, bool eighteenKeys, int slot, const QByteArray &command);
-    void mequal71LocalTransferBtnCallback(int slot);
+    // The built-in path: true when every picture of the slot went to the keypad.
+    bool mequal71LocalTransferBtnCallback(int slot);
     bool mequal71PlavudTransferBtnCallback(const QString &packFolderName, int slot);
 
     // Pauses of a transfer (tests shorten them): with the lock held and after each picture, and
@@ -92,6 +92,7 @@ private:
     bool deviceOpen();
     void error(const QString &titleKey, const QString &titleDefault, const QString &textKey, const QString &textDefault);
     void setProgress(int value);
+    void openProgress();
     void closeProgress();
     void stopCellAnimations();
     QStringList sortedFiles(const QString &folder) const;

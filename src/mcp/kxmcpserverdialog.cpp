@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 KXMcpServerDialog::KXMcpServerDialog(QWidget *parent)
     : QDialog(parent)
@@ -44,25 +46,34 @@ KXMcpServerDialog::KXMcpServerDialog(QWidget *parent)
     m_state->setWordWrap(true);
     layout->addWidget(m_state, 4, 0, 1, 3);
 
-    layout->addWidget(new QLabel(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerToken"), QStringLiteral("Token (Authorization: Bearer)")), this), 5, 0);
-    m_token = new QLineEdit(mcpServer::token(), this);
+    // The token's name is long in some languages: it stands above the token, which then has
+    // the window's whole width.
+    layout->addWidget(new QLabel(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerToken"), QStringLiteral("Token (Authorization: Bearer)")), this), 5, 0, 1, 3);
+    m_token = new QLineEdit(this);
     m_token->setReadOnly(true);
-    m_token->setEchoMode(QLineEdit::Password);
-    layout->addWidget(m_token, 5, 1, 1, 2);
+    // Wide enough for the token shown whole (tokens are all of one length), so the window keeps
+    // its size when it is shown.
+    QStyleOptionFrame frame;
+    frame.initFrom(m_token);
+    frame.lineWidth = m_token->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, m_token);
+    const QSize text(m_token->fontMetrics().horizontalAdvance(mcpServer::token()) + 4, m_token->fontMetrics().height());
+    m_token->setMinimumWidth(m_token->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, m_token).width());
+    layout->addWidget(m_token, 6, 0, 1, 3);
+    showToken(false);
 
     auto *show = new QPushButton(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerShowToken"), QStringLiteral("Show")), this);
     show->setCheckable(true);
     auto *copy = new QPushButton(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerCopyToken"), QStringLiteral("Copy")), this);
     m_newToken = new QPushButton(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerNewToken"), QStringLiteral("New token")), this);
-    layout->addWidget(show, 6, 0);
-    layout->addWidget(copy, 6, 1);
-    layout->addWidget(m_newToken, 6, 2);
+    layout->addWidget(show, 7, 0);
+    layout->addWidget(copy, 7, 1);
+    layout->addWidget(m_newToken, 7, 2);
 
-    connect(show, &QPushButton::toggled, this,
-            [this](bool shown) { m_token->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
-    connect(copy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(m_token->text()); });
+    connect(show, &QPushButton::toggled, this, &KXMcpServerDialog::showToken);
+    connect(copy, &QPushButton::clicked, this, [] { QApplication::clipboard()->setText(mcpServer::token()); });
     connect(m_newToken, &QPushButton::clicked, this, [this] {
-        m_token->setText(mcpServer::renewToken());
+        mcpServer::renewToken();
+        showToken(m_tokenShown);
         emit sigServerSettingChanged();
     });
     connect(m_enable, &QCheckBox::toggled, this, [this](bool on) {
@@ -79,6 +90,22 @@ KXMcpServerDialog::KXMcpServerDialog(QWidget *parent)
     showServerState(nullptr);
 }
 
+void KXMcpServerDialog::showToken(bool shown)
+{
+    m_tokenShown = shown;
+    // Hidden, the token is a few dots whatever its length: the dots of a password field would
+    // run past the field, and in a CJK font each dot is a full-width circle.
+    m_token->setText(shown ? mcpServer::token() : QString(8, QChar(0x2022)));
+}
+
+void KXMcpServerDialog::keepTextsWhole()
+{
+    // A window whose texts wrap gets no minimum height of its own: it is the one its texts
+    // need at its least width.
+    if (QLayout *grid = layout())
+        setMinimumHeight(grid->totalHeightForWidth(minimumWidth()));
+}
+
 void KXMcpServerDialog::showServerState(const mcpServer *server)
 {
     const int port = server ? server->port() : mcpServer::configuredPort();
@@ -92,4 +119,5 @@ void KXMcpServerDialog::showServerState(const mcpServer *server)
     } else {
         m_state->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerNotStarted"), QStringLiteral("The server has not started.")));
     }
+    keepTextsWhole();
 }

@@ -27,16 +27,21 @@ public:
 
     // Shows whether the running server (null when there is none) listens, or why it does not.
     void showServerState(const mcpServer *server);
+    // Shows the token, or hides it behind dots.
+    void showToken(bool shown);
 
 signals:
     // The switch, the port or the token changed: the server is to be started, stopped or restarted.
     void sigServerSettingChanged();
 
 private:
+    void keepTextsWhole();
+
     QCheckBox *m_enable = nullptr;
     QSpinBox *m_port = nullptr;
     QLineEdit *m_address = nullptr;
     QLabel *m_state = nullptr;
     QLineEdit *m_token = nullptr;
     QPushButton *m_newToken = nullptr;
+    bool m_tokenShown = false;
 };

@@ -8,6 +8,7 @@
 #include "common/utilities_settings.h"
 #include "common/utilities_startup.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "devicemodel/replicalayout.h"
 #include "edition/kxcoreconfiguration.h"
 #include "profile/actiondata.h"
 #include "profile/kxprofilemanager.h"
@@ -123,9 +124,56 @@ void walkPages(const PageVisitor &visit)
     }
 }
 
+// Where the key a page keeps at `place` ("column,row" of the model's key table) sits as the user
+// sees it on the replica, counted from 1 at the top left or at the start of its row of screens
+// or knobs; the place itself when the replica shows no cell there.
+QString placeOnReplica(const QString &model, const QString &place)
+{
+    using ReplicaLayout::Group;
+    const QStringList parts = place.split(QLatin1Char(','));
+    bool columnRead = false;
+    bool rowRead = false;
+    const QPoint coordinates(parts.value(0).toInt(&columnRead), parts.value(1).toInt(&rowRead));
+    const std::optional<ReplicaLayout::PlannedCell> cell =
+        parts.size() == 2 && columnRead && rowRead ? ReplicaLayout::cellShowing(model, coordinates) : std::nullopt;
+    if (!cell)
+        return place;
+    const int column = cell->column + 1;
+    const int row = cell->row + 1;
+    const QString grid = QStringLiteral("column %1, row %2").arg(column).arg(row);
+    switch (cell->group) {
+    case Group::KeyGrid:
+        return grid;
+    case Group::ExtraRow:
+        return QStringLiteral("extra key %1").arg(column);
+    case Group::ScreenPanel:
+        return QStringLiteral("side screen %1").arg(column);
+    case Group::LeftPanel:
+        return QStringLiteral("left screen %1").arg(row);
+    case Group::RightPanel:
+        return QStringLiteral("right screen %1").arg(row);
+    case Group::KnobStrip:
+        return QStringLiteral("strip screen %1").arg(column);
+    case Group::Knob:
+        return QStringLiteral("knob %1").arg(column);
+    case Group::ButtonRow:
+        return QStringLiteral("scene button %1").arg(column);
+    case Group::KeyPanelA:
+        return QStringLiteral("key panel 1, ") + grid;
+    case Group::KeyPanelB:
+        return QStringLiteral("key panel 2, ") + grid;
+    case Group::KeyPanelC:
+        return QStringLiteral("key panel 3, ") + grid;
+    case Group::KnobRowKeys:
+        return QStringLiteral("key %1 under the knob screen").arg(column);
+    }
+    return place;
+}
+
 // What an assistant is told of a key: the title it shows or, for a key without one, its
 // action's name and where it lies, so that keys without titles can be told apart.
-QString describeKey(const QJsonObject &action, const QString &place, const QString &profileName, int pageNumber)
+QString describeKey(const QJsonObject &action, const QString &model, const QString &place, const QString &profileName,
+                    int pageNumber)
 {
     const QJsonValue stateValue = action.value(QLatin1String("State"));
     const double stateNumber = stateValue.toDouble(0);
@@ -139,11 +187,7 @@ QString describeKey(const QJsonObject &action, const QString &place, const QStri
     QString name = action.value(QLatin1String("Name")).toString().simplified();
     if (name.isEmpty())
         name = action.value(QLatin1String("UUID")).toString();
-    const QStringList cell = place.split(QLatin1Char(','));
-    const QString where = cell.size() == 2
-                              ? QStringLiteral("column %1, row %2").arg(cell.at(0).toInt() + 1).arg(cell.at(1).toInt() + 1)
-                              : place;
-    return QStringLiteral("%1 (%2, page %3, %4)").arg(name, profileName).arg(pageNumber).arg(where);
+    return QStringLiteral("%1 (%2, page %3, %4)").arg(name, profileName).arg(pageNumber).arg(placeOnReplica(model, place));
 }
 
 QString contextOf(QString actionId)
@@ -164,7 +208,9 @@ mcp::json get_kexora_handler(const mcp::json &, const std::string &)
 {
     QJsonArray buttons;
     const bool ran = runOnMainThread([&buttons] {
-        walkPages([&buttons](const ProfileData &page, const QString &profileName, int pageNumber) {
+        // The keys of the current device's pages lie where its replica shows them.
+        const QString model = Utilities::getCurrentDevice();
+        walkPages([&buttons, &model](const ProfileData &page, const QString &profileName, int pageNumber) {
             const QJsonObject actions = page.manifest.object().value(QLatin1String("Actions")).toObject();
             for (const QString &key : actions.keys()) {
                 if (key.contains(QLatin1String("-1")))
@@ -174,7 +220,7 @@ mcp::json get_kexora_handler(const mcp::json &, const std::string &)
                 if (context.isEmpty())
                     continue;
                 buttons.append(QJsonObject{{QStringLiteral("context"), context},
-                                           {QStringLiteral("describe"), describeKey(action, key, profileName, pageNumber)}});
+                                           {QStringLiteral("describe"), describeKey(action, model, key, profileName, pageNumber)}});
             }
             return true;
         });

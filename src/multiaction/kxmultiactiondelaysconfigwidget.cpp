@@ -1,9 +1,10 @@
 #include "multiaction/kxmultiactiondelaysconfigwidget.h"
 
+#include "cell/multiactionrunner.h"
 #include "common/languageutilities.h"
 #include "controls/kxspinbox.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QSignalBlocker>
@@ -20,6 +21,17 @@ const char *const kSpinBoxStyle =
     " border-width: 2px; }"
     "QSpinBox::down-button:hover { background-color: rgb(100, 100, 100); }"
     "QSpinBox::down-button:pressed { background-color: rgb(90, 90, 90); }";
+
+// What a delay box is for, in words beside its picture.
+QLabel *wordsLabel(QWidget *parent, const QString &text, const QString &toolTip)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFixedHeight(24);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setToolTip(toolTip);
+    label->setStyleSheet(QStringLiteral("QLabel { color: rgb(200, 200, 200); padding-right: 4px; }"));
+    return label;
+}
 
 QLabel *iconLabel(QWidget *parent, const QString &picture, const QString &toolTip)
 {
@@ -53,22 +65,31 @@ KXMultiActionDelaysConfigWidget::KXMultiActionDelaysConfigWidget(QWidget *parent
     : QWidget(parent)
 {
     LanguageUtilities *language = LanguageUtilities::instance();
-    auto *layout = new QHBoxLayout(this);
-    layout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // One row per delay: what it is for, its picture and its box.
+    auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    layout->setHorizontalSpacing(4);
+    layout->setVerticalSpacing(4);
+    layout->setColumnStretch(3, 1);
 
-    clickDelaySpinBox = delayBox(this, 1);
-    stepDelaySpinBox = delayBox(this, 100);
-    layout->addWidget(iconLabel(this, QStringLiteral(":/images/keydownup.png"),
-                                language->getTranslation(QStringLiteral("MultiactionClickDelayToolTips"),
-                                                         QStringLiteral("按键按下到按键释放的延迟"))));
-    layout->addWidget(clickDelaySpinBox);
-    layout->addSpacing(5);
-    layout->addWidget(iconLabel(this, QStringLiteral(":/images/keykey.png"),
-                                language->getTranslation(QStringLiteral("MultiactionKeykeyDelayToolTips"),
-                                                         QStringLiteral("两个动作之间的延迟"))));
-    layout->addWidget(stepDelaySpinBox);
+    clickDelaySpinBox = delayBox(this, MultiAction::kDefaultHoldDelay);
+    stepDelaySpinBox = delayBox(this, MultiAction::kDefaultGapDelay);
+    const QString clickTip = language->getTranslation(QStringLiteral("MultiactionClickDelayToolTips"),
+                                                      QStringLiteral("按键按下到按键释放的延迟"));
+    const QString stepTip = language->getTranslation(QStringLiteral("MultiactionKeykeyDelayToolTips"),
+                                                     QStringLiteral("两个动作之间的延迟"));
+    const auto addRow = [this, layout](int row, const QString &words, const QString &picture, const QString &tip,
+                                       KXSpinBox *box) {
+        box->setToolTip(tip);
+        box->setMinimumWidth(90);
+        layout->addWidget(wordsLabel(this, words, tip), row, 0);
+        layout->addWidget(iconLabel(this, picture, tip), row, 1);
+        layout->addWidget(box, row, 2);
+    };
+    addRow(0, language->getTranslation(QStringLiteral("MultiactionClickDelay"), QStringLiteral("按下到松开")),
+           QStringLiteral(":/images/keydownup.png"), clickTip, clickDelaySpinBox);
+    addRow(1, language->getTranslation(QStringLiteral("MultiactionKeykeyDelay"), QStringLiteral("到下一步")),
+           QStringLiteral(":/images/keykey.png"), stepTip, stepDelaySpinBox);
 
     connect(clickDelaySpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
             &KXMultiActionDelaysConfigWidget::onDelaysChanged);

@@ -3,6 +3,8 @@
 #include "common/kxservices.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "cell/multiactionrunner.h"
+#include "common/actionkinds.h"
 #include "common/languageutilities.h"
 #include "common/utilities_apps.h"
 #include "common/utilities_language.h"
@@ -189,6 +191,10 @@ KXMultiActionListWidget::RowLook KXMultiActionListWidget::lookOfStoredStep(const
         image = manifestAction.value(QLatin1String("Icon")).toString();
     if (name.isEmpty())
         name = step.value(QLatin1String("Name")).toString();
+    // A step keeps the names of the language it was made in; its kind's own names read in the
+    // interface language.
+    name = KXCellRecord::shownTitle(uuid, name);
+    look.subtitle = KXCellRecord::shownTitle(uuid, look.subtitle);
 
     look.iconPath = QDir::toNativeSeparators(pluginPath + QLatin1Char('/') + image);
     look.text = Utilities::getActionCategory(uuid, pluginPath, KXCoreConfiguration::getCategory(),
@@ -227,6 +233,7 @@ KXMultiActionListWidget::RowLook KXMultiActionListWidget::lookOfNewStep(const Pl
         image = action.Icon;
     if (name.isEmpty())
         name = action.Name;
+    name = KXCellRecord::shownTitle(action.UUID, name);
     RowLook look;
     look.iconPath = plugin.PluginDirPath + QLatin1Char('/') + plugin.PluginName + QLatin1Char('/') + image;
     look.text = categoryOf(plugin, action.UUID) + colon() + name;
@@ -291,7 +298,7 @@ void KXMultiActionListWidget::addMultiActionItem(const PluginData &inPlugin, con
     else
         action.Settings = MultiActionSteps::defaultStepSettings(action.UUID);
 
-    if (m_cell && MultiActionSteps::isHotkeyKind(action.UUID) && cellKind() == QLatin1String(MultiActionSteps::kKnobGroup)) {
+    if (m_cell && ActionKinds::pressesAHotkey(action.UUID) && cellKind() == QLatin1String(MultiActionSteps::kKnobGroup)) {
         const QString picture = MultiActionSteps::knobHotkeyPicture(m_cell->record().getCurrentDeviceUUID());
         if (!picture.isEmpty()) {
             const QJsonObject knobState{{"Image", picture}};
@@ -380,12 +387,14 @@ void KXMultiActionListWidget::applyIndexAfterAdd()
 
 // ---- Storing -----------------------------------------------------------------------------------------
 
+// Every new step, whichever way it came (the catalogue, a drop, a paste), is stored with its
+// delay, so the page says what its row shows and its run waits.
 void KXMultiActionListWidget::addMultiActionItemData(const QJsonObject &step)
 {
     if (!m_cell)
         return;
     QJsonArray steps = m_cell->record().getMultiActionData();
-    steps.append(step);
+    steps.append(MultiAction::withStepDelay(step));
     m_cell->record().setMultiActionData(steps);
 }
 
@@ -394,7 +403,7 @@ void KXMultiActionListWidget::insertMultiActionItemData(int index, const QJsonOb
     if (!m_cell)
         return;
     QJsonArray steps = m_cell->record().getMultiActionData();
-    steps.insert(qBound(0, index, int(steps.size())), step);
+    steps.insert(qBound(0, index, int(steps.size())), MultiAction::withStepDelay(step));
     m_cell->record().setMultiActionData(steps);
 }
 
@@ -523,10 +532,11 @@ void KXMultiActionListWidget::UpDateDelay()
     }
     if (!m_cell)
         return;
-    // A step without a delay shows the 1000 ms its run waits; it is stored only when edited.
+    // Each editor shows what the run waits; a step an older file keeps without a delay shows the
+    // default, which it waits too. Filling the editors in stores nothing.
     const QJsonArray steps = m_cell->record().getMultiActionData();
     for (int i = 0; i < steps.size() && i < m_delayEditors.size(); ++i)
-        m_delayEditors.at(i)->setText(QString::number(MultiActionSteps::stepDelay(steps.at(i).toObject())));
+        m_delayEditors.at(i)->setText(QString::number(MultiAction::stepDelay(steps.at(i).toObject())));
 }
 
 void KXMultiActionListWidget::WriteDelayJson(int row, int delay)

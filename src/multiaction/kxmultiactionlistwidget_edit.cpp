@@ -330,7 +330,7 @@ void KXMultiActionListWidget::constructDropExternalActionData(PluginData &plugin
     if (KXProfileManager *store = KXProfileManager::instance())
         action.ActionID = store->getTheUniqueActionID();
     // The path is opened as a file, never run as a command line, whatever the flag says.
-    QJsonObject settings{{"path", info.filePath}, {"delay", 1000}};
+    QJsonObject settings{{"path", info.filePath}};
     if (isLink) {
         settings.insert(QStringLiteral("isCmd"), true);
         info.icon = Utilities::getApplicationIcon(info.filePath);
@@ -414,6 +414,7 @@ void KXMultiActionListWidget::onTriggeredPasteItemAction()
         image = entry.Icon;
     if (name.isEmpty())
         name = entry.Name;
+    name = KXCellRecord::shownTitle(uuid, name);
     const QString pluginPath = plugins.findPluginPathByUUID(uuid);
     const QString iconPath = pluginPath + QLatin1Char('/') + image;
     const QString text = Utilities::getActionCategory(uuid, pluginPath, KXCoreConfiguration::getCategory(),
@@ -421,9 +422,10 @@ void KXMultiActionListWidget::onTriggeredPasteItemAction()
                          + colon() + name;
     const int copiedState = step.value(QLatin1String("State")).toInt(0);
     const QJsonArray copiedStates = step.value(QLatin1String("States")).toArray();
-    const QString subtitle = copiedState >= 0 && copiedState < copiedStates.size()
-                                 ? copiedStates.at(copiedState).toObject().value(QLatin1String("Title")).toString()
-                                 : QString();
+    const QString subtitle = KXCellRecord::shownTitle(
+        uuid, copiedState >= 0 && copiedState < copiedStates.size()
+                  ? copiedStates.at(copiedState).toObject().value(QLatin1String("Title")).toString()
+                  : QString());
 
     if (QListWidgetItem *current = currentItem()) {
         const int r = row(current);

@@ -11,12 +11,6 @@
 
 namespace MultiActionSteps {
 
-namespace {
-
-const QString kPrefix = QStringLiteral("com.brenwick.kexora.");
-
-} // namespace
-
 int kindIndex(const QString &uuid)
 {
     if (uuid == kRoutine || uuid == kRandom)
@@ -32,12 +26,6 @@ int kindIndex(const QString &uuid)
     if (uuid == kTrigger)
         return 5;
     return -1;
-}
-
-bool isHotkeyKind(const QString &uuid)
-{
-    return uuid == kPrefix + QStringLiteral("system.hotkey") || uuid == kPrefix + QStringLiteral("system.super.hotkey")
-           || uuid == kPrefix + QStringLiteral("hardware.system.hotkey");
 }
 
 QJsonObject defaultStepSettings(const QString &uuid)
@@ -118,12 +106,6 @@ int indexAfterDelete(int index, int removedRow)
     if (index >= removedRow)
         return qMax(0, index - 1);
     return index;
-}
-
-int stepDelay(const QJsonObject &step)
-{
-    const QJsonValue delay = step.value(QLatin1String("Settings")).toObject().value(QLatin1String("delay"));
-    return delay.isUndefined() ? 1000 : delay.toInt(1000);
 }
 
 int raisedDelay(const QString &text)

@@ -32,7 +32,6 @@ int kindIndex(const QString &multiActionUUID);
 // table does not name (plugin actions included). The open-applications kind is built by the
 // list itself, since it needs the installed applications.
 QJsonObject defaultStepSettings(const QString &stepUUID);
-bool isHotkeyKind(const QString &stepUUID);
 
 // The knob picture a hotkey step gets inside a knob operating group of this model; empty for
 // models whose knobs show no such picture.
@@ -54,9 +53,7 @@ int indexAfterAdd(const QString &multiActionUUID, int index);
 // "Index" after step `removedRow` was deleted: it follows the step it named, never below 0.
 int indexAfterDelete(int index, int removedRow);
 
-// The step delay of the routine's inline editor: missing means 1000 ms.
-int stepDelay(const QJsonObject &step);
-// The +500 / -500 buttons; text that is no number counts as 0, and neither leaves 0..INT_MAX.
+// The +500 / -500 buttons of a step's delay; text that is no number counts as 0, and neither leaves 0..INT_MAX.
 int raisedDelay(const QString &text);
 int loweredDelay(const QString &text);
 

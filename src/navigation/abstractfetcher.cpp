@@ -2,6 +2,7 @@
 
 #include "common/networkclient.h"
 #include "common/serviceaddress.h"
+#include "common/utilities_safewrite.h"
 #include "navigation/imagebuildertask.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QThreadPool>
@@ -111,11 +111,7 @@ bool AbstractFetcher::isJsonUnchanged(const QByteArray &answer, const QString &l
 
 void AbstractFetcher::saveJsonToFile(const QByteArray &bytes, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    file.write(bytes);
-    file.commit();
+    Utilities::writeFileAtomically(path, bytes);
 }
 
 QNetworkReply *AbstractFetcher::get(const QString &url, qint64 limit)

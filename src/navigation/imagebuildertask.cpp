@@ -1,10 +1,11 @@
 #include "navigation/imagebuildertask.h"
 
+#include "common/utilities_safewrite.h"
+
 #include <QBuffer>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 ImageBuilderTask::ImageBuilderTask(const QString &pictureUrl, const QString &link, const QString &savePath,
                                    const QByteArray &bytes)
@@ -44,9 +45,5 @@ void ImageBuilderTask::saveToFile(const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(m_savePath).absolutePath());
     // Written whole or not at all: two items naming the same file may be saved at once.
-    QSaveFile file(m_savePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    file.write(bytes);
-    file.commit();
+    Utilities::writeFileAtomically(m_savePath, bytes);
 }

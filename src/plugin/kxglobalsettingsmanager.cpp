@@ -1,5 +1,6 @@
 #include "plugin/kxglobalsettingsmanager.h"
 
+#include "common/kxsettings.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settingsfile.h"
 #include "edition/kxcoreconfiguration.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 
 QString KXGlobalSettingsManager::storePath()
 {
@@ -18,40 +18,31 @@ QString KXGlobalSettingsManager::storePath()
 
 QVariant KXGlobalSettingsManager::readData(const QString &key)
 {
-    QSettings settings(storePath(), QSettings::IniFormat);
-    return settings.value(key);
+    return KXSettings::file(storePath()).value(key);
 }
 
 bool KXGlobalSettingsManager::writeData(const QString &key, const QVariant &value)
 {
-    // Plugins keep sign-in data here. The file is private before the first byte is written: the
-    // settings writer replaces it through a temporary file that takes the mode of the file it
-    // replaces, so neither is ever readable by others.
+    // Plugins keep sign-in data here: the file is written whole, its owner's only.
     const QString path = storePath();
-    if (!Utilities::preparePrivateFile(path))
-        return false;
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(key, value);
-    settings.sync();
-    return settings.contains(key) && settings.status() == QSettings::NoError;
+    // A file of an older version, made readable by others, is narrowed before it is rewritten.
+    if (QFileInfo::exists(path))
+        Utilities::preparePrivateFile(path);
+    return KXSettings::file(path).setValue(key, value);
 }
 
 bool KXGlobalSettingsManager::removeData(const QString &key)
 {
     const QString path = storePath();
-    // A file of an older version, made readable by others, is narrowed before it is rewritten.
     if (QFileInfo::exists(path))
         Utilities::preparePrivateFile(path);
-    QSettings settings(path, QSettings::IniFormat);
-    if (settings.contains(key)) {
+    KXSettings &settings = KXSettings::file(path);
+    if (settings.contains(key))
         settings.remove(key);
-        settings.sync();
-    }
     return !settings.contains(key);
 }
 
 bool KXGlobalSettingsManager::needToReadDataFromOldVersions(const QString &key)
 {
-    QSettings settings(storePath(), QSettings::IniFormat);
-    return !settings.contains(key);
+    return !KXSettings::file(storePath()).contains(key);
 }

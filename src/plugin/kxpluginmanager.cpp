@@ -1,6 +1,7 @@
 #include "plugin/kxpluginmanager.h"
 
 #include "common/actionkinds.h"
+#include "common/filewatch.h"
 #include "common/kxbundle.h"
 #include "profile/plugindata.h"
 #include "common/utilities_account.h"
@@ -91,13 +92,54 @@ QJsonObject KXPluginManager::readCheckedManifest(const QString &folderPath)
 
 // ---- Singleton -----------------------------------------------------------------------------------
 
+// The answers isPluginRemoved gave, by model and action, with the watches that say when what they
+// were read from changed: the installed plugins' folder (a plugin folder added or removed) and the
+// store's records file. The lists of plugins tell of their own changes (forgetActionIndex).
+struct KXPluginManager::RemovedAnswers
+{
+    QMutex mutex;
+    QHash<QString, bool> answers;
+    quint64 generation = 0; // counts the forgetting, so that an answer worked out meanwhile is not kept
+    const PluginStoreRecords *store = nullptr;
+    QString pluginsFolder;
+    QString storeFile;
+    std::unique_ptr<FileWatch> folderWatch;
+    std::unique_ptr<FileWatch> storeWatch;
+
+    void forgetLocked()
+    {
+        answers.clear();
+        ++generation;
+    }
+    // Forgets what a change made stale and watches again; under the lock.
+    void followLocked(const PluginStoreRecords *currentStore, const QString &currentFolder, const QString &currentFile)
+    {
+        const bool moved = !folderWatch || store != currentStore || pluginsFolder != currentFolder || storeFile != currentFile;
+        if (!moved && !folderWatch->changed() && !(storeWatch && storeWatch->changed()))
+            return;
+        forgetLocked();
+        store = currentStore;
+        pluginsFolder = currentFolder;
+        storeFile = currentFile;
+        // The watches go first: a change made while the answers are worked out is told by them.
+        folderWatch = std::make_unique<FileWatch>(pluginsFolder, FileWatch::Scope::Folder);
+        storeWatch = storeFile.isEmpty() ? nullptr : std::make_unique<FileWatch>(storeFile);
+    }
+};
+
 KXPluginManager::KXPluginManager(LanguageUtilities *languageUtilities, QObject *parent)
     : QObject(parent)
     , languageUtilities(languageUtilities)
     , privatePluginsPath(QDir::toNativeSeparators(
           QDir(KXBundle::resourcesPath()).absolutePath() + QStringLiteral("/plugins/")))
     , thirdPartyPluginsPath(QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/plugins/")))
+    , removedAnswers(new RemovedAnswers)
 {
+}
+
+void KXPluginManager::RemovedAnswersEnd::operator()(RemovedAnswers *answers) const
+{
+    delete answers;
 }
 
 KXPluginManager *KXPluginManager::instance(LanguageUtilities *languageUtilities, QObject *parent)
@@ -290,9 +332,13 @@ QJsonObject KXPluginManager::getThirdPartyPluginData(const QString &folderName) 
 
 void KXPluginManager::forgetActionIndex()
 {
-    QMutexLocker lock(&actionIndexMutex);
-    actionIndexBuilt = false;
-    actionIndex.clear();
+    {
+        QMutexLocker lock(&actionIndexMutex);
+        actionIndexBuilt = false;
+        actionIndex.clear();
+    }
+    QMutexLocker lock(&removedAnswers->mutex);
+    removedAnswers->forgetLocked();
 }
 
 const KXPluginManager::ActionPlace *KXPluginManager::actionPlace(const QString &actionUUID) const
@@ -352,22 +398,49 @@ bool KXPluginManager::isPluginRemoved(const QString &modelKey, const QString &ac
     KXPluginManager *manager = instance();
     if (!manager)
         return true;
-    const QString folder = manager->findPluginPathByUUID(actionUUID);
+    const PluginStoreRecords &store = KXServices::get<PluginStoreRecords>();
+    RemovedAnswers &kept = *manager->removedAnswers;
+    const QString key = modelKey + QLatin1Char('\n') + actionUUID;
+    quint64 generation = 0;
+    {
+        QMutexLocker lock(&kept.mutex);
+        kept.followLocked(&store, Utilities::getKexoraPluginsPath(), store.recordsFile());
+        const auto found = kept.answers.constFind(key);
+        if (found != kept.answers.constEnd())
+            return found.value();
+        generation = kept.generation;
+    }
+    bool keep = true;
+    const bool removed = manager->removedNow(modelKey, actionUUID, &keep);
+    QMutexLocker lock(&kept.mutex);
+    if (keep && kept.generation == generation)
+        kept.answers.insert(key, removed);
+    return removed;
+}
+
+bool KXPluginManager::removedNow(const QString &modelKey, const QString &actionUUID, bool *keep) const
+{
+    const QString folder = findPluginPathByUUID(actionUUID);
     if (folder.isEmpty())
         return !actionUUID.isEmpty();
     const QString name = QFileInfo(folder).fileName();
-    QJsonObject manifest = manager->getThirdPartyPluginData(name);
+    QJsonObject manifest = getThirdPartyPluginData(name);
     if (manifest.isEmpty())
-        manifest = manager->getPrivatePluginData(name);
+        manifest = getPrivatePluginData(name);
     if (manifest.value(QLatin1String("Actions")).toArray().isEmpty())
         return false;
-    const QStringList storeModels = manager->getStoreDeviceArray(name);
-    if (manifest.value(QLatin1String("PrivateAPI")).toBool()) {
-        // The streaming plugin is offered on these models only where the store lists it.
-        const bool restricted = ModelGroups::isStreamingRestrictedModel(modelKey);
-        return restricted && name == QLatin1String("com.brenwick.kexora.obsstudio.kxPlugin")
-               && !storeModels.contains(modelKey);
-    }
+    const bool builtIn = manifest.value(QLatin1String("PrivateAPI")).toBool();
+    // The streaming plugin is offered on these models only where the store lists it; the other
+    // built-in plugins are always there.
+    const bool restricted = ModelGroups::isStreamingRestrictedModel(modelKey)
+                            && name == QLatin1String("com.brenwick.kexora.obsstudio.kxPlugin");
+    if (builtIn && !restricted)
+        return false;
+    // What the store records is read from here on: kept only while its file is watched.
+    *keep = !KXServices::get<PluginStoreRecords>().recordsFile().isEmpty();
+    const QStringList storeModels = getStoreDeviceArray(name);
+    if (builtIn)
+        return !storeModels.contains(modelKey);
     if (storeModels.isEmpty())
         return !QFileInfo::exists(Utilities::getKexoraPluginsPath() + QLatin1Char('/') + name);
     return !storeModels.contains(modelKey);

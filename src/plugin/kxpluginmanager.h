@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class LanguageUtilities;
 
 // Knows the plugins: the built-in ones shipped in the bundle's resources and the installed ones
@@ -118,7 +120,9 @@ public:
     QJsonObject findActionDataFromPluginByUUID(const QString &actionUUID) const;
     QStringList getApplicationToMonitorByActionUUID(const QString &actionUUID) const;
     QStringList getApplicationToMonitorByPluginPath(const QString &pluginPath) const;
-    // Whether the action's plugin counts as removed for a device model.
+    // Whether the action's plugin counts as removed for a device model. Every key picture and
+    // press asks: the answer is kept until something it was read from changes (the lists of
+    // plugins, the installed plugins' folder, the store's records).
     static bool isPluginRemoved(const QString &modelKey, const QString &actionUUID);
     QString getActionCategory(const QString &actionUUID) const;
     QString getPluginCategory(const QString &pluginId, const QString &pluginsFolder) const;
@@ -273,7 +277,16 @@ private:
         QJsonObject action;
     };
     const ActionPlace *actionPlace(const QString &actionUUID) const; // under actionIndexMutex
+    // Also forgets the kept answers of isPluginRemoved, which read the lists.
     void forgetActionIndex();
+    // isPluginRemoved worked out anew; `keep` is false when the answer read what no watch follows.
+    bool removedNow(const QString &modelKey, const QString &actionUUID, bool *keep) const;
+    struct RemovedAnswers;
+    struct RemovedAnswersEnd
+    {
+        void operator()(RemovedAnswers *answers) const;
+    };
+    std::unique_ptr<RemovedAnswers, RemovedAnswersEnd> removedAnswers;
     mutable QMutex actionIndexMutex;
     mutable QHash<QString, ActionPlace> actionIndex;
     mutable bool actionIndexBuilt = false;

@@ -382,6 +382,8 @@ bool KXPluginManager::removePluginCode(QPointer<QWebSocket> socket)
 
 void KXPluginManager::onUninstallPlugin(const QString &folderName, const QString &parentFolder)
 {
+    // The folder goes next: what was answered of its actions is not kept.
+    forgetActionIndex();
     // A plugin that ended and waits for its restart has no entry any more; its restart goes too.
     endWaitingRestarts(folderName);
     PluginCode code;

@@ -16,6 +16,10 @@ public:
     virtual ~PluginStoreRecords() = default;
     // The device model keys the store records for a plugin folder name; empty when unknown.
     virtual QStringList getDeviceArrayByPluginName(const QString &pluginName) const = 0;
+    // The file the records are kept in, so that what was read of them is read again once it
+    // changes; empty when they are kept in no file that can be watched (then they are read anew
+    // for every question).
+    virtual QString recordsFile() const { return QString(); }
 };
 
 // Watches the applications plugins ask about and reports their launches and terminations.

@@ -5,6 +5,7 @@
 #include "profile/actiondata.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_safewrite.h"
+#include "common/pendingwrites.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "common/languageutilities.h"
 
@@ -55,6 +56,9 @@ KXProfileManager::KXProfileManager(QObject *parent) : QObject(parent)
     qRegisterMetaType<ProfileData>("ProfileData");
     connect(this, &KXProfileManager::sigImportProfile_CurrentDev, this,
             &KXProfileManager::onImportProfile_CurrentDev);
+    KXPendingWrites &pending = KXPendingWrites::instance();
+    connect(&pending, &KXPendingWrites::saveFailed, this, &KXProfileManager::sigSaveFailed);
+    connect(&pending, &KXPendingWrites::allSaved, this, &KXProfileManager::sigUnsavedChangesSaved);
 }
 
 KXProfileManager::~KXProfileManager() = default;
@@ -123,32 +127,9 @@ bool KXProfileManager::writeFileAtomically(const QString &path, const QByteArray
 
 bool KXProfileManager::saveProfile(const QString &path, const QJsonDocument &document)
 {
-    const QByteArray bytes = document.toJson(QJsonDocument::Indented);
-    const Utilities::WriteOutcome outcome = Utilities::writeFileSafely(QDir::toNativeSeparators(path), bytes);
-    if (outcome.ok) {
-        bool waiting = false;
-        {
-            QMutexLocker locker(&unsavedMutex);
-            // This content supersedes what waited for the same file.
-            unsavedManifests.remove(QDir::toNativeSeparators(path));
-            waiting = !unsavedManifests.isEmpty();
-        }
-        if (waiting)
-            retryUnsaved(false);
-        return true;
-    }
-    // A folder that is gone (a profile being removed) is no edit waiting to be saved.
-    if (outcome.errorNumber == 0 || !QFileInfo(QFileInfo(path).absolutePath()).isDir())
-        return false;
-    bool first = false;
-    {
-        QMutexLocker locker(&unsavedMutex);
-        first = unsavedManifests.isEmpty();
-        unsavedManifests.insert(QDir::toNativeSeparators(path), bytes);
-    }
-    if (first)
-        emit sigSaveFailed(QDir::toNativeSeparators(outcome.folder), outcome.reason);
-    return false;
+    // A write that fails waits with every other unsaved change, and the user is told.
+    return KXPendingWrites::instance().write(path, document.toJson(QJsonDocument::Indented)).kept
+           == KXPendingWrites::Kept::Written;
 }
 
 bool KXProfileManager::saveProfile(const QString &path, const QJsonObject &object)
@@ -156,54 +137,31 @@ bool KXProfileManager::saveProfile(const QString &path, const QJsonObject &objec
     return saveProfile(path, QJsonDocument(object));
 }
 
-bool KXProfileManager::hasUnsavedChanges()
+bool KXProfileManager::isWaitingToBeSaved(const QString &path)
 {
-    QMutexLocker locker(&unsavedMutex);
-    return !unsavedManifests.isEmpty();
+    QByteArray ignored;
+    return KXPendingWrites::instance().waitingContent(path, &ignored);
 }
 
-bool KXProfileManager::flushUnsaved(QString *folder, QString *reason)
+bool KXProfileManager::existsOrWaits(const QString &path)
 {
-    QMap<QString, QByteArray> waiting;
-    {
-        QMutexLocker locker(&unsavedMutex);
-        waiting = unsavedManifests;
-    }
-    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
-        const Utilities::WriteOutcome outcome = Utilities::writeFileSafely(it.key(), it.value());
-        if (!outcome.ok && QFileInfo(QFileInfo(it.key()).absolutePath()).isDir()) {
-            *folder = QDir::toNativeSeparators(outcome.folder);
-            *reason = outcome.reason;
-            continue;
-        }
-        QMutexLocker locker(&unsavedMutex);
-        // Only when no newer content came meanwhile.
-        if (unsavedManifests.value(it.key()) == it.value())
-            unsavedManifests.remove(it.key());
-    }
-    QMutexLocker locker(&unsavedMutex);
-    return unsavedManifests.isEmpty();
+    return QFileInfo::exists(path) || KXPendingWrites::instance().isWaitingFolder(path) || isWaitingToBeSaved(path);
+}
+
+bool KXProfileManager::makeProfileFolder(const QString &folder)
+{
+    // A folder that cannot be made now waits to be made, with what goes into it.
+    return KXPendingWrites::instance().makeFolder(folder).isKept();
+}
+
+bool KXProfileManager::hasUnsavedChanges()
+{
+    return !KXPendingWrites::instance().isEmpty();
 }
 
 void KXProfileManager::retryUnsavedChanges()
 {
-    retryUnsaved(true);
-}
-
-void KXProfileManager::retryUnsaved(bool sayAgain)
-{
-    if (!hasUnsavedChanges())
-        return;
-    QString folder;
-    QString reason;
-    if (flushUnsaved(&folder, &reason)) {
-        qInfo() << "Every change that could not be saved is saved now";
-        emit sigUnsavedChangesSaved();
-        return;
-    }
-    // Asked for by the user and still failing: said again; a later edit says nothing new.
-    if (sayAgain)
-        emit sigSaveFailed(folder, reason);
+    KXPendingWrites::instance().retry();
 }
 
 // ---- Names -------------------------------------------------------------------------------------
@@ -249,7 +207,7 @@ QString KXProfileManager::getTheUniqueActionID()
     return candidate;
 }
 
-QString KXProfileManager::getNewKXProfileName(const QString &parentKXProfileName)
+QString KXProfileManager::drawNewKXProfileName(const QString &parentKXProfileName, QString *folder)
 {
     const QString root = Utilities::getKexoraProfilePath();
     QString subProfiles;
@@ -260,24 +218,35 @@ QString KXProfileManager::getNewKXProfileName(const QString &parentKXProfileName
         }
         subProfiles = joined(joined(root, parentKXProfileName), QStringLiteral("profiles"));
     }
+    const KXPendingWrites &pending = KXPendingWrites::instance();
+    const auto taken = [&pending](const QString &path) { return QFileInfo::exists(path) || pending.isWaitingFolder(path); };
     for (int draw = 0; draw < maximumDraws; ++draw) {
         const QString candidate = QStringLiteral("%1-%2-%3-%4-%5.kxProfile")
                                       .arg(randomText(8, true, false), randomText(4, true, false),
                                            randomText(4, true, false), randomText(4, true, false),
                                            randomText(12, true, false));
-        if (!isValidProfileId(candidate) || QFileInfo::exists(joined(root, candidate)))
+        if (!isValidProfileId(candidate) || taken(joined(root, candidate)))
             continue;
-        if (!subProfiles.isEmpty() && QFileInfo::exists(joined(subProfiles, candidate)))
+        if (!subProfiles.isEmpty() && taken(joined(subProfiles, candidate)))
             continue;
-        // One level only: a missing parent folder is a failure, not something to make up.
-        const QString folder = joined(subProfiles.isEmpty() ? root : subProfiles, candidate);
-        // A profile's folder is the user's alone: its manifests can hold a password.
-        if (QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-            return candidate;
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建配置文件夹："), QStringLiteral("Could not create the profile folder: ")) + folder;
-        return QString();
+        *folder = joined(subProfiles.isEmpty() ? root : subProfiles, candidate);
+        return candidate;
     }
     qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建配置文件夹："), QStringLiteral("Could not create the profile folder: ")) + root;
+    return QString();
+}
+
+QString KXProfileManager::getNewKXProfileName(const QString &parentKXProfileName)
+{
+    QString folder;
+    const QString candidate = drawNewKXProfileName(parentKXProfileName, &folder);
+    if (candidate.isEmpty())
+        return QString();
+    // One level only: a missing parent folder is a failure, not something to make up. A
+    // profile's folder is the user's alone: its manifests can hold a password.
+    if (makeProfileFolder(folder))
+        return candidate;
+    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建配置文件夹："), QStringLiteral("Could not create the profile folder: ")) + folder;
     return QString();
 }
 

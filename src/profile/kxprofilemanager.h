@@ -48,21 +48,35 @@ public:
 
     // ---- Manifest files (kxprofilemanager.cpp) -----------------------------------------------
     // Writes the whole manifest as indented JSON. The new content replaces the old one in one
-    // step, so a failed or interrupted write leaves the previous file as it was.
+    // step, so a failed or interrupted write leaves the previous file as it was. True when it is
+    // on disk now; a write that failed waits with every other unsaved change (KXPendingWrites)
+    // and the user is told, unless its folder is gone.
     bool saveProfile(const QString &path, const QJsonDocument &document);
     bool saveProfile(const QString &path, const QJsonObject &object);
+    // Whether content for that file waits to be written.
+    static bool isWaitingToBeSaved(const QString &path);
+    // A file or folder that is there, or waits to be written or made: a profile made while the
+    // disk was full is one all the same.
+    static bool existsOrWaits(const QString &path);
+    // Makes a folder of the profile root, or leaves it waiting to be made; false when it can be
+    // neither (its parent is gone).
+    static bool makeProfileFolder(const QString &folder);
     // Replaces a file's content in one step (a temporary file renamed over it). False, with a
     // critical log line, when any byte could not be written; the old file then stays as it was.
     static bool writeFileAtomically(const QString &path, const QByteArray &bytes);
-    // Whether a manifest write failed and waits to be tried again.
+    // Whether a write of the user's data failed and waits to be tried again.
     bool hasUnsavedChanges();
 
     // ---- Names (kxprofilemanager.cpp) --------------------------------------------------------
     // A new ActionID, unique among the actions and steps of every cached profile.
     QString getTheUniqueActionID();
     // Draws a new profile id and creates its folder: in the profile root for an empty parent,
-    // else in the parent's "profiles" folder (which must exist). Empty on failure.
+    // else in the parent's "profiles" folder (which must exist or wait to be made). A folder
+    // that cannot be made now waits to be made. Empty on failure.
     QString getNewKXProfileName(const QString &parentKXProfileName);
+    // Draws a free id (no folder there or waiting) without making its folder; *folder is where
+    // it would lie.
+    QString drawNewKXProfileName(const QString &parentKXProfileName, QString *folder);
     // A free name "<27 capitals and digits>.<suffix>" in the profile's "Images" folder.
     QString getCustomImagesName(const QString &kxProfilePath, const QString &suffix);
 
@@ -329,8 +343,8 @@ public:
     bool exportProfile(const QString &sourceFolder, const QString &targetPath);
 
 public slots:
-    // Tries every manifest write that failed again, with its newest content; also done after
-    // the next write that works.
+    // Tries every write that failed again, in order, with its newest content; also done by the
+    // next change.
     void retryUnsavedChanges();
 
     // ---- Backups (kxprofilemanager_backup.cpp) -----------------------------------------------
@@ -370,8 +384,9 @@ public slots:
     bool onImportProfile_CurrentDev(QString profile);
 
 signals:
-    // A manifest write failed where every write had worked: said once for a run of failures,
-    // with the folder and the reason in words. The edits stay in the window, not saved.
+    // A write of the user's data (a manifest, a folder, the settings, an import) failed where
+    // every write had worked: said once for a run of failures, with the folder and the reason in
+    // words. The changes stay in the window and wait to be saved.
     void sigSaveFailed(const QString &folder, const QString &reason);
     // Every write that had failed is now saved.
     void sigUnsavedChangesSaved();
@@ -425,10 +440,4 @@ private:
     // thread copies it. Held only around reading or replacing the hash, never across a call out.
     QMutex profileListMutex;
 
-    // Manifest writes that failed, with their newest content, by path.
-    QMutex unsavedMutex;
-    QMap<QString, QByteArray> unsavedManifests;
-    // Writes what waits; true when nothing waits any more.
-    bool flushUnsaved(QString *folder, QString *reason);
-    void retryUnsaved(bool sayAgain);
 };

@@ -24,7 +24,10 @@ QString joined(const QString &folder, const QString &name)
 QString preparedProfileRoot()
 {
     const QString root = QDir::toNativeSeparators(Utilities::getKexoraProfilePath());
-    if (!QFileInfo::exists(root) && !QDir().mkpath(root)) {
+    if (QFileInfo::exists(root))
+        return root;
+    QDir().mkpath(QFileInfo(root).absolutePath());
+    if (!KXProfileManager::makeProfileFolder(root)) {
         qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建文件夹："), QStringLiteral("Could not create the folder: ")) + root;
         return QString();
     }
@@ -33,7 +36,7 @@ QString preparedProfileRoot()
 
 bool ensureFolder(const QString &folder)
 {
-    if (QFileInfo(folder).isDir() || QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+    if (KXProfileManager::makeProfileFolder(folder))
         return true;
     qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建文件夹："), QStringLiteral("Could not create the folder: ")) + folder;
     return false;
@@ -89,7 +92,9 @@ ProfileData KXProfileManager::createProfile(const QString &deviceUUID, const QSt
                                     {QStringLiteral("Pages"), QJsonArray{id}}});
     }
     const QJsonDocument document(manifest);
-    if (!saveProfile(manifestPath, document)) {
+    // A manifest that waits to be written (a full disk) makes the profile all the same: it is
+    // saved with the folder once there is room.
+    if (!saveProfile(manifestPath, document) && !isWaitingToBeSaved(manifestPath)) {
         discardHalfMadeProfile(folder);
         return ProfileData();
     }
@@ -125,7 +130,7 @@ ProfileData KXProfileManager::createBtnProfile(const QString &deviceUUID, const 
     record.kxProfilePath = folder;
     record.manifestPath = joined(folder, manifestName);
 
-    if (!QFileInfo::exists(record.manifestPath)) {
+    if (!QFileInfo::exists(record.manifestPath) && !isWaitingToBeSaved(record.manifestPath)) {
         record.deviceModel = QStringLiteral("btn");
         record.deviceSerialNumber = deviceSerialNumber;
         record.version = QStringLiteral("1.0");
@@ -134,7 +139,7 @@ ProfileData KXProfileManager::createBtnProfile(const QString &deviceUUID, const 
             {QStringLiteral("DeviceModel"), record.deviceModel},
             {QStringLiteral("DeviceUUID"), record.deviceUUID},
         });
-        if (!saveProfile(record.manifestPath, document))
+        if (!saveProfile(record.manifestPath, document) && !isWaitingToBeSaved(record.manifestPath))
             return ProfileData();
         record.manifest = document;
         addTemporaryProfileData(record);

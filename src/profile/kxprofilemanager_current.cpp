@@ -1,5 +1,6 @@
 #include "profile/kxprofilemanager.h"
 
+#include "common/pendingwrites.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/utilities_profileselection.h"
@@ -51,7 +52,7 @@ Selection currentSelection()
 bool isUsableSelection(const QString &kxProfileName, const QString &kxProfilePath)
 {
     return KXProfileManager::isValidProfileId(kxProfileName) && !kxProfilePath.isEmpty()
-           && QFileInfo::exists(kxProfilePath) && QFileInfo(manifestOf(kxProfilePath)).isFile()
+           && KXProfileManager::existsOrWaits(kxProfilePath) && KXProfileManager::existsOrWaits(manifestOf(kxProfilePath))
            && KXProfileManager::isInsideProfileRoot(kxProfilePath);
 }
 
@@ -174,16 +175,21 @@ QList<QString> KXProfileManager::getAllPageKXProfileNames()
 {
     const Selection selection = currentSelection();
     const QString path = manifestOf(selection.kxProfilePath);
-    if (selection.kxProfilePath.isEmpty() || !QFileInfo::exists(path)) {
+    if (selection.kxProfilePath.isEmpty() || !existsOrWaits(path)) {
         qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("文件不存在："), QStringLiteral("File not found: ")) + path;
         return {};
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开文件："), QStringLiteral("Could not open the file: ")) + path;
-        return {};
+    // What waits to be written is the manifest as it is now.
+    QByteArray bytes;
+    if (!KXPendingWrites::instance().waitingContent(path, &bytes)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开文件："), QStringLiteral("Could not open the file: ")) + path;
+            return {};
+        }
+        bytes = file.readAll();
     }
-    const QJsonArray pages = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("Pages"))
+    const QJsonArray pages = QJsonDocument::fromJson(bytes).object().value(QLatin1String("Pages"))
                                  .toObject().value(QLatin1String("Pages")).toArray();
     QList<QString> names;
     for (const QJsonValue &page : pages) {

@@ -2,6 +2,7 @@
 
 #include "common/kxbundle.h"
 #include "common/utilities_files.h"
+#include "common/pendingwrites.h"
 #include "common/utilities_paths.h"
 #include "devicemodel/folderbackkeys.h"
 #include "common/languageutilities.h"
@@ -154,7 +155,7 @@ ProfileData KXProfileManager::createFolderActionProfile(const QString &deviceUUI
     }
     const QString profiles = joined(joined(Utilities::getKexoraProfilePath(), mainKXProfileName),
                                     QStringLiteral("profiles"));
-    if (!QFileInfo::exists(profiles) && !QDir().mkdir(profiles, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+    if (!makeProfileFolder(profiles)) {
         qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建文件夹："), QStringLiteral("Could not create the folder: ")) + profiles;
         return ProfileData();
     }
@@ -166,12 +167,15 @@ ProfileData KXProfileManager::createFolderActionProfile(const QString &deviceUUI
 
     const QString imageName = getCustomImagesName(folder, QStringLiteral("png"));
     const QString images = joined(folder, QStringLiteral("Images"));
-    QDir().mkdir(images, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    makeProfileFolder(images);
     const QString picture = joined(images, imageName);
-    // A missing picture leaves the state naming a file that is not there, as before.
-    if (Utilities::copyFileToPath(backButtonPicturePath(), picture, false))
-        QFile::setPermissions(picture, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                           | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // A missing picture leaves the state naming a file that is not there, as before; one that
+    // cannot be written now waits with the folder.
+    QFile source(backButtonPicturePath());
+    if (source.open(QIODevice::ReadOnly))
+        KXPendingWrites::instance().write(picture, source.readAll(),
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                              | QFileDevice::ReadOther);
 
     const StatesData state(imageName, QString(), QString(), QString(), true, QString(), QString(),
                            QString(), QString(), 8, false);
@@ -185,7 +189,7 @@ ProfileData KXProfileManager::createFolderActionProfile(const QString &deviceUUI
         {QStringLiteral("Name"), QString()},
         {QStringLiteral("Version"), QStringLiteral("1.0")},
     };
-    if (!saveProfile(manifestPath, object)) {
+    if (!saveProfile(manifestPath, object) && !isWaitingToBeSaved(manifestPath)) {
         // A folder without manifest would be loaded as a broken sub-profile at the next start.
         Utilities::deleteDir(folder);
         return ProfileData();

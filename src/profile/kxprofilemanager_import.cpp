@@ -4,6 +4,8 @@
 #include "common/utilities_files.h"
 #include "common/languageutilities.h"
 #include "common/packagegate.h"
+#include "common/pendingwrites.h"
+#include "common/utilities_safewrite.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/devicefamilies.h"
@@ -145,22 +147,22 @@ void failImport(KXProfileManager *store, const ImportRequest &request, const QSt
     }
     if (KXProfileManager::isInsideProfileRoot(request.folder))
         Utilities::deleteDir(request.folder);
-    Utilities::deleteFile(request.folder + QStringLiteral(".zip"));
     sayImportFailed(request.packagePath, reason);
     emit store->sigImportProfileFailed(request.packagePath, reason);
 }
 
-void finishImport(KXProfileManager *store, const ImportRequest &request)
+// False when the package was refused (and that was said).
+bool finishImport(KXProfileManager *store, const ImportRequest &request)
 {
     QString reason;
     if (!packageIsSafe(request.folder, &reason)) {
         failImport(store, request, reason);
-        return;
+        return false;
     }
     ProfileData record = store->loadImportedProfile(request.id);
     if (!record.isValid()) {
         failImport(store, request, QStringLiteral("the package holds no profile manifest"));
-        return;
+        return false;
     }
     store->importOriginalProfile(record);
 
@@ -208,6 +210,66 @@ void finishImport(KXProfileManager *store, const ImportRequest &request)
     if (request.removePackage)
         Utilities::deleteFile(request.packagePath);
     emit store->sigImportProfileFinished(request.packagePath, request.folder);
+    return true;
+}
+
+Utilities::WriteOutcome writeFailure(int errorNumber)
+{
+    Utilities::WriteOutcome failure;
+    failure.errorNumber = errorNumber;
+    failure.folder = QDir::toNativeSeparators(Utilities::getKexoraProfilePath());
+    failure.reason = Utilities::writeFailureReason(errorNumber, failure.folder);
+    return failure;
+}
+
+// The import run again when its turn comes among the changes that wait, on this thread.
+// Ends done, failing to write again (it waits on), or given up with the reason said.
+Utilities::WriteOutcome importNow(const QPointer<KXProfileManager> &store, ImportRequest request)
+{
+    Utilities::WriteOutcome outcome;
+    if (!store)
+        return outcome;
+    if (!QFileInfo(request.packagePath).isFile()) {
+        const QString reason = QStringLiteral("the package is no longer there");
+        sayImportFailed(request.packagePath, reason);
+        emit store->sigImportProfileFailed(request.packagePath, reason);
+        return outcome;
+    }
+    const PackageGate::Refusal tooLarge =
+        PackageGate::checkArchive(request.packagePath, Utilities::PackageKind::Profile);
+    if (!PackageGate::pass(tooLarge)) {
+        emit store->sigImportProfileFailed(request.packagePath, tooLarge.said);
+        return outcome;
+    }
+    // A folder of that name may have come meanwhile.
+    if (QFileInfo::exists(request.folder))
+        request.id = store->drawNewKXProfileName(QString(), &request.folder);
+    if (request.id.isEmpty())
+        return writeFailure(EEXIST);
+    QString message;
+    int error = 0;
+    if (!ZipManager::unpackNow(request.packagePath, request.folder, &message, &error)) {
+        if (error != 0)
+            return writeFailure(error);
+        failImport(store, request, message);
+        return outcome;
+    }
+    outcome.ok = finishImport(store, request);
+    return outcome;
+}
+
+// An import that could not be written (no space left, a read-only disk) waits with the other
+// unsaved changes and is done once there is room; the package stays where it is meanwhile.
+void keepImportWaiting(KXProfileManager *store, const ImportRequest &request, int errorNumber)
+{
+    const QString name = LanguageUtilities::instance()
+                             ->getTranslation(QStringLiteral("ImportWaiting"), QStringLiteral("导入场景包“%1”"))
+                             .arg(QFileInfo(request.packagePath).fileName());
+    const Utilities::WriteOutcome failure = writeFailure(errorNumber);
+    qWarning().noquote() << "The import of" << request.packagePath << "could not be written and waits:" << failure.reason;
+    const QPointer<KXProfileManager> guard(store);
+    KXPendingWrites::instance().keepWaiting(
+        name, request.folder, [guard, request] { return importNow(guard, request); }, failure);
 }
 
 bool startImport(KXProfileManager *store, const QString &path, bool removePackage, bool currentDeviceForm)
@@ -233,21 +295,12 @@ bool startImport(KXProfileManager *store, const QString &path, bool removePackag
     request.packagePath = path;
     request.removePackage = removePackage;
     request.currentDeviceForm = currentDeviceForm;
-    // Always a new folder: an import never lands in an existing profile.
-    request.id = store->getNewKXProfileName(QString());
+    // Always a new folder: an import never lands in an existing profile. The folder appears
+    // only whole: the unpacker fills a folder beside it and renames that one, so an import cut
+    // short leaves no empty profile behind.
+    request.id = store->drawNewKXProfileName(QString(), &request.folder);
     if (request.id.isEmpty())
         return false;
-    request.folder = joined(Utilities::getKexoraProfilePath(), request.id);
-    // The name is taken; the folder itself appears only whole: the unpacker fills a folder
-    // beside it and renames that one, so an import cut short leaves no empty profile behind.
-    QDir().rmdir(request.folder);
-    const QString archive = request.folder + QStringLiteral(".zip");
-    if (!Utilities::copyFileToPath(package.absoluteFilePath(), archive, true)) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法复制文件："), QStringLiteral("Could not copy the file: ")) + archive;
-        Utilities::deleteDir(request.folder);
-        Utilities::deleteFile(archive);
-        return false;
-    }
 
     auto *zip = new ZipManager(ZipManager::UnPackLibrary, store);
     zip->setUnpackLimits(Utilities::packageSizeLimit(Utilities::PackageKind::Profile), ZipManager::DefaultMaxEntries,
@@ -255,10 +308,13 @@ bool startImport(KXProfileManager *store, const QString &path, bool removePackag
     const QPointer<ZipManager> guard(zip);
     QObject::connect(zip, &ZipManager::unPackageProgress, store, [](const QString &, const QString &) {});
     QObject::connect(zip, &ZipManager::unPackageError, store,
-                     [store, guard, request](const QString &, const QString &, const QString &message) {
+                     [store, guard, request](const QString &, const QString &, const QString &message, int error) {
                          if (guard)
                              guard->deleteLater();
-                         failImport(store, request, message);
+                         if (error != 0)
+                             keepImportWaiting(store, request, error);
+                         else
+                             failImport(store, request, message);
                      });
     QObject::connect(zip, &ZipManager::unPackageFinish, store,
                      [store, guard, request](const QString &, const QString &) {
@@ -266,7 +322,7 @@ bool startImport(KXProfileManager *store, const QString &path, bool removePackag
                              guard->deleteLater();
                          finishImport(store, request);
                      });
-    zip->unPackage(archive, request.folder, QByteArrayLiteral("utf-8"), QString(), true);
+    zip->unPackage(package.absoluteFilePath(), request.folder, QByteArrayLiteral("utf-8"), QString(), false);
     return true;
 }
 

@@ -160,7 +160,7 @@ QList<ProfileInformation> KXProfileManager::getDeviceSerialNumberProfileNameList
             const QString manifestPath = record.isValid() ? record.manifestPath : manifestOf(entry.kxProfilePath);
             QJsonObject manifest = record.manifest.object();
             // A cached record that holds no manifest is never written over the file.
-            if (manifest.isEmpty() && QFileInfo(manifestPath).isFile())
+            if (manifest.isEmpty() && existsOrWaits(manifestPath))
                 manifest = readProfile(manifestPath).object();
             if (!manifest.isEmpty()) {
                 manifest.insert(QLatin1String("DeviceSerialNumber"), deviceSerialNumber);

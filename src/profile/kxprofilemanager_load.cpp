@@ -74,7 +74,8 @@ ProfileData KXProfileManager::loadProfile(const QString &kxProfileName)
         restoreBackup2(record.manifestPath);
         if (!QFileInfo::exists(record.manifestPath)) {
             const QJsonObject rebuilt = rebuildManifest(record.manifestPath, QByteArray());
-            if (rebuilt.isEmpty() || !saveProfile(record.manifestPath, rebuilt))
+            // A rebuilt manifest that waits to be written (a full disk) is read from what waits.
+            if (rebuilt.isEmpty() || (!saveProfile(record.manifestPath, rebuilt) && !isWaitingToBeSaved(record.manifestPath)))
                 return ProfileData();
         }
     }

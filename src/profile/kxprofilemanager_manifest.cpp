@@ -1,5 +1,6 @@
 #include "profile/kxprofilemanager.h"
 
+#include "common/pendingwrites.h"
 #include "common/utilities_paths.h"
 #include "profile/utilities_profilelist.h"
 #include "edition/kxcoreconfiguration.h"
@@ -392,6 +393,14 @@ void KXProfileManager::restoreBackup2(QString manifestPath)
 QJsonDocument KXProfileManager::readProfile(const QString &manifestPath)
 {
     const QString path = QDir::toNativeSeparators(manifestPath);
+    // A change that waits to be written is what the profile holds now.
+    QByteArray waiting;
+    if (KXPendingWrites::instance().waitingContent(path, &waiting)) {
+        QJsonObject object = QJsonDocument::fromJson(waiting).object();
+        if (!object.value(QLatin1String("Actions")).isObject())
+            object.insert(QLatin1String("Actions"), QJsonObject());
+        return QJsonDocument(object);
+    }
     restoreBackup2(path);
 
     // Reading never makes a file: a folder that is being removed must not get its manifest back.

@@ -43,7 +43,7 @@ void saveThemeValue(KXProfileManager *store, const QString &key, const QJsonValu
     // The folder comes from the caller: only a profile of the profile root is written, and a
     // missing manifest is not made up from the single value.
     if (kxProfilePath.isEmpty() || !KXProfileManager::isInsideProfileRoot(kxProfilePath)
-        || !QFileInfo(manifestPath).isFile()) {
+        || !KXProfileManager::existsOrWaits(manifestPath)) {
         qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("文件不存在："), QStringLiteral("File not found: ")) + manifestPath;
         return;
     }

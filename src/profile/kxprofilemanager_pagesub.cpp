@@ -40,7 +40,7 @@ bool makePageFolder(KXProfileManager *store, const QString &deviceUUID,
     }
     const QString profiles = joined(joined(Utilities::getKexoraProfilePath(), mainKXProfileName),
                                     QStringLiteral("profiles"));
-    if (!QFileInfo::exists(profiles) && !QDir().mkdir(profiles, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+    if (!KXProfileManager::makeProfileFolder(profiles)) {
         qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建文件夹："), QStringLiteral("Could not create the folder: ")) + profiles;
         return false;
     }
@@ -53,7 +53,8 @@ bool makePageFolder(KXProfileManager *store, const QString &deviceUUID,
 }
 
 // Writes the page manifest and caches the page; a folder that cannot get its manifest goes
-// again, so that no half-made page is loaded at the next start.
+// again, so that no half-made page is loaded at the next start. A manifest that waits to be
+// written (a full disk) makes the page all the same.
 ProfileData writePage(KXProfileManager *store, const NewPage &page, const QString &deviceUUID,
                       const QJsonObject &actions)
 {
@@ -64,7 +65,7 @@ ProfileData writePage(KXProfileManager *store, const NewPage &page, const QStrin
         {QStringLiteral("Name"), QString()},
         {QStringLiteral("Version"), QStringLiteral("1.0")},
     };
-    if (!store->saveProfile(page.manifestPath, object)) {
+    if (!store->saveProfile(page.manifestPath, object) && !KXProfileManager::isWaitingToBeSaved(page.manifestPath)) {
         Utilities::deleteDir(page.folder);
         return ProfileData();
     }

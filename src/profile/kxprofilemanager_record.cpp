@@ -1,5 +1,6 @@
 #include "profile/kxprofilemanager.h"
 
+#include "common/pendingwrites.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/utilities_profileselection.h"
@@ -28,8 +29,10 @@ QString keypadKey(const QString &deviceUUID, const QString &deviceSerialNumber)
 
 bool isMainProfileFolder(const QString &id)
 {
-    return KXProfileManager::isValidProfileId(id) && id.endsWith(QLatin1String(".kxProfile"))
-           && QFileInfo(Utilities::getKexoraProfilePath() + QLatin1Char('/') + id).isDir();
+    if (!KXProfileManager::isValidProfileId(id) || !id.endsWith(QLatin1String(".kxProfile")))
+        return false;
+    const QString folder = Utilities::getKexoraProfilePath() + QLatin1Char('/') + id;
+    return QFileInfo(folder).isDir() || KXPendingWrites::instance().isWaitingFolder(folder);
 }
 
 } // namespace
@@ -41,6 +44,9 @@ QString KXProfileManager::listsRecordPath()
 
 QJsonObject KXProfileManager::readListsRecord()
 {
+    QByteArray waiting;
+    if (KXPendingWrites::instance().waitingContent(listsRecordPath(), &waiting))
+        return QJsonDocument::fromJson(waiting).object();
     QFile file(listsRecordPath());
     if (!file.open(QIODevice::ReadOnly))
         return QJsonObject();
@@ -113,7 +119,8 @@ void KXProfileManager::writeListsRecord(const QString &deviceUUID, const QString
     const QJsonObject record{{kProfiles, profiles}, {kKeypads, keypads}};
     if (record == old || !QFileInfo(Utilities::getKexoraProfilePath()).isDir())
         return;
-    writeFileAtomically(listsRecordPath(), QJsonDocument(record).toJson(QJsonDocument::Indented));
+    // The record is the user's data like the manifests: a write that fails waits with them.
+    KXPendingWrites::instance().write(listsRecordPath(), QJsonDocument(record).toJson(QJsonDocument::Indented));
 }
 
 void KXProfileManager::saveSelection(const QString &deviceUUID, const QString &kxProfileName,

@@ -28,7 +28,7 @@ static ProfileData deviceProfile(KXProfileManager *store, const QString &deviceU
                                  const QString &kxProfileName, const QString &kxProfilePath,
                                  const QString &deviceSerialNumber)
 {
-    if (kxProfileName.isEmpty() || kxProfilePath.isEmpty() || !QFileInfo::exists(kxProfilePath))
+    if (kxProfileName.isEmpty() || kxProfilePath.isEmpty() || !KXProfileManager::existsOrWaits(kxProfilePath))
         return ProfileData();
 
     ProfileData record;

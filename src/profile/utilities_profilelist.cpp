@@ -23,7 +23,7 @@ namespace {
 QByteArray databasePath()
 {
     // The folder is normally prepared at start-up; a list written before that still lands.
-    return (ensureFolder(getKexoraConfigPath()) + QStringLiteral("/DataCache.db")).toUtf8();
+    return getCacheDatabasePath().toUtf8();
 }
 
 QByteArray quotedTable(const QString &editionId, const QString &modelKey)
@@ -219,7 +219,9 @@ QHash<QString, QList<QString>> profilesByModel()
 
 CacheDatabaseCheck checkCacheDatabase(const QString &editionId)
 {
-    const QString path = getKexoraConfigPath() + QStringLiteral("/DataCache.db");
+    const QString path = getCacheDatabasePath();
+    if (path.isEmpty())
+        return CacheDatabaseCheck::Failed;
     const QString fault = cacheDatabaseFault(path);
     if (fault.isEmpty())
         return CacheDatabaseCheck::Sound;

@@ -149,13 +149,8 @@ KXProfileEditor::KXProfileEditor(QWidget *parent, Qt::WindowFlags flags) : QWidg
     layout->addWidget(bottomBar, 0);
     setStyleSheet(QStringLiteral("QWidget { background-color: rgb(45, 45, 45); }"));
 
-    // An export the store could not finish is said; a silent failure would look like success.
     connect(KXProfileManager::instance(), &KXProfileManager::sigExportProfileFinished, this,
-            [this](bool ok, const QString &target) {
-                if (!ok)
-                    UiPrompts::warning(nullptr, translated("Warning", "警告"),
-                                       translated("ExportSceneFailed", "场景导出失败：%1").arg(QDir::toNativeSeparators(target)));
-            });
+            &KXProfileEditor::exportFinished);
 }
 
 KXProfileEditor::~KXProfileEditor() = default;
@@ -337,17 +332,21 @@ void KXProfileEditor::removeRows(const QList<QListWidgetItem *> &rows)
 void KXProfileEditor::onRemoveProfile()
 {
     QList<QListWidgetItem *> rows;
-    QString names;
+    QStringList names;
     for (QListWidgetItem *item : profileListWidget->selectedItems()) {
         const QString name = item->data(KXProfileListWidget::NameRole).toString();
         if (name == QLatin1String("Keyboard") && profileListWidget->row(item) == 0)
             continue;
         rows.append(item);
-        names += QLatin1Char('\n') + name;
+        names << name;
     }
     if (rows.isEmpty())
         return;
-    const QString text = translated("RemoveSceneToolTips", "确定要删除场景“%1”吗？").arg(names);
+    // One name stands in the question's quotes; several follow the question, one to a line.
+    // (A line break inside the quotes left the opening one alone at the end of the first line.)
+    const QString text = names.size() == 1
+        ? translated("RemoveSceneToolTips", "确定要删除场景“%1”吗？").arg(names.first())
+        : translated("RemoveScenesToolTips", "确定要删除这些场景吗？\n%1").arg(names.join(QLatin1Char('\n')));
     if (UiPrompts::question(nullptr, translated("Scene", "场景"), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         removeRows(rows);
 }

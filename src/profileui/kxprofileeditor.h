@@ -91,6 +91,9 @@ private:
     void exportIntoFolder(const ProfileInformation &profile, const QString &folder, QStringList *usedNames);
     void exportAll();
     void exportSelected();
+    // Exports a profile the user asked for; once the last of a run is written the user is told.
+    void exportForUser(const QString &profilePath, const QString &target);
+    void exportFinished(bool ok, const QString &target);
     QString importFilter(bool menuForm) const;
     QString exportFilter() const;
 
@@ -105,6 +108,8 @@ private:
     QList<QString> currentAppIdentifiers;
     QList<QString> shownAppIdentifiers;
     QList<QMetaObject::Connection> m_listConnections;
+    QStringList m_exporting; // the packages the user asked for that are still being written
+    QStringList m_exported;  // those of the run written so far
 
     static QPointer<KXProfileEditor> instancePointer;
 };

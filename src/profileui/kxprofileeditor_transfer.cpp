@@ -166,7 +166,7 @@ void KXProfileEditor::exportWithDialog(const ProfileInformation &profile)
     if (target.isEmpty())
         return;
     Utilities::saveSaveFilePath(QFileInfo(target).absolutePath());
-    KXProfileManager::instance()->exportProfile(profile.kxProfilePath, target);
+    exportForUser(profile.kxProfilePath, target);
 }
 
 void KXProfileEditor::exportIntoFolder(const ProfileInformation &profile, const QString &folder, QStringList *usedNames)
@@ -195,7 +195,36 @@ void KXProfileEditor::exportIntoFolder(const ProfileInformation &profile, const 
             return;
     }
     Utilities::saveSaveFilePath(QFileInfo(target).absolutePath());
-    KXProfileManager::instance()->exportProfile(profile.kxProfilePath, target);
+    exportForUser(profile.kxProfilePath, target);
+}
+
+void KXProfileEditor::exportForUser(const QString &profilePath, const QString &target)
+{
+    m_exporting.append(target);
+    KXProfileManager::instance()->exportProfile(profilePath, target);
+}
+
+void KXProfileEditor::exportFinished(bool ok, const QString &target)
+{
+    // An export the store could not finish is said; a silent failure would look like success.
+    if (!ok)
+        UiPrompts::warning(nullptr, translated("Warning", "警告"),
+                           translated("ExportSceneFailed", "场景导出失败：%1").arg(QDir::toNativeSeparators(target)));
+    // A package made for sharing is no export of the user's.
+    if (!m_exporting.removeOne(target))
+        return;
+    if (ok)
+        m_exported.append(target);
+    if (!m_exporting.isEmpty() || m_exported.isEmpty())
+        return;
+    // An import shows the new scene; an export shows nothing, so it is said where the files went.
+    const QString text = m_exported.size() == 1
+        ? translated("ExportSceneDone", "场景已导出为“%1”。").arg(QDir::toNativeSeparators(m_exported.first()))
+        : translated("ExportScenesDone", "%1 个场景已导出到“%2”。")
+              .arg(m_exported.size())
+              .arg(QDir::toNativeSeparators(QFileInfo(m_exported.first()).absolutePath()));
+    m_exported.clear();
+    UiPrompts::information(nullptr, translated("Tips", "提示"), text);
 }
 
 void KXProfileEditor::exportAll()

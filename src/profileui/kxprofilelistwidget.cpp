@@ -344,7 +344,15 @@ void KXProfileListWidgetItemDelegate::paint(QPainter *painter, const QStyleOptio
     if (!profileIcon.isNull())
         painter->drawPixmap(QRect(row.left() + 7, centre - 13, iconSide, iconSide), profileIcon);
 
-    const QRect nameRect(QPoint(row.left() + 40, row.top()), QPoint(row.right() - 108, row.bottom()));
+    // The name has the row up to the bound applications' icons; a row without them keeps no
+    // room for them, so a longer name stays on one line.
+    int icons = 0;
+    for (int slot = 0; slot < 3; ++slot) {
+        if (!index.data(KXProfileListWidget::FirstApplicationRole + slot).toString().isEmpty())
+            icons = slot + 1;
+    }
+    const int reserved = icons == 0 ? 8 : 36 + 36 * (icons - 1);
+    const QRect nameRect(QPoint(row.left() + 40, row.top()), QPoint(row.right() - reserved, row.bottom()));
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, name);
 
     // The first bound application is rightmost.

@@ -124,7 +124,8 @@ bool KXDefaultProfileInstaller::installPackage(const QFileInfo &package, Variant
 
     // Whatever does not become a profile leaves no folder that a later start would try to load.
     auto discard = [&] {
-        QDir(destination).removeRecursively();
+        // Also what waited to be made there.
+        Utilities::deleteDir(destination);
         Utilities::deleteFile(copy);
     };
     if (!Utilities::copyFileToPath(package.absoluteFilePath(), copy, true)) {

@@ -177,7 +177,7 @@ QWidget *KXSetting::buildDevicePage()
     if (model == QLatin1String("Fezud317") || model == QLatin1String("Fezud317D") || model == QLatin1String("Fezud317-Pro"))
         m_brightnessSlider->setRange(15, 70);
     else
-        m_brightnessSlider->setRange(0, SettingRules::maximumKeyBrightness(model));
+        m_brightnessSlider->setRange(0, Utilities::maximumKeyBrightness(model));
     connect(m_brightnessSlider, &QSlider::valueChanged, this, &KXSetting::onBrightnessChanged);
     QWidget *brightnessRow = addRow(column, QStringLiteral("Brightness_"), QStringLiteral("亮度："), m_brightnessSlider);
     m_brightnessLabel = brightnessRow->findChild<QLabel *>();
@@ -593,7 +593,7 @@ void KXSetting::updateDeviceBrightDisplay(const QString &model, const QString &s
     } else {
         setRowShown(QStringLiteral("Brightness_"), false);
     }
-    m_brightnessSlider->setMaximum(SettingRules::maximumKeyBrightness(current));
+    m_brightnessSlider->setMaximum(Utilities::maximumKeyBrightness(current));
 }
 
 void KXSetting::updateDeviceLightBrightDisplay(const QString &model, const QString &serial)

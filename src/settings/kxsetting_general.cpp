@@ -308,10 +308,13 @@ void KXSetting::switchLanguage(int index)
 {
     if (index < 0)
         return;
-    const QString message = tr2(QStringLiteral("SwitchLanguageToolTips"),
-                                QStringLiteral("应用语言已经切换到%1，程序会在当前窗口关闭后自动重启！"))
+    // The notice speaks the language the user chose: it is the one they can read.
+    const QString code = Utilities::languageCodeForIndex(m_editionId, index, Utilities::getCurrentDevice());
+    LanguageUtilities *language = LanguageUtilities::instance();
+    const QString message = language->getTranslation(QStringLiteral("SwitchLanguageToolTips"),
+                                                     QStringLiteral("应用语言已经切换到%1，程序会在当前窗口关闭后自动重启！"), code)
                                 .arg(m_languageCombo->itemText(index));
-    const QString title = tr2(QStringLiteral("Tips"), QStringLiteral("提示"));
+    const QString title = language->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示"), code);
     if (m_editionId == QLatin1String("JITEM-ONE")) {
         if (UiPrompts::question(nullptr, title, message, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
             const QSignalBlocker blocker(m_languageCombo);
@@ -319,13 +322,12 @@ void KXSetting::switchLanguage(int index)
             return;
         }
     }
-    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("switchLanguage 保存所选语言"), QStringLiteral("switchLanguage saving the chosen language"));
+    qInfo().noquote() << language->inInterfaceLanguage(QStringLiteral("switchLanguage 保存所选语言"), QStringLiteral("switchLanguage saving the chosen language"));
     Utilities::saveLanguage(index);
     m_languageIndex = index;
     // The dialog's own texts change at once; the rest of the application follows with the
     // restart.
-    const QString code = Utilities::languageCodeForIndex(m_editionId, index, Utilities::getCurrentDevice());
-    LanguageUtilities::instance()->setLanguageString(code);
+    language->setLanguageString(code);
     retranslate();
     emit sigLanguageChanged(code);
     if (m_editionId != QLatin1String("JITEM-ONE"))

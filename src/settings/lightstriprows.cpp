@@ -5,6 +5,7 @@
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "device/devicepacket.h"
+#include "devicemodel/utilities_capabilities.h"
 #include "kxlibrary/kxdevice.h"
 #include "settings/settingrules.h"
 #include "settings/toggleswitch.h"
@@ -100,7 +101,7 @@ LightSpripBrightness::LightSpripBrightness(const QString &sliderStyle, QPointer<
     m_slider->setFixedHeight(30);
     m_slider->setSingleStep(1);
     m_slider->setStyleSheet(sliderStyle);
-    m_slider->setRange(0, SettingRules::maximumLedBrightness(m_device ? m_device->getCurrentDeviceUUID()
+    m_slider->setRange(0, Utilities::maximumLedBrightness(m_device ? m_device->getCurrentDeviceUUID()
                                                                        : QStringLiteral("Unknown device")));
     {
         const QSignalBlocker blocker(m_slider);
@@ -139,7 +140,7 @@ void LightSpripBrightness::Update()
         && ShowStrategy::shouldShowByFirmwareVersion_ZETOLKvegev534(device);
     setVisible(visible);
     if (device)
-        m_slider->setMaximum(SettingRules::maximumLedBrightness(device->getCurrentDeviceUUID()));
+        m_slider->setMaximum(Utilities::maximumLedBrightness(device->getCurrentDeviceUUID()));
     if (visible) {
         const QSignalBlocker blocker(m_slider);
         m_slider->setValue(loadSavedBrightness());

@@ -139,19 +139,6 @@ const QList<LogoList> &logoLists()
     return lists;
 }
 
-const QHash<QString, QPair<int, int>> &brightnessMaxima()
-{
-    static const QHash<QString, QPair<int, int>> table = {
-        {QStringLiteral("ZETOLKvegev534"), {60, 55}}, {QStringLiteral("Kvegev534V3"), {60, 55}},
-        {QStringLiteral("Kvegev534V25E"), {60, 55}},  {QStringLiteral("Fezud317"), {60, 100}},
-        {QStringLiteral("Fezud317-Pro"), {60, 100}},  {QStringLiteral("Fezud317D"), {60, 100}},
-        {QStringLiteral("Bajem90"), {100, 75}},       {QStringLiteral("Bajem90E"), {100, 75}},
-        {QStringLiteral("Kvokve674"), {100, 75}},     {QStringLiteral("Vahem247"), {100, 75}},
-        {QStringLiteral("QuoflitVahem247"), {100, 75}}, {QStringLiteral("ZETOLBajem90"), {100, 75}},
-    };
-    return table;
-}
-
 // A dotted part as a number: missing or not a number counts as 0.
 int versionPart(const QStringList &parts, int index)
 {
@@ -413,16 +400,6 @@ bool isSensitivityModel(const QString &model)
 {
     static const QSet<QString> set = keys({"Feflev961", "Givram562E", "ZETOLGivram562"});
     return set.contains(model);
-}
-
-int maximumKeyBrightness(const QString &model)
-{
-    return brightnessMaxima().value(model, {100, 100}).first;
-}
-
-int maximumLedBrightness(const QString &model)
-{
-    return brightnessMaxima().value(model, {100, 100}).second;
 }
 
 // ---- OBS Studio switch ---------------------------------------------------------------------------

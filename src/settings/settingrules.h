@@ -69,9 +69,6 @@ bool isToggleSwitchModel(const QString &model);
 bool isSensitivityModel(const QString &model);
 // Models that take the lighting-control / vibration command.
 bool isLightingCommandModel(const QString &model);
-// Largest key brightness the model takes (60 for a few models, else 100).
-int maximumKeyBrightness(const QString &model);
-int maximumLedBrightness(const QString &model);
 
 // ---- OBS Studio switch -----------------------------------------------------------------------
 extern const char *const ObsPluginTitle;     // "OBS Studio"

@@ -1,6 +1,6 @@
 #include "store/kxstore.h"
 
-#include "account/downloader.h"
+#include "common/downloader.h"
 #include "cefview/qcefsetting.h"
 #include "cefview/qtcefviewwidget.h"
 #include "common/languageutilities.h"

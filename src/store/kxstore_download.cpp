@@ -1,6 +1,6 @@
 #include "store/kxstore.h"
 
-#include "account/downloader.h"
+#include "common/downloader.h"
 #include "common/languageutilities.h"
 #include "common/packagegate.h"
 #include "common/utilities_account.h"
@@ -178,14 +178,18 @@ void KXStore::importScene(const QString &module, const QString &title, const QSt
     KXProfileManager *profiles = KXProfileManager::instance();
     const QString package = QFileInfo(filePath).absoluteFilePath();
     const QString fileName = QFileInfo(filePath).completeBaseName();
+    // The import reads the package until it ends (later still when it waits for room on the
+    // disk): the download goes when the import has ended, whatever came of it.
+    const QString download = isDownloadFolder(savePath) ? savePath : package;
     // One watcher per import: it hears the outcome of this package only, and goes with it.
     auto *watcher = new QObject(this);
     auto failed = std::make_shared<bool>(false);
     connect(profiles, &KXProfileManager::sigImportProfileFinished, watcher,
-            [this, watcher, package, module, title, url, fileName](const QString &packagePath, const QString &folder) {
+            [this, watcher, package, download, module, title, url, fileName](const QString &packagePath, const QString &folder) {
                 if (packagePath != package)
                     return;
                 watcher->deleteLater();
+                Utilities::deleteFileOrFolder(download);
                 // The record names the scene this install became, not one installed before.
                 const QString scenes = QStringLiteral("scenes");
                 KXStoreCacheHandler::updateStoreCacheData(scenes, title, fileName, QString(), url,
@@ -196,19 +200,19 @@ void KXStore::importScene(const QString &module, const QString &title, const QSt
             });
     // The import has said why in the window already.
     connect(profiles, &KXProfileManager::sigImportProfileFailed, watcher,
-            [this, watcher, package, module, title, failed](const QString &packagePath, const QString &reason) {
+            [this, watcher, package, download, module, title, failed](const QString &packagePath, const QString &reason) {
                 if (packagePath != package)
                     return;
                 *failed = true;
                 watcher->deleteLater();
+                Utilities::deleteFileOrFolder(download);
                 reportFailure(module, title, reason);
             });
-    // The profile store takes a copy at once; the download goes then, whatever comes of it.
-    const bool started = profiles->importProfile(package);
-    Utilities::deleteFileOrFolder(isDownloadFolder(savePath) ? savePath : package);
+    const bool started = profiles->importProfile(package, true);
     if (started || *failed)
         return;
     watcher->deleteLater();
+    Utilities::deleteFileOrFolder(download);
     const QString reason = QStringLiteral("it could not be copied into the profiles folder");
     PackageGate::refuse(sceneRefusal(package, reason));
     reportFailure(module, title, reason);

@@ -1,7 +1,7 @@
 #include "store/kxstore.h"
 
-#include "account/downloader.h"
-#include "account/kxservicepolicy.h"
+#include "common/downloader.h"
+#include "common/kxservicepolicy.h"
 #include "common/kxbundle.h"
 #include "common/languageutilities.h"
 #include "common/networkclient.h"

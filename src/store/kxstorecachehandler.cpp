@@ -67,9 +67,8 @@ bool readCache(QJsonDocument &document, bool create)
     if (!file.exists()) {
         if (!create || !QFileInfo(QFileInfo(path).absolutePath()).isDir())
             return false;
-        if (!file.open(QIODevice::WriteOnly))
+        if (!Utilities::writeFileAtomically(path, QByteArray()))
             return false;
-        file.close();
     }
     // The stamp and the time are taken before the read: a change while reading is read again
     // next time.

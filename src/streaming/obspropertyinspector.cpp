@@ -29,9 +29,7 @@ const QString kPasswordSecret = QStringLiteral("OBSServerPassword");
 
 QByteArray databasePath()
 {
-    const QString folder = Utilities::getKexoraConfigPath();
-    QDir().mkpath(folder);
-    return (folder + QStringLiteral("/DataCache.db")).toUtf8();
+    return Utilities::getCacheDatabasePath().toUtf8();
 }
 
 quint16 portValue(const QString &text)

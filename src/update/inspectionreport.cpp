@@ -1,6 +1,7 @@
 #include "update/inspectionreport.h"
 
 #include "common/utilities_json.h"
+#include "common/utilities_safewrite.h"
 #include "common/utilities_system.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,8 +21,13 @@ InspectionReportWriter::InspectionReportWriter(const QString &path)
     : m_file(path)
 {
     QDir().mkpath(QFileInfo(path).path());
-    if (m_file.open(QIODevice::Append | QIODevice::Text))
+    // Opened through the checked road, like every writer into the application data.
+    const int fd = Utilities::openFileSafely(path, O_WRONLY | O_APPEND | O_CREAT,
+                                             QFileDevice::ReadOwner | QFileDevice::WriteOwner, nullptr);
+    if (fd >= 0 && m_file.open(fd, QIODevice::Append | QIODevice::Text, QFileDevice::AutoCloseHandle))
         m_stream.setDevice(&m_file);
+    else if (fd >= 0)
+        ::close(fd);
 }
 
 InspectionReportWriter::~InspectionReportWriter()

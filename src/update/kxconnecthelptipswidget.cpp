@@ -6,6 +6,7 @@
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
+#include "common/windowplacement.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
 #include "update/automaticdetectionfollower.h"
@@ -168,10 +169,14 @@ QString KXConnectHelpTipsWidget::pageText() const
 }
 
 void KXConnectHelpTipsWidget::showPage(const QString &textKey, const QString &fallback, const QStringList &buttons,
-                                       const QString &link)
+                                       int step, const QString &link)
 {
     QString text = LanguageUtilities::instance()->getTranslation(textKey, fallback);
-    if (!link.isEmpty())
+    if (step > 0 && !link.isEmpty())
+        text = text.arg(QString::number(step), link.toHtmlEscaped());
+    else if (step > 0)
+        text = text.arg(step);
+    else if (!link.isEmpty())
         text = text.arg(link.toHtmlEscaped());
     m_text->setText(text);
     for (const auto &entry : m_buttons)
@@ -179,6 +184,22 @@ void KXConnectHelpTipsWidget::showPage(const QString &textKey, const QString &fa
     // Without a configured support address there is nobody to write to.
     if (setting(supportMailSetting()).isEmpty())
         button(QStringLiteral("SUPPORT_Likye12"))->hide();
+}
+
+bool KXConnectHelpTipsWidget::showsVersionStep() const
+{
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    const QUrl pageUrl(setting(downloadPageSetting()));
+    const bool webPage = pageUrl.scheme() == QLatin1String("https") || pageUrl.scheme() == QLatin1String("http");
+    return (edition == QLatin1String("ZETOLXostol") || edition == QLatin1String("Brenwick")) && webPage;
+}
+
+int KXConnectHelpTipsWidget::stepNumber(int page) const
+{
+    int number = 0;
+    for (int step = 2; step <= page; ++step)
+        number += step != 3 || showsVersionStep();
+    return number;
 }
 
 void KXConnectHelpTipsWidget::updatePage()
@@ -189,46 +210,43 @@ void KXConnectHelpTipsWidget::updatePage()
     switch (m_page) {
     case 0:
         showPage(QStringLiteral("ConnectHelpTips0"),
-                 QStringLiteral("<span style=\"font-weight: bold;\">您似乎遇到了点问题</span> ~ <br><br>未能正常识别到您的设备，是否进入故障排查帮您更好地解决问题？这可能会占用您一些时间"),
+                 QStringLiteral("<span style=\"font-weight: bold;\">您似乎遇到了点问题</span><br><br>未能正常识别到您的设备，是否进入故障排查帮您更好地解决问题？这可能会占用您一些时间"),
                  {QStringLiteral("Cancel"), QStringLiteral("Enter")});
         m_page = 1;
         break;
     case 2:
         showPage(QStringLiteral("ConnectHelpTips2"),
-                 QStringLiteral("<span style=\"font-weight: bold;\">请您根据提示，进行相应检测(1)</span><br><br>我已将设备直接连接到PC上而非拓展坞&HUB等接口。<br>为了保障供电稳定，建议使用USB3.0以上接口。"),
-                 question);
+                 QStringLiteral("<span style=\"font-weight: bold;\">请您根据提示，进行相应检测(%1)</span><br><br>我已将设备直接连接到PC上而非拓展坞&HUB等接口。<br>为了保障供电稳定，建议使用USB3.0以上接口。"),
+                 question, stepNumber(m_page));
         break;
     case 3: {
-        const QString page = setting(downloadPageSetting());
-        const QUrl pageUrl(page);
-        const bool webPage = pageUrl.scheme() == QLatin1String("https") || pageUrl.scheme() == QLatin1String("http");
-        if ((edition == QLatin1String("ZETOLXostol") || edition == QLatin1String("Brenwick")) && webPage) {
-            if (edition == QLatin1String("ZETOLXostol"))
-                showPage(QStringLiteral("ConnectHelpTips3"),
-                         QStringLiteral("<span style=\"font-weight: bold;\">请您根据提示，进行相应操作(2)</span><br><br>我已是最新版本软件。<br>软件内更新：Setting - General - Check for update<br><a href=\"%1\">前往官网</a> 下载。"),
-                         question, page);
-            else
-                showPage(QStringLiteral("ConnectHelpTips3_2"),
-                         QStringLiteral("<span style=\"font-weight: bold;\">请您根据提示，进行相应操作(2)</span><br><br>我已是最新版本软件。<br>软件内更新：Setting - General - Check for update<br><a href=\"%1\">前往下载</a>。"),
-                         question, page);
-        } else {
+        if (!showsVersionStep()) {
             m_page = 4;
             updatePage();
             return;
         }
+        const QString page = setting(downloadPageSetting());
+        if (edition == QLatin1String("ZETOLXostol"))
+            showPage(QStringLiteral("ConnectHelpTips3"),
+                     QStringLiteral("<span style=\"font-weight: bold;\">请您根据提示，进行相应操作(%1)</span><br><br>我已是最新版本软件。<br>软件内更新：Setting - General - Check for update<br><a href=\"%2\">前往官网</a> 下载。"),
+                     question, stepNumber(m_page), page);
+        else
+            showPage(QStringLiteral("ConnectHelpTips3_2"),
+                     QStringLiteral("<span style=\"font-weight: bold;\">请您根据提示，进行相应操作(%1)</span><br><br>我已是最新版本软件。<br>软件内更新：Setting - General - Check for update<br><a href=\"%2\">前往下载</a>。"),
+                     question, stepNumber(m_page), page);
         break;
     }
     case 4:
         showPage(QStringLiteral("ConnectHelpTips4"),
-                 QStringLiteral("<span style=\"font-weight: bold;\">请您根据提示，进行相应操作(3)</span><br><br>我已尝试过更换电脑接口、USB线材。"),
-                 question);
+                 QStringLiteral("<span style=\"font-weight: bold;\">请您根据提示，进行相应操作(%1)</span><br><br>我已尝试过更换电脑接口、USB线材。"),
+                 question, stepNumber(m_page));
         // No page offers the model choice, so the base-port step of one family never shows.
         ++m_page;
         break;
     case 5:
         showPage(QStringLiteral("ConnectHelpTips5"),
-                 QStringLiteral("<span style=\"font-weight: bold;\">请您根据提示，进行相应操作(4)</span><br><br>我已接入设备底座标记的PC接口而非其它接口。"),
-                 question);
+                 QStringLiteral("<span style=\"font-weight: bold;\">请您根据提示，进行相应操作(%1)</span><br><br>我已接入设备底座标记的PC接口而非其它接口。"),
+                 question, stepNumber(m_page));
         break;
     case 6:
         showPage(QStringLiteral("ConnectHelpTips6"),
@@ -258,10 +276,12 @@ void KXConnectHelpTipsWidget::updatePage()
         button(QStringLiteral("SUPPORT_Likye12"))->hide();
 }
 
-void KXConnectHelpTipsWidget::showWidget()
+void KXConnectHelpTipsWidget::showWidget(const QWidget *over)
 {
     m_page = 0;
     updatePage();
+    if (!isVisible())
+        WindowPlacement::centreOn(this, over);
     show();
 }
 

@@ -25,7 +25,8 @@ public:
     // The run's stamp that names the report file; set by the window.
     static void setRunStamp(const QString &stamp);
 
-    void showWidget();
+    // Opens at its first step, centred on the window it is opened over.
+    void showWidget(const QWidget *over = nullptr);
     void closeWidget();
     void pageAdditions();
     void updatePage();
@@ -42,7 +43,14 @@ public:
 private:
     KXConnectHelpTipsWidget();
     void initWidget();
-    void showPage(const QString &textKey, const QString &fallback, const QStringList &buttons, const QString &link = {});
+    // Shows a page's text: a checking step's number goes in for %1, an address after it.
+    void showPage(const QString &textKey, const QString &fallback, const QStringList &buttons, int step = 0,
+                  const QString &link = {});
+    // Whether this edition shows the version step (it needs a web download page).
+    bool showsVersionStep() const;
+    // A checking step's number: its place among the steps this edition shows, so the numbers
+    // run on without a gap.
+    int stepNumber(int page) const;
 
     static KXConnectHelpTipsWidget *instancePointer;
     QLabel *m_text = nullptr;

@@ -1,12 +1,13 @@
 #include "update/updater.h"
 
-#include "account/downloader.h"
+#include "common/downloader.h"
 #include "common/languageutilities.h"
 #include "common/serviceaddress.h"
 #include "common/uiprompts.h"
 #include "common/utilities_language.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_startup.h"
+#include "common/windowplacement.h"
 #include "edition/kxcoreconfiguration.h"
 #include "system/platformlauncher.h"
 #include "update/updatepackageverifier.h"
@@ -171,8 +172,7 @@ void Updater::checkForUpdates(bool silent, int mode)
             isShowUpdateWidget(false, QString(), QString());
             setMessage(KXServiceAddress::notSetUpText(LanguageUtilities::instance()->getTranslation(
                 QStringLiteral("UpdateNotConfigured"), QStringLiteral("未配置更新服务，无法检查更新。"))));
-            raise();
-            show();
+            present();
         }
         m_busy = false;
         return;
@@ -236,8 +236,7 @@ void Updater::onDocument(bool silent, int mode, const QByteArray &reply)
                                             QStringLiteral("你当前使用的版本已经是最新版本了！\n%1 %2 是最新版本。"))
                            .arg(KXCoreConfiguration::getSoftwareName(), shown));
         }
-        raise();
-        show();
+        present();
     }
     m_busy = false;
 }
@@ -245,9 +244,17 @@ void Updater::onDocument(bool silent, int mode, const QByteArray &reply)
 void Updater::offer(const QString &notesHtml)
 {
     isShowUpdateWidget(true, m_offeredVersion, notesHtml);
+    present();
+    m_busy = false;
+}
+
+void Updater::present()
+{
+    // A window that is not up yet opens centred on the one it belongs to.
+    if (!isVisible())
+        WindowPlacement::centreOn(this, parentWidget());
     raise();
     show();
-    m_busy = false;
 }
 
 void Updater::isShowUpdateWidget(bool offer, const QString &version, const QString &notesHtml)

@@ -75,6 +75,8 @@ private:
     void handOver(const QString &path);
     void onDocument(bool silent, int mode, const QByteArray &reply);
     void offer(const QString &notesHtml);
+    // Shows the window, centred on its owner when it was not up yet.
+    void present();
 
     bool m_busy = false;
     // The rule of a check the user asked for while a quiet one ran (0: nobody asked).

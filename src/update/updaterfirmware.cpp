@@ -1,6 +1,6 @@
 #include "update/updaterfirmware.h"
 
-#include "account/downloader.h"
+#include "common/downloader.h"
 #include "common/languageutilities.h"
 #include "common/serviceaddress.h"
 #include "common/utilities_language.h"

@@ -1,6 +1,7 @@
 #include "upload/backgroundareamenu.h"
 
 #include "background/interactivepluginactionbackgrounddata.h"
+#include "background/interfaces/screenbackgroundservices.h"
 #include "background/kxbackgroundlibrary.h"
 #include "background/kxbackgroundlibrarygivram562.h"
 #include "background/kxriqualbackgroundstyle.h"
@@ -33,18 +34,6 @@ namespace {
 QString tr_(const char *key, const char *fallback)
 {
     return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key), QString::fromUtf8(fallback));
-}
-
-// A new editor for the view's device, stored as the view's one editor (the old one goes).
-KXRiqualBackGroundStyle *newEditor(KXDeviceDisplayWidget *view)
-{
-    if (KXRiqualBackGroundStyle *old = view->getBackgroundStyle())
-        old->deleteLater();
-    auto *editor = new KXRiqualBackGroundStyle(view->getCurrentDevice().data());
-    view->setBackgroundStyle(editor);
-    editor->setWindowModality(Qt::ApplicationModal);
-    editor->setSelectArea(0);
-    return editor;
 }
 
 void openSelection(KXDeviceDisplayWidget *view, bool recording)
@@ -114,7 +103,8 @@ void onSelectBackgroundLib(KXDeviceDisplayWidget *view)
     if (!view)
         return;
     const QPointer<KXDeviceDisplayWidget> guard = view;
-    newEditor(view);
+    // The keys area's editor waits for the library's choice.
+    ScreenBackgrounds::newEditor(view, 1);
     if (BackgroundStore::isFeflev961Family(view->getCurrentDeviceUUID())) {
         auto *library = new KXBackgroundLibraryGivram562(nullptr, 0);
         QObject::connect(library, &KXBackgroundLibraryGivram562::sigSelectVideoPath, library,
@@ -154,7 +144,8 @@ void ShowCapImage(KXDeviceDisplayWidget *view)
                                           QStringLiteral("Cant not Create CapWindow"));
         return;
     }
-    newEditor(view)->show();
+    if (KXRiqualBackGroundStyle *editor = ScreenBackgrounds::newEditor(view, 1))
+        editor->show();
 }
 
 void ShowCapShotScreen(KXDeviceDisplayWidget *view)

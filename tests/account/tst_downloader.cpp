@@ -1,7 +1,7 @@
 #include "kxservicestandin.h"
 #include "kxtestenv.h"
 
-#include "account/downloader.h"
+#include "common/downloader.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -79,10 +79,13 @@ private slots:
         QCOMPARE(canvasBlock->itemAt(1)->widget(), canvas);
         QCOMPARE(mainRow->itemAt(2)->layout()->contentsMargins(), QMargins(1, 0, 1, 0));
 
-        // The edition's sheet, as it stands in the resources.
+        // The edition's sheet, as it stands in the resources, then the dialogs' one.
         QFile sheet(Kexora::mainWidgetStyleSheetPath(KXCoreConfiguration::getSoftwareUUID()));
         QVERIFY(sheet.open(QIODevice::ReadOnly));
-        QCOMPARE(window.styleSheet(), QString::fromUtf8(sheet.readAll()));
+        QFile dialogs(Kexora::dialogsStyleSheetPath());
+        QVERIFY(dialogs.open(QIODevice::ReadOnly));
+        QCOMPARE(window.styleSheet(), QString::fromUtf8(sheet.readAll()) + QLatin1Char('\n')
+                                          + QString::fromUtf8(dialogs.readAll()) + QLatin1Char('\n'));
         QVERIFY(window.styleSheet().contains("#232323"));
     }
 

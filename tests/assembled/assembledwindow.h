@@ -11,11 +11,15 @@
 
 #include "account/kxuserinfoanddeviceinfoupload.h"
 #include "app/kexora.h"
+#include "app/kexoradevicerules.h"
 #include "app/kxassembly.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/kxbundle.h"
 #include "common/languageutilities.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "common/utilities_language.h"
+#include "common/utilities_settings.h"
+#include "edition/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxvirtualcontrol.h"
 #include "kxlibrary/kxvirtualdevice.h"
@@ -121,6 +125,20 @@ inline QList<std::shared_ptr<KXVirtualDevice>> addKeypads(const QString &list)
     if (!errors.isEmpty())
         qWarning() << "virtual keypads refused:" << errors;
     return KXVirtualDevices::devices();
+}
+
+// The keypad was connected before: its first-connection questions are answered, and a keypad
+// sold for one region found the program in that region's language already.
+inline void knownKeypad(const QString &model, const QString &serial)
+{
+    Utilities::setFirstConnection(model, serial, false);
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    for (const VpidEntry &row : DeviceDatasheet::Vpid2UUID_Datasheet()) {
+        const KexoraDeviceRules::RegionPrompt region = KexoraDeviceRules::regionRule(
+            edition, int(row.vid), int(row.pid), Utilities::getLanguageString(edition), false);
+        if (row.uuid == model && region.prompt)
+            Utilities::saveLanguage(region.targetLanguageIndex);
+    }
 }
 
 // What kxvirtualctl sends over the control socket, answered by the same code; true when the

@@ -329,16 +329,7 @@ public:
             asked << request.text;
             return UiPrompts::Answer::dismiss();
         });
-        // The keypad was connected before: its first-connection questions are answered, and a
-        // keypad sold for one region found the program in that region's language already.
-        Utilities::setFirstConnection(model, serial, false);
-        const QString edition = KXCoreConfiguration::getSoftwareUUID();
-        for (const VpidEntry &row : DeviceDatasheet::Vpid2UUID_Datasheet()) {
-            const KexoraDeviceRules::RegionPrompt region = KexoraDeviceRules::regionRule(
-                edition, int(row.vid), int(row.pid), Utilities::getLanguageString(edition), false);
-            if (row.uuid == model && region.prompt)
-                Utilities::saveLanguage(region.targetLanguageIndex);
-        }
+        Assembled::knownKeypad(model, serial);
         // Actions go to free keys of a scene of the user's own: the keyboard profile the program
         // ships fills every key and shows the settings page, and on the small keypads the
         // shipped scenes leave no key free, so that every placement would add a page.

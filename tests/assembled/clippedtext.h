@@ -1,11 +1,16 @@
 #pragma once
 
 // Finds the texts a user cannot read whole in a window: labels, buttons, check boxes and radio
-// buttons whose text is wider than the room they have (or taller, for wrapping labels), and
-// texts cut short with an ellipsis.
+// buttons whose text is wider than the room they have (or taller, for wrapping labels), texts
+// cut short with an ellipsis, read-only fields whose text runs past their frame, spin boxes
+// whose step buttons are squashed too small to aim at, drop-downs too narrow for one of their
+// choices, and the parts of a row or column that is squeezed below what its parts need, so
+// that they lie over one another.
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QBoxLayout>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +26,9 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
@@ -62,16 +70,150 @@ inline QString cutAtTheSide(QWidget *widget, QWidget *window)
     return describe(widget, QStringLiteral("(its side cut off)"), widget->width(), shown.width());
 }
 
+// The least height and width of a spin box's step button.
+constexpr int kStepButtonHeight = 8;
+constexpr int kStepButtonWidth = 12;
+
+// A read-only field is there to be read: its text fits inside its frame. Empty when it does.
+inline QString fieldRunsOver(QLineEdit *edit)
+{
+    if (!edit->isReadOnly() || edit->displayText().isEmpty() || qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
+        return {};
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QMargins margins = edit->textMargins();
+    // The field keeps two pixels clear on each side of its text.
+    const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() - margins.left()
+                     - margins.right() - 4;
+    const int need = edit->fontMetrics().horizontalAdvance(edit->displayText());
+    return need > room ? describe(edit, edit->displayText().left(40), need, room) + QStringLiteral(" (runs past the field)")
+                       : QString();
+}
+
+// The step buttons of a spin box are big enough to aim at. Empty when they are.
+inline QString stepButtonsSquashed(QAbstractSpinBox *box)
+{
+    if (box->buttonSymbols() == QAbstractSpinBox::NoButtons)
+        return {};
+    QStyleOptionSpinBox option;
+    option.initFrom(box);
+    option.subControls = QStyle::SC_All;
+    option.buttonSymbols = box->buttonSymbols();
+    option.frame = box->hasFrame();
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    for (const QStyle::SubControl step : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+        const QRect button = box->style()->subControlRect(QStyle::CC_SpinBox, &option, step, box);
+        if (button.height() < kStepButtonHeight || button.width() < kStepButtonWidth)
+            return describe(box, QStringLiteral("(a step button)"), kStepButtonHeight, button.height())
+                   + QStringLiteral(" (%1 x %2)").arg(button.width()).arg(button.height());
+    }
+    return {};
+}
+
+// Where the visible widgets of a layout item lie, in their parent's coordinates (the parent of
+// the layout's widget); an empty rectangle when none shows.
+inline QRect shownArea(QLayoutItem *item, QWidget *window)
+{
+    if (QWidget *widget = item->widget())
+        return widget->isVisibleTo(window) ? widget->geometry() : QRect();
+    QRect area;
+    if (QLayout *inner = item->layout()) {
+        for (int i = 0; i < inner->count(); ++i)
+            area |= shownArea(inner->itemAt(i), window);
+    }
+    return area;
+}
+
+// The parts of each row and column of the window (box layouts) that lie over one another: a
+// box places its parts side by side, and they meet only when it has less room than they need.
+inline QStringList overlapping(QWidget *window)
+{
+    QStringList found;
+    QList<QBoxLayout *> boxes = window->findChildren<QBoxLayout *>();
+    if (auto *own = qobject_cast<QBoxLayout *>(window->layout()))
+        boxes << own;
+    for (QBoxLayout *box : std::as_const(boxes)) {
+        QWidget *owner = box->parentWidget();
+        if (!owner || (owner != window && !owner->isVisibleTo(window)))
+            continue;
+        QList<QPair<QRect, QString>> parts;
+        for (int i = 0; i < box->count(); ++i) {
+            QLayoutItem *item = box->itemAt(i);
+            const QRect area = shownArea(item, window);
+            if (area.width() <= 1 || area.height() <= 1)
+                continue;
+            const QString name = item->widget() ? QString::fromLatin1(item->widget()->metaObject()->className()) + QLatin1Char(' ')
+                                                      + item->widget()->objectName()
+                                                : QStringLiteral("a column or row of %1").arg(item->layout()->count());
+            for (const auto &earlier : std::as_const(parts)) {
+                const QRect common = earlier.first & area;
+                if (common.width() > 1 && common.height() > 1)
+                    found << QStringLiteral("%1 %2: %3 lies over %4 by %5 x %6")
+                                 .arg(QString::fromLatin1(owner->metaObject()->className()), owner->objectName(), name,
+                                      earlier.second)
+                                 .arg(common.width())
+                                 .arg(common.height());
+            }
+            parts.append({area, name});
+        }
+    }
+    return found;
+}
+
+// A drop-down shows whichever entry is chosen whole: its longest entry fits its field. Empty
+// when it does.
+inline QString choiceSqueezed(QComboBox *box)
+{
+    if (box->isEditable() || box->count() == 0)
+        return {};
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = false;
+    option.frame = box->hasFrame();
+    option.subControls = QStyle::SC_All;
+    const int room = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+    // A drop-down with no room for words at all is a button that shows a picture.
+    if (room < box->fontMetrics().averageCharWidth())
+        return {};
+    QString longest;
+    int need = 0;
+    for (int i = 0; i < box->count(); ++i) {
+        const int width = box->fontMetrics().horizontalAdvance(box->itemText(i))
+                          + (box->itemIcon(i).isNull() ? 0 : box->iconSize().width() + 4);
+        if (width > need) {
+            need = width;
+            longest = box->itemText(i);
+        }
+    }
+    return need > room ? describe(box, longest, need, room) + QStringLiteral(" (a choice of the drop-down)") : QString();
+}
+
 // The visible text widgets of the window that do not show their whole text.
 inline QStringList inWindow(QWidget *window)
 {
-    QStringList found;
+    QStringList found = overlapping(window);
     const QChar ellipsis(0x2026);
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         if (!widget->isVisibleTo(window) || widget->width() <= 1 || widget->height() <= 1)
             continue;
         if (const QString cut = cutAtTheSide(widget, window); !cut.isEmpty()) {
             found << cut;
+            continue;
+        }
+        if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+            if (const QString over = fieldRunsOver(edit); !over.isEmpty())
+                found << over;
+            continue;
+        }
+        if (auto *box = qobject_cast<QComboBox *>(widget)) {
+            if (const QString squeezed = choiceSqueezed(box); !squeezed.isEmpty())
+                found << squeezed;
+            continue;
+        }
+        if (auto *box = qobject_cast<QAbstractSpinBox *>(widget)) {
+            if (const QString squashed = stepButtonsSquashed(box); !squashed.isEmpty())
+                found << squashed;
             continue;
         }
         if (auto *label = qobject_cast<QLabel *>(widget)) {

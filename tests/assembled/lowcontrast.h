@@ -8,7 +8,9 @@
 // look (and, with the palette's light text, unreadable). Labels, buttons, check
 // boxes, line and text edits, progress bars, combo boxes, tab bar tabs, list, tree and table items, and menu
 // items are measured. Disabled widgets are measured too: the look greys them on purpose, and
-// that grey must still be legible.
+// that grey must still be legible. The marks that carry no words are held to the same 3:1
+// against the face around them: the indicators of check boxes and radio buttons, checked or
+// not, and the handles of sliders.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -24,11 +26,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QTest>
@@ -124,6 +128,81 @@ inline void check(const QImage &picture, const QRect &rect, const QString &what,
         found->append(describe(what, text, reading));
     else if (luminance(reading.background) > lightestFace)
         found->append(describe(what, text, reading) + QStringLiteral(", a light face in the dark look"));
+}
+
+// Measures a mark without words (in the picture's coordinates): the face is the most common
+// colour of the two pixels around it, the mark the pixel inside farthest from that face.
+inline void checkMark(const QImage &picture, const QRect &rect, const QString &what, QStringList *found)
+{
+    if (rect.width() < 4 || rect.height() < 4)
+        return;
+    const QRect area = rect & picture.rect();
+    const QRect around = rect.adjusted(-2, -2, 2, 2) & picture.rect();
+    QHash<QRgb, int> counts;
+    for (int y = around.top(); y <= around.bottom(); ++y) {
+        for (int x = around.left(); x <= around.right(); ++x) {
+            if (!area.contains(x, y))
+                ++counts[picture.pixel(x, y) | 0xff000000u];
+        }
+    }
+    Reading reading;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            reading.background = it.key();
+        }
+    }
+    reading.text = reading.background;
+    double farthest = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = picture.pixel(x, y) | 0xff000000u;
+            const double distance = std::abs(luminance(pixel) - luminance(reading.background));
+            if (distance > farthest) {
+                farthest = distance;
+                reading.text = pixel;
+            }
+        }
+    }
+    reading.ratio = ratio(reading.background, reading.text);
+    if (reading.ratio < least)
+        found->append(QStringLiteral("%1's mark: %2 on %3, %4:1")
+                          .arg(what, QColor(reading.text).name(), QColor(reading.background).name())
+                          .arg(reading.ratio, 0, 'f', 2));
+}
+
+// Where a check box or radio button paints its indicator, or a slider its handle, in the
+// widget's own coordinates; empty for other widgets.
+inline QRect markRect(QWidget *widget)
+{
+    if (auto *slider = qobject_cast<QSlider *>(widget)) {
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        option.singleStep = slider->singleStep();
+        option.pageStep = slider->pageStep();
+        option.tickPosition = slider->tickPosition();
+        option.tickInterval = slider->tickInterval();
+        option.upsideDown = slider->orientation() == Qt::Horizontal
+                                ? slider->invertedAppearance() != (option.direction == Qt::RightToLeft)
+                                : !slider->invertedAppearance();
+        option.subControls = QStyle::SC_All;
+        return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    }
+    auto *button = qobject_cast<QAbstractButton *>(widget);
+    if (!button || !(qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)))
+        return {};
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return button->style()->subElementRect(qobject_cast<QCheckBox *>(button) ? QStyle::SE_CheckBoxIndicator
+                                                                             : QStyle::SE_RadioButtonIndicator,
+                                           &option, button);
 }
 
 // Where a widget draws its text, in its own coordinates, and the text; an empty text for a
@@ -234,6 +313,8 @@ inline QStringList inWindow(QWidget *window)
             }
             continue;
         }
+        if (const QRect mark = markRect(widget) & widget->visibleRegion().boundingRect(); !mark.isEmpty())
+            checkMark(picture, QRect(widget->mapTo(window, mark.topLeft()), mark.size()), nameOf(widget), &found);
         QString text;
         QRect rect = textRect(widget, &text);
         if (text.trimmed().isEmpty())

@@ -1,5 +1,6 @@
 #include "pluginsupport.h"
 
+#include "cell/kxactioncanvaslabel.h"
 #include "common/utilities_startup.h"
 #include "mcp/mcpserver.h"
 
@@ -9,8 +10,9 @@
 #include <QTcpServer>
 
 // An assistant meets the AI tool server the user switched on in the settings: it sees the
-// product's name, tells the keys apart even when they have no titles, and a key it runs reaches
-// the key's plugin as a press, with no announcement of a key that never appears.
+// product's name, tells the keys apart even when they have no titles (by the column and row the
+// user sees them in on the keypad, whichever way the model numbers its keys), and a key it runs
+// reaches the key's plugin as a press, with no announcement of a key that never appears.
 
 namespace {
 
@@ -52,6 +54,85 @@ int countOf(const QList<QJsonObject> &events, const QString &name)
     return count;
 }
 
+// Switches the tool server on at a free port; the port, or 0.
+int enableToolServer()
+{
+    const int port = freePort();
+    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("McpServer/enabled"), true);
+    settings.setValue(QStringLiteral("McpServer/port"), port);
+    return port;
+}
+
+// What a real MCP client hears, step by step ("server", "list", "run", ...), from the server at
+// `port`, running the keys of `contexts`.
+QMap<QString, QJsonValue> askAsAnAssistant(int port, const QStringList &contexts)
+{
+    QProcess node;
+    node.start(QStringLiteral("node"), QStringList{QStringLiteral(KX_SOURCE_DIR "/tests/mcp/mcpclient.mjs"),
+                                                   QString::number(port), mcpServer::token()}
+                                           + contexts);
+    // The tools do their work on this thread: it keeps handling events while the client runs.
+    if (!QTest::qWaitFor([&node] { return node.state() == QProcess::NotRunning; }, 60000) || node.exitCode() != 0)
+        return {};
+    QMap<QString, QJsonValue> steps;
+    for (const QByteArray &line : node.readAllStandardOutput().split('\n')) {
+        const QJsonObject object = QJsonDocument::fromJson(line).object();
+        if (!object.isEmpty())
+            steps.insert(object.value(QStringLiteral("what")).toString(), object.value(QStringLiteral("data")));
+    }
+    return steps;
+}
+
+// The keys the list tool named: "describe" by context.
+QMap<QString, QString> describedKeys(const QMap<QString, QJsonValue> &steps)
+{
+    const QJsonArray listed = QJsonDocument::fromJson(steps.value(QStringLiteral("list"))
+                                                          .toObject()
+                                                          .value(QStringLiteral("content"))
+                                                          .toArray()
+                                                          .at(0)
+                                                          .toObject()
+                                                          .value(QStringLiteral("text"))
+                                                          .toString()
+                                                          .toUtf8())
+                                  .array();
+    QMap<QString, QString> described;
+    for (const QJsonValue &entry : listed)
+        described.insert(entry.toObject().value(QStringLiteral("context")).toString(),
+                         entry.toObject().value(QStringLiteral("describe")).toString());
+    return described;
+}
+
+// The key cells of the view by the column and row (from 1, at the top left) they are drawn in;
+// empty until the view has laid them out as a full grid.
+QMap<KXActionCanvasLabel *, QPoint> keysAsDrawn(KXDeviceDisplayWidget *view)
+{
+    QList<KXActionCanvasLabel *> keys;
+    QList<int> xs;
+    QList<int> ys;
+    for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
+        if (cell->record().getController() != QLatin1String("Keypad") || !cell->isVisible())
+            continue;
+        const QPoint at = cell->mapTo(view, QPoint(0, 0));
+        keys.append(cell);
+        if (!xs.contains(at.x()))
+            xs.append(at.x());
+        if (!ys.contains(at.y()))
+            ys.append(at.y());
+    }
+    if (keys.isEmpty() || xs.size() * ys.size() != keys.size())
+        return {};
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    QMap<KXActionCanvasLabel *, QPoint> drawn;
+    for (KXActionCanvasLabel *key : keys) {
+        const QPoint at = key->mapTo(view, QPoint(0, 0));
+        drawn.insert(key, QPoint(xs.indexOf(at.x()) + 1, ys.indexOf(at.y()) + 1));
+    }
+    return drawn;
+}
+
 } // namespace
 
 class TestAiToolServer : public QObject
@@ -66,13 +147,8 @@ private slots:
         QVERIFY2(AssembledPlugins::peerInstalled(), "the ws package is missing: run scripts/install-deps.sh");
         QVERIFY2(QFileInfo::exists(QStringLiteral(KX_SOURCE_DIR "/tests/node_modules/@modelcontextprotocol/sdk/package.json")),
                  "the MCP SDK is missing: run scripts/install-deps.sh");
-        const int port = freePort();
+        const int port = enableToolServer();
         QVERIFY(port > 0);
-        {
-            QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-            settings.setValue(QStringLiteral("McpServer/enabled"), true);
-            settings.setValue(QStringLiteral("McpServer/port"), port);
-        }
         AssembledPlugins::installCommandPlugin(kPlugin, QJsonObject());
         AssembledPlugins::installProfile(
             kModel, kSerial,
@@ -86,18 +162,8 @@ private slots:
         QVERIFY(window->mcpToolServer() && window->mcpToolServer()->isListening());
         const int appearedBefore = countOf(heardEvents(heard), QStringLiteral("willAppear"));
 
-        QProcess node;
-        node.start(QStringLiteral("node"), {QStringLiteral(KX_SOURCE_DIR "/tests/mcp/mcpclient.mjs"), QString::number(port),
-                                            mcpServer::token(), contextOf(kSecond)});
-        // The tools do their work on this thread: it keeps handling events while the client runs.
-        QTRY_VERIFY_WITH_TIMEOUT(node.state() == QProcess::NotRunning, 60000);
-        QCOMPARE(node.exitCode(), 0);
-        QMap<QString, QJsonValue> steps;
-        for (const QByteArray &line : node.readAllStandardOutput().split('\n')) {
-            const QJsonObject object = QJsonDocument::fromJson(line).object();
-            if (!object.isEmpty())
-                steps.insert(object.value(QStringLiteral("what")).toString(), object.value(QStringLiteral("data")));
-        }
+        const QMap<QString, QJsonValue> steps = askAsAnAssistant(port, {contextOf(kSecond)});
+        QVERIFY(!steps.isEmpty());
 
         // The product's own name and version.
         const QJsonObject info = steps.value(QStringLiteral("server")).toObject().value(QStringLiteral("info")).toObject();
@@ -105,20 +171,7 @@ private slots:
         QCOMPARE(info.value(QStringLiteral("version")).toString(), Utilities::getSoftwareVersion());
 
         // Keys without titles are described by their action's name and their place.
-        const QJsonArray listed = QJsonDocument::fromJson(steps.value(QStringLiteral("list"))
-                                                              .toObject()
-                                                              .value(QStringLiteral("content"))
-                                                              .toArray()
-                                                              .at(0)
-                                                              .toObject()
-                                                              .value(QStringLiteral("text"))
-                                                              .toString()
-                                                              .toUtf8())
-                                      .array();
-        QMap<QString, QString> described;
-        for (const QJsonValue &entry : listed)
-            described.insert(entry.toObject().value(QStringLiteral("context")).toString(),
-                             entry.toObject().value(QStringLiteral("describe")).toString());
+        const QMap<QString, QString> described = describedKeys(steps);
         const QString first = described.value(contextOf(kFirst));
         const QString second = described.value(contextOf(kSecond));
         QVERIFY2(first.startsWith(QStringLiteral("Show")) && first.contains(QStringLiteral("column 1, row 1")), qPrintable(first));
@@ -136,6 +189,57 @@ private slots:
         QVERIFY(pressedTheKey);
         QCOMPARE(countOf(heardEvents(heard), QStringLiteral("willAppear")), appearedBefore);
         QCOMPARE(countOf(heardEvents(heard), QStringLiteral("willDisappear")), 0);
+    }
+
+    // Models number their keys from different corners and turn their grids; the assistant is
+    // told the column and row the key is drawn in.
+    void untitledKeysAreNamedWhereTheKeypadShowsThem_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("numbered from the right column") << "Xamon49E";
+        QTest::newRow("numbered from the bottom row") << "Xustor338V3";
+        QTest::newRow("four rows of eight, numbered from the bottom") << "Bajem90E";
+        QTest::newRow("keys between knob screens") << "Kvasal-Vralo88";
+        QTest::newRow("keys beside knobs") << "Kvasal-Krezek7E";
+        QTest::newRow("five rows of three") << "Kexora[Nuvram142]";
+    }
+    void untitledKeysAreNamedWhereTheKeypadShowsThem()
+    {
+        QFETCH(QString, model);
+        QVERIFY2(QFileInfo::exists(QStringLiteral(KX_SOURCE_DIR "/tests/node_modules/@modelcontextprotocol/sdk/package.json")),
+                 "the MCP SDK is missing: run scripts/install-deps.sh");
+        const int port = enableToolServer();
+        QVERIFY(port > 0);
+        // An untitled key at every place a model's key table may name.
+        QJsonObject actions;
+        for (int column = 0; column < 8; ++column) {
+            for (int row = 0; row < 6; ++row) {
+                QJsonObject action = AssembledPlugins::websiteAction(
+                    QStringLiteral("c2c2c2c2-0000-4000-8000-0000000000%1%2").arg(column).arg(row), QStringLiteral("https://example.org/"));
+                action.insert(QStringLiteral("States"), QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()}, {QStringLiteral("Title"), QString()}}});
+                actions.insert(QStringLiteral("%1,%2").arg(column).arg(row), action);
+            }
+        }
+        AssembledPlugins::installProfile(model, kSerial, actions);
+        Assembled::knownKeypad(model, kSerial);
+        Assembled::addKeypads(model + QLatin1Char(':') + kSerial);
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(model, kSerial);
+        QVERIFY(view);
+        QMap<KXActionCanvasLabel *, QPoint> drawn;
+        QTRY_VERIFY((drawn = keysAsDrawn(view)).size() > 1);
+        for (KXActionCanvasLabel *key : drawn.keys())
+            QTRY_VERIFY(!key->record().getActionData().ActionID.isEmpty());
+        QTRY_VERIFY(window->mcpToolServer() && window->mcpToolServer()->isListening());
+
+        const QMap<QString, QString> described = describedKeys(askAsAnAssistant(port, {}));
+        QVERIFY(!described.isEmpty());
+        for (auto it = drawn.cbegin(); it != drawn.cend(); ++it) {
+            const QString describe = described.value(contextOf(it.key()->record().getActionData().ActionID));
+            const QString where = QStringLiteral("column %1, row %2)").arg(it.value().x()).arg(it.value().y());
+            QVERIFY2(describe.startsWith(QStringLiteral("Website (")) && describe.endsWith(where),
+                     qPrintable(QStringLiteral("%1 drawn at %2 is described as \"%3\"").arg(it.key()->record().getActionData().coordinates, where, describe)));
+        }
     }
 };
 

@@ -14,9 +14,10 @@
 #include <QSqlQuery>
 #include <QUuid>
 
-// Every device in the chooser is named in one form, "<edition> <model>_<serial ending>", whatever
-// its model's family; choosing a name brings its own keypad to the front; and names a run of an
-// earlier version stored are still understood, and stored in the new form from then on.
+// Every device in the chooser is named in one form, "<model>_<serial ending>" with the edition's
+// name in front of its own models, whatever its model's family; choosing a name brings its own
+// keypad to the front; and names a run of an earlier version stored are still understood, and
+// stored in the new form from then on.
 class TestDeviceNames : public QObject
 {
     Q_OBJECT

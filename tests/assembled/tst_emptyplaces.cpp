@@ -1,7 +1,10 @@
 #include "assembledwindow.h"
+#include "lowcontrast.h"
 
 #include "app/kxsupportwidget.h"
 #include "app/kxtoolbarwidget.h"
+#include "catalogue/kxsearchwidget.h"
+#include "common/kxsearchbox.h"
 #include "common/kxbundle.h"
 #include "common/utilities_paths.h"
 #include "images/kxiconlibrary.h"
@@ -111,6 +114,34 @@ private slots:
             names << header->getCategory();
         QVERIFY2(names.contains(QStringLiteral("Basic Icons (18)")), qPrintable(names.join(", ")));
         QVERIFY(library->emptyNotice()->isHidden());
+        library->close();
+    }
+
+    // A search of the icon library that matches no icon says so, as the action list does,
+    // instead of leaving the pane empty; taking the words back brings the packs back.
+    void anIconSearchMatchingNothingSaysSo()
+    {
+        Assembled::Window window;
+        QPushButton *opener = toolbarButton(*window, QStringLiteral("iconLibraryOpener"));
+        QVERIFY(opener);
+        opener->click();
+        KXIconLibrary *library = window->iconLibraryWindow();
+        QVERIFY(library);
+        QTRY_VERIFY(library->isVisible());
+        KXSearchBox *field = library->searchWidget()->searchBox;
+        QTest::keyClicks(field, QStringLiteral("qqzzxx"));
+        QLabel *notice = library->noMatchNotice();
+        QVERIFY(notice);
+        QTRY_VERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("No matching icons found"));
+        for (KXIconLibraryCategory *header : library->headers())
+            QVERIFY(!header->isVisible());
+        const QStringList faint = LowContrast::inWindow(library);
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QLatin1Char('\n'))));
+
+        field->clear();
+        QTRY_VERIFY(!notice->isVisible());
+        QVERIFY(library->headers().first()->isVisible());
         library->close();
     }
 

@@ -2,6 +2,8 @@
 
 #include "cell/kxactioncanvaslabel.h"
 
+#include <QHash>
+
 // An action that cannot run says so the same way on every keypad family, whichever way its
 // keys report a press (press and release, one report per press, a knob): the alert on its key
 // and a log line saying why.
@@ -12,6 +14,45 @@ namespace {
 const QString kAbsent = QStringLiteral("com.brenwick.kexora.vmix.shortcut");
 const QString kActionId = QStringLiteral("a1a1a1a1-0000-4000-8000-0000000000a1");
 const QString kReason = QStringLiteral("the plugin of this action is not running");
+
+// The share of a picture's pixels in the alert mark's fill colour.
+double alertShare(const QImage &picture)
+{
+    static const QColor fill = [] {
+        const QImage mark(QStringLiteral(":/images/568_1.png"));
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < mark.height(); ++y) {
+            for (int x = 0; x < mark.width(); ++x) {
+                const QColor colour = mark.pixelColor(x, y);
+                if (colour.alpha() == 255 && colour.saturation() > 100)
+                    ++counts[colour.rgb()];
+            }
+        }
+        QRgb most = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > counts.value(most))
+                most = it.key();
+        }
+        return QColor(most);
+    }();
+    if (picture.isNull() || !fill.isValid())
+        return 0;
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    int near = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (qAbs(colour.red() - fill.red()) + qAbs(colour.green() - fill.green()) + qAbs(colour.blue() - fill.blue()) < 60)
+                ++near;
+        }
+    }
+    return double(near) / (image.width() * image.height());
+}
+
+bool showsAlert(const QImage &picture)
+{
+    return alertShare(picture) > 0.1;
+}
 
 // The press codes of the knobs under the touch strip, by the location of their screen.
 int stripKnobCode(int location)
@@ -74,6 +115,8 @@ private slots:
         QVERIFY(KXTest::passDelay(500));
         QVERIFY(KXTest::recordsArrived(view->getCurrentDevice(), *pad));
         const QImage shown = pad->keyImage(location);
+        QVERIFY(!showsAlert(shown));
+        QVERIFY(!showsAlert(cell->pixmap().toImage()));
         log.clear();
 
         if (controller == QLatin1String("Knob")) {
@@ -84,8 +127,14 @@ private slots:
         }
         const QString line = QStringLiteral("Action not run: %1 (%2): %3").arg(kAbsent, cell->record().getContext(), kReason);
         QTRY_VERIFY2(log.contains(line), qPrintable(log.lines().join('\n')));
-        // The keypad shows the alert on the key for a moment.
+        // The keypad shows the alert on the key for a moment, and the replica shows it with it.
         QTRY_VERIFY(pad->keyImage(location) != shown);
+        QTRY_VERIFY2(showsAlert(pad->keyImage(location)) && showsAlert(cell->pixmap().toImage()),
+                     qPrintable(QStringLiteral("alert share: keypad %1, replica %2")
+                                    .arg(alertShare(pad->keyImage(location)))
+                                    .arg(alertShare(cell->pixmap().toImage()))));
+        // Both let it go together.
+        QTRY_VERIFY_WITH_TIMEOUT(!showsAlert(pad->keyImage(location)) && !showsAlert(cell->pixmap().toImage()), 10000);
     }
 };
 

@@ -5,12 +5,18 @@
 #include "catalogue/kxactiontreewidget.h"
 #include "common/kxradiobutton.h"
 #include "common/utilities_language.h"
+#include "controls/fontfamilyselectbutton.h"
+#include "controls/fontstylewidget.h"
+#include "controls/titlestylecontrols.h"
+#include "inspector/kxpropertyinspectorwidget.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
 #include "settings/kxsetting.h"
 #include "keysupport.h"
 #include "settingssupport.h"
+#include "windowtour.h"
 
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -235,6 +241,55 @@ private slots:
         QCOMPARE(choices->count(), 2);
         QCOMPARE(choices->itemText(0), texts.at(1));
         QCOMPARE(choices->itemText(1), texts.at(2));
+    }
+
+    // The title style of a shipped key names the face it draws with, as the Style tab names the
+    // default one, not the generic name the shipped scene stores.
+    void titleStyleNamesItsFace()
+    {
+        Assembled::prepare();
+        Assembled::addKeypads(QStringLiteral("Xamon49E:WORDS005"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("WORDS005"));
+        QVERIFY(view);
+        Assembled::dismissUsageQuestion();
+        window->resize(1200, 800);
+        KXActionCanvasLabel *key = Assembled::keyAt(view, 0, 0);
+        QVERIFY(key);
+        QTRY_COMPARE(key->record().getTitleFontFramily(-1), QStringLiteral("Sans"));
+        Assembled::selectKey(key);
+        KXPropertyInspectorWidget *inspector = window->propertyInspector();
+        QTRY_VERIFY(inspector->editedCell() == key && inspector->titleStyleButton()->isVisible());
+        QTest::mouseClick(inspector->titleStyleButton(), Qt::LeftButton);
+        FontStyleWidget *style = inspector->titleStylePopup();
+        QTRY_VERIFY(style->isVisible());
+        const QString shown = style->controls().family->text();
+        style->hide();
+        QCOMPARE(shown, QFontInfo(QFont(QStringLiteral("Sans"))).family());
+        QVERIFY(shown != QStringLiteral("Sans"));
+    }
+
+    // In Chinese the AI tool server's window reads Chinese: its field names and the line that
+    // says how the server stands among them.
+    void aiToolServerSpeaksChinese()
+    {
+        Assembled::prepare(QStringLiteral("zh_CN"));
+        Assembled::Window window;
+        QWidget *server = WindowTour::openAiToolServer(window.get());
+        QVERIFY(server);
+        const QRegularExpression cjk(QStringLiteral("[\\x{4E00}-\\x{9FFF}]"));
+        QStringList english;
+        for (QWidget *widget : server->findChildren<QWidget *>()) {
+            QString text;
+            if (auto *label = qobject_cast<QLabel *>(widget))
+                text = label->text();
+            else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+                text = button->text();
+            if (widget->isVisible() && !text.trimmed().isEmpty() && !text.contains(cjk))
+                english << text;
+        }
+        server->close();
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
     }
 
 private:

@@ -4,13 +4,16 @@
 #include "kxwebpagetest.h"
 
 #include "cefview/qtcefviewwidget.h"
+#include "cell/kxactioncanvaslabel.h"
+#include "inspector/kxpropertyinspectorwidget.h"
+#include "keysupport.h"
 #include "device/devicepacket.h"
 #include "keyboard/yiflan8prowebwidget.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
 
 // A new keyboard starts on the keyboard profile the program ships for it and shows the shipped
-// settings page in place of its picture; every change the user makes there is a query the
-// window answers in upper case, and reaches the keyboard.
+// settings page under its keys; every change the user makes there is a query the window answers
+// in upper case, and reaches the keyboard.
 class TestKeyboardPage : public QObject
 {
     Q_OBJECT
@@ -118,6 +121,37 @@ private slots:
         QFETCH(QString, status);
         QFETCH(QByteArray, packet);
         this->change(change, status, packet);
+    }
+
+    // The page stands under the keyboard's keys, in the property inspector's place: a key chosen
+    // for editing gets the inspector, and the button under the keys brings the page back.
+    void keysStayEditableBesideThePage()
+    {
+        KXDeviceDisplayWidget *view = window->shownView();
+        QVERIFY(view);
+        auto *page = view->findChild<Yiflan8proWebWidget *>();
+        QVERIFY(page && page->isVisible());
+        KXPropertyInspectorWidget *inspector = (*window)->propertyInspector();
+        QVERIFY(!inspector->isVisible());
+        const auto placed = [this](QWidget *widget) {
+            return QRect(widget->mapTo(window->get(), QPoint(0, 0)), widget->size());
+        };
+        KXActionCanvasLabel *key = nullptr;
+        for (KXActionCanvasLabel *cell : view->skinKeyCells()) {
+            QVERIFY(cell->isVisible());
+            QVERIFY2(!placed(cell).intersects(placed(page)), qPrintable(cell->record().getTitle(0)));
+            key = cell;
+        }
+        QVERIFY(key);
+
+        Assembled::selectKey(key);
+        QTRY_VERIFY(inspector->editedCell() == key && inspector->isVisible());
+        QVERIFY(!page->isVisible());
+        QPushButton *back = view->keyboardSettingsButton();
+        QVERIFY(back && back->isVisible());
+        QTest::mouseClick(back, Qt::LeftButton);
+        QTRY_VERIFY(page->isVisible() && !inspector->isVisible());
+        QVERIFY(!back->isVisible());
     }
 };
 

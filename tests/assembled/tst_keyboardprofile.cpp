@@ -4,19 +4,21 @@
 #include "common/kxradiobutton.h"
 #include "common/utilities_language.h"
 #include "common/utilities_system.h"
+#include "keyboard/yiflan8prokeycapskinwidget.h"
 #include "keyboard/yiflan8prowebwidget.h"
 #include "kxlibrary/kxkeytranslation.h"
 #include "kxlibrary/kxplatformrecorder.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
 
+#include <QFile>
 #include <QPushButton>
 
 #include <X11/keysym.h>
 
 // A new user plugs in a keyboard: the window provisions the profiles the program ships for its
 // model, starts on the keyboard profile, lists it first under the keyboard's own header with the
-// program's desktop profile under the scenes header, and shows the keyboard's settings page in
-// place of its picture.
+// program's desktop profile under the scenes header; its screen keys show the chosen key-cap
+// style, each titled with the key it types.
 class TestKeyboardProfile : public QObject
 {
     Q_OBJECT
@@ -94,6 +96,26 @@ private slots:
         }
         KXPlatformRecorder::stop();
         QCOMPARE(typed, named);
+
+        // Each screen key shows the chosen key-cap style's picture of its place and is titled
+        // with the key it types.
+        const QStringList skin = Yiflan8ProKeycapSkinWidget::ListCurrSkinImgAbsolutePaths();
+        const QList<KXActionCanvasLabel *> cells = view->getActionCanvasLabelList();
+        QSet<QString> titles;
+        for (KXActionCanvasLabel *cell : view->skinKeyCells()) {
+            const QString title = cell->record().getTitle(0);
+            QVERIFY2(!title.isEmpty(), qPrintable(QStringLiteral("key at %1").arg(cell->record().getLocation())));
+            titles.insert(title);
+            const QString shown = KXCellRecord::imagesFilePath(
+                cell->record().getCurrentProfilePath(),
+                cell->record().getStates().at(0).toObject().value(QStringLiteral("Image")).toString());
+            QFile picture(shown);
+            QFile wanted(skin.value(int(cells.indexOf(cell))));
+            QVERIFY2(picture.open(QIODevice::ReadOnly) && wanted.open(QIODevice::ReadOnly),
+                     qPrintable(shown + QLatin1String(" / ") + wanted.fileName()));
+            QVERIFY(picture.readAll() == wanted.readAll());
+        }
+        QCOMPARE(titles.size(), 6);
     }
 };
 

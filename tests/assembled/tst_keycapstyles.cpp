@@ -7,6 +7,8 @@
 #include "settings/kxsetting.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QProgressDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -22,17 +24,6 @@ class TestKeycapStyles : public QObject
     {
         box->setCurrentIndex(index);
         emit box->activated(index);
-    }
-
-    // The image records of a style transfer: a "LOG" header, then the picture.
-    static QList<QByteArray> headers(const KXVirtualDevice &pad)
-    {
-        QList<QByteArray> found;
-        for (const KXVirtualLogEntry &entry : pad.log()) {
-            if (entry.record.data.size() == 1024 && entry.record.data.mid(5, 3) == "LOG")
-                found << entry.record.data.left(16);
-        }
-        return found;
     }
 
 private slots:
@@ -83,40 +74,40 @@ private slots:
         auto *strip = view->findChild<KXSKinTransferWidget *>();
         QVERIFY(strip);
         QTRY_VERIFY_WITH_TIMEOUT(strip->isVisible(), 30000);
+        // The styles are listed by their names in the interface language.
         QComboBox *slots_ = strip->slotComboBox();
         QStringList names;
         for (int i = 0; i < slots_->count(); ++i)
             names << slots_->itemText(i);
-        QCOMPARE(names, (QStringList{"Style_1", "Style_2", "Style_3", "Style_4", "Style_5"}));
+        QCOMPARE(names, (QStringList{"Style 1", "Style 2", "Style 3", "Style 4", "Style 5"}));
         choose(slots_, 1);
-        // The choice arrives behind the key pictures of the connection, which may still be
-        // coming: it is looked for among all records, not as the last one.
-        const auto received = [&pads](const QByteArray &data) {
-            for (const KXVirtualLogEntry &entry : pads.first()->log()) {
-                if (entry.record.data == data)
-                    return true;
-            }
-            return false;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(received(QByteArray("M_V\x02", 4)), 30000);
-        // What follows is the transfer's alone.
-        pads.first()->clearLog();
+        // The choice arrives behind the key pictures of the connection, which may still be coming.
+        QTRY_COMPARE_WITH_TIMEOUT(pads.first()->screen().keycapStyle, 2, 30000);
 
-        // "Reload" sends the thirty digit caps of style 2 again, each after its header.
-        UiPrompts::setResponder([](const UiPrompts::Request &) { return UiPrompts::Answer::press(QMessageBox::Yes); });
+        // The button sends the thirty digit caps of style 2 into its slot of the keypad, once the
+        // user has agreed to the question, which names the style.
+        QString asked;
+        UiPrompts::setResponder([&asked](const UiPrompts::Request &request) {
+            asked = request.text;
+            return UiPrompts::Answer::press(QMessageBox::Yes);
+        });
         QTest::mouseClick(strip->transferButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(headers(*pads.first()).size(), 30, 120000);
-        const QList<QByteArray> sent = headers(*pads.first());
-        for (int i = 0; i < sent.size(); ++i) {
-            QCOMPARE(quint8(sent.at(i).at(12)), quint8(0xFF));          // the digit caps
-            QCOMPARE(int(sent.at(i).at(13)), 2);                        // into slot 2
-            QCOMPARE(int(sent.at(i).at(14)), i >= 15 ? 1 : 0);          // second row from the 16th
-            QCOMPARE(int(sent.at(i).at(15)), i % 15 + 1);               // key number
+        QVERIFY2(asked.contains(QLatin1String("Style 2")) && !asked.contains(QLatin1String("again")), qPrintable(asked));
+        const auto pictures = [&pads] { return pads.first()->screen().skinPictures; };
+        QTRY_COMPARE_WITH_TIMEOUT(pictures().size(), 30, 120000);
+        const QString style = QCoreApplication::applicationDirPath() + QStringLiteral("/skin/mequal71-style2/");
+        for (int index = 0; index < 30; ++index) {
+            // The second row of caps from the sixteenth on, each at its key.
+            const KXVirtualSkinPlace place{2, 0xFF, index >= 15 ? 1 : 0, index % 15 + 1};
+            QVERIFY2(pictures().contains(place), qPrintable(QStringLiteral("digit cap %1").arg(index)));
+            const QImage shipped(style + QStringLiteral("2_%1.png").arg(index + 1));
+            QVERIFY(!shipped.isNull());
+            QCOMPARE(pictures().value(place).convertToFormat(QImage::Format_ARGB32),
+                     shipped.convertToFormat(QImage::Format_ARGB32));
         }
         // Afterwards the keypad shows the style again.
-        QTRY_VERIFY_WITH_TIMEOUT(!pads.first()->log().isEmpty()
-                                     && pads.first()->log().last().record.data == QByteArray("M_V\x02", 4),
-                                 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(pads.first()->screen().keycapStyle, 2, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!strip->progressDialog()->isVisible(), 60000);
     }
 };
 

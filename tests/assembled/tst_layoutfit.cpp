@@ -16,13 +16,20 @@
 #include "images/kxiconlibrary.h"
 #include "inspector/forms/kxtextforms.h"
 #include "inspector/kxpropertyinspectorwidget.h"
+#include "keyboard/kxskintransferwidget.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
+#include "profileui/kxprofileeditor.h"
+#include "profileui/kxprofilelistwidget.h"
 #include "streaming/obspropertyinspector.h"
 #include "update/kxconnecthelptipswidget.h"
 #include "update/updater.h"
 #include "upload/devicemediauploadwindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTreeWidgetItem>
@@ -247,8 +254,9 @@ private slots:
         connection->close();
     }
 
-    // The windows the top bar and the settings open, at their smallest: the icon library,
-    // Discover, the update window, and every step of the connection wizard.
+    // The windows the top bar, the settings and the tray open, at their smallest: the icon
+    // library, Discover, the update window, the AI tool server's window, and every step of the
+    // connection wizard.
     void otherWindowsFit_data() { addLanguageRows(); }
     void otherWindowsFit()
     {
@@ -294,6 +302,21 @@ private slots:
         QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
         updates->close();
         dialog->close();
+
+        // The AI tool server's window, its token hidden and shown.
+        QWidget *server = WindowTour::openAiToolServer(window.get());
+        QVERIFY(server);
+        clipped = atSmallest(server, QStringLiteral("AI tool server"));
+        QPushButton *show = nullptr;
+        for (QPushButton *button : server->findChildren<QPushButton *>()) {
+            if (button->isCheckable())
+                show = button;
+        }
+        QVERIFY(show);
+        show->click();
+        clipped << ClippedText::inWindow(server);
+        server->close();
+        QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
 
         KXConnectHelpTipsWidget *wizard = KXConnectHelpTipsWidget::instance();
         wizard->showWidget();
@@ -379,6 +402,13 @@ private slots:
         QVERIFY(KXTest::settle());
         QStringList clipped = ClippedText::inWindow(window.get());
         QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
+        // The form fits the panel as it opens: its counter and its choices show whole without
+        // scrolling.
+        auto *form = inspector->findChild<KXTextForm *>();
+        for (QWidget *part : form->findChildren<QWidget *>()) {
+            if (part->isVisible() && (part == form->counter() || qobject_cast<QCheckBox *>(part)))
+                QVERIFY2(cutOff(part).isEmpty(), qPrintable(cutOff(part)));
+        }
 
         QVERIFY(inspector->titleStyleButton()->isVisible());
         QTest::mouseClick(inspector->titleStyleButton(), Qt::LeftButton);
@@ -508,6 +538,97 @@ private slots:
         QVERIFY(KXTest::settle());
         const QStringList clipped = ClippedText::inWindow(window.get());
         QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
+    }
+
+    // A Mequal71 keypad in its three display modes: its keys clear of the page bar, or its key-cap
+    // picture alone in their place with the style strip under it; the line that says how to
+    // reach the other modes whole.
+    void keycapModesFit_data() { addLanguageRows(); }
+    void keycapModesFit()
+    {
+        QFETCH(QString, language);
+        Assembled::prepare(language);
+        const QString serial = QStringLiteral("FIT00009");
+        Assembled::addKeypads(QStringLiteral("dustuvMequal71E:") + serial);
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = atWorkingSize(window, QStringLiteral("dustuvMequal71E"), serial);
+        QVERIFY(view);
+        const auto placed = [&window](QWidget *widget) {
+            return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
+        };
+        QWidget *pages = view->getPageBar();
+        QVERIFY(pages && pages->isVisible());
+        int bottom = 0;
+        for (KXActionCanvasLabel *cell : view->getGridCells())
+            bottom = qMax(bottom, placed(cell).bottom());
+        QVERIFY2(placed(pages).top() - bottom >= 8,
+                 qPrintable(QStringLiteral("bottom row ends at %1, the page bar starts at %2").arg(bottom).arg(placed(pages).top())));
+        QStringList clipped = ClippedText::inWindow(window.get());
+        QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
+
+        for (int mode : {187, 204}) {
+            QVERIFY(Assembled::control({{"cmd", "key"}, {"serial", serial}, {"code", mode}, {"value", 255}}));
+            QTRY_COMPARE_WITH_TIMEOUT(view->getDisplayMode(), mode, 30000);
+            QLabel *picture = view->getKeypadPicture();
+            QTRY_VERIFY(picture && picture->isVisible());
+            for (KXActionCanvasLabel *cell : view->getGridCells())
+                QVERIFY2(!cell->isVisible(), qPrintable(QStringLiteral("a key shows in mode %1").arg(mode)));
+            QVERIFY(!pages->isVisible());
+            auto *strip = view->findChild<KXSKinTransferWidget *>();
+            QVERIFY(strip && strip->isVisible());
+            QTRY_VERIFY(placed(strip->slotComboBox()).top() > placed(picture).bottom());
+            QTRY_VERIFY2((clipped = ClippedText::inWindow(window.get())).isEmpty(),
+                         qPrintable(QString::number(mode) + QLatin1Char('\n') + report(clipped)));
+        }
+    }
+
+    // A scene named as an imported copy, bound to no application, is named on one line in the
+    // settings' scene list: its row has the room.
+    void sceneNamesKeepToOneLine_data() { addLanguageRows(); }
+    void sceneNamesKeepToOneLine()
+    {
+        QFETCH(QString, language);
+        Assembled::prepare(language);
+        const QString name = QStringLiteral("Music Console") + WindowTour::translated("ACopyOf", " 的副本");
+        AssembledPlugins::installProfile(QStringLiteral("Xamon49E"), QStringLiteral("FIT00009"), QJsonObject(),
+                                         {{QStringLiteral("Name"), name}});
+        Assembled::addKeypads(QStringLiteral("Xamon49E:FIT00009"));
+        Assembled::Window window;
+        QVERIFY(atWorkingSize(window, QStringLiteral("Xamon49E"), QStringLiteral("FIT00009")));
+        KXSetting *dialog = SettingsDialog::open(window);
+        QVERIFY(dialog && SettingsDialog::showTab(dialog, QStringLiteral("Scene")));
+        auto *scenes = dialog->profileEditor()->findChild<QListWidget *>(QStringLiteral("profileListWidget"));
+        QVERIFY(scenes);
+        QListWidgetItem *copy = nullptr;
+        QTRY_VERIFY([&] {
+            for (int i = 0; i < scenes->count(); ++i) {
+                if (scenes->item(i)->data(KXProfileListWidget::NameRole).toString() == name)
+                    copy = scenes->item(i);
+            }
+            return copy != nullptr;
+        }());
+        QVERIFY(copy->data(KXProfileListWidget::FirstApplicationRole).toString().isEmpty());
+        // The name's ink, right of the row's icon: one line high.
+        const QImage picture = scenes->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect row = scenes->visualItemRect(copy);
+        const QRgb face = picture.pixel(row.right() - 2, row.top() + 2);
+        int top = -1;
+        int bottom = -1;
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            for (int x = row.left() + 40; x < row.right(); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                if (qAbs(qGray(pixel) - qGray(face)) > 80) {
+                    if (top < 0)
+                        top = y;
+                    bottom = y;
+                    break;
+                }
+            }
+        }
+        QVERIFY2(top >= 0, "the name shows no ink");
+        QVERIFY2(bottom - top + 1 <= scenes->fontMetrics().height(),
+                 qPrintable(QStringLiteral("the name is %1 px high in a %2 px line").arg(bottom - top + 1).arg(scenes->fontMetrics().height())));
+        dialog->close();
     }
 
     // The choice menus of the window (a hotkey key's form among them) and of every settings tab,

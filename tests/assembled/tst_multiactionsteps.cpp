@@ -1,13 +1,21 @@
 #include "pluginsupport.h"
 
 #include "catalogue/kxactiontreewidget.h"
+#include "cell/actiondragdata.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "kxlibrary/kxplatformrecorder.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
 #include "multiaction/kxmultiactionlistwidget.h"
+#include "multiaction/kxmultiactionlistwidgetitemdelegate.h"
 #include "multiaction/kxmultiactiontriggerwidget.h"
 #include "common/uiprompts.h"
+#include "common/utilities_language.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QTreeWidgetItemIterator>
 
 // The multi-action editor as a user opens it, from a double click on the key: its empty step
@@ -22,6 +30,45 @@ const QString kRoutine = QStringLiteral("com.brenwick.kexora.multiactions.routin
 const QString kWebsite = QStringLiteral("com.brenwick.kexora.system.website");
 const QString kTrigger = QStringLiteral("com.brenwick.kexora.multiactions.ActionTrigger");
 const QString kMouse = QStringLiteral("com.brenwick.kexora.mouse.event");
+const QString kText = QStringLiteral("com.brenwick.kexora.system.text");
+const QString kMultimedia = QStringLiteral("com.brenwick.kexora.system.multimedia");
+// What the recorder notes for a typed text and for the first media key (play and pause).
+const QString kMediaKeyCall = QStringLiteral("SimulatedKeyboardEvent::sendKey(177,false)");
+
+QString typedCall(const QString &text)
+{
+    return QStringLiteral("SimulatedKeyboardEvent::sendString(%1)").arg(text);
+}
+
+const QJsonObject kState{{QStringLiteral("Image"), QString()}, {QStringLiteral("Title"), QString()}};
+
+// A routine key holding `steps`.
+QJsonObject routineOf(const QJsonArray &steps)
+{
+    return {{QStringLiteral("Actions"), steps},
+            {QStringLiteral("Controller"), QStringLiteral("Keypad")},
+            {QStringLiteral("Name"), QStringLiteral("Routine")},
+            {QStringLiteral("Settings"), QJsonObject{{QStringLiteral("enablingCycle"), 0}}},
+            {QStringLiteral("State"), 0},
+            {QStringLiteral("States"), QJsonArray{kState}},
+            {QStringLiteral("UUID"), kRoutine}};
+}
+
+// A step that types `text`, named as an English window names it; `delay` < 0 leaves its delay
+// out, as a page written before steps stored theirs keeps it.
+QJsonObject textStep(const QString &text, int delay, const QString &name = QStringLiteral("Text"))
+{
+    QJsonObject settings{{QStringLiteral("pastedText"), text}, {QStringLiteral("isSendingEnter"), false}};
+    if (delay >= 0)
+        settings.insert(QStringLiteral("delay"), delay);
+    return {{QStringLiteral("ActionID"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+            {QStringLiteral("Name"), name},
+            {QStringLiteral("Settings"), settings},
+            {QStringLiteral("State"), 0},
+            {QStringLiteral("States"), QJsonArray{kState}},
+            {QStringLiteral("UUID"), kText}};
+}
+
 
 QTreeWidgetItem *rowOf(KXActionTreeWidget *tree, const QString &uuid)
 {
@@ -49,6 +96,74 @@ QJsonArray storedSteps(const QString &folder, const QString &place)
         .value(place).toObject().value(QStringLiteral("Actions")).toArray();
 }
 
+// The routine key of the page, once the view has it.
+KXActionCanvasLabel *routineKey(KXDeviceDisplayWidget *view)
+{
+    KXActionCanvasLabel *key = nullptr;
+    const bool found = QTest::qWaitFor([&] {
+        for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
+            if (cell->record().getThisActionUUID() == kRoutine)
+                key = cell;
+        }
+        return key != nullptr;
+    }, 10000);
+    return found ? key : nullptr;
+}
+
+// The user double-clicks the key: the editor opens with its steps.
+KXMultiActionListWidget *openEditor(Assembled::Window &window, KXActionCanvasLabel *key)
+{
+    QTest::mouseClick(key, Qt::LeftButton);
+    QTest::mouseDClick(key, Qt::LeftButton);
+    QTest::mouseRelease(key, Qt::LeftButton);
+    KXMultiActionConfigWidget *editor = window->multiActionEditor();
+    if (!QTest::qWaitFor([editor] { return editor->isVisible(); }, 10000))
+        return nullptr;
+    return editor->stepList();
+}
+
+// A click on a row of the list, as the user picks a step.
+void pickRow(KXMultiActionListWidget *steps, int row)
+{
+    QTest::mouseClick(steps->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      steps->visualItemRect(steps->item(row)).center() - QPoint(steps->viewport()->width() / 4, 0));
+}
+
+// A row of the action list dragged as the list drags it and dropped below the last step.
+bool dragRowToList(QTreeWidgetItem *row, KXMultiActionListWidget *steps)
+{
+    ActionDragData::CatalogueEntry entry;
+    entry.action = row->data(0, KXActionTreeWidget::DataRole).toJsonObject();
+    entry.manifest = row->data(0, KXActionTreeWidget::ManifestRole).toJsonObject();
+    entry.pluginsRoot = row->data(0, KXActionTreeWidget::PluginsRootRole).toString();
+    entry.pluginName = row->data(0, KXActionTreeWidget::PluginFolderRole).toString();
+    std::unique_ptr<QMimeData> drag(ActionDragData::createCatalogueMimeData(entry));
+    QWidget *target = steps->viewport();
+    const QPoint at(target->width() / 3, target->height() - 5);
+    QDragEnterEvent enter(at, Qt::MoveAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at, Qt::MoveAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(at), Qt::MoveAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+// The recorded calls among `wanted`, in order, with the time each came.
+QList<QPair<QString, qint64>> recordedAmong(const QStringList &wanted)
+{
+    const QStringList calls = KXPlatformRecorder::calls();
+    const QList<qint64> times = KXPlatformRecorder::callTimes();
+    QList<QPair<QString, qint64>> out;
+    for (int i = 0; i < calls.size() && i < times.size(); ++i) {
+        if (wanted.contains(calls.at(i)))
+            out.append({calls.at(i), times.at(i)});
+    }
+    return out;
+}
+
 } // namespace
 
 class TestMultiActionSteps : public QObject
@@ -57,6 +172,148 @@ class TestMultiActionSteps : public QObject
 
 private slots:
     void init() { Assembled::prepare(); }
+    void cleanup() { KXPlatformRecorder::stop(); }
+
+    // Whichever way a step comes into a routine, the delay its row shows is stored with it and
+    // is what the routine waits before that step when the key is pressed on the keypad.
+    void aNewStepWaitsTheDelayItsRowShows_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("double click") << QStringLiteral("double click");
+        QTest::newRow("drag") << QStringLiteral("drag");
+        QTest::newRow("paste") << QStringLiteral("paste");
+    }
+    void aNewStepWaitsTheDelayItsRowShows()
+    {
+        QFETCH(QString, road);
+        const QString serial = QStringLiteral("WAIT0001");
+        QJsonArray initial{textStep(QStringLiteral("walk5"), 0)};
+        // The step copied for pasting is one an older page keeps without its delay.
+        const bool paste = road == QLatin1String("paste");
+        if (paste)
+            initial.append(textStep(QStringLiteral("ok"), -1));
+        const QString folder = AssembledPlugins::installProfile(kModel, serial, {{QStringLiteral("0,0"), routineOf(initial)}});
+        const auto pads = Assembled::addKeypads(kModel + QLatin1Char(':') + serial);
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(kModel, serial);
+        QVERIFY(view);
+        KXActionCanvasLabel *key = routineKey(view);
+        QVERIFY(key);
+        KXMultiActionListWidget *steps = openEditor(window, key);
+        QVERIFY(steps);
+        QTRY_COMPARE(steps->count(), int(initial.size()));
+
+        KXActionTreeWidget *tree = window->actionCatalogue();
+        QTRY_VERIFY(tree->isMultiActionMode());
+        QTreeWidgetItem *row = rowOf(tree, kMultimedia);
+        QVERIFY(row);
+        QTRY_VERIFY(!row->isHidden());
+        int added = -1;
+        if (road == QLatin1String("double click")) {
+            doubleClickRow(tree, row);
+            added = 1;
+        } else if (road == QLatin1String("drag")) {
+            QVERIFY(dragRowToList(row, steps));
+            added = 1;
+        } else {
+            pickRow(steps, 1);
+            QTRY_COMPARE(steps->currentRow(), 1);
+            QTest::keyClick(steps, Qt::Key_C, Qt::ControlModifier);
+            QTest::keyClick(steps, Qt::Key_V, Qt::ControlModifier);
+            added = 1; // a paste goes in above the current step
+        }
+        const int count = int(initial.size()) + 1;
+        QTRY_COMPARE(steps->count(), count);
+        QTRY_COMPARE(storedSteps(folder, QStringLiteral("0,0")).size(), count);
+        QCOMPARE(storedSteps(folder, QStringLiteral("0,0")).at(added).toObject().value(QStringLiteral("UUID")).toString(),
+                 paste ? kText : kMultimedia);
+
+        // What the rows show, and what the page keeps for the new step.
+        QList<int> shown;
+        for (int i = 0; i < count; ++i)
+            shown.append(steps->delayEditors().at(i)->text().toInt());
+        QCOMPARE(shown.at(0), 0);
+        QCOMPARE(shown.at(added), 1000);
+        QCOMPARE(storedSteps(folder, QStringLiteral("0,0")).at(added).toObject()
+                     .value(QStringLiteral("Settings")).toObject().value(QStringLiteral("delay")).toInt(-1),
+                 1000);
+
+        // The key pressed on the keypad: each step comes no sooner than its row says.
+        KXPlatformRecorder::start();
+        QVERIFY(pads.first()->clickKey(pads.first()->keyCodeForLocation(key->record().getLocation())));
+        // The text steps run on the routine's own thread and the media key goes to the window's;
+        // either is noted no sooner than its step starts.
+        const QString later = paste ? typedCall(QStringLiteral("ok")) : kMediaKeyCall;
+        const QStringList wanted{typedCall(QStringLiteral("walk5")), later};
+        QTRY_VERIFY_WITH_TIMEOUT(recordedAmong(wanted).size() >= count, 20000);
+        const auto calls = recordedAmong(wanted);
+        QCOMPARE(calls.first().first, wanted.first());
+        for (int i = 1; i < count; ++i) {
+            QCOMPARE(calls.at(i).first, later);
+            const qint64 waited = calls.at(i).second - calls.at(i - 1).second;
+            QVERIFY2(waited >= shown.at(i), qPrintable(QStringLiteral("step %1 came %2 ms after the one before it; "
+                                                                     "its row shows %3 ms")
+                                                           .arg(i).arg(waited).arg(shown.at(i))));
+        }
+    }
+
+    // A key pressed on the keypad runs its whole routine, whichever step the editor shows.
+    void theKeypadRunsTheWholeRoutineWhileAStepIsPicked()
+    {
+        const QString serial = QStringLiteral("WHOLE001");
+        const QJsonArray initial{textStep(QStringLiteral("walk5"), 0), textStep(QStringLiteral("ok"), 0),
+                                 textStep(QStringLiteral("zz"), 0)};
+        AssembledPlugins::installProfile(kModel, serial, {{QStringLiteral("0,0"), routineOf(initial)}});
+        const auto pads = Assembled::addKeypads(kModel + QLatin1Char(':') + serial);
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(kModel, serial);
+        QVERIFY(view);
+        KXActionCanvasLabel *key = routineKey(view);
+        QVERIFY(key);
+        KXMultiActionListWidget *steps = openEditor(window, key);
+        QVERIFY(steps);
+        QTRY_COMPARE(steps->count(), 3);
+        pickRow(steps, 2);
+        QTRY_COMPARE(key->record().getMultiActionItemIndex(), 2);
+
+        KXPlatformRecorder::start();
+        QVERIFY(pads.first()->clickKey(pads.first()->keyCodeForLocation(key->record().getLocation())));
+        const QStringList typed{typedCall(QStringLiteral("walk5")), typedCall(QStringLiteral("ok")),
+                                typedCall(QStringLiteral("zz"))};
+        QTRY_VERIFY_WITH_TIMEOUT(KXPlatformRecorder::calls().contains(typed.last()), 20000);
+        QStringList seen;
+        for (const auto &call : recordedAmong(typed))
+            seen.append(call.first);
+        QCOMPARE(seen, typed);
+        // The editor still shows the step the user picked.
+        QCOMPARE(key->record().getMultiActionItemIndex(), 2);
+        QCOMPARE(steps->currentRow(), 2);
+    }
+
+    // Steps made in one language read in the language of the interface: the names of their
+    // kinds are translated, a name of the user's own stays.
+    void stepNamesFollowTheInterfaceLanguage()
+    {
+        // A user who chose Chinese (the first of the edition's languages).
+        Assembled::prepare(QStringLiteral("zh_CN"));
+        Utilities::saveLanguage(0);
+        const QString serial = QStringLiteral("NAME0001");
+        const QJsonArray initial{textStep(QStringLiteral("walk5"), 0), textStep(QStringLiteral("ok"), 0, QStringLiteral("Mine"))};
+        AssembledPlugins::installProfile(kModel, serial, {{QStringLiteral("0,0"), routineOf(initial)}});
+        Assembled::addKeypads(kModel + QLatin1Char(':') + serial);
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(kModel, serial);
+        QVERIFY(view);
+        KXActionCanvasLabel *key = routineKey(view);
+        QVERIFY(key);
+        KXMultiActionListWidget *steps = openEditor(window, key);
+        QVERIFY(steps);
+        QTRY_COMPARE(steps->count(), 2);
+        const QString first = steps->item(0)->data(KXMultiActionListWidgetItemDelegate::TextRole).toString();
+        QVERIFY2(first.endsWith(QStringLiteral("文本")), qPrintable(first));
+        const QString second = steps->item(1)->data(KXMultiActionListWidgetItemDelegate::TextRole).toString();
+        QVERIFY2(second.endsWith(QStringLiteral("Mine")), qPrintable(second));
+    }
 
     void doubleClickAddsAStep()
     {

@@ -2,6 +2,7 @@
 #include "windowtour.h"
 
 #include "account/kxuserbutton.h"
+#include "app/darklookstyle.h"
 #include "app/kxdebugger.h"
 #include "app/kxnotificationwidget.h"
 #include "app/kxsystemtrayicon.h"
@@ -14,7 +15,9 @@
 #include "profileui/kxpages.h"
 
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QRadioButton>
+#include <QStyleFactory>
 #include <QTextEdit>
 
 using namespace WindowTour;
@@ -169,6 +172,12 @@ private slots:
         if (auto *account = window->findChild<KXUserButton *>(); account && account->menu() && !account->menu()->isEmpty())
             faults << unreadable(QStringLiteral("account menu"), LowContrast::inMenu(account->menu()));
 
+        // The AI tool server's window the tray offers.
+        QWidget *aiServer = openAiToolServer(window.get());
+        QVERIFY(aiServer);
+        faults << unreadable(QStringLiteral("AI tool server"), LowContrast::inWindow(aiServer));
+        aiServer->close();
+
         // Whatever other window the roads above left open.
         for (QWidget *other : QApplication::topLevelWidgets()) {
             if (other != window.get() && other->isVisible() && !qobject_cast<QMenu *>(other)
@@ -260,6 +269,59 @@ private slots:
                                  }()),
                                  20000);
         const QStringList faults = unreadable(QStringLiteral("main window"), LowContrast::inWindow(window.get()));
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    // The marks without words (check boxes, radio buttons, slider handles) stand clear of their
+    // face in the style the program starts with and in the plain "windows" one (-style
+    // windows): the unchosen modes of a keypad with a screensaver, the settings' General and
+    // Device tabs, and the AI tool server's window.
+    void marksReadableInEitherStyle_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::newRow("fusion") << QStringLiteral("Fusion");
+        QTest::newRow("windows") << QStringLiteral("Windows");
+    }
+    void marksReadableInEitherStyle()
+    {
+        QFETCH(QString, style);
+        // The style a program started with -style runs under; the next test gets the usual one.
+        struct StyleBack {
+            ~StyleBack() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
+        } styleBack;
+        QApplication::setStyle(QStyleFactory::create(style));
+        Assembled::prepare();
+        Assembled::addKeypads(QStringLiteral("Jobram72E:READ0004"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Jobram72E"), QStringLiteral("READ0004"));
+        QVERIFY(view);
+        Assembled::dismissUsageQuestion();
+        QStyle *running = QApplication::style();
+        auto *look = qobject_cast<DarkLookStyle *>(running) ? qobject_cast<DarkLookStyle *>(running)
+                                                             : running->findChild<DarkLookStyle *>();
+        QVERIFY(look && look->baseStyle());
+        QCOMPARE(look->baseStyle()->name().toLower(), style.toLower());
+        window->resize(1200, 800);
+        QTest::qWait(200);
+        int unchosenModes = 0;
+        for (QRadioButton *mode : view->findChildren<QRadioButton *>())
+            unchosenModes += mode->isVisible() && !mode->isChecked();
+        QVERIFY(unchosenModes > 0);
+        QStringList faults = unreadable(QStringLiteral("main window"), LowContrast::inWindow(window.get()));
+
+        KXSetting *dialog = SettingsDialog::open(window);
+        QVERIFY(dialog);
+        for (const char *tab : {"General", "Device"}) {
+            QVERIFY(SettingsDialog::showTab(dialog, QString::fromLatin1(tab)));
+            QTest::qWait(100);
+            faults << unreadable(QStringLiteral("settings ") + QString::fromLatin1(tab), LowContrast::inWindow(dialog));
+        }
+        dialog->close();
+
+        QWidget *aiServer = openAiToolServer(window.get());
+        QVERIFY(aiServer);
+        faults << unreadable(QStringLiteral("AI tool server"), LowContrast::inWindow(aiServer));
+        aiServer->close();
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 };

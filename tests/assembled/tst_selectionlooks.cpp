@@ -1,3 +1,4 @@
+#include "keysupport.h"
 #include "settingssupport.h"
 
 #include "account/kxuserbutton.h"
@@ -5,6 +6,8 @@
 #include "common/kxradiobutton.h"
 #include "common/uiprompts.h"
 #include "edition/kxedition.h"
+#include "images/kxactionpropertyinspectorlabel.h"
+#include "inspector/kxpropertyinspectorwidget.h"
 #include "mcp/kxmcpserverdialog.h"
 #include "profile/kxprofilemanager.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
@@ -13,6 +16,8 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,7 +25,8 @@
 #include <QToolButton>
 
 // What the user sees as chosen is what is chosen: the open settings tab, the scene being edited,
-// a new scene; and the buttons of the dialogs opened over the window look like buttons.
+// a new scene; the buttons of the dialogs opened over the window look like buttons, and the icon
+// well's file dialog and gear badge wear the window's look, not the well's frame or a white patch.
 
 namespace {
 
@@ -315,6 +321,53 @@ private slots:
         login->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(looked, 10000);
         QVERIFY2(button, qPrintable(why));
+    }
+
+    void iconWellFileDialogAndBadgeWearTheWindowsLook()
+    {
+        Assembled::addKeypads(QStringLiteral("Xamon49E:LOOKS001"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("LOOKS001"));
+        QVERIFY(view);
+        KXActionCanvasLabel *key = nullptr;
+        QTRY_VERIFY((key = Assembled::keyAt(view, 0, 0)) && !key->record().getThisActionUUID().isEmpty());
+        Assembled::selectKey(key);
+        KXPropertyInspectorWidget *inspector = window->propertyInspector();
+        QTRY_COMPARE(inspector->editedCell(), key);
+        auto *well = inspector->iconWellHolder()->findChild<KXActionPropertyInspectorLabel *>();
+        QVERIFY(well && well->isVisible());
+
+        // The badge's face, clear of its gear and of its rounded corner.
+        QPushButton *badge = well->gearButton();
+        const QColor face = badge->grab().toImage().pixelColor(badge->width() - 5, 4);
+        QCOMPARE(face, QApplication::palette().color(QPalette::Button));
+
+        // The file dialog as the user gets it from the well's menu, while the well shows itself
+        // chosen (framed in the highlight colour): no label of the dialog wears that frame.
+        QStringList framed;
+        bool shown = false;
+        UiPrompts::Script prompts;
+        prompts.then(UiPrompts::Answer::choose(LanguageUtilities::instance()->getTranslation(QStringLiteral("SelectLocalFile"), QString())))
+            .then([&](const UiPrompts::Request &request) {
+                QFileDialog dialog(request.parent, request.title, request.directory, request.filter);
+                dialog.setOption(QFileDialog::DontUseNativeDialog);
+                dialog.show();
+                shown = QTest::qWaitForWindowExposed(&dialog);
+                const QColor highlight = QApplication::palette().color(QPalette::Highlight);
+                for (QLabel *label : dialog.findChildren<QLabel *>()) {
+                    if (!label->isVisible() || label->width() < 4 || label->height() < 4)
+                        continue;
+                    const QImage picture = label->grab().toImage();
+                    if (picture.pixelColor(1, picture.height() / 2) == highlight)
+                        framed << label->text();
+                }
+                dialog.reject();
+                return UiPrompts::Answer::dismiss();
+            });
+        QTest::mouseClick(well, Qt::RightButton, Qt::NoModifier, QPoint(10, well->height() / 2));
+        QCOMPARE(prompts.asked().size(), 2);
+        QVERIFY(shown);
+        QVERIFY2(framed.isEmpty(), qPrintable(framed.join(QStringLiteral(" | "))));
     }
 };
 

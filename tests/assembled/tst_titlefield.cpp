@@ -125,6 +125,35 @@ private slots:
         QCOMPARE(field()->verticalScrollBar()->value(), 0);
     }
 
+    // Enter at the end of a title starts a line and lifts nothing: until the new line has words
+    // the keypad shows the key as it was, and its first line stays clear of the picture above.
+    void enterAtTheEndLiftsNothing()
+    {
+        // The first start's question would take the focus from the field while it is typed in.
+        Assembled::dismissUsageQuestion();
+        KXActionCanvasLabel *key = Assembled::keyAt(view, 0, 0);
+        QVERIFY(key);
+        QTRY_VERIFY(!pad->keyImage(key->record().getLocation()).isNull());
+        Assembled::selectKey(key);
+        field()->setFocus();
+        // One key stroke, one new picture.
+        QImage keypadBefore = pad->keyImage(key->record().getLocation());
+        QImage replicaBefore = key->pixmap().toImage();
+        QTest::keyClick(field(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field(), QStringLiteral("W"));
+        QVERIFY(redrawn(key, keypadBefore, replicaBefore));
+        const QImage oneLine = pad->keyImage(key->record().getLocation());
+
+        // A second line with words, then without them again: the picture comes back.
+        QTest::keyClick(field(), Qt::Key_Return);
+        QTest::keyClicks(field(), QStringLiteral("c"));
+        QTRY_COMPARE(storedTitle(key), QStringLiteral("W\nc"));
+        QTRY_VERIFY(pad->keyImage(key->record().getLocation()) != oneLine);
+        QTest::keyClick(field(), Qt::Key_Backspace);
+        QTRY_COMPARE(storedTitle(key), QStringLiteral("W\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(pad->keyImage(key->record().getLocation()) == oneLine, 5000);
+    }
+
     // The field shows every line of the title it edits, and only as many lines as it has: Enter
     // adds a line in view, another key's one-line title brings it back to one line.
     void theFieldShowsEveryLine()

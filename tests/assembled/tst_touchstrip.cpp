@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTreeWidgetItem>
 
 // The touch strip of a keypad in the window: a touched item runs its action from the strip's own
@@ -129,6 +130,25 @@ private slots:
         QCOMPARE(copy.UUID, QStringLiteral("com.brenwick.kexora.system.website"));
         QVERIFY(!copy.ActionID.isEmpty());
         QVERIFY(copy.ActionID != item->record().getActionData().ActionID);
+    }
+
+    // An item the user deleted is gone from the strip at once, although the item itself goes only
+    // when the event loop next runs: what its action still reports meanwhile (a page step) is
+    // not the strip's any more.
+    void aDeletedItemNoLongerSpeaksForTheStrip()
+    {
+        KXActionTouchBarWidget *strip = start();
+        QVERIFY(strip);
+        QPointer<KXActionCanvasLabel> item = strip->getListLable().first();
+        QTest::mouseClick(item, Qt::LeftButton, {}, item->rect().center());
+        QTRY_VERIFY(item->isOnClickStyles());
+        QTest::keyClick(strip, Qt::Key_Delete);
+        QVERIFY(!strip->getListLable().contains(item.data()));
+        QVERIFY(item);
+        QSignalSpy pageSteps(strip, &KXActionTouchBarWidget::sigNextPage);
+        emit item->runner().sigNextPage();
+        QCOMPARE(pageSteps.count(), 0);
+        QTRY_VERIFY(!item);
     }
 
     // An item holds one action: the multi-step kinds are not taken.

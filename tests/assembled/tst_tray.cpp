@@ -150,6 +150,34 @@ private slots:
         dialog->close();
     }
 
+    // The start says once in the window that the server does not listen and why; the notice
+    // leads to the dialog, where the port can be changed.
+    void aTakenPortIsToldAtStartAndLeadsToTheDialog()
+    {
+        QTcpServer other;
+        QVERIFY(other.listen(QHostAddress::LocalHost));
+        const int taken = other.serverPort();
+        mcpServer::setEnabled(true);
+        mcpServer::setConfiguredPort(taken);
+        UiPrompts::Script prompts;
+        prompts.then(UiPrompts::Answer::press(QMessageBox::Open));
+        Assembled::Window window;
+        QTRY_VERIFY(!window->findChildren<KXMcpServerDialog *>().isEmpty());
+        QList<UiPrompts::Request> notices;
+        for (const UiPrompts::Request &request : prompts.asked()) {
+            if (request.title == text("McpServerTitle"))
+                notices << request;
+        }
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().kind, UiPrompts::Kind::Warning);
+        QCOMPARE(notices.first().text, text("McpServerPortTaken").arg(taken));
+        QCOMPARE(notices.first().informativeText, text("McpServerNotListeningRisk"));
+        KXMcpServerDialog *dialog = window->findChildren<KXMcpServerDialog *>().first();
+        QTRY_VERIFY(dialog->isVisible());
+        QCOMPARE(dialog->stateLabel()->text(), text("McpServerPortTaken").arg(taken));
+        dialog->close();
+    }
+
     // The quiet update check of a start asks the configured service by itself.
     void startAsksTheUpdateServiceQuietly()
     {

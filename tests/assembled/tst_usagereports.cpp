@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QTimer>
 #include <QUrlQuery>
 
 // Usage reports against a local stand-in of the telemetry service: the first start asks the
@@ -75,6 +76,45 @@ private slots:
             QVERIFY(KXTest::passDelay(500));
             QVERIFY(service->requests().isEmpty());
         }
+    }
+
+    // A first start with a keypad sold for mainland China while the program speaks English: the
+    // sales-region question holds the input, so the usage question waits until it is answered
+    // instead of covering it, and then comes in front.
+    void theUsageQuestionWaitsForTheRegionQuestion()
+    {
+        Assembled::addKeypads(QStringLiteral("Bajem90:CNREG001"));
+        Assembled::Log log;
+        bool usageShownMeanwhile = false;
+        bool regionHeldTheInput = true;
+        bool regionAnswered = false;
+        // The region question runs its own event loop: it is watched from a timer.
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            QMessageBox *region = nullptr;
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == QLatin1String("KXRegionPrompt") && widget->isVisible())
+                    region = qobject_cast<QMessageBox *>(widget);
+            }
+            if (!region || regionAnswered)
+                return;
+            regionHeldTheInput = regionHeldTheInput && QApplication::activeModalWidget() == region;
+            usageShownMeanwhile = usageShownMeanwhile || usageQuestion();
+            // Answered once the usage question has been asked.
+            if (log.contains(QStringLiteral("Asking about usage reports"))) {
+                regionAnswered = true;
+                QTest::keyClick(region, Qt::Key_Escape);
+            }
+        });
+        watch.start();
+        Assembled::Window window;
+        QTRY_VERIFY_WITH_TIMEOUT(regionAnswered, 30000);
+        QVERIFY(regionHeldTheInput);
+        QVERIFY(!usageShownMeanwhile);
+        QTRY_VERIFY(usageQuestion());
+        QVERIFY(!QApplication::activeModalWidget());
+        usageQuestion()->reject();
     }
 
     // A user who agreed before is not asked; the run and every keypad that connects are

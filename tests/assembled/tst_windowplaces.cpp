@@ -3,6 +3,10 @@
 #include "settingssupport.h"
 
 #include "background/kxbackgroundlibrary.h"
+#include "background/kxriqualbackgroundstyle.h"
+#include "images/kxiconlibrary.h"
+#include "update/kxconnecthelptipswidget.h"
+#include "update/updater.h"
 #include "common/uiprompts.h"
 #include "inspector/forms/kxstreamingactions.h"
 #include "streaming/obspropertyinspector.h"
@@ -124,6 +128,77 @@ private slots:
         QTRY_VERIFY((library = shownTopLevel<KXBackgroundLibrary>()));
         QVERIFY2(standsCentred(library, window.get()), qPrintable(QStringLiteral("at %1,%2").arg(library->x()).arg(library->y())));
         library->close();
+    }
+
+    // The windows opened from the main window by the user's roads: the top bar's buttons, the
+    // settings' update check, a key's background menu and the help of a keypad that stays closed.
+    void windowsOfTheMainWindowOpenCentred_data()
+    {
+        QTest::addColumn<QString>("road");
+        for (const char *road : {"settings", "icon library", "app updates", "background editor", "connection wizard"})
+            QTest::newRow(road) << QString::fromLatin1(road);
+    }
+
+    void windowsOfTheMainWindowOpenCentred()
+    {
+        QFETCH(QString, road);
+        const QString serial = QStringLiteral("PLACE003");
+        const auto pads = Assembled::addKeypads(QStringLiteral("Bajem90E:") + serial);
+        if (road == QLatin1String("connection wizard"))
+            pads.first()->setOpenFails(true);
+        Assembled::Window window;
+        placeMainWindow(window);
+        auto translated = [](const char *key) {
+            return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString());
+        };
+        QWidget *opened = nullptr;
+        if (road == QLatin1String("settings")) {
+            opened = SettingsDialog::open(window);
+        } else if (road == QLatin1String("icon library")) {
+            auto *opener = window->findChild<QPushButton *>(QStringLiteral("iconLibraryOpener"));
+            QVERIFY(opener && opener->isVisible());
+            QTest::mouseClick(opener, Qt::LeftButton);
+            QTRY_VERIFY((opened = shownTopLevel<KXIconLibrary>()));
+        } else if (road == QLatin1String("app updates")) {
+            KXSetting *dialog = SettingsDialog::open(window);
+            QVERIFY(dialog);
+            QVERIFY(SettingsDialog::showTab(dialog, QStringLiteral("General")));
+            dialog->move(400, 300);
+            QTest::mouseClick(dialog->checkForUpdatesButton(), Qt::LeftButton);
+            QTRY_VERIFY(window->updater() && window->updater()->isVisible());
+            opened = window->updater();
+        } else if (road == QLatin1String("background editor")) {
+            KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Bajem90E"), serial);
+            QVERIFY(view);
+            KXActionCanvasLabel *cell = Assembled::keyAt(view, 0, 0);
+            QVERIFY(cell);
+            const QString entry = translated("CapImage");
+            UiPrompts::Script menu;
+            menu.then([entry](const UiPrompts::Request &) { return UiPrompts::Answer::choose(entry); });
+            QTest::mouseClick(cell, Qt::RightButton, Qt::NoModifier, cell->rect().center());
+            QTRY_COMPARE(menu.asked().size(), 1);
+            QTRY_VERIFY((opened = shownTopLevel<KXRiqualBackGroundStyle>()));
+        } else {
+            QPushButton *help = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+                        if (button->text() == translated("noUseDevice") && button->isVisible())
+                            help = button;
+                    }
+                    return help != nullptr;
+                }(),
+                10000);
+            QTest::mouseClick(help, Qt::LeftButton);
+            QTRY_VERIFY(KXConnectHelpTipsWidget::instance()->isVisible());
+            opened = KXConnectHelpTipsWidget::instance();
+        }
+        QVERIFY(opened && opened->isVisible());
+        QVERIFY2(standsCentred(opened, window.get()), qPrintable(QStringLiteral("at %1,%2").arg(opened->x()).arg(opened->y())));
+        if (road == QLatin1String("connection wizard"))
+            KXConnectHelpTipsWidget::release();
+        else
+            opened->close();
     }
 
     void theDebugWindowOpensCentredOnTheSettings()

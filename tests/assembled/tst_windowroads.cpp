@@ -9,6 +9,7 @@
 #include "app/pastewidget.h"
 #include "catalogue/kxactiontreewidget.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "common/uiprompts.h"
 #include "common/utilities_language.h"
 #include "edition/kxcoreconfiguration.h"
 #include "common/utilities_settings.h"
@@ -21,6 +22,8 @@
 #include "profileui/draggablebutton.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
 #include "profileui/kxpages.h"
+#include "profileui/kxprofileeditor.h"
+#include "profileui/kxprofilelistwidget.h"
 #include "settings/kxsetting.h"
 #include "settingssupport.h"
 #include "upload/kxgifdisplaylabel.h"
@@ -159,6 +162,60 @@ private slots:
         QCOMPARE(tips->firstTextLabel().text(), translated("TheOperationHasBeenCopiedToTheClipboard").arg("Greeting"));
         QCOMPARE(tips->secondTextLabel().text(), translated("YouCanPasteThisToAnyKey"));
         QCOMPARE(window->copyRecordList()->size(), 1);
+    }
+
+    // A scene exported from its menu in the Scene tab is written, and the user is told where:
+    // an import shows its new scene, an export shows nothing else.
+    void sceneExportSaysWhereItWent()
+    {
+        Assembled::addKeypads(QStringLiteral("Xamon49E:ROAD0009"));
+        Assembled::Window window;
+        QVERIFY(window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("ROAD0009")));
+        Assembled::dismissUsageQuestion();
+        KXSetting *dialog = SettingsDialog::open(window);
+        QVERIFY(dialog && SettingsDialog::showTab(dialog, QStringLiteral("Scene")));
+        auto *scenes = dialog->profileEditor()->findChild<QListWidget *>(QStringLiteral("profileListWidget"));
+        QVERIFY(scenes && scenes->count() > 0);
+        const QRect row = scenes->visualItemRect(scenes->item(0));
+        QTest::mouseClick(scenes->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        const QString target = KXTest::homeDir() + QStringLiteral("/Exported.KXProfile");
+        UiPrompts::Script prompts;
+        prompts.then(UiPrompts::Answer::choose(translated("Export")))
+            .then(UiPrompts::Answer::pickFile(target))
+            .then(UiPrompts::Answer::press(QMessageBox::Ok));
+        QTest::mouseClick(scenes->viewport(), Qt::RightButton, Qt::NoModifier, row.center());
+        QTRY_COMPARE_WITH_TIMEOUT(prompts.asked().size(), 3, 10000);
+        const UiPrompts::Request told = prompts.asked().at(2);
+        QCOMPARE(told.kind, UiPrompts::Kind::Information);
+        QVERIFY2(told.text.contains(QDir::toNativeSeparators(target)), qPrintable(told.text));
+        QVERIFY(QFileInfo(target).size() > 0);
+        dialog->close();
+    }
+
+    // The Scene tab's remove button asks about the chosen scene by its name, in the question's
+    // own quotes on one line.
+    void sceneRemovalAsksByName()
+    {
+        Assembled::addKeypads(QStringLiteral("Xamon49E:ROAD0010"));
+        Assembled::Window window;
+        QVERIFY(window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("ROAD0010")));
+        Assembled::dismissUsageQuestion();
+        KXSetting *dialog = SettingsDialog::open(window);
+        QVERIFY(dialog && SettingsDialog::showTab(dialog, QStringLiteral("Scene")));
+        auto *scenes = dialog->profileEditor()->findChild<QListWidget *>(QStringLiteral("profileListWidget"));
+        QVERIFY(scenes && scenes->count() > 1);
+        QListWidgetItem *last = scenes->item(scenes->count() - 1);
+        QTest::mouseClick(scenes->viewport(), Qt::LeftButton, Qt::NoModifier, scenes->visualItemRect(last).center());
+        auto *remove = dialog->profileEditor()->findChild<QPushButton *>(QStringLiteral("removeButton"));
+        QVERIFY(remove);
+        QTRY_VERIFY(remove->isEnabled());
+        UiPrompts::Script prompts;
+        prompts.then(UiPrompts::Answer::press(QMessageBox::No));
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(prompts.asked().size(), 1);
+        QCOMPARE(prompts.asked().first().text,
+                 translated("RemoveSceneToolTips").arg(last->data(KXProfileListWidget::NameRole).toString()));
+        dialog->close();
     }
 
     // The tray's Exit closes every sub-window the user opened; the icon library goes with the

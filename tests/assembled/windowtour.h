@@ -8,11 +8,13 @@
 #include "lowcontrast.h"
 #include "settingssupport.h"
 
+#include "app/kxsystemtrayicon.h"
 #include "common/uiprompts.h"
 #include "profileui/kxprofileeditor.h"
 #include "settings/kxsetting.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
@@ -138,6 +140,30 @@ inline QStringList settingsUnreadable(KXSetting *dialog, MenuReader &menus)
         faults << dropDownsUnreadable(dialog, where);
     }
     return faults;
+}
+
+// The AI tool server's window, opened from the tray's menu as a user opens it.
+inline QWidget *openAiToolServer(Kexora *window)
+{
+    // The tray comes a moment after the window.
+    if (!QTest::qWaitFor([window] { return window->systemTrayIcon() && window->systemTrayIcon()->contextMenu(); }, 10000))
+        return nullptr;
+    const QString entry = translated("McpServerMenu", "AI 工具服务…");
+    for (QAction *action : window->systemTrayIcon()->contextMenu()->actions()) {
+        if (action->text() == entry)
+            action->trigger();
+    }
+    QWidget *shown = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->inherits("KXMcpServerDialog") && widget->isVisible())
+                    shown = widget;
+            }
+            return shown != nullptr;
+        },
+        5000);
+    return shown && QTest::qWaitForWindowExposed(shown) ? shown : nullptr;
 }
 
 } // namespace WindowTour

@@ -45,6 +45,36 @@ private slots:
         QCOMPARE(KXTest::readFile(home.data(folder + QStringLiteral("index.html"))), QByteArray("<html></html>"));
         QVERIFY(run.running());
     }
+
+    // A bundle that unpacks but carries nothing where members are taken from (icon packs in
+    // "icons", profiles in "profiles", plugins in "plugins") is refused by name, as damaged
+    // or oversized packages are, instead of coming to nothing without a word.
+    void aBundleWithNothingToInstallIsRefused()
+    {
+        BlackBox::Home home;
+        const QString folder = home.path() + QStringLiteral("/downloads/");
+        QVERIFY(QDir().mkpath(folder));
+        const QList<QPair<QString, QStringList>> bundles{
+            {QStringLiteral("readme.kxbundle"), {QStringLiteral("icons/readme.txt=x")}},
+            {QStringLiteral("top.kxbundle"), {QStringLiteral("set.kxicon=x"), QStringLiteral("set.kxplugin=x")}},
+            {QStringLiteral("wrapped.kxbundle"), {QStringLiteral("set/icons/set.kxicon=x")}},
+            {QStringLiteral("folders.kxbundle"), {QStringLiteral("icons/="), QStringLiteral("profiles/="), QStringLiteral("plugins/=")}},
+            {QStringLiteral("unpacked.kxbundle"), {QStringLiteral("icons/Arrows.kxIconPack/manifest.json={\"Name\":\"Arrows\"}")}},
+        };
+        for (const auto &bundle : bundles)
+            QVERIFY(BlackBox::makePackage(folder + bundle.first, bundle.second));
+
+        BlackBox::Run run(home, QStringLiteral("Bajem90E:GATE0002"));
+        QVERIFY(run.startAndWait());
+        for (const auto &bundle : bundles) {
+            BlackBox::Run second(home, QString(), {folder + bundle.first});
+            QVERIFY(second.start() && second.waitForExit(60000));
+            const QString refused =
+                QStringLiteral("Package refused: the package \"%1\" holds nothing to install").arg(bundle.first);
+            QVERIFY2(run.waitForLog(refused, 30000), qPrintable(bundle.first + QLatin1Char('\n') + run.log().right(2000)));
+        }
+        QVERIFY(run.running());
+    }
 };
 
 KX_TEST(TestPackageGate)

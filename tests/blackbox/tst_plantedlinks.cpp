@@ -58,6 +58,84 @@ private slots:
                  QStringList{QStringLiteral("manifest.json")});
         QVERIFY(run.log().contains(QStringLiteral("Refused to write through a link leading out of the application data")));
         QVERIFY(run.running());
+
+        // A refused write is a failed save: the user is told, with the link named, and it waits.
+        const QString told = QStringLiteral("Told the user that changes could not be saved:");
+        QVERIFY2(run.waitForLog(told, 20000), qPrintable(run.log().right(3000)));
+        const QString line = run.log().mid(run.log().indexOf(told)).section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(line.contains(QStringLiteral("is a link leading out of the application data"))
+                     && (line.contains(manifest) || line.contains(record) || line.contains(page)),
+                 qPrintable(line));
+        // What waits is named before the program ends.
+        run.signal(SIGTERM);
+        const QString named = QStringLiteral("Told the user at quit that changes could not be saved");
+        QVERIFY2(run.waitForLog(named, 30000), qPrintable(run.log().right(3000)));
+        const QString atQuit = run.log().mid(run.log().indexOf(named)).section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(atQuit.contains(QStringLiteral("manifest.json")) && atQuit.contains(QStringLiteral(".profile-lists.json")),
+                 qPrintable(atQuit));
+        run.signal(SIGTERM);
+        QVERIFY(run.waitForExit());
+        QCOMPARE(KXTest::readFile(outside + QStringLiteral("/manifest.json")), mine);
+        QCOMPARE(KXTest::readFile(outside + QStringLiteral("/.profile-lists.json")), mine);
+    }
+
+    // The logs folder or the config folder is a link to a folder outside the data: no log file,
+    // no cache database, no copy of the settings is made or rewritten there.
+    void foldersLinkedOutGetNothing_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("logs") << QStringLiteral("logs");
+        QTest::newRow("config") << QStringLiteral("config");
+    }
+
+    void foldersLinkedOutGetNothing()
+    {
+        QFETCH(QString, folder);
+        BlackBox::Home home;
+        const QString keypads = QStringLiteral("Bajem90E:LINK0001");
+        {
+            BlackBox::Run run(home, keypads);
+            QVERIFY(run.startAndWait());
+            run.signal(SIGTERM);
+            QVERIFY(run.waitForExit());
+        }
+        const QString inData = home.data(folder);
+        const QString outside = home.path() + QStringLiteral("/outside");
+        QVERIFY(QDir().mkpath(outside));
+        // The folder's files go outside as they are, and a link to them takes the folder's place.
+        QVERIFY(QDir().rename(inData, outside + QLatin1Char('/') + folder));
+        QVERIFY(QFile::link(outside + QLatin1Char('/') + folder, inData));
+        const auto snapshot = [&] {
+            QMap<QString, QByteArray> files;
+            QDirIterator it(outside, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString file = it.next();
+                files.insert(QDir(outside).relativeFilePath(file), KXTest::readFile(file));
+            }
+            return files;
+        };
+        const QMap<QString, QByteArray> before = snapshot();
+
+        BlackBox::Run run(home, keypads);
+        QVERIFY(run.start());
+        if (folder == QLatin1String("logs")) {
+            // Nothing is logged where the test could read it: the program is seen through its
+            // keypads, and its end.
+            QVERIFY(run.waitForControl(60000));
+            QTRY_VERIFY_WITH_TIMEOUT(run.output().contains("leads out of the application data"), 30000);
+            run.signal(SIGTERM);
+            QVERIFY(run.waitForExit());
+        } else {
+            QVERIFY2(run.waitForLog(QStringLiteral("Init app - end"), 60000), qPrintable(run.log().right(3000)));
+            // The settings that could not be written wait, and the user is told.
+            QVERIFY2(run.waitForLog(QStringLiteral("Told the user that changes could not be saved:"), 30000),
+                     qPrintable(run.log().right(3000)));
+            QVERIFY(run.log().contains(QStringLiteral("is a link leading out of the application data")));
+        }
+        const QMap<QString, QByteArray> after = snapshot();
+        QCOMPARE(after.keys(), before.keys());
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "devicemodel/cataloguemodels_tables.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -187,6 +188,11 @@ private slots:
         QTreeWidgetItem *category = website->parent();
         const QString categoryName = category->data(0, KXActionTreeWidget::NameRole).toString();
 
+        // The list as the user left it: the category closed, scrolled to the end.
+        QVERIFY(!category->isExpanded());
+        tree.verticalScrollBar()->setValue(tree.verticalScrollBar()->maximum());
+        const int scrolled = tree.verticalScrollBar()->value();
+
         tree.onSearchContentChanged(name);
         QVERIFY(visibleActions(tree).contains(full("system.website")));
         QVERIFY(!visibleActions(tree).contains(full("page.next")));
@@ -204,10 +210,39 @@ private slots:
         QVERIFY(visibleActions(tree).contains(full("system.hotkey")));
         QVERIFY(visibleActions(tree).contains(full("system.website")));
 
+        // Found by its name, the category is open with its rows.
+        QVERIFY(category->isExpanded());
+        QVERIFY(category->data(0, KXActionTreeWidget::DataRole).toBool());
+
+        // Cleared, the list is as the user left it.
         tree.onCancelSearch();
         QVERIFY(!tree.searchWarningLabel()->isVisibleTo(&tree));
         QVERIFY(visibleActions(tree).contains(full("page.next")));
-        QVERIFY(category->isExpanded());
+        QVERIFY(!category->isExpanded());
+        QVERIFY(!category->data(0, KXActionTreeWidget::DataRole).toBool());
+        QCOMPARE(tree.verticalScrollBar()->value(), scrolled);
+    }
+
+    // A category whose name is searched for but that offers no row on this tab is not found:
+    // it would show as an empty heading.
+    void searchFindsNoEmptyCategory()
+    {
+        freshStart("Xustor338V3");
+        Catalogue catalogue;
+        KXActionTreeWidget &tree = *catalogue.tree;
+        tree.setCurrentController("Knob");
+        QString empty;
+        for (int i = 0; i < tree.topLevelItemCount() && empty.isEmpty(); ++i) {
+            if (tree.topLevelItem(i)->isHidden() && tree.topLevelItem(i)->childCount() > 0)
+                empty = tree.topLevelItem(i)->data(0, KXActionTreeWidget::NameRole).toString();
+        }
+        QVERIFY2(!empty.isEmpty(), "every category offers a knob row");
+        tree.onSearchContentChanged(empty);
+        for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+            QTreeWidgetItem *category = tree.topLevelItem(i);
+            if (category->data(0, KXActionTreeWidget::NameRole).toString() == empty)
+                QVERIFY(category->isHidden());
+        }
     }
 
     void tabsFollowTheModel_data()

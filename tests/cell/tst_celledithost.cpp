@@ -65,7 +65,7 @@ private slots:
     }
 
     // On the keyboards a key-cap skin profile belongs to the keyboard: no drag, no delete, no
-    // paste, no menu. The same keyboard with another profile edits as usual.
+    // paste; its menu offers Copy alone. The same keyboard with another profile edits as usual.
     void keyboardSkinProfileBlocksEditing_data()
     {
         QTest::addColumn<QString>("currentModel");
@@ -99,7 +99,14 @@ private slots:
 
         UiPrompts::Script script;
         QTest::mouseClick(cell.get(), Qt::RightButton);
-        QCOMPARE(script.asked().size(), blocked ? 0 : 1);
+        QCOMPARE(script.asked().size(), 1);
+        // With a record to paste, Paste and Delete are there unless the key is the keyboard's.
+        view->records.append(new QMimeData);
+        std::unique_ptr<QMenu> menu(cell->buildMenu());
+        const QList<QAction *> entries = menu->actions();
+        QVERIFY(entries.size() >= 4 && entries.at(0)->isEnabled());
+        QCOMPARE(entries.at(1)->isEnabled(), !blocked); // Paste
+        QCOMPARE(entries.at(3)->isEnabled(), !blocked); // Delete
 
         cell->requestDeleteAction();
         QCOMPARE(storedAt(0, 0), blocked);

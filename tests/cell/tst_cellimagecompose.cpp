@@ -216,6 +216,42 @@ private slots:
         QCOMPARE(fixedProportion(QImage(), QSize(10, 10), QImage()).pixelColor(5, 5), QColor(Qt::black));
     }
 
+    // A picture that fills the key once scaled is the same, pixel for pixel and in its format and
+    // density, as one laid over the canvas by the painter.
+    void fittingAPictureThatFillsTheKey_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<QSize>("from");
+        QTest::newRow("see-through, shrunk") << QImage::Format_ARGB32 << QSize(144, 144);
+        QTest::newRow("premultiplied, shrunk") << QImage::Format_ARGB32_Premultiplied << QSize(144, 144);
+        QTest::newRow("opaque, shrunk") << QImage::Format_RGB32 << QSize(150, 150);
+        QTest::newRow("see-through, grown") << QImage::Format_ARGB32 << QSize(40, 40);
+        QTest::newRow("indexed") << QImage::Format_Indexed8 << QSize(100, 100);
+    }
+    void fittingAPictureThatFillsTheKey()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(QSize, from);
+        QImage picture(from, QImage::Format_ARGB32);
+        for (int y = 0; y < from.height(); ++y)
+            for (int x = 0; x < from.width(); ++x)
+                picture.setPixel(x, y, qRgba(x * 7 % 256, y * 5 % 256, (x + y) % 256, (x * y) % 256));
+        picture = picture.convertToFormat(format);
+        picture.setDotsPerMeterX(2835);
+        const QSize key(96, 96);
+        const QImage scaled = picture.scaled(key, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QImage painted(key, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(picture.hasAlphaChannel() ? QColor(Qt::transparent) : QColor(Qt::black));
+        {
+            QPainter painter(&painted);
+            painter.drawImage(QPoint(0, 0), scaled);
+        }
+        const QImage fitted = fixedProportion(picture, key, QImage());
+        QCOMPARE(fitted.format(), painted.format());
+        QCOMPARE(fitted.dotsPerMeterX(), painted.dotsPerMeterX());
+        QCOMPARE(fitted, painted);
+    }
+
     void stripBackground()
     {
         QImage narrow(62, 72, QImage::Format_RGB32);

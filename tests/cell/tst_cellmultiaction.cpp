@@ -67,11 +67,12 @@ struct StepRecorder : KXProvidedFake<MultiActionStepExecutor>
     }
 };
 
+// A step with its own delay `lead` (a routine waits it before the step; stored as the editor
+// stores every step's).
 QJsonObject step(const QString &name, const QString &uuid = kHotkey, int hold = 1, int lead = 0)
 {
     QJsonObject settings;
-    if (lead > 0)
-        settings.insert("delay", lead);
+    settings.insert("delay", lead);
     return {{"Name", name}, {"UUID", uuid}, {"ActionID", "id-" + name}, {"Settings", settings},
             {"MultiActionDelays", QJsonObject{{"Delay1", hold}, {"Delay2", 100}}}};
 }
@@ -121,6 +122,25 @@ private slots:
         QVERIFY(recorder.at(3).at - recorder.at(2).at >= 55);  // b held for its "Delay1"
         // The pause step and c's own lead wait both lie between b's release and c's press.
         QVERIFY(recorder.at(4).at - recorder.at(3).at >= 115);
+    }
+
+    // The form's "to the next step" time is waited after the step, before the next one.
+    void aStepWaitsItsGapBeforeTheNext()
+    {
+        StepRecorder recorder;
+        KXActionCanvasLabel cell(nullptr);
+        showMainPage(cell);
+        QJsonObject a = step("a");
+        a.insert("MultiActionDelays", QJsonObject{{"Delay1", 1}, {"Delay2", 300}});
+        QJsonObject b = step("b");
+        b.insert("MultiActionDelays", QJsonObject{{"Delay1", 1}});
+        placeMulti(cell, MultiAction::kRoutine, {a, b});
+        cell.runner().startPerformMultiAction(-1);
+        QTRY_VERIFY(!cell.runner().isMultiActionRunning());
+
+        QCOMPARE(recorder.trace(), (QStringList{"a+", "a-", "b+", "b-"}));
+        QVERIFY(recorder.at(2).at - recorder.at(1).at >= 295);
+        QCOMPARE(MultiAction::stepGapDelay(b), MultiAction::kDefaultGapDelay);
     }
 
     void cyclingRepeatsWholePasses()
@@ -282,7 +302,7 @@ private slots:
         QCOMPARE(cell.record().getMultiActionItemData(2), (QJsonObject{{"MultiActionDelays", QJsonObject{{"Delay1", 3}}}}));
         cell.record().setMultiActionItemIndex(0);
         QCOMPARE(cell.record().getThisSettings(), QJsonObject()); // the action's own, not the item's
-        QCOMPARE(cell.record().getSettings(), QJsonObject());
+        QCOMPARE(cell.record().getSettings(), (QJsonObject{{"delay", 0}}));
         cell.record().setMultiActionItemSettingsData({{"x", 1}}, 0);
         QCOMPARE(cell.record().getSettings(), (QJsonObject{{"x", 1}}));
         QCOMPARE(cell.record().getThisSettings(), QJsonObject());

@@ -69,6 +69,10 @@ private slots:
             "Images/Zatrek77_btn_media_volume.png");
         row("volume knob of the shortened group, grey", "Kvasal-Zatrek77", true, true, kMultimedia, 0,
             "", "Images/Zatrek77_btn_media_volume_grey.png");
+        row("volume knob of family 8", "Zatrek77Pro", true, false, kMultimedia, 0, "",
+            "Images/Zatrek77pro_btn_media_volume");
+        row("volume knob of family 8, grey", "Zatrek77Pro", true, true, kMultimedia, 0, "",
+            "Images/Zatrek77_btn_media_volume_grey");
         row("prev track key of family 11", "Feflev961", false, false, kMultimedia, 0, "",
             "Images/btn_media_prev_track_Zatrek77pro");
         row("grey wins over the family", "Feflev961", false, true, kMultimedia, 4, "",

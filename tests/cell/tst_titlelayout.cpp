@@ -50,9 +50,11 @@ private slots:
         font.setPixelSize(14);
         const QFontMetrics metrics(font);
         const QPainterPath first = TitleLayout::titlePath(QRect(0, 0, 72, 72), font, "Wi", "bottom");
-        // A title ending in a line break: the empty last line lifts the visible one by a line.
-        QCOMPARE(qRound(first.boundingRect().bottom() - metrics.height()),
-                 qRound(TitleLayout::titlePath(QRect(0, 0, 72, 72), font, "Wi\n", "bottom").boundingRect().bottom()));
+        // A title ending in line breaks, as Enter leaves it: its line stays where it was. An
+        // empty line between two lines still holds its place.
+        QCOMPARE(TitleLayout::titlePath(QRect(0, 0, 72, 72), font, "Wi\n\n", "bottom").boundingRect(), first.boundingRect());
+        QCOMPARE(qRound(first.boundingRect().top() - 2 * metrics.height()),
+                 qRound(TitleLayout::titlePath(QRect(0, 0, 72, 72), font, "Wi\n\nx", "bottom").boundingRect().top()));
         // Centred by its own advance: the line's middle is near the picture's middle.
         const QRectF box = first.boundingRect();
         QVERIFY2(qAbs(box.center().x() - 36) <= 3, qPrintable(QString::number(box.center().x())));
@@ -219,7 +221,9 @@ private slots:
         const QImage stroked = paint(false);
         QVERIFY(stroked != background);
         QCOMPARE(paint(true), stroked);
-        // Painted again, from what the first painting kept.
+        // Painted again: the glyphs met before at their places have their coverage kept now.
+        QCOMPARE(paint(true), stroked);
+        // And once more, from what was kept.
         QCOMPARE(paint(true), stroked);
     }
 

@@ -73,6 +73,28 @@ private slots:
         QVERIFY2(errors.contains(QLatin1String("NeverProvidedService")), qPrintable(errors));
     }
 
+    // The interfaces the program asks for are known before anything asks: what is asked for and
+    // not provided is listed by name until it is provided.
+    void askedInterfacesAreKnownBeforeAnyoneAsks()
+    {
+        const auto listed = [](const char *name) {
+            for (const std::string &missing : KXServices::unprovided()) {
+                if (QString::fromStdString(missing).endsWith(QLatin1String(name)))
+                    return true;
+            }
+            return false;
+        };
+        // Only the child run asks for it.
+        QVERIFY(listed("NeverProvidedService"));
+        QVERIFY(listed("GreetingService"));
+        FakeGreeting greeting(QStringLiteral("hello"));
+        KXServices::provide<GreetingService>(&greeting);
+        QVERIFY(!listed("GreetingService"));
+        QVERIFY(listed("NeverProvidedService"));
+        KXServices::withdraw<GreetingService>(&greeting);
+        QVERIFY(listed("GreetingService"));
+    }
+
     // The implementation a test provides is the one every asker gets, until it is withdrawn or
     // another takes its place; withdrawing one that was replaced leaves the replacement.
     void providedFakeIsTheOneReturned()

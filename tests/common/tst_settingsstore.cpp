@@ -119,6 +119,28 @@ private slots:
         QTRY_COMPARE(settings.heldValue(key, 0).toInt(), 0);
     }
 
+    // What readers work out from held values (the title style, the turn of key pictures) is kept
+    // while the held generation stays: it moves at our own writes and at another writer's, and
+    // reads alone leave it.
+    void heldGenerationMovesWithTheValues()
+    {
+        const QString key = QStringLiteral("titleStyle/FontSize");
+        KXSettings &settings = KXSettings::instance();
+        QVERIFY(settings.setValue(key, 9));
+        const quint64 written = settings.heldGeneration();
+        QCOMPARE(settings.heldValue(key, 0).toInt(), 9);
+        QCOMPARE(settings.value(key, 0).toInt(), 9);
+        QCOMPARE(settings.heldGeneration(), written);
+
+        QVERIFY(settings.setValue(key, 10));
+        const quint64 rewritten = settings.heldGeneration();
+        QVERIFY(rewritten != written);
+
+        writeOutside(key, 14);
+        QTRY_VERIFY(settings.heldGeneration() != rewritten);
+        QCOMPARE(settings.heldValue(key, 0).toInt(), 14);
+    }
+
     void valuesReadBackAsTheSettingsReaderKeepsThem_data()
     {
         QTest::addColumn<QString>("key");

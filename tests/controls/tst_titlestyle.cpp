@@ -1,5 +1,6 @@
 #include "kxtestenv.h"
 
+#include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities_language.h"
 #include "common/utilities_paths.h"
@@ -7,6 +8,7 @@
 #include "controls/fontstyleglobalwidget.h"
 #include "controls/fontstylewidget.h"
 #include "controls/kxspinbox.h"
+#include "edition/kxcoreconfiguration.h"
 
 #include <QCheckBox>
 #include <QPainter>
@@ -48,9 +50,9 @@ QSettings settingsFile()
 }
 
 // The preview as the page must draw it, made here from plain primitives: a blue square with
-// corners of radius 22, the word "Preview" at size + 2 points, outlined with the inverse colour,
-// filled and traced with a hairline in the title colour.
-QImage referencePreview(const QString &family, int size, int position, const QColor &color)
+// corners of radius 22, the word (the interface language's "Preview") at size + 2 points,
+// outlined with the inverse colour, filled and traced with a hairline in the title colour.
+QImage referencePreview(const QString &word, const QString &family, int size, int position, const QColor &color)
 {
     QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -72,7 +74,7 @@ QImage referencePreview(const QString &family, int size, int position, const QCo
     else
         baseline = metrics.ascent() + (80 - h) / 2;
     QPainterPath text;
-    text.addText((80 - metrics.horizontalAdvance("Preview")) / 2, baseline, font, "Preview");
+    text.addText((80 - metrics.horizontalAdvance(word)) / 2, baseline, font, word);
     painter.strokePath(text, QPen(QColor(255 - color.red(), 255 - color.green(), 255 - color.blue()), 2));
     painter.fillPath(text, color);
     painter.setPen(QPen(color, 0));
@@ -338,24 +340,31 @@ private slots:
     // The preview against a reference drawn here from primitives, with room for font rendering.
     void previewMatchesTheReference_data()
     {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("word");
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("size");
         QTest::addColumn<QColor>("color");
-        QTest::newRow("white at the bottom") << int(TitleStyle::Bottom) << 10 << QColor(Qt::white);
-        QTest::newRow("red on top") << int(TitleStyle::Top) << 14 << QColor(255, 0, 0);
-        QTest::newRow("black in the middle") << int(TitleStyle::Middle) << 12 << QColor(Qt::black);
+        QTest::newRow("white at the bottom") << "en" << "Preview" << int(TitleStyle::Bottom) << 10 << QColor(Qt::white);
+        QTest::newRow("red on top") << "en" << "Preview" << int(TitleStyle::Top) << 14 << QColor(255, 0, 0);
+        QTest::newRow("black in the middle") << "en" << "Preview" << int(TitleStyle::Middle) << 12 << QColor(Qt::black);
+        QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("预览") << int(TitleStyle::Bottom) << 10 << QColor(Qt::white);
     }
     void previewMatchesTheReference()
     {
+        QFETCH(QString, language);
+        QFETCH(QString, word);
         QFETCH(int, position);
         QFETCH(int, size);
         QFETCH(QColor, color);
+        LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+        LanguageUtilities::instance()->setLanguageString(language);
         FontStyleGlobalWidget page;
         const QString family = page.controls().family->text();
         page.initControlState(Qt::Unchecked, position, family, size, false, false, false, color);
         page.changeTitleStyle();
         const QImage preview = page.previewPixmap().toImage();
-        const QImage reference = referencePreview(family, size, position, color);
+        const QImage reference = referencePreview(word, family, size, position, color);
         QVERIFY2(differingShare(preview, reference) < 0.03,
                  qPrintable(QString::number(differingShare(preview, reference))));
 

@@ -5,6 +5,7 @@
 
 #include "cell/executionservices.h"
 #include "common/kxservices.h"
+#include "cell/cellrecord.h"
 #include "common/utilities_settings.h"
 #include "device/keyboardskinimages.h"
 #include "device/devicepacket.h"
@@ -12,6 +13,9 @@
 #include "profile/kxprofilemanager.h"
 #include "kxlibrary/profileinformation.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QTest>
 
@@ -46,11 +50,20 @@ public:
         m_choice = text;
         m_chosen.append(text);
     }
+    // Nine pictures, each of its own colour.
     QStringList currentSkinImagePaths() const override
     {
         QStringList images;
-        for (int i = 0; i < 9; ++i)
-            images.append(QStringLiteral("/skins/current/%1.png").arg(i));
+        for (int i = 0; i < 9; ++i) {
+            const QString path = KXTest::homeDir() + QStringLiteral("/skins/current/%1.png").arg(i);
+            if (!QFileInfo::exists(path)) {
+                QDir().mkpath(QFileInfo(path).path());
+                QImage picture(64, 64, QImage::Format_RGB32);
+                picture.fill(QColor(20 * i, 100, 200 - 20 * i));
+                picture.save(path);
+            }
+            images.append(path);
+        }
         return images;
     }
 
@@ -191,7 +204,7 @@ private slots:
         QVERIFY(commandPackets(*pad).isEmpty());
     }
 
-    void webPageReplacesTheReplicaForKeyboardProfiles()
+    void webPageStandsUnderTheKeysForKeyboardProfiles()
     {
         // The keyboard's own replica, with its picture and side toggle.
         FunctionView view(kKeyboard, kSerial);
@@ -203,15 +216,26 @@ private slots:
         view.addWebPage();
         view.initPageWidget();
 
+        // The page takes the inspector's place; the keys and their picture stay as they are.
         view.updateKeyBoardWeb();
+        view.show();
+        QVERIFY(view.isKeyboardScene());
         QVERIFY(inspector.isHidden());
-        QVERIFY(view.pictureExpanded());
         QVERIFY(!view.webPage()->isHidden());
-        QVERIFY(view.keyboardPictureWidget()->isHidden());
+        QVERIFY(!view.pictureExpanded());
+        QVERIFY(!view.keyboardPictureWidget()->isHidden());
+
+        // A key chosen for editing gets the inspector, with the button that brings the page back.
+        view.setKeyEditing(true);
+        QVERIFY(!inspector.isHidden());
+        QVERIFY(view.webPage()->isHidden());
+        QVERIFY(!view.keyboardSettingsButton()->isHidden());
+        view.setKeyEditing(false);
+        QVERIFY(inspector.isHidden());
+        QVERIFY(!view.webPage()->isHidden());
+        QVERIFY(view.keyboardSettingsButton()->isHidden());
 
         // Another view in front (this one hidden) gets the inspector back, until this one returns.
-        view.show();
-        QVERIFY(inspector.isHidden());
         view.hide();
         QVERIFY(!inspector.isHidden());
         view.show();
@@ -219,6 +243,7 @@ private slots:
 
         setKeyboardMark(profile, false);
         view.updateKeyBoardWeb();
+        QVERIFY(!view.isKeyboardScene());
         QVERIFY(!inspector.isHidden());
         QVERIFY(!view.pictureExpanded());
         QVERIFY(view.webPage()->isHidden());
@@ -271,12 +296,22 @@ private slots:
 
     void skinFillsSixKeyCellsByPosition()
     {
-        // Eight cells, the third a knob: the six skin keys are the first six key cells.
+        // Eight cells, the third a knob: the six skin keys are the first six key cells. The
+        // fourth already types a hotkey of the user's.
         auto view = openKeyboard(8, 2);
+        ActionData own;
+        own.UUID = QStringLiteral("com.brenwick.kexora.system.hotkey");
+        own.Name = QStringLiteral("Hotkey");
+        own.Settings = QJsonObject{{"Hotkeys", QJsonArray{QJsonObject{{"VKeyCode", 0}}}}};
+        own.States = QJsonArray{QJsonObject{{"Title", "Mine"}}};
+        view->cells().at(3)->setActionData(own, false);
         view->UpDateKeyBoardSkinLabel();
-        const QList<int> codes{114, 115, -1, 116, 117, 119, 121, -1};
+        const QList<int> codes{114, 115, -1, 0, 117, 119, 121, -1};
+        const QStringList titles{"Ins", "Home", "", "Mine", "Del", "End", "PgDn", ""};
+        const QStringList skin = neighbours.currentSkinImagePaths();
         for (int i = 0; i < 8; ++i) {
-            const ActionData record = view->cells().at(i)->record().getActionData();
+            KXActionCanvasLabel *cell = view->cells().at(i);
+            const ActionData record = cell->record().getActionData();
             if (codes.at(i) < 0) {
                 QVERIFY2(record.UUID != QLatin1String("com.brenwick.kexora.system.hotkey")
                              || record.Settings.value("Hotkeys").toArray().at(0).toObject().value("VKeyCode").toInt() < 114,
@@ -285,9 +320,13 @@ private slots:
             }
             QCOMPARE(record.UUID, QString("com.brenwick.kexora.system.hotkey"));
             QCOMPARE(record.Settings.value("Hotkeys").toArray().at(0).toObject().value("VKeyCode").toInt(), codes.at(i));
-            // The picture is taken by list position, the key code by skin-key position.
-            QCOMPARE(record.States.at(0).toObject().value("Image").toString(),
-                     QStringLiteral("/skins/current/%1.png").arg(i));
+            QCOMPARE(cell->record().getTitle(0), titles.at(i));
+            // The picture is taken by list position, the key code by skin-key position; it is a
+            // copy among the page's images.
+            const QString shown = KXCellRecord::imagesFilePath(
+                cell->record().getCurrentProfilePath(), record.States.at(0).toObject().value("Image").toString());
+            QVERIFY2(!shown.isEmpty(), qPrintable(QString::number(i)));
+            QCOMPARE(QImage(shown), QImage(skin.at(i)));
         }
 
         // A page that is not a keyboard page keeps its cells.

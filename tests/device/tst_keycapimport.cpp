@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QSettings>
 #include <QSignalSpy>
+#include "devicemodel/mequal71keypads.h"
+
 #include <QTest>
 
 #include <archive.h>
@@ -141,8 +143,10 @@ private slots:
         // The keypad shows its key-cap slots first.
         QCOMPARE(view->getDisplayMode(), 187);
         QTRY_COMPARE(packetsNamed(*pad, "MOD"), QList<QByteArray>{DevicePacket::displayMode(49)});
+        // The other slots by their built-in styles' names.
+        const auto style = [](int slot) { return Mequal71Keypads::builtInStyleName(slot); };
         QCOMPARE(skinSlots->choice->comboBoxItems(),
-                 (QStringList{"Style_1", "Pack of Old.kxCapPack", "Style_3", "Style_4", "Style_5"}));
+                 (QStringList{style(0), "Pack of Old.kxCapPack", style(2), style(3), style(4)}));
         QVERIFY(!skinSlots->namedFolders.join('|').contains(".."));
 
         QCOMPARE(skinSlots->transfers, (QList<QPair<QString, int>>{{"Set.kxCapPack", 0}}));

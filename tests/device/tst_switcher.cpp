@@ -180,14 +180,23 @@ private slots:
         QCOMPARE(devicesOf(bar->deviceButtons()), expectedBar);
         QCOMPARE(bar->getDeviceconnectlist().size(), count);
         verifyBarLayout();
+        // Up to the usual width each, side by side inside the bar, the arrow after them.
+        bar->layout()->activate();
+        int right = 0;
         for (int i = 0; i < inBar; ++i) {
             KXDeviceConnectLabel *button = bar->deviceButtons().at(i);
             QCOMPARE(button->text(), nameOf(model) + QStringLiteral("_%1").arg(i + 1, 4, 10, QLatin1Char('0')));
-            QCOMPARE(button->size(), QSize(140, 40));
+            QCOMPARE(button->height(), 40);
+            QVERIFY2(button->width() <= 140 && button->width() >= 120, qPrintable(QString::number(button->width())));
+            QVERIFY2(button->x() >= right, qPrintable(QStringLiteral("%1 < %2").arg(button->x()).arg(right)));
+            right = button->geometry().right() + 1;
             QVERIFY(button->isVisible());
             QVERIFY(!button->isSelected());
             QCOMPARE(button->styleSheet(), KXDeviceConnectLabel::unselectedStyle);
         }
+
+        QVERIFY2(bar->arrowButton()->x() >= right && bar->arrowButton()->geometry().right() < bar->width(),
+                 qPrintable(QString::number(bar->arrowButton()->x())));
 
         // The list: every device, three to a row, the first three selected.
         QCOMPARE(devicesOf(list()->deviceButtons()), expectedList);

@@ -1,5 +1,6 @@
 #include "kxtestenv.h"
 
+#include "devicemodel/modelrows.h"
 #include "devicemodel/replicalayout.h"
 #include "devicemodel/utilities_keylayout.h"
 
@@ -285,6 +286,24 @@ private slots:
             if (cell.softwareIndex >= 0)
                 QCOMPARE(cell.location, Utilities::mapToDeviceLocation(modelKey, cell.softwareIndex));
         }
+    }
+
+    // A page keeps a key under the coordinates of its cell's location; for every model, those
+    // coordinates lead back to that one cell of the replica, so the place it is drawn at can be
+    // told from what the page keeps.
+    void everyCellIsFoundByWhatItsPageKeeps()
+    {
+        for (const KXModelTables::ModelRow &row : KXModelTables::modelRows()) {
+            const QString model = row.key.toString();
+            for (const PlannedCell &cell : plan(model).cells) {
+                const QPoint kept = Utilities::getCoordinatesByLocation(model, cell.location);
+                if (kept == QPoint(-1, -1))
+                    continue;
+                const std::optional<PlannedCell> found = cellShowing(model, kept);
+                QVERIFY2(found && *found == cell, qPrintable(QStringLiteral("%1: location %2").arg(model).arg(cell.location)));
+            }
+        }
+        QVERIFY(!cellShowing(QStringLiteral("Xamon49E"), QPoint(9, 9)));
     }
 
     void directionRecorded_data()

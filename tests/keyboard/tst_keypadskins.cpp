@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
+#include "devicemodel/mequal71keypads.h"
+
 #include <QTest>
 #include <QtConcurrent>
 
@@ -145,7 +147,8 @@ private slots:
         for (int i = 0; i < strip->slotComboBox()->count(); ++i)
             texts << strip->slotComboBox()->itemText(i);
         const QString setName = Utilities::getLanguageString("Brenwick") == "en" ? "Set" : "套装";
-        QCOMPARE(texts, (QStringList{setName, "undefined", "Style_3", "Style_4", "Style_5"}));
+        QCOMPARE(texts, (QStringList{setName, "undefined", Mequal71Keypads::builtInStyleName(2),
+                                     Mequal71Keypads::builtInStyleName(3), Mequal71Keypads::builtInStyleName(4)}));
         QCOMPARE(strip->slotFolder(0), QString("Set.kxCapPack"));
         QCOMPARE(strip->slotFolder(3), QString());
         QCOMPARE(KXSKinTransferWidget::entryNames("Povok53S1"), QStringList());

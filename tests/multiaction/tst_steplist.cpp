@@ -2,6 +2,7 @@
 
 #include "multiactiontesthelpers.h"
 
+#include "common/actionkinds.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "edition/kxcoreconfiguration.h"
@@ -26,6 +27,9 @@ using namespace MultiActionTest;
 namespace {
 
 using Spy = QSignalSpy;
+
+// A kind no road has heard of, whose entry says it presses a hotkey.
+const char *const kNewHotkeyKind = "com.example.hotkey.kind";
 
 QStringList rowTexts(const KXMultiActionListWidget &list)
 {
@@ -82,6 +86,8 @@ private slots:
     {
         LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
         LanguageUtilities::instance()->setLanguageString("en");
+        QVERIFY(!ActionKinds::pressesAHotkey(QString(kNewHotkeyKind)));
+        ActionKinds::add({ActionKinds::Kind(kNewHotkeyKind, "com.example.hotkey").pressesAHotkey()});
     }
 
     void init()
@@ -159,12 +165,13 @@ private slots:
         QTest::addColumn<int>("overRow"); // -1: below the rows
         QTest::addColumn<int>("expectedRow");
         QTest::addColumn<QJsonObject>("expectedSettings");
+        // Every new step keeps its delay with it, as its row shows it.
         QTest::newRow("website below the rows") << kWebsite << -1 << 4
-                                                << QJsonObject{{"openInBrowser", true}, {"path", ""}};
-        QTest::newRow("text over the third row") << kText << 2 << 2
-                                                 << QJsonObject{{"isSendingEnter", false}, {"pastedText", ""}};
+                                                << QJsonObject{{"openInBrowser", true}, {"path", ""}, {"delay", 1000}};
+        QTest::newRow("text over the third row")
+            << kText << 2 << 2 << QJsonObject{{"isSendingEnter", false}, {"pastedText", ""}, {"delay", 1000}};
         QTest::newRow("plugin action drops its settings") << QStringLiteral("com.example.tool.action") << 0 << 0
-                                                          << QJsonObject();
+                                                          << QJsonObject{{"delay", 1000}};
     }
 
     void catalogueDrop()
@@ -266,6 +273,39 @@ private slots:
         const QJsonArray steps = cell->record().getMultiActionData();
         QCOMPARE(steps.size(), 1);
         QCOMPARE(steps.at(0).toObject().value("States").toArray().at(0).toObject(), firstState);
+    }
+
+    // Whether a step is a hotkey that gets the knob's picture is its kind's entry's to say: the
+    // three kinds that press a combination the user sets, and a kind that says so of itself;
+    // not the streaming program's shortcuts, the preset hotkeys nor any other kind.
+    void theKnobPictureFollowsTheKindsEntry_data()
+    {
+        QTest::addColumn<QString>("uuid");
+        QTest::addColumn<bool>("knobPicture");
+        QTest::newRow("hotkey") << QString(ActionKinds::kHotkey) << true;
+        QTest::newRow("super hotkey") << QString(ActionKinds::kSuperHotkey) << true;
+        QTest::newRow("keypad hotkey") << "com.brenwick.kexora.hardware.system.hotkey" << true;
+        QTest::newRow("a new hotkey kind") << QString(kNewHotkeyKind) << true;
+        QTest::newRow("streaming shortcut") << "com.brenwick.kexora.obsstudio.shortcutup" << false;
+        QTest::newRow("preset hotkey") << "com.brenwick.kexora.hotkey.browser.back" << false;
+        QTest::newRow("text") << "com.brenwick.kexora.system.text" << false;
+        QTest::newRow("a plugin's") << "com.example.tool.action" << false;
+    }
+    void theKnobPictureFollowsTheKindsEntry()
+    {
+        QFETCH(QString, uuid);
+        QFETCH(bool, knobPicture);
+        QCOMPARE(ActionKinds::pressesAHotkey(uuid), knobPicture);
+        open(MultiActionSteps::kKnobGroup, QJsonArray{});
+        device->setCurrentDeviceUUID("Zatrek77Pro");
+        const QJsonObject own{{"Image", "own"}, {"Name", "Own"}};
+        std::unique_ptr<QMimeData> drag(
+            catalogueDrag(QJsonObject{{"UUID", uuid}, {"Name", "Own"}, {"States", QJsonArray{own}}}));
+        dropOn(list->viewport(), drag.get(), QPoint(10, 350));
+        const QJsonArray steps = cell->record().getMultiActionData();
+        QCOMPARE(steps.size(), 1);
+        const QJsonObject knob{{"Image", "Images/Zatrek77pro_Knob_btn_custom_trigger_hotkey"}};
+        QCOMPARE(steps.at(0).toObject().value("States").toArray().at(0).toObject(), knobPicture ? knob : own);
     }
 
     // ---- Moving ---------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "kxtestenv.h"
 
+#include "cell/multiactionrunner.h"
 #include "multiaction/multiactionsteps.h"
 
 #include <QJsonArray>
@@ -149,8 +150,8 @@ private slots:
         QCOMPARE(loweredDelay("0"), 0);
         QCOMPARE(loweredDelay("abc"), 0);
         QCOMPARE(loweredDelay("1200"), 700);
-        QCOMPARE(stepDelay(QJsonObject{{"Settings", QJsonObject{}}}), 1000);
-        QCOMPARE(stepDelay(QJsonObject{{"Settings", QJsonObject{{"delay", 250}}}}), 250);
+        QCOMPARE(MultiAction::stepDelay(QJsonObject{{"Settings", QJsonObject{}}}), 1000);
+        QCOMPARE(MultiAction::stepDelay(QJsonObject{{"Settings", QJsonObject{{"delay", 250}}}}), 250);
     }
 
     void droppedFilePath_data()

@@ -21,10 +21,12 @@ class StoreRecords : public PluginStoreRecords
 {
 public:
     QMap<QString, QStringList> devices;
+    QString file; // where the records are said to be kept; empty: in no file
     QStringList getDeviceArrayByPluginName(const QString &pluginName) const override
     {
         return devices.value(pluginName);
     }
+    QString recordsFile() const override { return file; }
 };
 
 QStringList installedNames(KXPluginManager *manager)
@@ -202,6 +204,43 @@ private slots:
         if (deleteFolder)
             QVERIFY(QDir(Utilities::getKexoraPluginsPath() + QLatin1Char('/') + name).removeRecursively());
         QCOMPARE(KXPluginManager::isPluginRemoved(model, action), removed);
+        KXWindowServicesQuiet::provideInstead<PluginStoreRecords>();
+    }
+
+    // The answer is worked out once and kept, every key picture asks it; it follows what it was read
+    // from: the store's records file, the installed plugins' folder, the lists of plugins.
+    void removedAnswersFollowWhatTheyWereReadFrom()
+    {
+        const QString alpha = QStringLiteral("com.example.alpha.count");
+        const QString model = QStringLiteral("Xustor338V3");
+        StoreRecords store;
+        store.file = KXTest::homeDir() + QStringLiteral("/store-records.json");
+        KXTest::writeFile(store.file, "{}");
+        KXServices::provide<PluginStoreRecords>(&store);
+        stage.manager->getPrivatePluginsData();
+        stage.manager->getThirdPartyPluginsData();
+        QVERIFY(!KXPluginManager::isPluginRemoved(model, alpha));
+
+        // The records change in memory only: the answer kept stands.
+        store.devices.insert(QStringLiteral("com.example.alpha.kxPlugin"), {QStringLiteral("Vipel107V3")});
+        QVERIFY(!KXPluginManager::isPluginRemoved(model, alpha));
+        // Their file changes: the answer is worked out again.
+        KXTest::writeFile(store.file, "{\"Plugins\": []}");
+        QTRY_VERIFY_WITH_TIMEOUT(KXPluginManager::isPluginRemoved(model, alpha), 10000);
+
+        store.devices.clear();
+        KXTest::writeFile(store.file, "{}");
+        QTRY_VERIFY_WITH_TIMEOUT(!KXPluginManager::isPluginRemoved(model, alpha), 10000);
+        // The plugin's folder goes from the disk.
+        QVERIFY(QDir(Utilities::getKexoraPluginsPath() + QStringLiteral("/com.example.alpha.kxPlugin")).removeRecursively());
+        QTRY_VERIFY_WITH_TIMEOUT(KXPluginManager::isPluginRemoved(model, alpha), 10000);
+
+        // The lists change: at once.
+        QVERIFY(copyFixtures());
+        stage.manager->listPlugin(Utilities::getKexoraPluginsPath() + QStringLiteral("/com.example.alpha.kxPlugin"));
+        QVERIFY(!KXPluginManager::isPluginRemoved(model, alpha));
+        stage.manager->forgetThirdPartyPlugin(QStringLiteral("com.example.alpha.kxPlugin"));
+        QVERIFY(KXPluginManager::isPluginRemoved(model, alpha));
         KXWindowServicesQuiet::provideInstead<PluginStoreRecords>();
     }
 

@@ -9,18 +9,15 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
-// The UDP message action's plugin (a Node script shipped with the application): it sends the
-// packet of the pressed key to the address and port the user entered, and only there. Played
-// against Qt's WebSocket server following the plugin protocol, and started for real by the
+// The UDP message action's plugin (a small program shipped in its built-in plugin folder): it
+// sends the packet of the pressed key to the address and port the user entered, and only there.
+// Played against Qt's WebSocket server following the plugin protocol, and started for real by the
 // plugin manager.
 class TestUdpPlugin : public QObject
 {
     Q_OBJECT
 
-    static QString folder()
-    {
-        return QStringLiteral(KX_SOURCE_DIR "/resources/bundle/plugins/com.brenwick.kexora.network.kxPlugin");
-    }
+    static QString program() { return QStringLiteral(KX_UDPMESSAGE_PATH); }
     static QString udp() { return QStringLiteral("com.brenwick.kexora.network.udp"); }
 
     // The application's end of the protocol: takes the plugin's connection and registration.
@@ -41,9 +38,8 @@ class TestUdpPlugin : public QObject
                 });
             });
             plugin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            plugin.setWorkingDirectory(folder());
-            plugin.start(QStringLiteral("node"), {folder() + "/plugin.js", "-port", QString::number(server.serverPort()),
-                                                  "-pluginUUID", uuid, "-registerEvent", "registerPlugin", "-info", "{}"});
+            plugin.start(program(), {"-port", QString::number(server.serverPort()), "-pluginUUID", uuid,
+                                     "-registerEvent", "registerPlugin", "-info", "{}"});
             return plugin.waitForStarted(KXTest::waitLimitMs)
                 && KXTest::waitFor([this] { return !received.isEmpty(); }, 10000);
         }
@@ -142,7 +138,7 @@ private slots:
     {
         QUdpSocket receiver;
         QVERIFY(receiver.bind(QHostAddress::LocalHost, 0));
-        KXBundle::setResourcesPathForTesting(QStringLiteral(KX_SOURCE_DIR "/resources/bundle"));
+        // The staged bundle, where the build put the plugin's program.
         PluginProtocolTest::Stage stage;
         stage.start();
         const QString name = QStringLiteral("com.brenwick.kexora.network.kxPlugin");

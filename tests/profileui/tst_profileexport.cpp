@@ -84,9 +84,15 @@ private slots:
             QCOMPARE(exported.size(), 0);
             QCOMPARE(KXTest::readFile(target), QByteArray("old package"));
         }
-        QCOMPARE(script.asked().size(), asked ? 2 : 1);
+        // The folder, the question when asked, and the notice of where a written package went.
+        QTRY_COMPARE(script.asked().size(), 1 + int(asked) + int(written));
         if (asked)
             QVERIFY(script.asked().at(1).text.startsWith("Pages" + KXProfileEditor::exportSuffix()));
+        if (written) {
+            QCOMPARE(script.asked().last().kind, UiPrompts::Kind::Information);
+            QVERIFY2(script.asked().last().text.contains(QDir::toNativeSeparators(target)),
+                     qPrintable(script.asked().last().text));
+        }
         QCOMPARE(Utilities::getOverwriteFilePromptDialogFlag(), flagAfter);
     }
 };

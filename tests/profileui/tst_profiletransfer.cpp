@@ -164,16 +164,21 @@ private slots:
         QSignalSpy exported(KXProfileManager::instance(), &KXProfileManager::sigExportProfileFinished);
         QSignalSpy imported(KXProfileManager::instance(), &KXProfileManager::sigImportProfile);
         UiPrompts::Script script;
-        script.then(UiPrompts::Answer::pickFile(target)).then(UiPrompts::Answer::pickFiles({target}));
+        script.then(UiPrompts::Answer::pickFile(target))
+            .then(UiPrompts::Answer::press(QMessageBox::Ok))
+            .then(UiPrompts::Answer::pickFiles({target}));
         choose(page->exportMenu(), 1);
         QTRY_COMPARE(exported.size(), 1);
         QCOMPARE(exported.first().at(0).toBool(), true);
         QCOMPARE(script.asked().at(0).kind, UiPrompts::Kind::SaveFile);
         QVERIFY(script.asked().at(0).directory.endsWith("Pages.KXProfile"));
+        // The user is told where the package went.
+        QTRY_COMPARE(script.asked().size(), 2);
+        QCOMPARE(script.asked().at(1).kind, UiPrompts::Kind::Information);
 
         choose(page->importMenu(), 1);
         QTRY_COMPARE(imported.size(), 1);
-        QCOMPARE(script.asked().size(), 2);
+        QCOMPARE(script.asked().size(), 3);
         const auto entry = imported.first().at(1).value<ProfileInformation>();
         QVERIFY(entry.kxProfileName != mainId);
 

@@ -207,6 +207,11 @@ private slots:
                 != LanguageUtilities::instance()->getTranslation("General", "?", "en"));
         QCOMPARE(prompts.asked().size(), 1);
         QVERIFY(prompts.asked().first().text.contains(QString::fromUtf8("中文")));
+        // The restart notice speaks the language chosen, not the one left.
+        const QString notice = LanguageUtilities::instance()->getTranslation("SwitchLanguageToolTips", "?", "zh_CN");
+        QVERIFY(notice != LanguageUtilities::instance()->getTranslation("SwitchLanguageToolTips", "?", "en"));
+        QCOMPARE(prompts.asked().first().text, notice.arg(d->languageComboBox()->itemText(0)));
+        QCOMPARE(prompts.asked().first().title, LanguageUtilities::instance()->getTranslation("Tips", "?", "zh_CN"));
     }
 
     void refusedLanguageSwitchKeepsEverything()

@@ -1,5 +1,7 @@
 #include "kxtestenv.h"
 
+#include "common/pendingwrites.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,8 +36,11 @@ void resetUserData()
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     const QString home = homeDir();
     // Only ever wipe below the isolated home.
-    if (!data.isEmpty() && !home.isEmpty() && data.startsWith(home + QLatin1Char('/')))
+    if (!data.isEmpty() && !home.isEmpty() && data.startsWith(home + QLatin1Char('/'))) {
         QDir(data).removeRecursively();
+        // What waited to be written there goes with it.
+        KXPendingWrites::instance().forget(data);
+    }
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (!config.isEmpty() && config.startsWith(home + QLatin1Char('/'))) {
         QDir(config).removeRecursively();

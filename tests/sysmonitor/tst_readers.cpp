@@ -282,14 +282,14 @@ private slots:
     // The handshake answer and frames follow RFC 6455 (its own example key).
     void webSocketEncoding()
     {
-        QCOMPARE(KXMonitor::WebSocketClient::acceptFor("dGhlIHNhbXBsZSBub25jZQ=="),
+        QCOMPARE(KXPluginClient::WebSocketClient::acceptFor("dGhlIHNhbXBsZSBub25jZQ=="),
                  std::string("s3pPLMBiTxaQ9kYGzzhZRbK+xOo="));
         const unsigned char mask[4] = {0x37, 0xfa, 0x21, 0x3d};
-        const std::string hello = KXMonitor::WebSocketClient::frame(1, "Hello", mask);
+        const std::string hello = KXPluginClient::WebSocketClient::frame(1, "Hello", mask);
         QCOMPARE(QByteArray::fromStdString(hello).toHex(), QByteArray("818537fa213d7f9f4d5158"));
-        QCOMPARE(KXMonitor::WebSocketClient::frame(1, std::string(300, 'x'), mask).substr(0, 4),
+        QCOMPARE(KXPluginClient::WebSocketClient::frame(1, std::string(300, 'x'), mask).substr(0, 4),
                  std::string("\x81\xfe\x01\x2c", 4));
-        QCOMPARE(KXMonitor::WebSocketClient::frame(1, std::string(70000, 'x'), mask).substr(0, 10),
+        QCOMPARE(KXPluginClient::WebSocketClient::frame(1, std::string(70000, 'x'), mask).substr(0, 10),
                  std::string("\x81\xff\x00\x00\x00\x00\x00\x01\x11\x70", 10));
     }
 };

@@ -64,7 +64,7 @@ private slots:
     {
         KXConnectHelpTipsWidget *wizard = KXConnectHelpTipsWidget::instance();
         wizard->showWidget();
-        QVERIFY(wizard->pageText().contains("You seem to have run into a problem"));
+        QVERIFY(wizard->pageText().contains("You seem to have run into a problem</span><br>"));
         QCOMPARE(visibleButtons(wizard), (QStringList{"Cancel", "Enter"}));
 
         wizard->button("Enter")->click();
@@ -73,9 +73,11 @@ private slots:
         // Without a support address there is no support button.
         QCOMPARE(visibleButtons(wizard), (QStringList{"ProblemResolve", "ProblemUnresolved"}));
 
-        // This edition has no version step and no model was chosen: 2 -> 4 -> 6.
+        // This edition has no version step and no model was chosen: 2 -> 4 -> 6, and the steps
+        // it shows are numbered without a gap.
         wizard->button("ProblemUnresolved")->click();
-        QVERIFY(wizard->pageText().contains("(3)"));
+        QCOMPARE(wizard->pageCounter(), 5);
+        QVERIFY2(wizard->pageText().contains("described (2)</span>"), qPrintable(wizard->pageText()));
         wizard->button("ProblemUnresolved")->click();
         QCOMPARE(wizard->pageCounter(), 6);
         QCOMPARE(visibleButtons(wizard), (QStringList{"DetectionDevice", "CancelDetection"}));

@@ -4,12 +4,16 @@
 // format.
 // Two kinds of rounds for each model:
 //   - real: every key gets a new title and a new picture file every round, so nothing the cell
-//     keeps (decoded file, fitted picture, titled picture, encoded bytes) can serve it; its floor
-//     reads and decodes the same file too.
+//     keeps (decoded file, fitted picture, titled picture, encoded bytes) can serve it. The key
+//     is placed as a page shows it and sent to a virtual keypad of the model; the time runs from
+//     the change to the keypad taking the picture, so the writer thread's wake-up and its encode
+//     are in it. Its floor reads and decodes the same file too. Each key and each floor key comes
+//     after the same short pause, as a change comes to an idle thread.
 //   - kept: the same unchanged keys composed again, each stage served from what was kept; its
 //     floor has the picture decoded already.
-//   kxcomposebench [--json] [--rounds N] [model key ...]
-// Without model keys: the model with the most cells and Xamon49E.
+//   kxcomposebench [--json] [--rounds N] [--models | model key ...]
+// Without model keys: the model with the most cells and Xamon49E; --models takes the first model
+// of every family.
 #include "benchfigures.h"
 #include "benchmodels.h"
 #include "cell/cellpluginsystem.h"
@@ -18,7 +22,11 @@
 #include "devicemodel/replicalayout.h"
 #include "edition/devicedatasheet.h"
 #include "common/utilities_paths.h"
+#include "kxlibrary/kxmodelfacts.h"
+#include "kxlibrary/kxvirtualdevice.h"
 #include "plugin/kxpluginmanager.h"
+#include "plugin/pluginneighbours.h"
+#include "store/kxstorecachehandler.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,8 +34,10 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -99,6 +109,61 @@ ActionData realActionFor(int index, int round, const QString &picture)
     return record;
 }
 
+qint64 steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A virtual keypad of the model opened through `device`, as the application opens one; null with
+// the reason when the model cannot be opened.
+std::shared_ptr<KXVirtualDevice> openKeypad(KXDevice &device, const QString &model, QString *why)
+{
+    static int opened = 0;
+    const QString serial = QStringLiteral("CB%1").arg(++opened, 6, 10, QLatin1Char('0'));
+    std::shared_ptr<KXVirtualDevice> pad = KXVirtualDevices::add(model, serial, why, false);
+    if (!pad)
+        return pad;
+    // Only the newest records are looked at.
+    pad->setLogLimits(256, 64 * 1024 * 1024);
+    const KXModelInfo info = KXModelFacts::info(model);
+    device.openHidDevice(info.vendorId, info.productId, pad->serialNumber(), info.usagePage, info.usage,
+                         quint8(info.reportId));
+    if (!device.isHidDeviceOpen()) {
+        *why = device.lastError();
+        KXVirtualDevices::remove(pad->serialNumber());
+        return nullptr;
+    }
+    // Every open writes the brightness first.
+    QElapsedTimer clock;
+    clock.start();
+    while (pad->recordCount() < 1 && clock.elapsed() < 3000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return pad;
+}
+
+// When the keypad took a picture of the key at `location` after its record number `after`, on the
+// steady clock; -1 when none came within the limit. The keypad's own arrival time is the figure,
+// so the look does not spin on the writer's lock.
+qint64 pictureWrittenNs(const KXVirtualDevice &pad, quint64 after, int location, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (pad.recordCount() > after) {
+            for (const KXVirtualLogEntry &entry : pad.log()) {
+                const bool picture = entry.record.kind == ImageStruct::KeyImage
+                                     || entry.record.kind == ImageStruct::AreaKeyImage;
+                if (entry.sequence > after && picture && entry.record.index == location)
+                    return entry.steadyNs;
+            }
+        }
+        if (clock.elapsed() > limitMs)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+}
+
 using BenchFigures::Figures;
 using BenchFigures::FloorKey;
 using BenchFigures::Measure;
@@ -135,47 +200,106 @@ std::vector<Measure> benchModel(const QString &model, int rounds, bool *ok)
 
     std::vector<Measure> measures;
     // Real rounds: the pictures of a round are written before it starts, so the time is the
-    // cell's: reading, fitting, titling and encoding anew.
+    // cell's and the writer's: reading, fitting, titling, handing over and encoding anew. Keys are
+    // timed one at a time, each sent once the keypad took the one before, so the writer thread
+    // sleeps when each picture is queued, as it does between a user's changes.
+    QString why;
+    const std::shared_ptr<KXVirtualDevice> pad = openKeypad(device, model, &why);
+    if (!pad) {
+        std::fprintf(stderr, "kxcomposebench: no virtual keypad %s: %s\n", qPrintable(model), qPrintable(why));
+        return {};
+    }
+    // The keys whose pictures reach the keypad (a model's strip or knob cells may show theirs on
+    // the window alone).
+    std::vector<size_t> timed;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const quint64 after = pad->recordCount();
+        cells.at(i)->picture().sendThisPixmap();
+        if (pictureWrittenNs(*pad, after, cells.at(i)->record().getLocation(), 2000) >= 0)
+            timed.push_back(i);
+    }
+    if (timed.empty()) {
+        std::fprintf(stderr, "kxcomposebench: no key picture of %s reached the keypad\n", qPrintable(model));
+        return {};
+    }
     const QString folder = Utilities::getAppDataLocation() + QStringLiteral("/bench-pictures");
     QDir().mkpath(folder);
     {
         std::vector<double> keyMs, refreshMs, floorKeyMs, floorRefreshMs;
         qint64 bytes = 0;
         QElapsedTimer clock;
-        for (int round = 0; round < rounds; ++round) {
+        bool lost = false;
+        // The pause between two changes: the interface thread sleeps, as between a user's changes.
+        const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
+        // A page's change to its pictures on the keypad: as the view places a record and sends it.
+        const auto place = [&](size_t i, int round, const QString &picture) {
+            ActionData record = realActionFor(int(i), round, picture);
+            cells.at(i)->setActionData(record, false);
+            emit cells.at(i)->sigSendThisPixmap();
+        };
+        for (int round = 0; round < rounds && !lost; ++round) {
             std::vector<QString> pictures;
             for (size_t i = 0; i < cells.size(); ++i)
                 pictures.push_back(writeRoundPicture(folder, round, int(i)));
-            double refresh = 0;
-            for (size_t i = 0; i < cells.size(); ++i) {
-                ActionData record = realActionFor(int(i), round, pictures.at(i));
-                clock.start();
-                cells.at(i)->setActionData(record, false);
-                bytes += cells.at(i)->picture().getThisImageDataStruct().data.size();
-                const double ms = double(clock.nsecsElapsed()) / 1e6;
-                keyMs.push_back(ms);
-                refresh += ms;
-            }
-            refreshMs.push_back(refresh);
-            double floorRefresh = 0;
-            for (size_t i = 0; i < floorKeys.size(); ++i) {
+            // Key by key, each change and its floor after the same pause, as changes come to a
+            // thread that was idle: both pay its wake-up.
+            std::vector<QString> again;
+            const auto floorOf = [&](size_t i, int picture) {
                 FloorKey key = floorKeys.at(i);
-                key.title = QStringLiteral("键 %1·%2").arg(i).arg(round);
-                clock.start();
-                key.source = QImage(pictures.at(i));
+                key.title = QStringLiteral("键 %1·%2").arg(i).arg(picture);
+                key.source = QImage(picture < rounds ? pictures.at(i) : again.at(i));
                 bytes += BenchFigures::floorCompose(key).size();
-                const double ms = double(clock.nsecsElapsed()) / 1e6;
-                floorKeyMs.push_back(ms);
-                floorRefresh += ms;
+            };
+            for (size_t i : timed) {
+                pause();
+                const quint64 after = pad->recordCount();
+                const qint64 start = steadyNs();
+                place(i, round, pictures.at(i));
+                const qint64 written = pictureWrittenNs(*pad, after, cells.at(i)->record().getLocation(), 5000);
+                if (written < 0) {
+                    lost = true;
+                    break;
+                }
+                keyMs.push_back(double(written - start) / 1e6);
+                pause();
+                clock.start();
+                floorOf(i, round);
+                floorKeyMs.push_back(double(clock.nsecsElapsed()) / 1e6);
             }
-            floorRefreshMs.push_back(floorRefresh);
+            // The whole page at once, with pictures no key showed yet, and its floor.
+            for (size_t i = 0; i < cells.size(); ++i)
+                again.push_back(writeRoundPicture(folder, rounds + round, int(i)));
+            pause();
+            const quint64 after = pad->recordCount();
+            const qint64 start = steadyNs();
+            for (size_t i = 0; i < cells.size(); ++i)
+                place(i, rounds + round, again.at(i));
+            qint64 last = start;
+            for (size_t i : timed) {
+                const qint64 written = pictureWrittenNs(*pad, after, cells.at(i)->record().getLocation(), 10000);
+                if (written < 0) {
+                    lost = true;
+                    break;
+                }
+                last = std::max(last, written);
+            }
+            refreshMs.push_back(double(last - start) / 1e6);
+            pause();
+            clock.start();
+            for (size_t i : timed)
+                floorOf(i, rounds + round);
+            floorRefreshMs.push_back(double(clock.nsecsElapsed()) / 1e6);
             for (const QString &picture : pictures)
                 QFile::remove(picture);
+            for (const QString &picture : again)
+                QFile::remove(picture);
         }
-        if (bytes == 0)
+        if (lost || bytes == 0) {
+            std::fprintf(stderr, "kxcomposebench: a key picture of %s never reached the keypad\n", qPrintable(model));
             return {};
+        }
         Measure key;
-        key.name = QStringLiteral("real key picture %1 (%2 cells)").arg(model).arg(cells.size());
+        key.name = QStringLiteral("real key picture %1 (%2 of %3 cells)").arg(model).arg(timed.size()).arg(cells.size());
         key.value = BenchFigures::of(keyMs);
         key.floorMs = BenchFigures::of(floorKeyMs).median;
         Measure refresh;
@@ -226,14 +350,30 @@ std::vector<Measure> benchModel(const QString &model, int rounds, bool *ok)
         measures.push_back(key);
         measures.push_back(refresh);
     }
+    device.closeHidDevice();
     *ok = true;
     return measures;
 }
 
 } // namespace
 
+const char kUsage[] =
+    "usage: kxcomposebench [--json] [--rounds N] [--models | model key ...]\n"
+    "Composes and encodes key pictures as the cells send them to a virtual keypad and prints the\n"
+    "time per key picture and per full refresh beside a floor measured in the same run.\n"
+    "  --json       one JSON object per measure\n"
+    "  --rounds N   rounds per model (20)\n"
+    "  --models     the first model of every family; without it and without model keys, the\n"
+    "               model with the most cells and Xamon49E\n";
+
 int main(int argc, char *argv[])
 {
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
@@ -251,8 +391,12 @@ int main(int argc, char *argv[])
             everyFamily = true;
         else if (args.at(i) == QLatin1String("--rounds") && i + 1 < args.size())
             rounds = qMax(1, args.at(++i).toInt());
-        else
+        else if (!args.at(i).startsWith(QLatin1Char('-')))
             models.append(args.at(i));
+        else {
+            std::fprintf(stderr, "kxcomposebench: unknown option %s\n%s", qPrintable(args.at(i)), kUsage);
+            return 2;
+        }
     }
     if (everyFamily) {
         // Every family's first model that has keys with pictures.
@@ -265,7 +409,8 @@ int main(int argc, char *argv[])
 
     KXPluginManager *plugins = KXPluginManager::instance();
     plugins->getPrivatePluginsData();
-    // The cells find the built-in plugins' folders and manifests as in the program.
+    // The cells find the built-in plugins' folders and manifests, and ask whether a plugin is
+    // removed, as in the program.
     class ManagerPlugins final : public PluginServerCells
     {
     public:
@@ -275,11 +420,26 @@ int main(int argc, char *argv[])
         {
             return m_manager->findActionDataFromPluginByUUID(uuid);
         }
+        bool isPluginRemoved(const QString &modelKey, const QString &uuid) override
+        {
+            return !uuid.isEmpty() && KXPluginManager::isPluginRemoved(modelKey, uuid);
+        }
 
     private:
         KXPluginManager *m_manager;
     } system(plugins);
     KXServices::provide<CellPluginSystem>(&system);
+    // What the store installed, as the program reads it.
+    class StoreRecords final : public PluginStoreRecords
+    {
+    public:
+        QStringList getDeviceArrayByPluginName(const QString &pluginName) const override
+        {
+            return KXStoreCacheHandler::getDeviceArrayByPluginName(pluginName);
+        }
+        QString recordsFile() const override { return KXStoreCacheHandler::storeCacheFilePath(); }
+    } store;
+    KXServices::provide<PluginStoreRecords>(&store);
 
     std::vector<Measure> measures;
     for (const QString &model : std::as_const(models)) {

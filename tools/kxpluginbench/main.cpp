@@ -3,16 +3,21 @@
 //   - cold start: from building the main window as the program does (which starts the installed
 //     plugins) to the first key picture titled by a plugin on the keypad;
 //   - setTitle: from the Node plugin's "setTitle" (it reads the monotonic clock as it sends) to
-//     the new key picture written to the keypad, as the keypad's record of it tells (floor: a
-//     loopback WebSocket echo plus a bare compose and encode of a picture of the key's size and
-//     format, measured in this run), and to the moment this program's thread, which is the
-//     window's, sees the picture;
+//     the new key picture written to the keypad, as the keypad's record of it tells. The messages
+//     come one at a time with a pause between them, so the interface thread sleeps when each one
+//     arrives and the writer thread when its picture is queued, as between a real plugin's
+//     messages. Floor: the same plugin's message reaching a WebSocket server of this program's
+//     (whose thread sleeps as well) plus a bare compose and encode of a picture of the key's size
+//     and format, measured in this run;
 //   - key press to keyDown: from a virtual key press to the plugin's Node program receiving
 //     "keyDown" (both read the monotonic clock);
 //   - key press to picture: from a virtual key press of a built-in action (stop the sounds: it
 //     succeeds, and its key shows the pressed look) to its pressed picture written to the
-//     keypad (floor: the compose floor);
+//     keypad (floor: the compose floor). Keys are pressed from a thread of their own while the
+//     interface thread sleeps, as a finger presses them;
 //   - idle processor use of the application with one keypad, and its resident memory.
+// The reports of the Node plugins come over UDP to a socket this program reads only when it
+// chooses, so that a report never wakes the interface thread ahead of the plugin's own message.
 //   kxpluginbench [--json] [--models] [rounds]: with --models the two press measures are taken
 //     again on one model of every family the edition connects, each keypad with its own page.
 //   kxpluginbench [--json] --idle [seconds]: only the idle processor use of the application with
@@ -54,22 +59,26 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
-#include <QNetworkDatagram>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QUdpSocket>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -141,15 +150,120 @@ qint64 steadyNs()
         .count();
 }
 
-// When the keypad took the latest picture of a key, on the steady clock; -1 when it took none.
-qint64 keyPictureWrittenNs(const KXVirtualDevice &pad, int location)
+// The bench's end of the Node plugins' reports and requests: a UDP socket on the loopback that is
+// never watched by the event loop.
+class ReportSocket
+{
+public:
+    ReportSocket() = default;
+    ReportSocket(const ReportSocket &) = delete;
+    ReportSocket &operator=(const ReportSocket &) = delete;
+    ~ReportSocket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    bool bind()
+    {
+        m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (m_fd < 0)
+            return false;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+            || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return false;
+        m_port = ntohs(address.sin_port);
+        return true;
+    }
+    quint16 localPort() const { return m_port; }
+    bool hasPendingDatagrams() const
+    {
+        pollfd fd{m_fd, POLLIN, 0};
+        return ::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN);
+    }
+    QByteArray receiveDatagram()
+    {
+        char buffer[2048];
+        const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        return got > 0 ? QByteArray(buffer, int(got)) : QByteArray();
+    }
+    void writeDatagram(const QByteArray &data, quint16 port)
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::sendto(m_fd, data.constData(), size_t(data.size()), 0, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    }
+    void drain()
+    {
+        while (hasPendingDatagrams())
+            receiveDatagram();
+    }
+
+private:
+    int m_fd = -1;
+    quint16 m_port = 0;
+};
+
+// The pause between two messages or presses: long enough for every thread of the application to
+// have gone to sleep.
+constexpr int kSpacingMs = 20;
+
+// Presses (value 1) or releases (0) a key from a thread of its own a moment after the call while
+// this thread sleeps in its event loop; gives the moment of the key event on the monotonic clock.
+qint64 fingerOn(KXVirtualDevice &pad, int code, int value)
+{
+    std::atomic<qint64> at{-1};
+    std::thread finger([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSpacingMs / 2));
+        at = monotonicNs();
+        pad.keyEvent(code, value);
+    });
+    idleFor(kSpacingMs);
+    finger.join();
+    return at;
+}
+
+// When the keypad took a picture of a key after its record number `after`, on the steady clock;
+// -1 when it took none.
+qint64 keyPictureWrittenNs(const KXVirtualDevice &pad, int location, quint64 after = 0)
 {
     const QList<KXVirtualLogEntry> log = pad.log();
-    for (auto entry = log.crbegin(); entry != log.crend(); ++entry) {
+    for (auto entry = log.crbegin(); entry != log.crend() && entry->sequence > after; ++entry) {
         if (entry->record.kind == ImageStruct::KeyImage && entry->record.index == location)
             return entry->steadyNs;
     }
     return -1;
+}
+
+// Sleeps in the event loop a pause at a time until the condition holds; false after the limit.
+template <typename Condition>
+bool sleepUntil(Condition condition, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > limitMs)
+            return false;
+        idleFor(kSpacingMs);
+    }
+    return true;
+}
+
+// The time of the report "<word> <key> <when>" among those waiting; -1 when it has not come.
+qint64 takeReport(ReportSocket &reports, const QByteArray &word, const QByteArray &key, qint64 *found)
+{
+    while (reports.hasPendingDatagrams()) {
+        const QList<QByteArray> words = reports.receiveDatagram().split(' ');
+        if (words.value(0) == word && words.value(1) == key)
+            *found = words.value(2).toLongLong();
+    }
+    return *found;
 }
 
 // The processor time of the process so far, user and system, as /proc/<pid>/stat counts it.
@@ -187,11 +301,6 @@ KXActionCanvasLabel *cellAt(Kexora &window, const QString &model, const QString 
     return nullptr;
 }
 
-QString messageText(const QJsonObject &message)
-{
-    return QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
-}
-
 // The fixture page with a built-in action beside the plugin's key: one that always succeeds
 // and does nothing while no sound plays, whose picture shrinks while the key is held.
 bool addBuiltInAction(const QString &profileFolder)
@@ -216,40 +325,6 @@ bool addBuiltInAction(const QString &profileFolder)
         return false;
     file.write(QJsonDocument(manifest).toJson());
     return true;
-}
-
-// Round trips of a text message through a WebSocket echo on the loopback.
-BenchFigures::Figures echoFigures(int rounds)
-{
-    QWebSocketServer server(QStringLiteral("echo"), QWebSocketServer::NonSecureMode);
-    if (!server.listen(QHostAddress::LocalHost, 0))
-        return {};
-    QObject::connect(&server, &QWebSocketServer::newConnection, &server, [&server] {
-        QWebSocket *socket = server.nextPendingConnection();
-        QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
-                         [socket](const QString &text) { socket->sendTextMessage(text); });
-    });
-    QWebSocket client;
-    int answers = 0;
-    QObject::connect(&client, &QWebSocket::textMessageReceived, &client, [&answers](const QString &) { ++answers; });
-    client.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort())));
-    if (!waitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }, 5000))
-        return {};
-    const QString message = messageText(QJsonObject{{"event", "setTitle"},
-                                                    {"context", kContext},
-                                                    {"payload", QJsonObject{{"title", "42"}}}});
-    std::vector<double> samples;
-    for (int i = 0; i < rounds; ++i) {
-        const int before = answers;
-        QElapsedTimer clock;
-        clock.start();
-        client.sendTextMessage(message);
-        if (!waitFor([&] { return answers > before; }, 2000))
-            break;
-        samples.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    client.close();
-    return BenchFigures::of(samples);
 }
 
 // One model of every family the edition connects, with the cells the press rounds use: the
@@ -357,7 +432,7 @@ Measure valueMeasure(const QString &name, double value, const QString &unit)
 // Key press to keyDown at the Node plugin, and key press of a built-in action to its pressed
 // picture written to the keypad, on one keypad; the names carry the model when one is given.
 void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActionCanvasLabel *builtIn,
-                   QUdpSocket &reports, int pressRounds, double composeFloorMs, const QString &model,
+                   ReportSocket &reports, int pressRounds, double composeFloorMs, const QString &model,
                    std::vector<Measure> *measures)
 {
     const QString suffix = model.isEmpty() ? QString() : QStringLiteral(", %1").arg(model);
@@ -368,24 +443,14 @@ void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActi
     // Some keypads run a key's action when the key goes up: there the road starts at the release.
     bool onRelease = false;
     for (int i = 0; i < pressRounds && pluginKeyCode >= 0; ++i) {
-        while (reports.hasPendingDatagrams())
-            reports.receiveDatagram();
+        reports.drain();
         qint64 heard = -1;
-        const auto keyDownHeard = [&] {
-            while (reports.hasPendingDatagrams()) {
-                const QList<QByteArray> words = reports.receiveDatagram().data().split(' ');
-                if (words.value(0) == "keyDown" && words.value(1) == context)
-                    heard = words.value(2).toLongLong();
-            }
-            return heard >= 0;
-        };
-        const qint64 pressed = monotonicNs();
-        pad.pressKey(pluginKeyCode);
-        const bool onPress = !onRelease && waitFor(keyDownHeard, i == 0 ? 500 : 2000);
-        const qint64 released = monotonicNs();
-        pad.releaseKey(pluginKeyCode);
+        const auto keyDownHeard = [&] { return takeReport(reports, "keyDown", context, &heard) >= 0; };
+        const qint64 pressed = fingerOn(pad, pluginKeyCode, 1);
+        const bool onPress = !onRelease && sleepUntil(keyDownHeard, i == 0 ? 500 : 2000);
+        const qint64 released = fingerOn(pad, pluginKeyCode, 0);
         if (!onPress)
-            waitFor(keyDownHeard, 2000);
+            sleepUntil(keyDownHeard, 2000);
         if (i == 0 && !onPress && heard >= released)
             onRelease = true;
         const qint64 start = onRelease ? released : pressed;
@@ -393,39 +458,50 @@ void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActi
             keyDownMs.push_back(double(heard - start) / 1e6);
         else if (keyDownMs.empty() && i >= 2)
             break; // three presses and no keyDown: this keypad's plugin key never answers
-        idleFor(20);
     }
     measures->push_back(timeMeasure(QStringLiteral("key %1 to keyDown in the Node plugin").arg(onRelease ? QStringLiteral("release") : QStringLiteral("press"))
                                         + suffix,
                                     keyDownMs, 0, QStringLiteral("n/a (no keyDown reached the plugin)")));
 
-    std::vector<double> pressMs, pressSeenMs;
+    std::vector<double> pressMs;
     if (builtIn && !builtIn->record().getThisActionUUID().isEmpty()) {
         const int key = builtIn->record().getLocation();
         const int code = pad.keyCodeForLocation(key);
         for (int i = 0; i < pressRounds && code >= 0; ++i) {
-            const QImage resting = pad.keyImage(key);
-            const qint64 pressed = steadyNs();
-            pad.pressKey(code);
-            const bool shown = waitFor([&] { return pad.keyImage(key) != resting; }, 2000);
-            const qint64 seen = steadyNs();
-            const qint64 written = keyPictureWrittenNs(pad, key);
-            pad.releaseKey(code);
-            waitFor([&] { return pad.keyImage(key) == resting; }, 2000);
+            const quint64 before = pad.recordCount();
+            // The finger's moment is on the monotonic clock, the keypad's on the steady one:
+            // the same clock here.
+            const qint64 pressed = fingerOn(pad, code, 1);
+            const bool shown = sleepUntil([&] { return keyPictureWrittenNs(pad, key, before) >= 0; }, 2000);
+            const qint64 written = keyPictureWrittenNs(pad, key, before);
+            const quint64 held = pad.recordCount();
+            fingerOn(pad, code, 0);
+            sleepUntil([&] { return keyPictureWrittenNs(pad, key, held) >= 0; }, 2000);
             if (shown && written >= pressed)
                 pressMs.push_back(double(written - pressed) / 1e6);
-            if (shown)
-                pressSeenMs.push_back(double(seen - pressed) / 1e6);
-            else if (pressSeenMs.empty() && i >= 2)
+            else if (pressMs.empty() && i >= 2)
                 break; // three presses and no pressed picture
-            idleFor(20);
         }
     }
     measures->push_back(timeMeasure(QStringLiteral("key press to pressed picture written") + suffix, pressMs,
                                     composeFloorMs, QStringLiteral("n/a (the pressed picture never came)")));
-    measures->push_back(timeMeasure(QStringLiteral("  seen on the interface thread"), pressSeenMs, 0,
-                                    QStringLiteral("n/a (the pressed picture never came)")));
 }
+
+const char kUsage[] =
+    "usage: kxpluginbench [--json] [--models] [rounds]\n"
+    "       kxpluginbench [--json] --idle [seconds]\n"
+    "       kxpluginbench [--json] --coldstart [runs] [idle seconds]\n"
+    "Times the plugin and press roads of the application on virtual keypads, beside floors measured\n"
+    "in the same run.\n"
+    "  --json        one JSON object per measure\n"
+    "  --models      the press measures again on one model of every family the edition connects\n"
+    "  rounds        the size of the run (1000): a quarter of it setTitle messages, a fifth\n"
+    "                presses per press measure\n"
+    "  --idle        only the idle processor use with eight virtual keypads over the seconds (60)\n"
+    "  --coldstart   the real program from exec to its first key picture, the given number of\n"
+    "                runs (6), then its memory 30 s after the exec and its idle processor use over\n"
+    "                the idle seconds (60, 0 for none), on an X server of its own\n"
+    "Needs node with the ws package of tests/node_modules.\n";
 
 } // namespace
 
@@ -438,6 +514,15 @@ int main(int argc, char **argv)
         std::vector<int> numbers;
         for (int i = 1; i < argc; ++i) {
             const QByteArray argument(argv[i]);
+            if (argument == "--help" || argument == "-h") {
+                std::fputs(kUsage, stdout);
+                return 0;
+            }
+            if (argument.startsWith('-') && argument != "--json" && argument != "--coldstart" && argument != "--idle"
+                && argument != "--models") {
+                std::fprintf(stderr, "kxpluginbench: unknown option %s\n%s", argument.constData(), kUsage);
+                return 2;
+            }
             if (argument == "--json")
                 json = true;
             else if (argument == "--coldstart")
@@ -484,8 +569,8 @@ int main(int argc, char **argv)
     }
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 
-    QUdpSocket reports;
-    if (!reports.bind(QHostAddress::LocalHost, 0)) {
+    ReportSocket reports;
+    if (!reports.bind()) {
         std::fprintf(stderr, "cannot open the report socket\n");
         return 1;
     }
@@ -609,16 +694,13 @@ int main(int argc, char **argv)
                                                                QStringLiteral("42"));
     QElapsedTimer floorClock;
     const double composeFloorMs = BenchFigures::floorFigures(floorKey, std::max(100, rounds), floorClock).median;
-    const BenchFigures::Figures echo = echoFigures(std::max(100, rounds));
 
-    // ---- setTitle from the Node plugin to the new key picture --------------------------------------
     // The bound plugin's Node program said where it listens for the bench's requests.
     const QString boundFolder = QStringLiteral("com.example.launchnode.kxPlugin");
     quint16 titlePort = 0;
     waitFor([&] {
         while (reports.hasPendingDatagrams()) {
-            const QByteArray datagram = reports.receiveDatagram().data();
-            const QList<QByteArray> words = datagram.split(' ');
+            const QList<QByteArray> words = reports.receiveDatagram().split(' ');
             if (words.value(0) == "ready" && QString::fromUtf8(words.value(2)).endsWith(QLatin1Char('/') + boundFolder))
                 titlePort = quint16(words.value(1).toUInt());
         }
@@ -628,39 +710,58 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the bound Node plugin never said where it listens\n");
         return 1;
     }
-    std::vector<double> titleMs, titleSeenMs;
-    for (int i = 0; i < rounds; ++i) {
-        const QImage before = pad->keyImage(location);
-        const QByteArray title = QByteArray::number(i);
-        while (reports.hasPendingDatagrams())
-            reports.receiveDatagram();
-        reports.writeDatagram("title " + title, QHostAddress::LocalHost, titlePort);
-        qint64 sent = -1;
-        qint64 seen = -1;
-        waitFor([&] {
-            while (reports.hasPendingDatagrams()) {
-                const QList<QByteArray> words = reports.receiveDatagram().data().split(' ');
-                if (words.value(0) == "sent" && words.value(1) == title)
-                    sent = words.value(2).toLongLong();
+    const int titleRounds = std::max(20, rounds / 4);
+
+    // The floor of a plugin's message: the same Node program sends it over a WebSocket of its own
+    // to a server of this program, whose thread sleeps until it comes, as the application's does.
+    std::vector<double> messageMs;
+    {
+        QWebSocketServer server(QStringLiteral("floor"), QWebSocketServer::NonSecureMode);
+        QMap<QByteArray, qint64> arrived;
+        if (server.listen(QHostAddress::LocalHost, 0)) {
+            QObject::connect(&server, &QWebSocketServer::newConnection, &server, [&server, &arrived] {
+                QWebSocket *socket = server.nextPendingConnection();
+                QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [&arrived](const QString &text) {
+                    const qint64 at = steadyNs();
+                    const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
+                    arrived.insert(message.value(QStringLiteral("payload")).toObject().value(QStringLiteral("title")).toString().toUtf8(), at);
+                });
+            });
+            const QByteArray port = QByteArray::number(server.serverPort());
+            // The first message opens the plugin's connection.
+            for (int i = -1; i < titleRounds; ++i) {
+                const QByteArray key = QByteArray::number(i);
+                reports.drain();
+                reports.writeDatagram("ping " + key + ' ' + port, titlePort);
+                qint64 sent = -1;
+                sleepUntil([&] { return takeReport(reports, "pinged", key, &sent) >= 0 && arrived.contains(key); }, 5000);
+                if (i >= 0 && sent >= 0 && arrived.value(key, -1) >= sent)
+                    messageMs.push_back(double(arrived.value(key) - sent) / 1e6);
             }
-            if (seen < 0 && pad->keyImage(location) != before)
-                seen = steadyNs();
-            return sent >= 0 && seen >= 0;
+        }
+    }
+    const double messageFloorMs = BenchFigures::of(messageMs).median;
+
+    // ---- setTitle from the Node plugin to the new key picture --------------------------------------
+    std::vector<double> titleMs;
+    for (int i = 0; i < titleRounds; ++i) {
+        const QByteArray title = QByteArray::number(i);
+        reports.drain();
+        const quint64 before = pad->recordCount();
+        reports.writeDatagram("title " + title, titlePort);
+        qint64 sent = -1;
+        const bool written = sleepUntil([&] {
+            return takeReport(reports, "sent", title, &sent) >= 0 && keyPictureWrittenNs(*pad, location, before) >= 0;
         }, 5000);
-        if (sent < 0 || seen < 0)
-            continue;
-        const qint64 written = keyPictureWrittenNs(*pad, location);
-        if (written >= sent)
-            titleMs.push_back(double(written - sent) / 1e6);
-        titleSeenMs.push_back(double(seen - sent) / 1e6);
+        const qint64 at = keyPictureWrittenNs(*pad, location, before);
+        if (written && at >= sent)
+            titleMs.push_back(double(at - sent) / 1e6);
     }
     measures.push_back(timeMeasure(QStringLiteral("setTitle to key picture written"), titleMs,
-                                   echo.median + composeFloorMs, QStringLiteral("n/a (no title reached the keypad)")));
-    // The window's thread draws the window's own replica of the key before this program's loop,
-    // which runs on that thread, can look at the keypad again.
-    measures.push_back(timeMeasure(QStringLiteral("  seen on the interface thread"), titleSeenMs, 0,
+                                   messageMs.empty() ? 0 : messageFloorMs + composeFloorMs,
                                    QStringLiteral("n/a (no title reached the keypad)")));
-    measures.push_back(timeMeasure(QStringLiteral("  floor: loopback WebSocket echo"), {echo.median}, 0, {}));
+    measures.push_back(timeMeasure(QStringLiteral("  floor: the plugin's message to a sleeping server"), messageMs, 0,
+                                   QStringLiteral("n/a (the plugin's floor message never came)")));
     measures.push_back(timeMeasure(QStringLiteral("  floor: bare compose and encode of the key"), {composeFloorMs}, 0, {}));
     idleFor(100);
 

@@ -1,5 +1,7 @@
 #include "gauge.h"
 
+#include "wsclient.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -91,37 +93,9 @@ std::string gaugeSvg(const std::string &label, const Reading &reading)
     return svg;
 }
 
-std::string base64(const std::string &bytes)
-{
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned value = (unsigned(static_cast<unsigned char>(bytes[i])) << 16)
-                               | (unsigned(static_cast<unsigned char>(bytes[i + 1])) << 8)
-                               | unsigned(static_cast<unsigned char>(bytes[i + 2]));
-        out.push_back(alphabet[(value >> 18) & 63]);
-        out.push_back(alphabet[(value >> 12) & 63]);
-        out.push_back(alphabet[(value >> 6) & 63]);
-        out.push_back(alphabet[value & 63]);
-    }
-    const size_t rest = bytes.size() - i;
-    if (rest > 0) {
-        unsigned value = unsigned(static_cast<unsigned char>(bytes[i])) << 16;
-        if (rest == 2)
-            value |= unsigned(static_cast<unsigned char>(bytes[i + 1])) << 8;
-        out.push_back(alphabet[(value >> 18) & 63]);
-        out.push_back(alphabet[(value >> 12) & 63]);
-        out.push_back(rest == 2 ? alphabet[(value >> 6) & 63] : '=');
-        out.push_back('=');
-    }
-    return out;
-}
-
 std::string svgDataUri(const std::string &svg)
 {
-    return "data:image/svg+xml;base64," + base64(svg);
+    return "data:image/svg+xml;base64," + KXPluginClient::base64(svg);
 }
 
 } // namespace KXMonitor

@@ -10,7 +10,6 @@
 namespace KXMonitor {
 
 std::string gaugeSvg(const std::string &label, const Reading &reading);
-std::string base64(const std::string &bytes);
 // "data:image/svg+xml;base64,..."
 std::string svgDataUri(const std::string &svg);
 

@@ -6,9 +6,8 @@
 
 #include "monitorplugin.h"
 #include "monitorreaders.h"
+#include "pluginstart.h"
 #include "wsclient.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,24 +15,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
 
 namespace {
-
-std::string argument(int argc, char **argv, const char *name)
-{
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], name) == 0)
-            return argv[i + 1];
-    }
-    return std::string();
-}
 
 double now()
 {
@@ -45,30 +32,16 @@ double now()
 
 int main(int argc, char **argv)
 {
-    // The plugin has no reason to outlive the application that started it.
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    ::signal(SIGPIPE, SIG_IGN);
-
-    const std::string portText = argument(argc, argv, "-port");
-    const std::string uuid = argument(argc, argv, "-pluginUUID");
-    std::string registerEvent = argument(argc, argv, "-registerEvent");
-    if (registerEvent.empty())
-        registerEvent = "registerPlugin";
-    char *end = nullptr;
-    const long port = std::strtol(portText.c_str(), &end, 10);
-    if (portText.empty() || *end != '\0' || port < 1 || port > 65535 || uuid.empty()) {
-        std::fprintf(stderr, "kxsystemmonitor: started without -port and -pluginUUID\n");
+    KXPluginClient::followParentProcess();
+    KXPluginClient::PluginStart start;
+    std::string error;
+    if (!KXPluginClient::parsePluginStart(argc, argv, &start, &error)) {
+        std::fprintf(stderr, "kxsystemmonitor: %s\n", error.c_str());
         return 2;
     }
-
-    KXMonitor::WebSocketClient client;
-    std::string error;
-    if (!client.connectTo(int(port), &error)) {
-        std::fprintf(stderr, "kxsystemmonitor: cannot reach the application on port %ld: %s\n", port, error.c_str());
-        return 1;
-    }
-    if (!client.sendText(nlohmann::json{{"event", registerEvent}, {"uuid", uuid}}.dump())) {
-        std::fprintf(stderr, "kxsystemmonitor: the registration could not be sent\n");
+    KXPluginClient::WebSocketClient client;
+    if (!KXPluginClient::connectAndRegister(client, start, &error)) {
+        std::fprintf(stderr, "kxsystemmonitor: %s\n", error.c_str());
         return 1;
     }
 

@@ -1,7 +1,7 @@
 // The splash screen shown while the application builds its main window. It is started by the
 // application with six arguments (image, "1"/"0" for drawing the texts, product name, version
 // line, centre text, and one unused) and ends when the application closes or kills it, or when
-// the application itself ends.
+// the application itself ends; the application gives its process id in KEXORA_SPLASH_PARENT.
 #include <QApplication>
 #include <QFileInfo>
 #include <QMovie>
@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -94,10 +95,12 @@ private:
 int main(int argc, char *argv[])
 {
     // A splash that outlives the application (which crashed or was killed) would stay on the
-    // screen for good: end with the parent.
-    const pid_t parent = ::getppid();
+    // screen for good: end with the parent. The application names itself, because it may be
+    // gone before this line runs, and the parent then seen is whoever took the orphan over.
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (::getppid() != parent)
+    const char *named = std::getenv("KEXORA_SPLASH_PARENT");
+    const long starter = named ? std::strtol(named, nullptr, 10) : 0;
+    if (starter > 0 ? ::getppid() != pid_t(starter) : ::getppid() == 1)
         return 0;
 
     QApplication app(argc, argv);

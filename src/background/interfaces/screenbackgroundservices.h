@@ -45,6 +45,11 @@ namespace ScreenBackgrounds {
 // goes into the view's slot (ending the one there) and runs. False when the view has no device.
 bool startVideo(KXDeviceDisplayWidget *view, int area, const QString &path, const VedioFloatPair &pair);
 
+// A new screen background editor for the view's device (the previous editor goes),
+// application-modal, its area chosen as for openEditor, placed centred on the view's window and
+// not shown yet. Null when the view has no device.
+KXRiqualBackGroundStyle *newEditor(KXDeviceDisplayWidget *view, int isTop = -1);
+
 // Opens a new screen background editor for the view's device (the previous editor goes),
 // application-modal, and loads the file. isTop 0 or 1 chooses the knob or keys area (its entry
 // of the editor's area list) as the recording toolbar does; -1 leaves the editor's own choice.

@@ -1,6 +1,7 @@
 #include "inspector/forms/kxdelayform.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "cell/multiactionrunner.h"
 #include "common/actionkindnames.h"
 #include "inspector/forms/formsupport.h"
 
@@ -36,13 +37,10 @@ void KXDelayForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     if (!cell)
         return;
     QJsonObject settings = cell->record().getMultiActionItemSettingsData(itemIndex);
-    int delay = defaultDelay;
-    if (settings.contains(QLatin1String("delay"))) {
-        const QJsonValue value = settings.value(QLatin1String("delay"));
-        const double number = value.toDouble(-1);
-        delay = value.isDouble() && number == double(int(number)) ? int(number) : defaultDelay;
-    } else if (itemIndex >= 0 && itemIndex < cell->record().getActionData().Actions.size()) {
-        settings.insert(QStringLiteral("delay"), defaultDelay);
+    const int delay = MultiAction::delayOfSettings(settings);
+    if (!settings.contains(QLatin1String("delay")) && itemIndex >= 0
+        && itemIndex < cell->record().getActionData().Actions.size()) {
+        settings.insert(QStringLiteral("delay"), delay);
         cell->record().setMultiActionItemSettingsData(settings, itemIndex);
     }
     m_delay->setText(QString::number(delay));

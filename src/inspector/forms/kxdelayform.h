@@ -4,15 +4,13 @@
 
 class QLineEdit;
 
-// The form of a pause between the steps of a multi-action: its length in milliseconds ("delay",
-// 1000 when the step has none yet).
+// The form of a pause between the steps of a multi-action: its length in milliseconds ("delay";
+// a step without one gets the default delay of every step, stored as the form shows it).
 class KXDelayForm : public KXInspectorForm
 {
     Q_OBJECT
 
 public:
-    static constexpr int defaultDelay = 1000;
-
     explicit KXDelayForm(QWidget *parent = nullptr);
     void fill(KXActionCanvasLabel *cell, int itemIndex) override;
     QLineEdit *delayEdit() const { return m_delay; }

@@ -23,7 +23,7 @@
 
 using InspectorForm::text;
 
-KX_REGISTER_INSPECTOR_FORM(KXHotkeyForm, {"com.brenwick.kexora.system.hotkey", "com.brenwick.kexora.system.super.hotkey",
+KX_REGISTER_INSPECTOR_FORM(KXHotkeyForm, {ActionKinds::kHotkey, ActionKinds::kSuperHotkey,
                                           "com.brenwick.kexora.hardware.system.hotkey",
                                           "com.brenwick.kexora.obsstudio.shortcutup",
                                           "com.brenwick.kexora.obsstudio.shortcutdn"})
@@ -31,8 +31,8 @@ KX_REGISTER_INSPECTOR_FORM(KXHotkeySwitchForm, {"com.brenwick.kexora.system.hotk
 
 namespace {
 
-const QString superHotkey = QStringLiteral("com.brenwick.kexora.system.super.hotkey");
-const QString plainHotkey = QStringLiteral("com.brenwick.kexora.system.hotkey");
+using ActionKinds::kHotkey;
+using ActionKinds::kSuperHotkey;
 
 // The hotkey record with three entries, stored ones in place of blanks.
 QJsonArray workingEntries(const QJsonObject &settings)
@@ -94,7 +94,7 @@ bool KXHotkeyFormBase::isKnobCell() const
 
 bool KXHotkeyFormBase::refusesFunctionKeys() const
 {
-    return editedCell() && editedCell()->record().getActionUUID() == superHotkey;
+    return editedCell() && editedCell()->record().getActionUUID() == kSuperHotkey;
 }
 
 int KXHotkeyFormBase::entryIndexOf(int row) const
@@ -329,7 +329,7 @@ void KXHotkeyForm::showSingleHotkeyRow(const QString &uuid)
         remark->hide();
     m_captions[2]->setText(text("Hotkey_", QStringLiteral("热键：")));
     showEntry(m_captureButtons[2], 0);
-    m_menuButtons[2]->setShowFunctionKeys(uuid != superHotkey);
+    m_menuButtons[2]->setShowFunctionKeys(uuid != kSuperHotkey);
 }
 
 void KXHotkeyForm::showRows(bool turnRows)
@@ -371,7 +371,7 @@ void KXHotkeyForm::fillCell(KXCellRecord &record)
     const QSignalBlocker groupBlocker(m_clickModeGroup);
     if (!isKnobCell()) {
         m_clickModes->hide();
-        if (uuid == plainHotkey) {
+        if (uuid == kHotkey) {
             int index = settings.value(QLatin1String("hotkeyRadioButtonIndex")).toInt(-1);
             if (index < 0) {
                 index = 0;
@@ -428,7 +428,7 @@ void KXHotkeyForm::fillItem(KXCellRecord &record, int itemIndex)
         const bool countShown = index == 0;
         m_executionCountLabel->setVisible(countShown);
         m_executionCount->setVisible(countShown);
-        m_clickModes->setVisible(uuid == plainHotkey);
+        m_clickModes->setVisible(uuid == kHotkey);
         clickModeButton(0)->show();
         clickModeButton(1)->hide();
         clickModeButton(2)->show();

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QJsonArray>
+#include <QIcon>
 #include <QLabel>
 #include <QPair>
 #include <QPushButton>
@@ -383,9 +384,13 @@ KXFolderForm::KXFolderForm(QWidget *parent)
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("folderCount"));
     m_count->setFixedHeight(24);
-    m_open = new QPushButton(QStringLiteral("→"), this);
+    // The same arrow as the multi-action form's, that opens what the key holds.
+    m_open = new QPushButton(this);
     m_open->setObjectName(QStringLiteral("folderOpen"));
     m_open->setFixedSize(24, 24);
+    m_open->setIcon(QIcon(QStringLiteral(":/images/arrow_right_icon.png")));
+    m_open->setIconSize(QSize(12, 12));
+    m_open->setToolTip(text("openFolder", "打开文件夹"));
     auto *layout = KXFormSupport::captionRow(this, text("Include_", "包含："), m_count);
     layout->addWidget(m_open);
     auto *outer = new QVBoxLayout(this);

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextDocument>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -74,6 +75,11 @@ KXTextForm::KXTextForm(QWidget *parent)
     m_text->setPlaceholderText(text("TextPlaceholderText", QStringLiteral("在此处添加文本。")));
     m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Five lines tall: with its counter and its two choices the form fits the panel of a window
+    // of 1200 x 800 as it opens, and a longer text scrolls inside the field.
+    m_text->ensurePolished();
+    m_text->setFixedHeight(5 * m_text->fontMetrics().lineSpacing() + 2 * m_text->frameWidth()
+                           + 2 * int(m_text->document()->documentMargin()));
     textRow->addWidget(m_text);
     layout->addLayout(textRow);
 

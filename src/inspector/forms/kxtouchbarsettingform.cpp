@@ -12,6 +12,7 @@
 #include "profile/kxprofilemanager.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
@@ -113,7 +114,12 @@ KXTouchbarSettingForm::KXTouchbarSettingForm(QWidget *parent)
     }
     m_borderStyle = new QComboBox(this);
     m_borderStyle->setObjectName(QStringLiteral("stripBorderStyle"));
-    m_borderStyle->setFixedSize(80, 24);
+    // As wide as its longest choice, in the look of the forms' other drop-downs.
+    m_borderStyle->setFixedHeight(24);
+    m_borderStyle->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    QFile comboLook(QStringLiteral(":/qss/QComboBox.qss"));
+    if (comboLook.open(QIODevice::ReadOnly))
+        m_borderStyle->setStyleSheet(QString::fromUtf8(comboLook.readAll()));
     // The numbers are stored; the cell draws 2 as dashes and 3 as dots, so the words follow that.
     m_borderStyle->addItems({text("None", "无"), text("solid", "实线"), text("dashed", "虚线"), text("dotted", "点线"),
                              text("double", "双线"), text("3d", "3D")});

@@ -1,6 +1,7 @@
-#include "account/downloadtool.h"
+#include "common/downloadtool.h"
 
 #include "common/networkclient.h"
+#include "common/utilities_safewrite.h"
 
 #include <QDir>
 #include <QNetworkRequest>
@@ -37,7 +38,7 @@ void DownloadTool::startDownload(const QUrl &url, const QString &fileName, qint6
                         && QDir::toNativeSeparators(fileName) == QDir::toNativeSeparators(m_fileName)
                         && m_received > 0;
     m_file.setFileName(fileName);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!Utilities::openFileSafely(m_file, QIODevice::WriteOnly | QIODevice::Append)) {
         m_downloading = false;
         failAttempt(QNetworkReply::UnknownContentError,
                     QStringLiteral("part file cannot be written: ") + m_file.errorString(), false);

@@ -1,7 +1,5 @@
 #include "wsclient.h"
 
-#include "gauge.h"
-
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
@@ -16,7 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace KXMonitor {
+namespace KXPluginClient {
 
 namespace {
 
@@ -51,6 +49,34 @@ std::string headerValue(const std::string &head, const std::string &name)
 }
 
 } // namespace
+
+std::string base64(const std::string &bytes)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned value = (unsigned(static_cast<unsigned char>(bytes[i])) << 16)
+                               | (unsigned(static_cast<unsigned char>(bytes[i + 1])) << 8)
+                               | unsigned(static_cast<unsigned char>(bytes[i + 2]));
+        out.push_back(alphabet[(value >> 18) & 63]);
+        out.push_back(alphabet[(value >> 12) & 63]);
+        out.push_back(alphabet[(value >> 6) & 63]);
+        out.push_back(alphabet[value & 63]);
+    }
+    const size_t rest = bytes.size() - i;
+    if (rest > 0) {
+        unsigned value = unsigned(static_cast<unsigned char>(bytes[i])) << 16;
+        if (rest == 2)
+            value |= unsigned(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        out.push_back(alphabet[(value >> 18) & 63]);
+        out.push_back(alphabet[(value >> 12) & 63]);
+        out.push_back(rest == 2 ? alphabet[(value >> 6) & 63] : '=');
+        out.push_back('=');
+    }
+    return out;
+}
 
 WebSocketClient::~WebSocketClient()
 {
@@ -289,4 +315,4 @@ void WebSocketClient::close()
     m_inFragments = false;
 }
 
-} // namespace KXMonitor
+} // namespace KXPluginClient

@@ -1,9 +1,10 @@
-#include "account/downloader.h"
+#include "common/downloader.h"
 
-#include "account/downloadtool.h"
-#include "account/kxservicepolicy.h"
+#include "common/downloadtool.h"
+#include "common/kxservicepolicy.h"
 #include "common/languageutilities.h"
 #include "common/networkclient.h"
+#include "common/utilities_safewrite.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -234,7 +235,7 @@ void Downloader::singleDownload(const QUrl &url, qint64 length, const QString &f
     const QString assembly = assemblyFileName(fileName);
     QFile file(assembly);
     file.remove();
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!Utilities::openFileSafely(file, QIODevice::WriteOnly)) {
         qWarning() << "Downloader: cannot write" << file.errorString();
         fail(QNetworkReply::UnknownContentError, QStringLiteral("cannot write: ") + file.errorString());
         return;
@@ -381,7 +382,7 @@ bool Downloader::mergeFileData(const QString &fileName, const QStringList &partF
     if (fileName.isEmpty() || partFiles.isEmpty())
         return false;
     QFile target(fileName);
-    if (!target.open(QIODevice::ReadWrite | QIODevice::Truncate))
+    if (!Utilities::openFileSafely(target, QIODevice::ReadWrite | QIODevice::Truncate))
         return false;
     const qint64 partSize = m_totalSize / qMax(1, partFiles.size());
     bool whole = true;
@@ -538,7 +539,7 @@ void Downloader::requestFile(const QString &url, const QString &target, const QS
     auto file = std::make_shared<QFile>(assembly);
     file->remove();
     if (!KXServicePolicy::isAllowed(address) || QFileInfo(target).fileName().isEmpty()
-        || !file->open(QIODevice::WriteOnly)) {
+        || !Utilities::openFileSafely(*file, QIODevice::WriteOnly)) {
         QTimer::singleShot(0, context, [done] { done(false); });
         return;
     }

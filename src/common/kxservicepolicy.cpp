@@ -1,4 +1,4 @@
-#include "account/kxservicepolicy.h"
+#include "common/kxservicepolicy.h"
 
 #include "common/networkclient.h"
 

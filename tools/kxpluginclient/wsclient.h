@@ -1,13 +1,16 @@
 #pragma once
 
-// A small WebSocket client (RFC 6455) for the plugin's one connection to the application's
+// A small WebSocket client (RFC 6455) for a native plugin's one connection to the application's
 // plugin server on the loopback interface: the opening handshake, masked text frames out,
-// text messages in (fragments joined), ping answered, close followed.
+// text messages in (fragments joined), ping answered, close followed. Plain C++ (no Qt), so that
+// the plugin programs stay small in memory.
 
 #include <string>
 #include <vector>
 
-namespace KXMonitor {
+namespace KXPluginClient {
+
+std::string base64(const std::string &bytes);
 
 class WebSocketClient
 {
@@ -46,4 +49,4 @@ private:
     bool m_fragmentsAreText = false;
 };
 
-} // namespace KXMonitor
+} // namespace KXPluginClient

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/kxservicepolicy.h"
+#include "common/kxservicepolicy.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,0 +1,76 @@
+#include "app/startquestions.h"
+
+#include "system/kxapplicationvisibility.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+StartQuestions::StartQuestions(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void StartQuestions::ask(Question question)
+{
+    if (m_stopped || !question)
+        return;
+    m_waiting.append(std::move(question));
+    next();
+}
+
+void StartQuestions::stop()
+{
+    m_stopped = true;
+    m_waiting.clear();
+}
+
+void StartQuestions::bringToFront()
+{
+    QWidget *question = m_shown && m_shown->isVisible() ? m_shown.data() : nullptr;
+    // A question asked in a loop of its own is the modal window of that loop.
+    if (!question && m_asking)
+        question = QApplication::activeModalWidget();
+    if (!question)
+        return;
+    question->raise();
+    question->activateWindow();
+}
+
+bool StartQuestions::busy() const
+{
+    // A window hidden along with the main window, or with the whole application, is still
+    // waiting for its answer.
+    return m_asking || (m_shown && (!m_shown->isHidden() || KXApplicationVisibility::isHidden()));
+}
+
+void StartQuestions::next()
+{
+    while (!m_stopped && !busy() && !m_waiting.isEmpty()) {
+        const Question question = m_waiting.takeFirst();
+        m_asking = true;
+        QWidget *shown = question();
+        m_asking = false;
+        if (m_shown)
+            m_shown->removeEventFilter(this);
+        m_shown = shown;
+        if (shown && !shown->isHidden()) {
+            shown->installEventFilter(this);
+            connect(shown, &QObject::destroyed, this, &StartQuestions::nextLater);
+        }
+    }
+}
+
+void StartQuestions::nextLater()
+{
+    QTimer::singleShot(0, this, &StartQuestions::next);
+}
+
+bool StartQuestions::eventFilter(QObject *watched, QEvent *event)
+{
+    // The next question once the answer's own work is done.
+    if (watched == m_shown && event->type() == QEvent::Hide)
+        nextLater();
+    return QObject::eventFilter(watched, event);
+}

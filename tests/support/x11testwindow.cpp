@@ -1,0 +1,143 @@
+#include "x11testwindow.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+
+namespace {
+
+Display *display()
+{
+    static Display *connection = std::getenv("DISPLAY") ? XOpenDisplay(nullptr) : nullptr;
+    return connection;
+}
+
+} // namespace
+
+namespace X11TestWindow {
+
+bool displayAvailable()
+{
+    return display() != nullptr;
+}
+
+unsigned long create(const char *instance, const char *windowClass, long processId)
+{
+    Display *d = display();
+    if (!d)
+        return 0;
+    const Window window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+    XClassHint hint;
+    hint.res_name = const_cast<char *>(instance);
+    hint.res_class = const_cast<char *>(windowClass);
+    XSetClassHint(d, window, &hint);
+    const long pid = processId;
+    XChangeProperty(d, window, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(&pid), 1);
+    XSync(d, False);
+    return window;
+}
+
+void makeActive(unsigned long window)
+{
+    Display *d = display();
+    if (!d)
+        return;
+    const long id = long(window);
+    XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_ACTIVE_WINDOW", False), XA_WINDOW, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char *>(&id), 1);
+    XSync(d, False);
+}
+
+void destroy(unsigned long window)
+{
+    Display *d = display();
+    if (!d)
+        return;
+    XDestroyWindow(d, Window(window));
+    XSync(d, False);
+}
+
+QList<Shown> shownWindowsOf(long processId)
+{
+    QList<Shown> shown;
+    Display *d = display();
+    if (!d)
+        return shown;
+    const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+    const Atom nameAtom = XInternAtom(d, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    const Atom typeAtom = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dialogAtom = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    // Windows may go while they are looked at: their errors are not the test's.
+    XErrorHandler previous = XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(d, children[i], &attributes) || attributes.map_state != IsViewable)
+                continue;
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0;
+            unsigned long left = 0;
+            unsigned char *data = nullptr;
+            long owner = 0;
+            if (XGetWindowProperty(d, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &left,
+                                   &data) == Success
+                && data && format == 32 && items == 1)
+                owner = long(reinterpret_cast<unsigned long *>(data)[0]);
+            if (data)
+                XFree(data);
+            if (owner != processId)
+                continue;
+            Shown window;
+            window.window = children[i];
+            data = nullptr;
+            if (XGetWindowProperty(d, children[i], nameAtom, 0, 1024, False, utf8, &type, &format, &items, &left,
+                                   &data) == Success
+                && data && format == 8)
+                window.title = QString::fromUtf8(reinterpret_cast<const char *>(data), int(items));
+            if (data)
+                XFree(data);
+            data = nullptr;
+            if (XGetWindowProperty(d, children[i], typeAtom, 0, 16, False, XA_ATOM, &type, &format, &items, &left,
+                                   &data) == Success
+                && data && format == 32) {
+                for (unsigned long t = 0; t < items; ++t)
+                    window.dialog = window.dialog || reinterpret_cast<Atom *>(data)[t] == dialogAtom;
+            }
+            if (data)
+                XFree(data);
+            shown.append(window);
+        }
+    }
+    if (children)
+        XFree(children);
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    return shown;
+}
+
+void askToClose(unsigned long window)
+{
+    Display *d = display();
+    if (!d)
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window(window);
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, Window(window), False, NoEventMask, &event);
+    XSync(d, False);
+}
+
+} // namespace X11TestWindow

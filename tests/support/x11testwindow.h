@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Plain X11 windows and the root window's properties, through a connection of the test's own
+// (not Qt's): a window made the active one as a window manager would, the top-level windows a
+// process shows, and the close request a window manager sends. Without a display every call
+// does nothing and the lists are empty.
+namespace X11TestWindow {
+
+bool displayAvailable();
+// A window with the class hint and process id; 0 on failure.
+unsigned long create(const char *instance, const char *windowClass, long processId);
+// Sets the root window's _NET_ACTIVE_WINDOW (to any id, a destroyed one included).
+void makeActive(unsigned long window);
+void destroy(unsigned long window);
+
+// A top-level window on screen: its id, its title and whether it says it is a dialog
+// (_NET_WM_WINDOW_TYPE_DIALOG: message boxes and dialogs, not main windows).
+struct Shown
+{
+    unsigned long window = 0;
+    QString title;
+    bool dialog = false;
+};
+// The mapped top-level windows whose _NET_WM_PID is that process, in stacking order (bottom first).
+QList<Shown> shownWindowsOf(long processId);
+// Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
+void askToClose(unsigned long window);
+
+} // namespace X11TestWindow
