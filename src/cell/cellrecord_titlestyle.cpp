@@ -1,23 +1,16 @@
 #include "cell/cellrecord.h"
 
-<<<<<<< HEAD
 #include "cell/cellpluginsystem.h"
 #include "common/kxservices.h"
-=======
 #include "common/kxsettings.h"
->>>>>>> c264aa5f
 #include "common/utilities_language.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/modeltitles.h"
 #include "edition/kxcoreconfiguration.h"
-<<<<<<< HEAD
-=======
-#include "plugin/kxpluginmanager.h"
 
 #include <QHash>
 #include <QMutex>
->>>>>>> c264aa5f
 
 namespace {
 

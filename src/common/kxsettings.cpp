@@ -387,19 +387,14 @@ bool KXSettings::apply(const Changes &changes)
                 it = values.erase(it);
         }
         m_values = values;
+        ++m_writes;
         target = m_path;
         if (!serialize(target, values, &bytes)) {
             qWarning().noquote() << "The settings could not be put in the settings file's form for" << target;
             return false;
         }
     }
-<<<<<<< HEAD
     return writeFile(target, bytes);
-=======
-    m_values = values;
-    ++m_writes;
-    return writeLocked(values);
->>>>>>> c264aa5f
 }
 
 bool KXSettings::writeFile(const QString &path, const QByteArray &bytes)

@@ -302,7 +302,7 @@ private slots:
         QVERIFY(look && look->baseStyle());
         QCOMPARE(look->baseStyle()->name().toLower(), style.toLower());
         window->resize(1200, 800);
-        QTest::qWait(200);
+        QVERIFY(KXTest::waitForSize(window.get(), QSize(1200, 800)));
         int unchosenModes = 0;
         for (QRadioButton *mode : view->findChildren<QRadioButton *>())
             unchosenModes += mode->isVisible() && !mode->isChecked();
@@ -313,7 +313,7 @@ private slots:
         QVERIFY(dialog);
         for (const char *tab : {"General", "Device"}) {
             QVERIFY(SettingsDialog::showTab(dialog, QString::fromLatin1(tab)));
-            QTest::qWait(100);
+            QVERIFY(KXTest::settle());
             faults << unreadable(QStringLiteral("settings ") + QString::fromLatin1(tab), LowContrast::inWindow(dialog));
         }
         dialog->close();
