@@ -199,8 +199,6 @@ Kexora::Kexora(QWidget *parent)
         const Utilities::WriteOutcome failure = KXPendingWrites::instance().lastFailure();
         tellSaveFailed(QDir::toNativeSeparators(failure.folder), failure.reason);
     }
-    connect(profiles, &KXProfileManager::sigUnsavedChangesSaved, this,
-            [] { qInfo() << "Changes that could not be saved before are saved now"; });
     registerProfiles(profiles);
     // The error information names no profile while the default profiles are installed, so that
     // a crash there does not set aside an innocent profile.

@@ -570,6 +570,11 @@ QString getActionCategory(const QString &actionId, const QString &pluginFolder, 
     return folderCategory(pluginFolder, editionId);
 }
 
+bool isBuiltInCategoryAction(const QString &actionId)
+{
+    return actionCategory(actionId) != Category::None;
+}
+
 // ---- Names -------------------------------------------------------------------------------------
 
 bool isSceneNameExist(const QString &key, const QString &name)

@@ -51,6 +51,9 @@ QString getPluginCategory(const QString &pluginId, const QString &pluginsFolder,
                           const QString &editionId);
 QString getActionCategory(const QString &actionId, const QString &pluginFolder, const QString &editionCategory,
                           const QString &editionId);
+// Whether the action is one of the kinds whose category the application names itself (in the
+// interface language), whatever a plugin manifest says.
+bool isBuiltInCategoryAction(const QString &actionId);
 
 // ---- Names that may be the translation of a known key ------------------------------------------
 bool isSceneNameExist(const QString &key, const QString &name);

@@ -134,7 +134,7 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
 
         knobModeButton = lightGrayRadio(LanguageUtilities::instance()->getTranslation(QStringLiteral("KnobMode"), QStringLiteral("旋钮模式")), this);
         knobModeButton->setChecked(true);
-        touchbarModeButton = lightGrayRadio(LanguageUtilities::instance()->getTranslation(QStringLiteral("TouchbarMode"), QStringLiteral("Touchbar模式")), this);
+        touchbarModeButton = lightGrayRadio(LanguageUtilities::instance()->getTranslation(QStringLiteral("TouchbarMode"), QStringLiteral("触控栏模式")), this);
         fixSize(stripBlankButton2, rowOf(touchbarModeButton));
 
         auto *modeButtons = new QButtonGroup(this);

@@ -213,7 +213,9 @@ KXMultiActionListWidget::RowLook KXMultiActionListWidget::lookOfStoredStep(const
 
 QString KXMultiActionListWidget::categoryOf(const PluginData &plugin, const QString &actionUUID) const
 {
-    if (!plugin.Category.isEmpty())
+    // The application's own kinds name their category in the interface language, as the list and
+    // the rows of stored and pasted steps do; a plugin's manifest names its own.
+    if (!plugin.Category.isEmpty() && !Utilities::isBuiltInCategoryAction(actionUUID))
         return plugin.Category;
     return Utilities::getActionCategory(actionUUID, plugin.PluginDirPath + QLatin1Char('/') + plugin.PluginName,
                                         KXCoreConfiguration::getCategory(), KXCoreConfiguration::getSoftwareUUID());

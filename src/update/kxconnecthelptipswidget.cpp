@@ -67,7 +67,7 @@ KXConnectHelpTipsWidget::KXConnectHelpTipsWidget()
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(405, 236);
-    setWindowTitle(QStringLiteral("Tips"));
+    setWindowTitle(LanguageUtilities::instance()->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示")));
     initWidget();
 }
 

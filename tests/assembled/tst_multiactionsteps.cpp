@@ -313,6 +313,24 @@ private slots:
         QVERIFY2(first.endsWith(QStringLiteral("文本")), qPrintable(first));
         const QString second = steps->item(1)->data(KXMultiActionListWidgetItemDelegate::TextRole).toString();
         QVERIFY2(second.endsWith(QStringLiteral("Mine")), qPrintable(second));
+
+        // A step added from the list names its category as the list shows it, by a double
+        // click and by a drag alike.
+        KXActionTreeWidget *tree = window->actionCatalogue();
+        QTRY_VERIFY(tree->isMultiActionMode());
+        QTreeWidgetItem *row = rowOf(tree, kWebsite);
+        QVERIFY(row);
+        QTRY_VERIFY(!row->isHidden());
+        const QString category = row->parent()->data(0, KXActionTreeWidget::NameRole).toString();
+        QCOMPARE(category, QStringLiteral("工具箱"));
+        doubleClickRow(tree, row);
+        QTRY_COMPARE(steps->count(), 3);
+        QVERIFY(dragRowToList(row, steps));
+        QTRY_COMPARE(steps->count(), 4);
+        for (int added : {2, 3}) {
+            const QString text = steps->item(added)->data(KXMultiActionListWidgetItemDelegate::TextRole).toString();
+            QVERIFY2(text.startsWith(category), qPrintable(text));
+        }
     }
 
     void doubleClickAddsAStep()

@@ -199,8 +199,11 @@ private slots:
         QCOMPARE(added.value("Settings").toObject(), expectedSettings);
         QVERIFY(!added.value("ActionID").toString().isEmpty());
         QCOMPARE(rowTexts(*list), storedNames());
+        // The application's own kinds name their category as the action list does; a plugin's
+        // action takes its manifest's.
+        const bool builtIn = uuid.startsWith(QLatin1String("com.brenwick.kexora."));
         QCOMPARE(list->item(expectedRow)->data(KXMultiActionListWidgetItemDelegate::TextRole).toString(),
-                 QStringLiteral("Tools: New"));
+                 builtIn ? QStringLiteral("Toolbox: New") : QStringLiteral("Tools: New"));
         QCOMPARE(list->item(expectedRow)->data(KXMultiActionListWidgetItemDelegate::IconPathRole).toString(),
                  QStringLiteral("/plugins/com.example.tool.kxPlugin/icon"));
         // The new step is current, and the cell's events address it.
