@@ -208,9 +208,6 @@ private slots:
         Assembled::Window window;
         KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Kvokve674"), QStringLiteral("READ0002"));
         QVERIFY(view);
-        // The first start's question, coming while a menu is open, would close it: it is
-        // answered first, as a user would.
-        Assembled::dismissUsageQuestion();
         KXDeviceBackGroundDisplayWidget *frame = view->getBackGroundDisplayWidget();
         QVERIFY(frame);
         QTRY_VERIFY_WITH_TIMEOUT(frame->isVisible(), 10000);
