@@ -115,9 +115,6 @@ private slots:
         // A named pipe keeps the loader busy until someone writes to it.
         const QString pipe = m_root.path() + "/busy.png";
         QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
-        // Written first: a picture saved while the loader reads the pipe would wait for the
-        // image formats the reading holds.
-        const QString small = imageOfSize(2, 2);
         auto *loader = new SingletonImageLoader;
         QFuture<QImage> busy = QtConcurrent::run([loader, pipe] { return loader->loadImage(pipe); });
         // The loader has the pipe open (a writer may open it without waiting then); the writer
@@ -125,9 +122,9 @@ private slots:
         int writer = -1;
         QTRY_VERIFY((writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK)) >= 0);
         std::atomic<bool> entered{false};
-        QFuture<QImage> queued = QtConcurrent::run([loader, small, &entered] {
+        QFuture<QImage> queued = QtConcurrent::run([loader, this, &entered] {
             entered = true;
-            return loader->loadImage(small);
+            return loader->loadImage(imageOfSize(2, 2));
         });
         QTRY_VERIFY(entered.load());
         // Time enough for the small picture, were it not waiting its turn.
