@@ -10,6 +10,7 @@
 #include "common/utilities_language.h"
 #include "common/utilities_settingsfile.h"
 #include "common/utilities_startup.h"
+#include "common/utilities_safewrite.h"
 #include "crash/qbreakpadhandler.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "edition/kxcoreconfiguration.h"
@@ -46,9 +47,9 @@ int main(int argc, char *argv[])
     // Crash reports and the log, before anything else can fail.
     const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     const QString dumps = QDir::toNativeSeparators(appData + QStringLiteral("/dumps"));
-    if (!QDir(dumps).exists())
-        QDir().mkdir(dumps);
-    QBreakpadHandler::instance()->setDumpPath(dumps);
+    // The crash handler writes its reports by name: never behind a link leading out of the data.
+    if (Utilities::makeFoldersSafely(dumps).ok)
+        QBreakpadHandler::instance()->setDumpPath(dumps);
     KXLog::beginRun(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")));
     QBreakpadHandler::instance()->setRunDescription(logFileName);
     qInstallMessageHandler(outputMessage);

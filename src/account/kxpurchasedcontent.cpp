@@ -179,7 +179,7 @@ bool moveReplacing(const QString &from, const QString &to)
 {
     if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
         Utilities::deleteFileOrFolder(to);
-    return QFile::rename(from, to);
+    return Utilities::renameSafely(from, to).ok;
 }
 
 } // namespace
@@ -252,7 +252,7 @@ void KXPurchasedContent::saveLocalNotification(KXUser *user, const QString &data
     record.insert(QStringLiteral("type"), type);
 
     const QString path = notificationFile();
-    QDir().mkpath(QFileInfo(path).path());
+    Utilities::makeFoldersSafely(QFileInfo(path).path());
     QJsonObject document = readNotificationDocument(path);
     QJsonArray notifications = document.value(QStringLiteral("notifications")).toArray();
     notifications.prepend(record);
@@ -319,7 +319,7 @@ void KXPurchasedContent::startDownload(KXUser *user, const QString &tag, const Q
                     translated("DynamicBackground", QStringLiteral("动态背景")), true);
 
     const QString folder = QDir::toNativeSeparators(Utilities::getAppDataLocation() + QLatin1Char('/') + kind);
-    QDir().mkpath(folder);
+    Utilities::makeFoldersSafely(folder);
     const QString finalPath = QDir(folder).filePath(fileName);
     if (!isScenePackage(fileName) && user)
         emit user->sigCreateDownloadItem(productId, name, finalPath);

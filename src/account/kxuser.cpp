@@ -7,6 +7,7 @@
 #include "common/kxsecretstore.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "common/utilities_safewrite.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/providers/customsoftwareinfofetcher.h"
 #include "kxlibrary/qtaeshandler.h"
@@ -105,7 +106,7 @@ void KXUser::initUser()
     native.setValue(QStringLiteral("last_started_software_version"), Utilities::getSoftwareVersion());
     native.sync();
 
-    QDir().mkpath(Utilities::getKexoraAccountPath());
+    Utilities::makeFoldersSafely(Utilities::getKexoraAccountPath());
     m_token = KXSecretStore::read(tokenSecretName());
     m_accountInfo = parseObject(Utilities::getLocalUserInfo());
 
@@ -188,7 +189,7 @@ void KXUser::updateLoginState(bool isLogin, const QJsonObject &accountInfo)
     if (!isLogin)
         m_token.clear();
     saveToken();
-    QDir().mkpath(Utilities::getKexoraAccountPath());
+    Utilities::makeFoldersSafely(Utilities::getKexoraAccountPath());
     Utilities::saveLocalUserInfo(QString::fromUtf8(QJsonDocument(accountInfo).toJson(QJsonDocument::Compact)));
 }
 

@@ -7,6 +7,7 @@
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities.h"
+#include "common/utilities_safewrite.h"
 
 #include <QDir>
 #include <QMenu>
@@ -171,7 +172,7 @@ void KXUserButton::fetchAvatar(const QString &address)
     // The picture travels on a thread of its own; the button shows it once it is there.
     auto *downloader = new Downloader;
     const QString folder = Utilities::getKexoraAccountPath();
-    QDir().mkpath(folder);
+    Utilities::makeFoldersSafely(folder);
     const QString path = folder + QStringLiteral("/avatar.png");
     connect(downloader, &Downloader::sigDownloadCompleted, this, [this](const QString &file) {
         QPixmap picture(file);

@@ -16,6 +16,7 @@
 #include "cefview/qcefcontext.h"
 #include "cefview/qcefsetting.h"
 #include "common/utilities.h"
+#include "common/utilities_safewrite.h"
 #include "crash/qbreakpadhandler.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/providers/customsoftwareinfofetcher.h"
@@ -32,6 +33,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
@@ -165,9 +167,11 @@ Kexora::Kexora(QWidget *parent)
     connect(profiles, &KXProfileManager::sigImportProfile, this, &Kexora::onImportProfile);
     // A save that fails is said once in the window, naming the folder and the reason; the
     // changes wait until a later save works (the next change, or Retry here). The notice comes
-    // while the user may be typing: it never takes the keyboard.
+    // while the user may be typing: it never takes the keyboard. It stays only while something
+    // waits: once every waiting change is on disk it goes by itself.
     const auto saveNoticeOpen = std::make_shared<bool>(false);
-    const auto tellSaveFailed = [this, profiles, saveNoticeOpen](const QString &folder, const QString &reason) {
+    const auto saveNotice = std::make_shared<QPointer<QMessageBox>>();
+    const auto tellSaveFailed = [this, profiles, saveNoticeOpen, saveNotice](const QString &folder, const QString &reason) {
         qWarning().noquote() << "Told the user that changes could not be saved:" << folder << "-" << reason;
         if (*saveNoticeOpen)
             return;
@@ -184,7 +188,7 @@ Kexora::Kexora(QWidget *parent)
         notice.buttons = QMessageBox::Retry | QMessageBox::Close;
         notice.defaultButton = QMessageBox::Close;
         notice.withoutFocus = true;
-        UiPrompts::messageLater(notice,
+        *saveNotice = UiPrompts::messageLater(notice,
                                 {{QMessageBox::Retry, language->getTranslation(QStringLiteral("Retry"), QStringLiteral("重试"))},
                                  {QMessageBox::Close, language->getTranslation(QStringLiteral("Close"), QStringLiteral("关闭"))}},
                                 [store, saveNoticeOpen](QMessageBox::StandardButton answer) {
@@ -199,6 +203,12 @@ Kexora::Kexora(QWidget *parent)
         const Utilities::WriteOutcome failure = KXPendingWrites::instance().lastFailure();
         tellSaveFailed(QDir::toNativeSeparators(failure.folder), failure.reason);
     }
+    connect(profiles, &KXProfileManager::sigUnsavedChangesSaved, this, [saveNotice] {
+        if (QMessageBox *box = saveNotice->data()) {
+            qInfo() << "The notice that changes could not be saved went: everything is saved";
+            box->close();
+        }
+    });
     registerProfiles(profiles);
     // The error information names no profile while the default profiles are installed, so that
     // a crash there does not set aside an innocent profile.
@@ -399,7 +409,7 @@ bool Kexora::putBack(const SetAsideItem &item)
         qWarning() << "Not put back: its place is taken:" << item.original;
         return false;
     }
-    if (!QDir().rename(item.moved, item.original)) {
+    if (!Utilities::renameSafely(item.moved, item.original).ok) {
         qWarning() << "Could not put back" << item.moved << "to" << item.original;
         return false;
     }
@@ -451,7 +461,7 @@ QString Kexora::setAside(const QString &path, const QString &allowedFolder)
         Utilities::getAppDataLocation() + QStringLiteral("/quarantine/")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz")));
     const QString target = QDir::toNativeSeparators(quarantine + QLatin1Char('/') + info.fileName());
-    if (QDir().mkpath(quarantine) && QDir().rename(path, target)) {
+    if (Utilities::makeFoldersSafely(quarantine).ok && Utilities::renameSafely(path, target).ok) {
         qCritical() << "Start-up recovery: set aside" << path << "into" << target;
         return target;
     }

@@ -140,8 +140,10 @@ public:
     // Default-profile provisioning: provides its service (the product's start does this before
     // the window is made).
     static void installProvisioningServices();
-    // Updates: provides the silent firmware check of every connected keypad.
+    // Updates: provides the silent firmware check of every connected keypad; its window opens on
+    // the main window given to placeFirmwareOfferOn.
     static void installUpdateServices();
+    static void placeFirmwareOfferOn(Kexora *window);
 
     explicit Kexora(QWidget *parent = nullptr);
     ~Kexora() override;

@@ -11,6 +11,7 @@
 #include "store/kxstorecachehandler.h"
 #include "common/languageutilities.h"
 #include "common/kxsettings.h"
+#include "common/utilities_safewrite.h"
 
 #include <QDebug>
 #include <QDir>
@@ -220,13 +221,13 @@ void Kexora::checkRuntimeEnvironment()
     }
 
     for (const QString &name : runtimeFolderNames())
-        QDir().mkpath(QDir::toNativeSeparators(appData + QLatin1Char('/') + name));
+        Utilities::makeFoldersSafely(QDir::toNativeSeparators(appData + QLatin1Char('/') + name));
     // One instance runs per user: whatever work folders exist now are an earlier run's.
     removeLeftovers(appData);
     makeDataPrivate(appData);
     if (resetAll) {
         // The crash handler of this run writes its reports there.
-        QDir().mkpath(QDir::toNativeSeparators(appData + QStringLiteral("/dumps")));
+        Utilities::makeFoldersSafely(QDir::toNativeSeparators(appData + QStringLiteral("/dumps")));
         // The settings file went with the data; it is made private again before it is written.
         Utilities::preparePrivateFile(Utilities::getKexoraConfigFilePath());
     }

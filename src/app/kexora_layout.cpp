@@ -7,6 +7,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/utilities.h"
+#include "common/utilities_safewrite.h"
 #include "device/kxdeviceconnectlistwidget.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "device/kxdevicelistwidget.h"
@@ -211,14 +212,14 @@ void Kexora::cacheInstalledApplicationIcons()
     QThread *job = QThread::create([folder] {
         Utilities::getApps();
         if (!QFileInfo::exists(folder))
-            QDir().mkpath(folder);
+            Utilities::makeFoldersSafely(folder);
         const Utilities::InstalledApplications apps = Utilities::installedApplications();
         for (int i = 0; i < apps.images.size(); ++i) {
             const QString file = folder + QLatin1Char('/')
                                  + KXCellRecord::appsImageFileName(apps.paths.value(i));
             // An icon once cached is kept; failures are tried again by the next start.
             if (!QFileInfo::exists(file) && !apps.images.at(i).isNull())
-                apps.images.at(i).save(file);
+                Utilities::saveImageSafely(apps.images.at(i), file);
         }
     });
     job->start();
@@ -229,7 +230,7 @@ void Kexora::cacheInstalledApplicationIcons()
     for (int i = 0; i < apps.themeIcons.size(); ++i) {
         const QString file = folder + QLatin1Char('/') + KXCellRecord::appsImageFileName(apps.paths.value(i));
         if (!apps.themeIcons.at(i).isEmpty() && !QFileInfo::exists(file))
-            Utilities::themeIconImage(apps.themeIcons.at(i)).save(file);
+            Utilities::saveImageSafely(Utilities::themeIconImage(apps.themeIcons.at(i)), file);
     }
     Utilities::clearImageList();
 }

@@ -9,6 +9,7 @@
 #include "common/utilities_files.h"
 #include "common/packagegate.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "device/keycappack.h"
 #include "images/iconpackinstaller.h"
@@ -354,7 +355,15 @@ void Kexora::installKeycapPack(const QString &path)
     // Unpacked beside the installed packs, so that putting it in place is a rename; the staging
     // folder's name never looks like a pack's, and it goes with the last reference to it.
     const QString packs = KeycapPack::keycapFolder();
-    QDir().mkpath(packs);
+    // Never through a link leading out of the data.
+    if (!Utilities::makeFoldersSafely(packs).ok || !Utilities::mayWriteAt(packs + QStringLiteral("/.unpack"))) {
+        PackageGate::refuse(PackageGate::refusal(
+            LanguageUtilities::instance()
+                ->getTranslation(QStringLiteral("PackageNotPlaced"), QStringLiteral("“%1”无法放到位，已保留已安装的版本。"))
+                .arg(QFileInfo(path).fileName()),
+            QStringLiteral("the key-cap packs folder %1 cannot be written").arg(packs)));
+        return;
+    }
     auto staging = std::make_shared<QTemporaryDir>(packs + QStringLiteral("/.unpack-XXXXXX"));
     const QString copy = staging->path() + QStringLiteral("/pack.zip");
     if (!staging->isValid() || !Utilities::copyFileToPath(path, copy, true)) {

@@ -75,34 +75,50 @@ void Kexora::wireConnectionHelp()
 
 namespace {
 
-// One firmware window and one tool launcher serve every keypad of the run.
+// One firmware window with its tool launcher serves every keypad of the run; it belongs to the
+// main window, on which it opens.
 class FirmwareOffer final : public BackgroundFirmwareCheck
 {
 public:
+    void setMainWindow(QWidget *window) { m_mainWindow = window; }
+
     void check(const QString &modelKey, const QString &firmwareVersion) override
     {
+        if (m_window && m_window->parentWidget() != m_mainWindow && !m_window->isChecking())
+            delete m_window.data();
         if (!m_window) {
-            m_window = new UpdaterFirmware;
-            m_window->hide();
-            auto *launcher = new kxUpdateCheckVersion(QCoreApplication::instance());
-            QObject::connect(m_window, &UpdaterFirmware::sigStartTheFirmwareUpgrade, launcher,
+            UpdaterFirmware *window = new UpdaterFirmware(m_mainWindow.data());
+            window->hide();
+            auto *launcher = new kxUpdateCheckVersion(window);
+            QObject::connect(window, &UpdaterFirmware::sigStartTheFirmwareUpgrade, launcher,
                              &kxUpdateCheckVersion::runUpgradeFirmware);
-            QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [this] {
-                delete m_window;
-                m_window = nullptr;
-            });
+            // Never left behind the application, whoever owns it.
+            QObject::connect(QCoreApplication::instance(), &QObject::destroyed, window, [window] { delete window; });
+            m_window = window;
         }
         m_window->checkForUpdates(true, 1, modelKey, firmwareVersion);
     }
 
 private:
-    UpdaterFirmware *m_window = nullptr;
+    QPointer<QWidget> m_mainWindow;
+    QPointer<UpdaterFirmware> m_window;
 };
+
+FirmwareOffer &firmwareOffer()
+{
+    static FirmwareOffer offer;
+    return offer;
+}
 
 } // namespace
 
 void Kexora::installUpdateServices()
 {
-    static FirmwareOffer offer;
-    KXServices::provide<BackgroundFirmwareCheck>(&offer);
+    KXServices::provide<BackgroundFirmwareCheck>(&firmwareOffer());
+}
+
+void Kexora::placeFirmwareOfferOn(Kexora *window)
+{
+    // Only where its window opens: the check stays with whoever provides it.
+    firmwareOffer().setMainWindow(window);
 }

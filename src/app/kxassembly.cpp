@@ -960,6 +960,8 @@ void provideWindowServices(Kexora *window)
     static WindowPackageGate packageGate;
     packageGate.follow(window);
     KXServices::provide<PackageGate::Window>(&packageGate);
+    // A keypad's firmware offer opens over the window.
+    Kexora::placeFirmwareOfferOn(window);
 }
 
 void installProductionServices()

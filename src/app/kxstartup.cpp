@@ -5,6 +5,7 @@
 #include "cefview/qcefconfig.h"
 #include "common/languageutilities.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 #include "common/utilities_startup.h"
 #include "controls/fontfamilyselectbutton.h"
 #include "crash/qbreakpadhandler.h"
@@ -22,6 +23,17 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStyleFactory>
+
+#ifdef KX_HAVE_FREETYPE
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
+
+// The FreeType library Qt draws text with on the calling thread (exported by Qt's GUI library
+// on platforms that draw with FreeType; weak, so that a Qt without it simply leaves it alone).
+FT_Library qt_getFreetype() __attribute__((weak));
+#endif
 
 QPointer<QProcess> splashScreenProcess;
 
@@ -64,7 +76,11 @@ void fillChromiumConfig(QCefConfig &config)
     config.setStandaloneMessageLoop(true);
     config.setSandboxDisabled(false);
     config.setCommandLinePassthroughDisabled(false);
-    config.setCachePath(chromiumCachePath());
+    // The web engine writes its cache by name: never into a folder behind a link leading out of
+    // the data (it keeps its cache in memory then).
+    const QString cache = chromiumCachePath();
+    if (Utilities::mayWriteAt(cache) && Utilities::mayWriteAt(cache + QStringLiteral("/Storage")))
+        config.setCachePath(cache);
 
     config.addCommandLineSwitch(QStringLiteral("allow-hidden-media-playback"));
     config.addCommandLineSwitch(QStringLiteral("disable-speech-api"));
@@ -205,8 +221,25 @@ QStringList interfaceFontFamilies(const QString &language, const QString &cjkFam
     return {cjkFamily};
 }
 
+static void drawCffFontsUndarkened()
+{
+#ifdef KX_HAVE_FREETYPE
+    // Qt turns FreeType's stem darkening on for fonts with CFF outlines. The Chinese, Japanese
+    // and Korean faces have them and the Latin ones do not, so those words came out a weight
+    // heavier than the rest of the interface. Set before anything is drawn, on the interface's
+    // thread.
+    if (!qt_getFreetype)
+        return;
+    FT_Library library = qt_getFreetype();
+    FT_Bool noDarkening = 1;
+    if (library)
+        FT_Property_Set(library, "cff", "no-stem-darkening", &noDarkening);
+#endif
+}
+
 void initApplicationFont()
 {
+    drawCffFontsUndarkened();
     FontFamilySelectButton::initExternalFont();
     QFont font = QApplication::font();
     font.setFamilies(interfaceFontFamilies(LanguageUtilities::instance()->currentLanguage(),

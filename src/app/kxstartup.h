@@ -55,8 +55,9 @@ void endSplash();
 int editionPauseMs(const QString &editionKey);
 
 // Registers the title fonts and sets the application font (12 px): the default family, after a
-// Latin one where the interface language is written in Latin letters. Call once the interface
-// language is set.
+// Latin one where the interface language is written in Latin letters. Faces with CFF outlines (the
+// CJK ones) are drawn on this thread without the stem darkening Qt adds, in the weight of the
+// others. Call once the interface language is set, before anything is drawn.
 void initApplicationFont();
 // The families of the interface font in the order glyphs are looked up. The CJK family draws
 // quotes and dashes full-width, so for every language not written in CJK scripts an installed

@@ -13,6 +13,7 @@
 #include "device/kxdevicedisplaywidget.h"
 #include "devicemodel/utilities_lightbackground.h"
 #include "common/custommessagebox.h"
+#include "common/utilities_safewrite.h"
 #include "kxlibrary/kxdevice.h"
 #include "device/kxdevicebackgrounddisplaywidget.h"
 
@@ -29,7 +30,7 @@ using ScreenBackgroundGeometry::ApplyGeometry;
 QString KXRiqualBackGroundStyle::temporaryVideoPath()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(folder);
+    Utilities::makeFoldersSafely(folder);
     return folder + QStringLiteral("/tmp.mp4");
 }
 

@@ -9,6 +9,7 @@
 #include "common/utilities_files.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "common/custommessagebox.h"
+#include "common/utilities_safewrite.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QBoxLayout>
@@ -28,7 +29,7 @@ int stopWaitMs = 5000;
 QString appDataFile(const QString &name)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(folder);
+    Utilities::makeFoldersSafely(folder);
     return folder + QLatin1Char('/') + name;
 }
 

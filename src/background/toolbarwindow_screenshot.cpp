@@ -8,6 +8,7 @@
 #include "common/utilities_files.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "common/custommessagebox.h"
+#include "common/utilities_safewrite.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -37,7 +38,7 @@ ToolbarWindow_screenshot::ToolbarWindow_screenshot(QRect geometry, QRect region,
 QString ToolbarWindow_screenshot::picturePath()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(folder);
+    Utilities::makeFoldersSafely(folder);
     return folder + QStringLiteral("/shotscreen.jpg");
 }
 
@@ -76,7 +77,7 @@ void ToolbarWindow_screenshot::CapShotScreen()
     Utilities::deleteFile(path);
     LanguageUtilities *language = LanguageUtilities::instance();
     // The editor opens only on the picture just taken, never on a missing or an older file.
-    if (picture.isNull() || !picture.save(path)) {
+    if (picture.isNull() || !Utilities::saveImageSafely(picture, path).ok) {
         qWarning().noquote() << "The screenshot could not be saved to" << path;
         CustomMessageBox::showInformation(language, nullptr, QStringLiteral("ERROR"),
                                           language->getTranslation(QStringLiteral("ScreenshotNotSaved"),

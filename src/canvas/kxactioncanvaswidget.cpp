@@ -155,9 +155,9 @@ namespace {
 void showPlayingState(KXActionCanvasLabel *cell, int state)
 {
     cell->record().setState(state);
-    emit cell->sigUpdateThisPixmap();
+    cell->redrawThisPixmap();
     emit cell->sigTryToStartMotionGraphMovie();
-    emit cell->sigSendThisPixmap();
+    cell->sendThisPixmap();
     emit cell->tryToUpdateChoosingLabelPixmap(cell);
 }
 

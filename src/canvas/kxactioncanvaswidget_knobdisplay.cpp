@@ -20,8 +20,8 @@ bool isKnobCell(const KXCellRecord &record)
 
 void redrawAndSend(KXActionCanvasLabel *cell)
 {
-    emit cell->sigUpdateThisPixmap();
-    emit cell->sigSendThisPixmap();
+    cell->redrawThisPixmap();
+    cell->sendThisPixmap();
 }
 
 // The value text on every knob cell of the device running the action kind.
@@ -52,8 +52,8 @@ void refreshStripValues(const QList<KXActionCanvasLabel *> &cells, const QString
             const QJsonObject item = index >= 0 && index < items.size() ? items.at(index).toObject() : QJsonObject();
             const QString itemUUID = item.value(QLatin1String("UUID")).toString();
             if (itemUUID == first || itemUUID == second)
-                emit cell->sigUpdateThisPixmap();
-            emit cell->sigSendThisPixmap();
+                cell->redrawThisPixmap();
+            cell->sendThisPixmap();
         }
     }
 }
@@ -97,8 +97,8 @@ void KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay()
         if (!KnobValueDisplay::isKnobStripModel(cell->record().getCurrentDeviceUUID()))
             cell->record().setTmpDisplayString(KnobValueDisplay::valueText(value));
         if (cell->record().getThisActionUUID() != ActionKinds::kKnobGroup)
-            emit cell->sigUpdateThisPixmap();
-        emit cell->sigSendThisPixmap();
+            cell->redrawThisPixmap();
+        cell->sendThisPixmap();
     }
 }
 

@@ -185,7 +185,7 @@ void KXActionCanvasWidget::handleTcpClientKeyEvents(QTcpSocket *tmpTcpClient, in
     if (keyEvent == 1 || keyEvent == 0) {
         const bool down = keyEvent == 1;
         calls.onKeyDown(cell, down);
-        emit cell->sigSendThisPixmap();
+        cell->sendThisPixmap();
         if (down)
             calls.performActionKeyDown(cell);
         else

@@ -75,7 +75,7 @@ bool mayActOn(const PluginCommand &sent, const KXActionCanvasLabel *cell, const 
                              << "names an action of another plugin";
         return false;
     }
-    if (!sender->inspectorContext.isEmpty() && cell->record().propertyInspectorContext != sender->inspectorContext) {
+    if (!sender->inspectorContext.isEmpty() && cell->record().getPropertyInspectorContext() != sender->inspectorContext) {
         qWarning().noquote() << command << "refused: an inspector names a cell it is not bound to";
         return false;
     }
@@ -153,7 +153,7 @@ void KXActionCanvasWidget::onRegisterPropertyInspector(const PluginCommand &comm
         return;
     KXActionCanvasLabel *cell = nullptr;
     for (KXActionCanvasLabel *candidate : currentDisplayWidget->getActionCanvasLabelList()) {
-        if (hasAction(candidate) && candidate->record().propertyInspectorContext == context) {
+        if (hasAction(candidate) && candidate->record().getPropertyInspectorContext() == context) {
             cell = candidate;
             break;
         }
@@ -300,7 +300,7 @@ void KXActionCanvasWidget::refreshAfterPluginChange(KXActionCanvasLabel *cell)
     if (send)
         cell->sendAndShowThisPixmap();
     else
-        emit cell->sigUpdateThisPixmap();
+        cell->redrawThisPixmap();
     emit cell->tryToUpdateChoosingLabelPixmap(cell);
 }
 
@@ -388,8 +388,8 @@ void KXActionCanvasWidget::startOverlay(KXActionCanvasLabel *cell, bool alert)
     else
         cell->picture().showOkMark = true;
     // The replica shows the mark as long as the keypad does.
-    emit cell->sigSendThisPixmap();
-    emit cell->sigUpdateThisPixmap();
+    cell->sendThisPixmap();
+    cell->redrawThisPixmap();
 
     auto &states = alert ? pluginOverlays.alertStates : pluginOverlays.okStates;
     // States of cells that are gone go first, so that a new cell at the same address starts
@@ -445,8 +445,8 @@ void KXActionCanvasWidget::startOverlay(KXActionCanvasLabel *cell, bool alert)
                 guarded->picture().showWarnMark = false;
             else
                 guarded->picture().showOkMark = false;
-            emit guarded->sigSendThisPixmap();
-            emit guarded->sigUpdateThisPixmap();
+            guarded->sendThisPixmap();
+            guarded->redrawThisPixmap();
         }, Qt::QueuedConnection);
     });
     pluginOverlays.add(task);

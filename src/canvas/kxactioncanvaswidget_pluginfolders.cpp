@@ -203,7 +203,7 @@ void KXActionCanvasWidget::isPluginHaveBeenDeleted(const QString &deviceUUID, co
     const QList<KXActionCanvasLabel *> cells = cellsOfModel(deviceWidgetList, deviceUUID);
     if (pluginName.isEmpty() || pluginPath.isEmpty()) {
         for (KXActionCanvasLabel *cell : cells)
-            emit cell->sigUpdateThisPixmap();
+            cell->redrawThisPixmap();
         return;
     }
     markPluginCells(cells, pluginName, pluginFolderOf(pluginName, pluginPath));

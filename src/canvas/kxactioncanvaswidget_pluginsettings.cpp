@@ -76,7 +76,7 @@ KXActionCanvasLabel *settingsCell(const QList<KXActionCanvasLabel *> &cells, con
         if (!hasAction(cell))
             continue;
         *byAction = cell->record().getContext() == context;
-        if (*byAction || cell->record().propertyInspectorContext == context)
+        if (*byAction || cell->record().getPropertyInspectorContext() == context)
             return cell;
     }
     return nullptr;
@@ -92,7 +92,7 @@ void KXActionCanvasWidget::onGetSettings(const PluginCommand &command)
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
         if (!hasAction(cell))
             continue;
-        const bool byInspector = cell->record().propertyInspectorContext == context;
+        const bool byInspector = cell->record().getPropertyInspectorContext() == context;
         if (!byInspector && cell->record().getContext() != context)
             continue;
         if (mayActOn(command, cell, "getSettings"))
@@ -113,8 +113,8 @@ void KXActionCanvasWidget::onSetSettings(const PluginCommand &command, const QJs
     cell->record().setSettings(payload);
     if (!byAction)
         sendSettings(QString(), cell);
-    else if (!cell->record().propertyInspectorContext.isEmpty())
-        sendSettings(cell->record().propertyInspectorContext, cell);
+    else if (!cell->record().getPropertyInspectorContext().isEmpty())
+        sendSettings(cell->record().getPropertyInspectorContext(), cell);
 }
 
 void KXActionCanvasWidget::onSetPrivatePluginActionSettings(QString context, QJsonObject settings)
@@ -149,8 +149,8 @@ void KXActionCanvasWidget::onGetGlobalSettings(const PluginCommand &command)
         const RunningPlugin record = runningPlugin(QString(), folderPath);
         if (!record.folderName.isEmpty())
             sendGlobalSettings(record.pluginUUID, settings);
-        if (!cell->record().propertyInspectorContext.isEmpty())
-            sendGlobalSettings(cell->record().propertyInspectorContext, settings);
+        if (!cell->record().getPropertyInspectorContext().isEmpty())
+            sendGlobalSettings(cell->record().getPropertyInspectorContext(), settings);
         return;
     }
     // No cell: the context is a plugin UUID, and only the plugin itself may ask by it.
@@ -176,8 +176,8 @@ void KXActionCanvasWidget::onSetGlobalSettings(const PluginCommand &command, con
         writeGlobalSettings(folderName(folderPath), settings);
         if (!byAction)
             sendGlobalSettings(runningPlugin(QString(), folderPath).pluginUUID, settings);
-        else if (!cell->record().propertyInspectorContext.isEmpty())
-            sendGlobalSettings(cell->record().propertyInspectorContext, settings);
+        else if (!cell->record().getPropertyInspectorContext().isEmpty())
+            sendGlobalSettings(cell->record().getPropertyInspectorContext(), settings);
         return;
     }
     if (command.sender->pluginUUID != context) {
@@ -189,9 +189,9 @@ void KXActionCanvasWidget::onSetGlobalSettings(const PluginCommand &command, con
         return;
     writeGlobalSettings(record.folderName, settings);
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (hasAction(cell) && !cell->record().propertyInspectorContext.isEmpty()
+        if (hasAction(cell) && !cell->record().getPropertyInspectorContext().isEmpty()
             && PluginCommandRules::samePluginFolder(cell->record().getPluginFilePath(), record.folderPath)) {
-            sendGlobalSettings(cell->record().propertyInspectorContext, settings);
+            sendGlobalSettings(cell->record().getPropertyInspectorContext(), settings);
             return;
         }
     }
@@ -223,7 +223,7 @@ void KXActionCanvasWidget::onSendToPlugin(const PluginCommand &command, const QS
     if (!hasSender(command, "sendToPlugin"))
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (!hasAction(cell) || !cell->isOnClickStyles() || cell->record().propertyInspectorContext != context)
+        if (!hasAction(cell) || !cell->isOnClickStyles() || cell->record().getPropertyInspectorContext() != context)
             continue;
         if (!mayActOn(command, cell, "sendToPlugin"))
             return;

@@ -99,7 +99,7 @@ void KXActionCanvasWidget::onExitAcTop(const PluginCommand &command)
         const QString serial = key.section(QLatin1Char('\n'), 1);
         for (KXActionCanvasLabel *deviceCell : getDeviceActionCanvasLabel(model, serial)) {
             deviceCell->picture().setSendImageState(KXCellPicture::SendImageOn);
-            emit deviceCell->sigSendThisPixmap();
+            deviceCell->sendThisPixmap();
             emit deviceCell->sigTryToStartMotionGraphMovie();
         }
     }

@@ -199,5 +199,5 @@ void KXActionCanvasWidget::updateSomeActionStatus(KXActionCanvasLabel *actionCan
     const bool playing = player && player->currentPlaybackState() == QMediaPlayer::PlayingState
         && (player->getActionID().isEmpty() || player->getActionID() == actionCanvasLabel->record().getActionID());
     actionCanvasLabel->record().setState(playing ? 1 : 0);
-    emit actionCanvasLabel->sigUpdateThisPixmap();
+    actionCanvasLabel->redrawThisPixmap();
 }

@@ -7,6 +7,7 @@
 #include "common/utilities_files.h"
 #include "common/packagegate.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 #include "kxlibrary/zipmanager.h"
 #include "plugin/kxpluginmanager.h"
 #include "plugin/pluginmanifestcheck.h"
@@ -77,8 +78,15 @@ bool KXActionTreeWidget::importThirdPartyPlugins(QString packagePath, const Pack
     if (!QFileInfo(packagePath).isFile() || !isPluginPackageName(packagePath))
         return false;
     const QString pluginsFolder = Utilities::getKexoraPluginsPath();
-    if (!QDir().mkpath(pluginsFolder))
+    // Never unpacked through a link leading out of the data.
+    if (!Utilities::makeFoldersSafely(pluginsFolder).ok || !Utilities::mayWriteAt(pluginsFolder + QStringLiteral("/tmp"))) {
+        const PackageGate::Refusal notPlaced = PackageGate::refusal(
+            text("PackageNotPlaced", "“%1”无法放到位，已保留已安装的版本。").arg(QFileInfo(packagePath).fileName()),
+            QStringLiteral("the plugins folder %1 cannot be written").arg(pluginsFolder));
+        PackageGate::refuse(notPlaced);
+        emit sigPackageRefused(packagePath, notPlaced.said);
         return false;
+    }
     // Too large once unpacked, or unpacking to far more than it weighs: refused before it is
     // copied or unpacked, and before anything is asked.
     const PackageGate::Refusal tooLarge = PackageGate::checkArchive(packagePath, Utilities::PackageKind::Plugin);

@@ -383,8 +383,8 @@ Result hotkeySwitch(const QString &uuid, const QJsonObject &settings, const Cont
     cell->record().setSettings(newSettings);
     emit cell->runner().sigHotkeySwitchRadio(cell, next);
     cell->picture().tryToStartMotionGraphMovie();
-    emit cell->sigUpdateThisPixmap();
-    emit cell->sigSendThisPixmap();
+    cell->redrawThisPixmap();
+    cell->sendThisPixmap();
     return keys.isEmpty() ? failed(QStringLiteral("the hotkey has no keys")) : done();
 }
 
@@ -845,7 +845,7 @@ Result profileRotate(const QJsonObject &settings, const Context &context)
         cell->runner().scheduleProfileSwitch(model, profile, serial);
     } else if (profile == shown) {
         if (cell->runner().isShownPage(page))
-            emit cell->sigSendThisPixmap();
+            cell->sendThisPixmap();
         else
             cell->runner().scheduleGotoPage();
     } else {

@@ -269,6 +269,9 @@ public:
     // Queues the cell's current picture (and the tail record) for its device while sending is
     // on. Composition and encoding happen outside the cell send lock; only queuing holds it.
     void sendThisPixmap();
+    // The same, and the still picture it composed when the window's replica shows the very same
+    // one (a null image otherwise), so that a cell that also puts it on the window composes once.
+    QImage sendThisPixmapKeepingStill();
     // Queues a given picture (a wheel frame, a carousel step) the same way; a held cell sends
     // nothing, not even to a device that would draw the picture by itself.
     void sendThisPixmap(QImage &image);
@@ -333,6 +336,7 @@ public:
     QRecursiveMutex itemSelectionMutex;
 
 private:
+    void sendCurrentPicture(QImage *keptStill);
     // Which picture of an item is made.
     enum class ItemImageKind { Send, DontSet, OnScreen, Pixmap };
     QImage itemImage(int i, ItemImageKind kind, const QString &controllerKind);

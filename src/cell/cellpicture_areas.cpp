@@ -21,6 +21,6 @@ void KXCellPicture::scheduleLocationImageClear()
 void KXCellPicture::scheduleCapImageClear()
 {
     QTimer::singleShot(kCapClearDelayMs, this, [this] {
-        pictureHost.requestBackgroundAreaClear(kBackgroundArea, false, record().currentDevice.data());
+        pictureHost.requestBackgroundAreaClear(kBackgroundArea, false, record().getCurrentDevice());
     });
 }

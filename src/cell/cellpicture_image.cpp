@@ -5,7 +5,7 @@
 #include "common/actionkindnames.h"
 
 #include "cell/cellimagecompose.h"
-#include "cell/cellsharedcompose.h"
+#include "common/pendingwrites.h"
 #include "common/utilities_json.h"
 #include "common/utilities_paths.h"
 #include "devicemodel/utilities_imagesize.h"
@@ -81,7 +81,7 @@ QString KXCellPicture::pluginFolderOf(const QString &uuid) const
 {
     if (uuid.isEmpty())
         return QString();
-    if (uuid == record().actionData.UUID && !record().getPluginFilePath().isEmpty())
+    if (uuid == record().getThisActionUUID() && !record().getPluginFilePath().isEmpty())
         return record().getPluginFilePath();
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
     return plugins.findPluginPathByUUID(uuid);
@@ -103,6 +103,10 @@ QImage KXCellPicture::loadStatePicture(const QString &reference, const QString &
         const QString custom = KXCellRecord::imagesFilePath(record().getCurrentProfilePath(), reference);
         if (!custom.isEmpty())
             picture = readPicture(custom);
+        // A picture the user set that waits to be saved shows as it will be on disk.
+        QByteArray waiting;
+        if (picture.isNull() && !custom.isEmpty() && KXPendingWrites::instance().waitingContent(custom, &waiting))
+            picture.loadFromData(waiting);
     }
     const QStringList allowed = readableFolders(pluginFolder);
     // readPicture takes regular files only: no look at the file before it.
@@ -127,7 +131,7 @@ QImage KXCellPicture::loadStatePicture(const QString &reference, const QString &
 QImage KXCellPicture::withStripBorder(const QImage &image) const
 {
     const QJsonObject settings = record().getMultiActionItemIndex() == -1
-                                     ? record().actionData.Settings
+                                     ? record().getThisSettings()
                                      : record().getMultiActionItemSettingsData(record().getMultiActionItemIndex());
     const QJsonValue colourValue = settings.value(QLatin1String("borderColor"));
     const QColor colour(colourValue.isString() ? colourValue.toString() : QStringLiteral("#ffffff"));
@@ -140,7 +144,7 @@ QImage KXCellPicture::withStripBorder(const QImage &image) const
 QImage KXCellPicture::getThisImage(bool device)
 {
     const QString modelKey = record().getCurrentDeviceUUID();
-    const QString uuid = record().actionData.UUID;
+    const QString uuid = record().getThisActionUUID();
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
 
     if (plugins.isPluginRemoved(modelKey, uuid))
@@ -165,8 +169,8 @@ QImage KXCellPicture::getThisImage(bool device)
     if (state != 0 && state >= states.size())
         state = 0;
 
-    const int itemCount = int(record().actionData.Actions.size());
-    const int index = record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
+    const int itemCount = int(record().getMultiActionData().size());
+    const int index = record().getThisSettings().value(QLatin1String("Index")).toInt(0);
     if (device && uuid == kKnobGroup && index >= 0 && itemCount > 0) {
         const QImage item = getMultiActionSendItemImage(index);
         if (!item.isNull())
@@ -205,7 +209,7 @@ QImage KXCellPicture::getThisImage(bool device)
         if (CellImageCompose::isReadableLocation(reference, readableFolders(pluginFolder)))
             picture = CellImageCompose::readPicture(reference);
     } else if (uuid == kRoutine && device
-               && record().actionData.Settings.value(QLatin1String("Step")).toInt(0) == 1 && itemCount > 0) {
+               && record().getThisSettings().value(QLatin1String("Step")).toInt(0) == 1 && itemCount > 0) {
         picture = getMultiActionItemImage(index % itemCount);
         routineStep = true;
     }
@@ -243,8 +247,8 @@ QImage KXCellPicture::getThisImage(bool device)
         QImage background;
         if (pictureHost.isTouchStripItem()) {
             QString backgroundReference;
-            if (record().actionData.State >= 0 && record().actionData.State < record().actionData.States.size()) {
-                const QJsonObject stateObject = record().actionData.States.at(record().actionData.State).toObject();
+            if (record().getThisState() >= 0 && record().getThisState() < record().getThisStates().size()) {
+                const QJsonObject stateObject = record().getThisStates().at(record().getThisState()).toObject();
                 if (stateObject.contains(kImage))
                     backgroundReference =
                         stateObject.value(QLatin1String("backGroundImage")).toString();
@@ -267,7 +271,7 @@ QImage KXCellPicture::getThisImage(bool device)
 
 QPixmap KXCellPicture::getThisPixmap()
 {
-    const QString uuid = record().actionData.UUID;
+    const QString uuid = record().getThisActionUUID();
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
     if (plugins.isPluginRemoved(record().getCurrentDeviceUUID(), uuid))
         return getPluginRemovedPixmap();
@@ -327,7 +331,7 @@ bool KXCellPicture::isReturnGrey()
 {
     if (record().getCurrentProfileName() == record().getCurrentMainProfileName())
         return false;
-    if (!record().greyCoordinateList.contains(record().actionData.coordinates))
+    if (!record().getGreyCoordinateList().contains(record().getCoordinates()))
         return false;
     const QJsonArray states = record().getStates();
     const int state = record().getState();
@@ -342,7 +346,7 @@ bool KXCellPicture::composesAlikeForBoth()
     if (showWarnMark || showOkMark || pictureHost.isPressedNow())
         return false;
     // The kinds getThisImage composes otherwise for the keypad, and the carousel's steps.
-    const QString &uuid = record().actionData.UUID;
+    const QString uuid = record().getThisActionUUID();
     if (uuid == kKnobGroup || uuid == kToggle || uuid == kWheel || uuid == kTrigger
         || uuid == kRoutine || uuid == ActionKinds::kCarousel)
         return false;
@@ -370,13 +374,14 @@ QImage KXCellPicture::addBorderToImage(QImage image, int width, QColor colour, C
 
 void KXCellPicture::normaliseActionPictures()
 {
-    if (record().actionData.UUID.isEmpty())
+    ActionData action = record().getActionData();
+    if (action.UUID.isEmpty())
         return;
     bool changed = false;
     // Without states there is nothing to index; the index is left as the action brought it.
-    if (!record().actionData.States.isEmpty() && record().actionData.State != 0
-        && record().actionData.State >= record().actionData.States.size()) {
-        record().actionData.State = 0;
+    if (!action.States.isEmpty() && action.State != 0 && action.State >= action.States.size()) {
+        action.State = 0;
+        record().setActionData(action);
         changed = true;
     }
 
@@ -410,26 +415,32 @@ void KXCellPicture::normaliseActionPictures()
         return true;
     };
 
-    if (stateImageAt(record().actionData.States, record().actionData.State) == QLatin1String("state0.png")
-        && record().getMultiActionItemIndex() == -1)
+    if (stateImageAt(action.States, action.State) == QLatin1String("state0.png")
+        && record().getMultiActionItemIndex() == -1) {
         record().getCustomImagesAbsolutePath(QStringLiteral("state0.png")); // moves the older picture in
+        action = record().getActionData();
+    }
 
     // Empty pictures stay empty: composition shows the kind's art or the plugin's default.
-    if (!stateImageAt(record().actionData.States, record().actionData.State).isEmpty())
-        changed |= repair(record().actionData.States, record().actionData.State, record().actionData.UUID, true);
+    bool repaired = false;
+    if (!stateImageAt(action.States, action.State).isEmpty())
+        repaired |= repair(action.States, action.State, action.UUID, true);
 
-    for (int i = 0; i < record().actionData.Actions.size(); ++i) {
-        QJsonObject item = record().actionData.Actions.at(i).toObject();
+    for (int i = 0; i < action.Actions.size(); ++i) {
+        QJsonObject item = action.Actions.at(i).toObject();
         QJsonArray itemStates = item.value(kStates).toArray();
         const int itemState = item.value(QLatin1String("State")).toInt(0);
         if (stateImageAt(itemStates, itemState).isEmpty())
             continue;
         if (repair(itemStates, itemState, item.value(QLatin1String("UUID")).toString(), true)) {
             item.insert(kStates, itemStates);
-            record().actionData.Actions.replace(i, item);
-            changed = true;
+            action.Actions.replace(i, item);
+            repaired = true;
         }
     }
+    if (repaired)
+        record().setActionData(action);
+    changed |= repaired;
     if (changed && !record().getCurrentProfilePath().isEmpty())
         record().storeAction();
 }

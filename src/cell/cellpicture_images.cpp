@@ -63,15 +63,15 @@ QJsonArray KXCellPicture::manifestDefaultStates(const QString &uuid)
 QString KXCellPicture::getImage(int stateIndex, bool follow) const
 {
     if (follow) {
-        const int index = record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
-        const int count = int(record().actionData.Actions.size());
+        const int index = record().getThisSettings().value(QLatin1String("Index")).toInt(0);
+        const int count = int(record().getMultiActionData().size());
         int item = -1;
-        if (record().actionData.UUID == kToggle && index >= 1 && index <= count)
+        if (record().getThisActionUUID() == kToggle && index >= 1 && index <= count)
             item = index - 1; // the toggle counts its items from 1
-        else if (record().actionData.UUID == kKnobGroup && index >= 0 && index < count)
+        else if (record().getThisActionUUID() == kKnobGroup && index >= 0 && index < count)
             item = index;
         if (item != -1) {
-            const QJsonObject candidate = record().actionData.Actions.at(item).toObject();
+            const QJsonObject candidate = record().getMultiActionData().at(item).toObject();
             QString image;
             if (stateImage(candidate.value(QLatin1String("States")).toArray(),
                            candidate.value(QLatin1String("State")).toInt(0), &image))
@@ -87,16 +87,16 @@ QString KXCellPicture::getImage(int stateIndex, bool follow) const
 bool KXCellPicture::canResetImage()
 {
     const QString uuid = record().getMultiActionItemIndex() == -1
-                             ? record().actionData.UUID
+                             ? record().getThisActionUUID()
                              : record().selectedItem().value(QLatin1String("UUID")).toString();
     const QJsonArray defaults = manifestDefaultStates(uuid);
     const int state = record().getState();
     if (state < 0 || state >= defaults.size())
         return true;
     QString defaultImage = defaults.at(state).toObject().value(kImage).toString();
-    if (record().actionData.UUID == kKnobGroup && record().getMultiActionItemIndex() != -1)
+    if (record().getThisActionUUID() == kKnobGroup && record().getMultiActionItemIndex() != -1)
         defaultImage = knobGroupDefaultImage(record().getCurrentDeviceUUID());
-    return defaultImage != getImage(record().actionData.State, false);
+    return defaultImage != getImage(record().getThisState(), false);
 }
 
 void KXCellPicture::resetImage()
@@ -104,18 +104,18 @@ void KXCellPicture::resetImage()
     record().tryToRemoveOldImage();
     record().setTmpDisplayImageData(QByteArray());
 
-    if (record().actionData.State != 0 && record().actionData.State >= record().actionData.States.size())
+    if (record().getThisState() != 0 && record().getThisState() >= record().getThisStates().size())
         record().setState(0);
 
     const QJsonArray defaults = manifestDefaultStates(record().getActionUUID());
-    const bool knobGroupItem = record().actionData.UUID == kKnobGroup && record().getMultiActionItemIndex() != -1;
+    const bool knobGroupItem = record().getThisActionUUID() == kKnobGroup && record().getMultiActionItemIndex() != -1;
     if (!defaults.isEmpty()) {
         QJsonArray states;
-        for (int i = 0; i < record().actionData.States.size(); ++i) {
+        for (int i = 0; i < record().getThisStates().size(); ++i) {
             if (knobGroupItem) {
                 states.append(QJsonObject{{kImage, knobGroupDefaultImage(record().getCurrentDeviceUUID())}});
             } else {
-                QJsonObject state = record().actionData.States.at(i).toObject();
+                QJsonObject state = record().getThisStates().at(i).toObject();
                 state.insert(kImage, defaultImageAt(defaults, i));
                 states.append(state);
             }
@@ -148,7 +148,7 @@ void KXCellPicture::resetImage()
             continue;
         const QList<ActionData> actions = readProfileActions(store->getProfileData(pageId, pagePath));
         for (ActionData copy : actions) {
-            if (copy.coordinates != record().actionData.coordinates)
+            if (copy.coordinates != record().getCoordinates())
                 continue;
             if (copy.State < 0 || copy.State >= copy.States.size()
                 || !isGreyState(copy.States.at(copy.State).toObject()))

@@ -43,10 +43,10 @@ QImage scaledTo(const QImage &picture, QSize size)
 
 QImage KXCellPicture::itemImage(int i, ItemImageKind kind, const QString &controllerKind)
 {
-    const int count = int(record().actionData.Actions.size());
+    const int count = int(record().getMultiActionData().size());
     if (i >= count || (i < 0 && kind == ItemImageKind::Send))
         return QImage();
-    const QJsonObject item = i >= 0 ? record().actionData.Actions.at(i).toObject() : QJsonObject();
+    const QJsonObject item = i >= 0 ? record().getMultiActionData().at(i).toObject() : QJsonObject();
     const QJsonObject settings = item.value(QLatin1String("Settings")).toObject();
     const int state = item.value(QLatin1String("State")).toInt(0);
     const QString uuid = item.value(QLatin1String("UUID")).toString();
@@ -68,14 +68,14 @@ QImage KXCellPicture::itemImage(int i, ItemImageKind kind, const QString &contro
         // The device picture of a knob group or toggle item without a picture of its own
         // follows the item its "Index" names.
         if (!present && kind == ItemImageKind::Send) {
-            const int index = record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
+            const int index = record().getThisSettings().value(QLatin1String("Index")).toInt(0);
             int followed = -1;
-            if (record().actionData.UUID == kToggle && index >= 1 && index <= count)
+            if (record().getThisActionUUID() == kToggle && index >= 1 && index <= count)
                 followed = index - 1;
-            else if (record().actionData.UUID == kKnobGroup && index >= 0 && index < count)
+            else if (record().getThisActionUUID() == kKnobGroup && index >= 0 && index < count)
                 followed = index;
             if (followed != -1) {
-                const QJsonObject other = record().actionData.Actions.at(followed).toObject();
+                const QJsonObject other = record().getMultiActionData().at(followed).toObject();
                 reference = itemStateImage(other, other.value(QLatin1String("State")).toInt(0), &present);
             }
         }

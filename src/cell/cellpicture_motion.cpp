@@ -151,10 +151,10 @@ void KXCellPicture::tryToStartMotionGraphMovie()
     QMutexLocker frameLock(&motionGraphMutex);
 
     QString uuid = record().getActionUUID();
-    if (record().actionData.UUID == kKnobGroup) {
-        const int index = record().actionData.Settings.value(QLatin1String("Index")).toInt(0);
-        const QJsonObject item = index >= 0 && index < record().actionData.Actions.size()
-                                     ? record().actionData.Actions.at(index).toObject()
+    if (record().getThisActionUUID() == kKnobGroup) {
+        const int index = record().getThisSettings().value(QLatin1String("Index")).toInt(0);
+        const QJsonObject item = index >= 0 && index < record().getMultiActionData().size()
+                                     ? record().getMultiActionData().at(index).toObject()
                                      : QJsonObject();
         const QString itemUuid = item.value(QLatin1String("UUID")).toString();
         if (!itemUuid.isEmpty())
@@ -382,7 +382,7 @@ void KXCellPicture::onMotionGraphFrameTick()
         if (index < motionFrameCache.frameDelays.size())
             motionFrameCache.frameDelays[index] = motionGraphMovie->nextFrameDelay();
     }
-    if (record().currentDevice && record().currentDevice->isHidDeviceOpen()) {
+    if (record().getCurrentDevice() && record().getCurrentDevice()->isHidDeviceOpen()) {
         // The send takes the cell send lock first and this lock after it.
         locker.unlock();
         pictureHost.requestSend();

@@ -5,7 +5,6 @@
 #include "common/actionkindnames.h"
 
 #include "cell/celloutputrules.h"
-#include "cell/cellsharedcompose.h"
 #include "common/kxpacketcounters.h"
 #include "common/utilities_json.h"
 #include "devicemodel/devicefamilies.h"
@@ -73,8 +72,8 @@ void KXCellPicture::fillKeyRecordAddress(ImageStruct &record, const QString &mod
 QImage KXCellPicture::carouselItemImage(bool *onDisplay)
 {
     *onDisplay = false;
-    const int count = int(record().actionData.Actions.size());
-    if (count == 0 || record().actionData.UUID != kCarousel || pictureHost.carouselStep() <= 0)
+    const int count = int(record().getMultiActionData().size());
+    if (count == 0 || record().getThisActionUUID() != kCarousel || pictureHost.carouselStep() <= 0)
         return QImage();
     *onDisplay = true;
     const int item = (pictureHost.carouselStep() - 1) % count;
@@ -131,16 +130,27 @@ bool KXCellPicture::queueKeyImageRecord(const ImageStruct &built, quint64 ticket
 
 void KXCellPicture::sendThisPixmap()
 {
+    sendCurrentPicture(nullptr);
+}
+
+QImage KXCellPicture::sendThisPixmapKeepingStill()
+{
+    QImage still;
+    sendCurrentPicture(&still);
+    return still;
+}
+
+void KXCellPicture::sendCurrentPicture(QImage *keptStill)
+{
     if (getActionSendImageState() != SendImageOn)
         return;
     const quint64 ticket = ++sendTicket;
     KXDevice *device = record().getCurrentDevice();
-    CellSharedCompose::Share &share = CellSharedCompose::current();
-    if (share.cell == pictureHost.identity() && device && composesAlikeForBoth()) {
+    if (keptStill && device && composesAlikeForBoth()) {
         // The still picture as getThisImageDataStruct composes it, kept for the window.
         const QImage picture = getThisImage(true);
         if (!picture.isNull()) {
-            share.picture = picture;
+            *keptStill = picture;
             const QString model = device->getCurrentDeviceUUID();
             QImage keypadPicture = picture;
             roundForKeypad(keypadPicture, model);
@@ -405,14 +415,18 @@ void KXCellPicture::exchangeTmpDisplayData(KXCellPicture *first, KXCellPicture *
 {
     if (!first || !second)
         return;
-    const QString firstText = first->record().tmpDisplayString;
-    const QString secondText = second->record().tmpDisplayString;
-    first->record().tmpDisplayString = secondText;
+    const QString firstText = first->record().getTmpDisplayString();
+    const QString secondText = second->record().getTmpDisplayString();
+    first->record().setTmpDisplayStringUnannounced(secondText);
     first->tryToStartMotionGraphMovie();
-    second->record().tmpDisplayString = firstText;
+    second->record().setTmpDisplayStringUnannounced(firstText);
     second->tryToStartMotionGraphMovie();
-    std::swap(first->record().tmpDisplayImageData, second->record().tmpDisplayImageData);
-    std::swap(first->record().target, second->record().target);
+    const QByteArray firstData = first->record().getTmpDisplayImageData();
+    first->record().setTmpDisplayImageData(second->record().getTmpDisplayImageData());
+    second->record().setTmpDisplayImageData(firstData);
+    const int firstTarget = first->record().getTarget();
+    first->record().setTarget(second->record().getTarget());
+    second->record().setTarget(firstTarget);
 }
 
 void KXCellPicture::sendPairImages(KXCellPicture *first, KXCellPicture *second)
@@ -420,7 +434,7 @@ void KXCellPicture::sendPairImages(KXCellPicture *first, KXCellPicture *second)
     QMutexLocker lock(&first->pictureHost.sendLock());
     const ImageStruct firstRecord = first->getThisImageDataStruct();
     const ImageStruct secondRecord = second->getThisImageDataStruct();
-    KXDevice *device = first->record().currentDevice.data();
+    KXDevice *device = first->record().getCurrentDevice();
     if (!device || !device->isHidDeviceOpen())
         return;
     QList<ImageStruct> records;
@@ -430,7 +444,7 @@ void KXCellPicture::sendPairImages(KXCellPicture *first, KXCellPicture *second)
         records.append(secondRecord);
     if (records.isEmpty())
         return;
-    if (first->record().controller != QLatin1String("SecondaryScreen"))
+    if (first->record().getController() != QLatin1String("SecondaryScreen"))
         records.append(device->keyImageTailRecord());
     device->queueRecords(records, 0);
 }

@@ -15,7 +15,7 @@ QImage KXCellPicture::getTmpMotionGraphImage() const
 
 void KXCellPicture::updatePageGotoCheckedState()
 {
-    record().pageGotoChecked = kxPersistedShowPageNumber();
+    record().setPageGotoChecked(kxPersistedShowPageNumber());
     clearPageGotoAtionImages();
     pictureHost.requestRepaint();
     pictureHost.requestSend();
@@ -23,7 +23,7 @@ void KXCellPicture::updatePageGotoCheckedState()
 
 void KXCellPicture::clearPageGotoAtionImages()
 {
-    if (record().actionData.UUID != QLatin1String("com.brenwick.kexora.page.goto"))
+    if (record().getThisActionUUID() != QLatin1String("com.brenwick.kexora.page.goto"))
         return;
     QMutexLocker locker(&motionGraphMutex);
     for (QByteArray &image : motionFrameCache.frameImages)
@@ -32,9 +32,9 @@ void KXCellPicture::clearPageGotoAtionImages()
 
 void KXCellPicture::setYouTubeViewersCounts(const QString &count)
 {
-    if (record().actionData.UUID != QLatin1String("com.brenwick.kexora.youtube.viewers"))
+    if (record().getThisActionUUID() != QLatin1String("com.brenwick.kexora.youtube.viewers"))
         return;
-    record().tmpDisplayString = count.isEmpty() ? QStringLiteral("0") : count;
+    record().setTmpDisplayStringUnannounced(count.isEmpty() ? QStringLiteral("0") : count);
     pictureHost.requestMotionStart();
     pictureHost.requestRepaint();
     pictureHost.requestSend();

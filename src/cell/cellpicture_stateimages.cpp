@@ -36,10 +36,10 @@ bool KXCellPicture::isPictureNamedElsewhere(const QString &name, const QString &
                                             int state) const
 {
     const bool ownStates = item == -1;
-    if (namesPicture(record().actionData.States, key, name, ownStates ? state : -1))
+    if (namesPicture(record().getThisStates(), key, name, ownStates ? state : -1))
         return true;
-    for (int i = 0; i < record().actionData.Actions.size(); ++i) {
-        const QJsonArray states = record().actionData.Actions.at(i).toObject().value(kStates).toArray();
+    for (int i = 0; i < record().getMultiActionData().size(); ++i) {
+        const QJsonArray states = record().getMultiActionData().at(i).toObject().value(kStates).toArray();
         if (namesPicture(states, key, name, i == item ? state : -1))
             return true;
     }
@@ -48,7 +48,7 @@ bool KXCellPicture::isPictureNamedElsewhere(const QString &name, const QString &
     const QList<ActionData> actions = readProfileActions(
         KXProfileManager::instance()->getProfileData(record().getCurrentProfileName(), record().getCurrentProfilePath()));
     for (const ActionData &other : actions) {
-        if (other.coordinates == record().actionData.coordinates)
+        if (other.coordinates == record().getCoordinates())
             continue;
         if (namesPicture(other.States, key, name, -1))
             return true;
@@ -74,8 +74,8 @@ void KXCellPicture::setImage(const QString &image)
         state = pictureStateIndex(record().getMultiActionItemSettingsData(record().getMultiActionItemIndex()),
                                   item.value(QLatin1String("State")).toInt(0));
     } else {
-        states = record().actionData.States;
-        state = pictureStateIndex(record().actionData.Settings, record().actionData.State);
+        states = record().getThisStates();
+        state = pictureStateIndex(record().getThisSettings(), record().getThisState());
     }
     const bool inside = state >= 0 && state < states.size();
 
@@ -88,7 +88,7 @@ void KXCellPicture::setImage(const QString &image)
                                         itemSelected ? record().getMultiActionItemIndex() : -1, state))
             Utilities::deleteFile(path);
     }
-    record().tmpDisplayImageData.clear();
+    record().setTmpDisplayImageData(QByteArray());
 
     if (!inside) {
         tryToStartMotionGraphMovie();
@@ -105,12 +105,11 @@ void KXCellPicture::setImage(const QString &image)
         return;
     }
 
-    record().actionData.States = states;
     KXProfileManager *store = KXProfileManager::instance();
-    record().storeAction();
+    record().setThisStates(states);
     // A key's page change shows the same picture on every page of the cell's own profile (not
     // the current device's: the cell may belong to another connected device).
-    if (record().actionData.UUID == kPageChangeKind && record().getController() != QLatin1String("Knob") && record().triggerSlotIndex == -1
+    if (record().getThisActionUUID() == kPageChangeKind && record().getController() != QLatin1String("Knob") && record().getTriggerSlotIndex() == -1
         && ModelGroups::isPageKeyModel(record().getCurrentDeviceUUID())) {
         const QJsonArray pages = store->getProfilePages(record().getCurrentMainProfileName(), record().getCurrentMainProfilePath())
                                      .value(QLatin1String("Pages"))
@@ -120,7 +119,7 @@ void KXCellPicture::setImage(const QString &image)
             const QString pagePath =
                 KXProfileManager::pageFolderPath(record().getCurrentMainProfileName(), record().getCurrentMainProfilePath(), pageId);
             if (!pagePath.isEmpty())
-                store->onInsertAction(pageId, pagePath, record().actionData);
+                store->onInsertAction(pageId, pagePath, record().getActionData());
         }
     }
     tryToStartMotionGraphMovie();

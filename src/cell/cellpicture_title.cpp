@@ -54,7 +54,7 @@ KXCellPicture::TitleStyle KXCellPicture::titleStyle(int itemIndex) const
     if (itemIndex == -1) {
         style.title = record().getTitle(-1);
     } else {
-        const QJsonObject item = record().actionData.Actions.at(itemIndex).toObject();
+        const QJsonObject item = record().getMultiActionData().at(itemIndex).toObject();
         state = item.value(QLatin1String("State")).toInt(0);
         const QJsonArray states = item.value(QLatin1String("States")).toArray();
         if (state >= 0 && state < states.size())
@@ -116,7 +116,7 @@ void KXCellPicture::paintTitleText(QPainter &painter, const QRect &rect, const Q
 TitleLayout::TitleInputs KXCellPicture::titleInputs(const TitleStyle &style)
 {
     TitleLayout::TitleInputs inputs;
-    inputs.actionType = record().actionData.UUID;
+    inputs.actionType = record().getThisActionUUID();
     inputs.showTitle = style.showTitle;
     inputs.target = record().getTarget();
     inputs.userTitleEnabled = record().userTitleEnabled();
@@ -206,7 +206,7 @@ void KXCellPicture::paintProgress(QImage &image, const QString &itemUuid,
     const QString modelKey = record().getCurrentDeviceUUID();
     if (!ModelGroups::isZatrek77Family(modelKey) || controllerKind != QLatin1String("Knob"))
         return;
-    const QString own = record().actionData.UUID;
+    const QString own = record().getThisActionUUID();
     const QString current = record().getActionUUID();
     auto either = [&](QLatin1String kind) { return own == kind || itemUuid == kind; };
     int value = 0;

@@ -48,26 +48,20 @@ QImage KXCellPicture::wheelItemImage(int k)
     // Items are drawn at key size whatever the cell is; the selection convention makes every
     // reader of the cell act on item k meanwhile.
     QMutexLocker selection(&itemSelectionMutex);
-    const QString previousController = record().getController();
-    record().controller = QStringLiteral("Keypad");
-    QImage image;
-    {
-        const KXCellRecord::SubjectScope item(record(), k);
-        image = getMultiActionSendItemImage(k);
-    }
-    record().controller = previousController;
-    return image;
+    const KXCellRecord::ControllerScope keyLook(record(), QStringLiteral("Keypad"));
+    const KXCellRecord::SubjectScope item(record(), k);
+    return getMultiActionSendItemImage(k);
 }
 
 QImage KXCellPicture::getActionWheelImage(bool)
 {
-    const int count = int(record().actionData.Actions.size());
+    const int count = int(record().getMultiActionData().size());
     if (count == 0)
         return QImage();
     QImage canvas = wheelCanvas();
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int index = record().actionData.Settings.value(kIndex).toInt(0);
+    const int index = record().getThisSettings().value(kIndex).toInt(0);
     // C++ remainders keep the dividend's sign: a negative index leaves its place empty.
     const QImage previous = wheelItemImage((count + index - 1) % count);
     const QImage next = wheelItemImage((index + 1) % count);
@@ -84,7 +78,7 @@ QImage KXCellPicture::getActionWheelImage(bool)
 
 QImage KXCellPicture::getActionTriggerImage(bool)
 {
-    if (record().actionData.Actions.isEmpty())
+    if (record().getMultiActionData().isEmpty())
         return QImage();
     QImage canvas = wheelCanvas();
     QPainter painter(&canvas);
@@ -203,11 +197,11 @@ void KXCellPicture::paintImages()
         animation.painting = false;
         return;
     }
-    animation.index = record().actionData.Settings.value(kIndex).toInt(0);
+    animation.index = record().getThisSettings().value(kIndex).toInt(0);
     if (animation.progress == 1.0 || animation.progress == -1.0) {
         animation.index = ActionWheel::indexAfterStep(animation.index, count, animation.progress);
         animation.progress = 0.0;
-        QJsonObject settings = record().actionData.Settings;
+        QJsonObject settings = record().getThisSettings();
         settings.insert(kIndex, animation.index);
         record().setThisSettings(settings);
     }
@@ -225,10 +219,10 @@ void KXCellPicture::paintImages()
         for (int slot : {1, 3, 2})
             paintStand(painter, base, slot);
     }
-    drawPositionDots(painter, int(record().actionData.Actions.size()), record().actionData.Settings.value(kIndex).toInt(0));
+    drawPositionDots(painter, int(record().getMultiActionData().size()), record().getThisSettings().value(kIndex).toInt(0));
     painter.end();
 
-    if (record().actionData.UUID == kWheel) {
+    if (record().getThisActionUUID() == kWheel) {
         pictureHost.showOnReplica(QPixmap::fromImage(canvas));
         sendThisPixmap(canvas);
     }

@@ -26,11 +26,11 @@ public:
     virtual void showOnReplica(const QPixmap &pixmap) = 0;
 
     // ---- Requests to the cell, in the order the picture makes them ----------------------------
-    // Asks for the replica's picture to be made anew (the cell's sigUpdateThisPixmap).
+    // Makes the replica's picture anew, and the cell tells its listeners (redrawThisPixmap).
     virtual void requestRepaint() = 0;
-    // Makes the replica's picture anew at once, not through the request.
+    // Makes the replica's picture anew without telling anyone.
     virtual void repaintNow() = 0;
-    // Asks for the device picture to be sent (the cell's sigSendThisPixmap).
+    // Sends the device picture, and the cell tells its listeners (sendThisPixmap).
     virtual void requestSend() = 0;
     // Asks for the animation of the shown picture to start, when it animates.
     virtual void requestMotionStart() = 0;

@@ -291,9 +291,118 @@ QJsonObject KXCellRecord::subjectSettings() const
     return getMultiActionItemSettingsData(multiActionItemIndex);
 }
 
+// ---- The action as the cell holds it ---------------------------------------------------------------
+
 ActionData KXCellRecord::getActionData() const
 {
     return actionData;
+}
+
+void KXCellRecord::setActionData(const ActionData &action)
+{
+    actionData = action;
+}
+
+QString KXCellRecord::getCoordinates() const
+{
+    return actionData.coordinates;
+}
+
+void KXCellRecord::setCoordinates(const QString &coordinates)
+{
+    actionData.coordinates = coordinates;
+}
+
+int KXCellRecord::getThisState() const
+{
+    return actionData.State;
+}
+
+QJsonArray KXCellRecord::getThisStates() const
+{
+    return actionData.States;
+}
+
+void KXCellRecord::setThisStates(const QJsonArray &states)
+{
+    actionData.States = states;
+    storeAction();
+}
+
+void KXCellRecord::adoptCellController()
+{
+    if (actionData.Controller.isEmpty())
+        actionData.Controller = controller;
+}
+
+void KXCellRecord::forgetActionID()
+{
+    actionData.ActionID.clear();
+}
+
+void KXCellRecord::setManifestFlags(bool supportedInMultiActions, bool disableCaching,
+                                    bool visibleInActionsList, bool userTitleEnabled)
+{
+    actionData.SupportedInMultiActions = supportedInMultiActions;
+    actionData.DisableCaching = disableCaching;
+    actionData.VisibleInActionsList = visibleInActionsList;
+    actionData.UserTitleEnabled = userTitleEnabled;
+}
+
+void KXCellRecord::clearAction()
+{
+    multiActionItemIndex = -1;
+    propertyInspectorContext.clear();
+    tmpDisplayImageData.clear();
+    target = 0;
+    updateCoordinatesFromLocation();
+    actionData = ActionData(column, row);
+    actionData.States = QJsonArray{defaultStateObject()};
+    tmpDisplayString.clear();
+    pluginFilePath.clear();
+    fileInformation = FileInformation();
+}
+
+// ---- Where the cell stands ----------------------------------------------------------------------------
+
+int KXCellRecord::getTriggerSlotIndex() const
+{
+    return triggerSlotIndex;
+}
+
+void KXCellRecord::setTriggerSlotIndex(int index)
+{
+    triggerSlotIndex = index;
+}
+
+std::array<bool, 3> KXCellRecord::getGreyFlags() const
+{
+    return greyFlags;
+}
+
+void KXCellRecord::setGreyFlags(const std::array<bool, 3> &flags)
+{
+    greyFlags = flags;
+}
+
+QStringList KXCellRecord::getGreyCoordinateList() const
+{
+    return greyCoordinateList;
+}
+
+int KXCellRecord::getPendingImageItemIndex() const
+{
+    return pendingImageItemIndex;
+}
+
+void KXCellRecord::setPendingImageItemIndex(int index)
+{
+    pendingImageItemIndex = index;
+}
+
+QJsonObject KXCellRecord::getOpenAppsGreySettings() const
+{
+    return openAppsGreySettings;
 }
 
 QString KXCellRecord::getActionUUID() const

@@ -51,6 +51,25 @@ public:
     QString getCurrentMainProfilePath() const;
     void setController(const QString &controllerKind);
     QString getController() const;
+    // While it lives, the record answers with `kind` as its controller kind, unannounced: a
+    // picture drawn in the look of another kind. The kind comes back after it.
+    class ControllerScope
+    {
+    public:
+        ControllerScope(KXCellRecord &record, const QString &kind)
+            : m_record(record)
+            , m_previous(record.controller)
+        {
+            record.controller = kind;
+        }
+        ~ControllerScope() { m_record.controller = m_previous; }
+        ControllerScope(const ControllerScope &) = delete;
+        ControllerScope &operator=(const ControllerScope &) = delete;
+
+    private:
+        KXCellRecord &m_record;
+        const QString m_previous;
+    };
     void setSrcController(const QString &controllerKind);
     QString getSrcController() const;
     void setLocation(int location);
@@ -205,6 +224,8 @@ public:
 
     // ---- Run-time display data, page number, file information (cellrecord_scratch.cpp)
     void setTmpDisplayString(const QString &text);
+    // The same, for a caller that starts the cell's picture anew itself.
+    void setTmpDisplayStringUnannounced(const QString &text);
     void setTmpDisplayImageData(const QByteArray &data);
     QString getTmpDisplayString() const;
     QByteArray getTmpDisplayImageData() const;
@@ -221,6 +242,9 @@ public:
     bool disableCaching() const;
     void setFileInformation(const FileInformation &information);
     void setFileInformation(const QFileInfo &fileInfo);
+    // A file dragged onto the cell: its path becomes the source and file path of the file
+    // information, and its target path too when withTarget; the rest stays.
+    void setFileInformationPaths(const QString &path, bool withTarget);
     FileInformation getFileInformation() const;
     FileInformation getFileInformation(const QString &path) const;
     QString getOldCustomImagesAbsolutePath(const QString &fileName) const;
@@ -237,9 +261,34 @@ public:
     // The cell action's own settings, never a selected item's.
     QJsonObject getThisSettings() const;
 
-    ActionData getActionData() const;
     QString getActionUUID() const;
     QString getThisActionUUID() const;
+
+    // ---- The action as the cell holds it (cellrecord.cpp) -------------------------------------
+    // The cell action's own fields, whatever item is selected. The changes below are neither
+    // stored nor announced unless they say so: the caller stores the action (storeAction) once
+    // its change is complete.
+    ActionData getActionData() const;
+    void setActionData(const ActionData &action);
+    // Its place on the page ("column,row", "touchbarSubitems,N", ...).
+    QString getCoordinates() const;
+    void setCoordinates(const QString &coordinates);
+    int getThisState() const;
+    QJsonArray getThisStates() const;
+    // Replaces the own states and stores the action, unannounced: the caller starts the picture
+    // anew itself.
+    void setThisStates(const QJsonArray &states);
+    // An action that does not name the kind of cell it sits on takes the cell's.
+    void adoptCellController();
+    // The action being taken down loses its id, so that nothing reaches it by its context.
+    void forgetActionID();
+    // The flags the action's plugin manifest gives it.
+    void setManifestFlags(bool supportedInMultiActions, bool disableCaching,
+                          bool visibleInActionsList, bool userTitleEnabled);
+    // Empties the cell: an action of no kind at the cell's own place with one default state, and
+    // none of the run-time data of the action before (selection, inspector page, display data,
+    // target, plugin folder, file information). Unstored and unannounced.
+    void clearAction();
 
     // Writes the whole action into the page's manifest.
     void storeAction();
@@ -260,6 +309,9 @@ public:
     bool isSupportGetWebIcon() const;
     void setPluginFilePath(const QString &path);
     void setPropertyInspectorContext(const QString &context);
+    // Forgets the inspector page without the farewell: the caller has told the plugin already,
+    // or the action is gone.
+    void clearPropertyInspectorContext();
     QString getPropertyInspectorContext() const;
 
     // Per-kind settings of the subject (the selected item's, else the action's own).
@@ -274,11 +326,30 @@ public:
 
     // How the page's motion graph plays, as the last press read it.
     int getMotionGraphModeAllOrKey() const { return motionGraphModeAllOrKey; }
+    void setMotionGraphModeAllOrKey(int mode) { motionGraphModeAllOrKey = mode; }
+
+    // ---- Where the cell stands, as its holders set it (cellrecord.cpp) ------------------------
+    // The step of the action trigger whose slot this cell is; -1 for a cell of a page.
+    int getTriggerSlotIndex() const;
+    void setTriggerSlotIndex(int index);
+    // The three placeholder locks of a greyed cell: no dragging the action out, no selection by
+    // click, a drop replaces without the replace question. The device view sets them.
+    std::array<bool, 3> getGreyFlags() const;
+    void setGreyFlags(const std::array<bool, 3> &flags);
+    // The coordinates of the cells whose return key shows greyed.
+    QStringList getGreyCoordinateList() const;
+    // The item of a container action whose picture a download under way is for; -1 for none.
+    int getPendingImageItemIndex() const;
+    void setPendingImageItemIndex(int index);
+    // The settings of the greyscale open-applications icons, made by the first such action.
+    QJsonObject getOpenAppsGreySettings() const;
 
     // ---- Per-kind defaults of a new action (cellrecord_defaults.cpp) ------------------------
     // A newly chosen action as AddAction would place it (the defaults of its kind, its states
     // brought up to date), for a holder that stores it itself, such as the touch strip.
     void prepareNewAction(ActionData &record);
+    // Gives a newly chosen action the starting values of its kind.
+    void applyNewActionDefaults(ActionData &record);
     // The states of a newly added action with the older key names replaced by the current ones
     // and, on the knobs of the models that show one, the knob picture of the kind.
     static QJsonArray migrateNewActionStates(const QJsonArray &states, const QString &uuid,
@@ -317,6 +388,13 @@ public:
     // Whether a key-cap skin profile of a keyboard model blocks editing: the model is one of
     // the keyboards and the view shows a keyboard-skin profile.
     bool isKeyboardSkinLocked(const QString &modelKey);
+    // Stores a knob's page change on every page of the cell's main profile.
+    void storeOnEveryPage(const ActionData &record);
+    // Copies the per-cell "state0.png" of the cell at (column, row) into the Images folder of
+    // the page and renames the states that use it.
+    QJsonArray adoptLegacyImages(QJsonArray states, int column, int row);
+    // The pages of the cell's main profile: (page id, page folder) in page order.
+    QList<QPair<QString, QString>> mainProfilePages() const;
 
 signals:
     // The controller kind changed: the cell takes the look of the new kind.
@@ -343,37 +421,18 @@ private:
     // Writes one key into every state of the action's own States.
     void writeIntoEveryState(const QString &key, const QJsonValue &value);
     void afterTitleChange();
-    // Gives a newly chosen action the starting values of its kind.
-    void applyNewActionDefaults(ActionData &record);
     QJsonObject openApplicationsSettings();
     QJsonObject openFolderSettings(const QJsonObject &settingsAsGiven);
     void removeStateImageFile(const char *key);
     QString moveOlderStateImage();
-    // Stores a knob's page change on every page of the cell's main profile.
-    void storeOnEveryPage(const ActionData &record);
-    // Copies the per-cell "state0.png" of the cell at (column, row) into the Images folder of
-    // the page and renames the states that use it.
-    QJsonArray adoptLegacyImages(QJsonArray states, int column, int row);
-    // The pages of the cell's main profile: (page id, page folder) in page order.
-    QList<QPair<QString, QString>> mainProfilePages() const;
 
-    // The cell, its picture and its runner work on the fields below directly.
-    friend class KXActionCanvasLabel;
-    friend class KXCellPicture;
-    friend class KXCellRunner;
-    friend struct KXActionCanvasLabelTestAccess;
-
-    // ---- The record's data -------------------------------------------------------------------
-public:
+    // ---- The record's data: reached through the accessors above only -------------------------
     int triggerSlotIndex = -1;
-    std::array<bool, 3> greyFlags{{false, false, false}}; // greyed look; set by the device view
+    std::array<bool, 3> greyFlags{{false, false, false}};
     QStringList greyCoordinateList;
     QJsonObject openAppsGreySettings;
-    QString inspectorFirstText = QStringLiteral("xxx");
-    QString inspectorSecondText = QStringLiteral("xxx");
     int pendingImageItemIndex = -1;
     QString propertyInspectorContext;
-private:
     QString thisSerialNumber;
     int multiActionItemIndex = -1;
     QPointer<KXDevice> currentDevice;

@@ -1,6 +1,7 @@
 #include "cell/cellrecord.h"
 
 #include "common/utilities_files.h"
+#include "common/utilities_safewrite.h"
 #include "devicemodel/modelgroups.h"
 #include "profile/kxprofilemanager.h"
 
@@ -22,7 +23,7 @@ QString KXCellRecord::getCustomImagesAbsolutePath(const QString &fileName)
         return QString();
     const QString folder = QDir::toNativeSeparators(currentProfilePath + QStringLiteral("/Images/"));
     if (!QFileInfo::exists(folder))
-        QDir().mkpath(folder);
+        Utilities::makeFoldersSafely(folder);
     if (fileName == kOlderStateImage)
         return moveOlderStateImage();
     return imagesFilePath(currentProfilePath, fileName);
@@ -147,14 +148,14 @@ void KXCellRecord::generateGreyPicture(const QString &imagePath)
         QImageReader reader(source);
         const QImage firstFrame = reader.read();
         if (!firstFrame.isNull())
-            firstFrame.convertToFormat(QImage::Format_Grayscale8).save(target, "PNG");
+            Utilities::saveImageSafely(firstFrame.convertToFormat(QImage::Format_Grayscale8), target, "png");
         return;
     }
     QImageReader reader(source);
     reader.setDecideFormatFromContent(true);
     const QImage image = reader.read();
     if (!image.isNull())
-        image.convertToFormat(QImage::Format_Grayscale8).save(target);
+        Utilities::saveImageSafely(image.convertToFormat(QImage::Format_Grayscale8), target);
 }
 
 QByteArray rotateAndConvertQByteArray(const QByteArray &imageBytes)

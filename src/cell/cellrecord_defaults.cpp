@@ -5,6 +5,7 @@
 #include "common/utilities_apps.h"
 #include "common/utilities_json.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 #include "devicemodel/modelgroups.h"
 #include "edition/kxcoreconfiguration.h"
 #include "profile/kxprofilemanager.h"
@@ -128,7 +129,7 @@ QJsonObject KXCellRecord::openApplicationsSettings()
 {
     const QString folder = appsImageFolder();
     if (!QFileInfo::exists(folder))
-        QDir().mkpath(folder);
+        Utilities::makeFoldersSafely(folder);
 
     if (Utilities::pathList().isEmpty())
         Utilities::getApps();
@@ -147,15 +148,15 @@ QJsonObject KXCellRecord::openApplicationsSettings()
         const QString imagePath = folder + QLatin1Char('/') + fileName;
         const bool hasIcon = i < apps.images.size();
         if (hasIcon)
-            apps.images.at(i).save(imagePath); // the format follows the ".jpg" suffix
+            Utilities::saveImageSafely(apps.images.at(i), imagePath); // the format follows the ".jpg" suffix
         applications.append(QJsonObject{{"name", apps.names.at(i)},
                                         {"path", path},
                                         {"image", imagePath}});
         if (makeGrey) {
             const QString greyPath = folder + QLatin1Char('/') + greyTwinName(fileName);
             if (hasIcon)
-                apps.images.at(i).convertToFormat(QImage::Format_Grayscale8)
-                    .save(QDir::cleanPath(greyPath));
+                Utilities::saveImageSafely(apps.images.at(i).convertToFormat(QImage::Format_Grayscale8),
+                                           QDir::cleanPath(greyPath));
             greyApplications.append(QJsonObject{{"name", apps.names.at(i)},
                                                 {"path", path},
                                                 {"image", greyPath}});

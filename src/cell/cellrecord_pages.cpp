@@ -3,6 +3,7 @@
 #include "cell/kxcelledithost.h"
 #include "common/utilities_files.h"
 #include "common/utilities_system.h"
+#include "common/utilities_safewrite.h"
 #include "devicemodel/modelgroups.h"
 #include "profile/kxprofilemanager.h"
 
@@ -75,12 +76,12 @@ QJsonArray KXCellRecord::adoptLegacyImages(QJsonArray states, int holderColumn, 
         QJsonObject state = states.at(i).toObject();
         if (state.value(QLatin1String("Image")).toString() != QLatin1String("state0.png"))
             continue;
-        QDir().mkpath(imagesFolder);
+        Utilities::makeFoldersSafely(imagesFolder);
         const QString name = store->getCustomImagesName(currentProfilePath, QStringLiteral("png"));
         const QString legacy = QDir::toNativeSeparators(
             currentProfilePath + QStringLiteral("/%1,%2/CustomImages/state0.png").arg(holderColumn).arg(holderRow));
         // The old picture goes only once its copy is in place, so a failed copy loses nothing.
-        if (!QFile::copy(legacy, imagesFolder + QLatin1Char('/') + name))
+        if (!Utilities::copyFileSafely(legacy, imagesFolder + QLatin1Char('/') + name).ok)
             continue;
         Utilities::deleteFile(legacy);
         state.insert(QStringLiteral("Image"), name);

@@ -42,6 +42,11 @@ void KXCellRecord::setPropertyInspectorContext(const QString &context)
     propertyInspectorContext = context;
 }
 
+void KXCellRecord::clearPropertyInspectorContext()
+{
+    propertyInspectorContext.clear();
+}
+
 QString KXCellRecord::getPropertyInspectorContext() const
 {
     return propertyInspectorContext;

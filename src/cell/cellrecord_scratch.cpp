@@ -20,6 +20,11 @@ void KXCellRecord::setTmpDisplayString(const QString &text)
     emit shownPictureChanged();
 }
 
+void KXCellRecord::setTmpDisplayStringUnannounced(const QString &text)
+{
+    tmpDisplayString = text;
+}
+
 void KXCellRecord::setTmpDisplayImageData(const QByteArray &data)
 {
     tmpDisplayImageData = data;
@@ -103,6 +108,14 @@ void KXCellRecord::setFileInformation(const QFileInfo &fileInfo)
     fileInformation = FileInformation(fileInfo.baseName(), fileInfo.fileName(), fileInfo.filePath(),
                                       fileInfo.filePath(), target, fileInfo.path(),
                                       Utilities::getApplicationIcon(target));
+}
+
+void KXCellRecord::setFileInformationPaths(const QString &path, bool withTarget)
+{
+    fileInformation.sourcePath = path;
+    fileInformation.filePath = path;
+    if (withTarget)
+        fileInformation.targetPath = path;
 }
 
 FileInformation KXCellRecord::getFileInformation() const

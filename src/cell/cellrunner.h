@@ -45,10 +45,9 @@ public:
     const KXCellPicture &picture() const { return owner.picture(); }
 
     // ---- What the canvas asks of a cell (cellrunner_operations.cpp) -------------------------
-    // The cell's answers to device input and to plugin commands. Work done outside the cell is
-    // asked for with a request signal (sigSendThisPixmap, sigUpdateThisPixmap,
-    // sigExecPerformAction, sigPluginDialUp). The assembly provides them; the canvas asks for
-    // them by type.
+    // The cell's answers to device input and to plugin commands: the cell's sendThisPixmap and
+    // redrawThisPixmap, and the runner's request signals (sigExecPerformAction,
+    // sigPluginDialUp). The assembly provides them; the canvas asks for them by type.
     static CellInputOperations &inputOperations();
     static CellPluginOperations &pluginOperations();
 
@@ -162,7 +161,10 @@ public:
     // The carousel's step counter, and whether page `pageIndex` (1-based) of the main profile
     // is the one on show.
     int getCarouselStep() const { return lunBoStep; }
+    void setCarouselStep(int step) { lunBoStep = step; }
     bool hasCarouselTimer() const { return lunBoTimer != nullptr; }
+    // Stops and deletes the carousel timer, when there is one.
+    void dropCarouselTimer();
     bool isShownPage(int pageIndex) const;
     // The page and profile keys of one cell switch at most once per 100 ms.
     bool takePageSwitchTurn();
@@ -290,8 +292,10 @@ public:
     void placeInteractiveBackgroundAction(const QJsonObject &manifestAction);
     // Restarts the carousel timer with its interval when the carousel has one.
     void tryToStartDisplayLunbo();
-private:
     void startCarouselIfAny();
+    // Before the cell goes: its multi-action runs stop and are waited for, nothing it pressed
+    // stays pressed and its hold loops end.
+    void windDown();
 
     // ---- Knob switch guard and key state (cellrunner_guard.cpp) -----------------------------
 public:
@@ -302,6 +306,8 @@ public:
     bool takeKnobSwitchTurn();
     bool isKnobSwitchGuarded() const;
     bool GetIsOnKeyDown() const;
+    // Serialises the use of the press-effect movie (the picture's backgroundMotionGraphMovie).
+    QRecursiveMutex &pressEffectLock() { return pressEffectMutex; }
 
     // ---- Press feedback (cellrunner_press.cpp) -----------------------------------------------
 public:
@@ -367,10 +373,6 @@ signals:
     void sigVolumeHoldStepPrivate();
 
 private:
-    // The cell's construction and destruction start and stop what runs here.
-    friend class KXActionCanvasLabel;
-    friend struct KXActionCanvasLabelTestAccess;
-
     void onVolumeHoldStep();
 
     KXActionCanvasLabel &owner;

@@ -94,7 +94,7 @@ QJsonObject KXCellRunner::executionRecord(const QString &uuid) const
     record.insert(QStringLiteral("Settings"), this->record().subjectSettings());
     record.insert(QStringLiteral("State"), this->record().getState());
     record.insert(QStringLiteral("States"), this->record().getStates());
-    record.insert(QStringLiteral("Actions"), this->record().actionData.Actions);
+    record.insert(QStringLiteral("Actions"), this->record().getMultiActionData());
     return record;
 }
 
@@ -119,10 +119,10 @@ void KXCellRunner::performActionKeyDown()
         return;
     emit cell().sigPrintLog(QStringLiteral("KXActionCanvasLabel::performActionKeyDown() ") + uuid);
     bool forward = true;
-    if (!uuid.isEmpty() && !isSuspended(record().currentDevice)) {
+    if (!uuid.isEmpty() && !isSuspended(record().getCurrentDevice())) {
         Executor::Context context;
         context.cell = &cell();
-        context.device = record().currentDevice;
+        context.device = record().getCurrentDevice();
         const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Down, context);
         forward = result.forwardPress;
         if (result.outcome == Executor::Outcome::HandedToPlugin) {
@@ -142,10 +142,10 @@ void KXCellRunner::performActionKeyUp()
     if (isRemoved(&cell(), uuid))
         return;
     emit cell().sigPrintLog(QStringLiteral("KXActionCanvasLabel::performActionKeyUp() ") + uuid);
-    if (!uuid.isEmpty() && !isSuspended(record().currentDevice)) {
+    if (!uuid.isEmpty() && !isSuspended(record().getCurrentDevice())) {
         Executor::Context context;
         context.cell = &cell();
-        context.device = record().currentDevice;
+        context.device = record().getCurrentDevice();
         const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Up, context);
         if (result.outcome == Executor::Outcome::HandedToPlugin)
             keyUp();
@@ -170,7 +170,7 @@ void KXCellRunner::performAction(bool performKeyDown, bool performKeyUp, int del
     Executor::Context context;
     context.origin = Executor::Origin::Perform;
     context.cell = &cell();
-    context.device = record().currentDevice;
+    context.device = record().getCurrentDevice();
     context.count = performActionCount;
     const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Down, context);
     if (result.outcome == Executor::Outcome::HandedToPlugin) {
@@ -197,12 +197,12 @@ void KXCellRunner::showActionFailure(const QString &reason)
     qWarning().noquote() << "Action not run:" << line;
     emit cell().sigPrintLog(QStringLiteral("Action not run: ") + line);
     cell().picture().showWarnMark = true;
-    emit cell().sigSendThisPixmap();
-    emit cell().sigUpdateThisPixmap();
+    cell().sendThisPixmap();
+    cell().redrawThisPixmap();
     QTimer::singleShot(Executor::timing().failureMarkMs, this, [this] {
         cell().picture().showWarnMark = false;
-        emit cell().sigSendThisPixmap();
-        emit cell().sigUpdateThisPixmap();
+        cell().sendThisPixmap();
+        cell().redrawThisPixmap();
     });
 }
 
@@ -218,12 +218,12 @@ void KXCellRunner::releaseHeldKeys()
 
 void KXCellRunner::sendKeyboardDownCommand(const QList<HardwareKey> &keys)
 {
-    sendCommand(record().currentDevice, KXServices::get<DeviceCommandPackets>().keyPress(keys));
+    sendCommand(record().getCurrentDevice(), KXServices::get<DeviceCommandPackets>().keyPress(keys));
 }
 
 void KXCellRunner::sendKeyboardUpCommand(const QList<HardwareKey> &keys)
 {
-    KXDevice *device = record().currentDevice.data();
+    KXDevice *device = record().getCurrentDevice();
     if (!device)
         return;
     QMutexLocker locker(&cell().sendMutex);
@@ -237,7 +237,7 @@ void KXCellRunner::sendKeyboardUpCommand(const QList<HardwareKey> &keys)
 
 void KXCellRunner::sendVolumeControlActionCommand(quint8 usage)
 {
-    sendCommand(record().currentDevice, KXServices::get<DeviceCommandPackets>().consumerKey(usage));
+    sendCommand(record().getCurrentDevice(), KXServices::get<DeviceCommandPackets>().consumerKey(usage));
 }
 
 // ---- Text --------------------------------------------------------------------------------------
@@ -303,17 +303,17 @@ QByteArray lightPacket(int which, int value)
 
 void KXCellRunner::SendLEDLight(int level)
 {
-    sendCommand(record().currentDevice, lightPacket(0, level));
+    sendCommand(record().getCurrentDevice(), lightPacket(0, level));
 }
 
 void KXCellRunner::SendLEDSpeed(int speed)
 {
-    sendCommand(record().currentDevice, lightPacket(2, speed));
+    sendCommand(record().getCurrentDevice(), lightPacket(2, speed));
 }
 
 void KXCellRunner::LEDLightADD()
 {
-    if (int *level = lightCopy(record().currentDevice, 0); level && *level <= 4) {
+    if (int *level = lightCopy(record().getCurrentDevice(), 0); level && *level <= 4) {
         SendLEDLight(*level + 1);
         ++*level;
     }
@@ -321,7 +321,7 @@ void KXCellRunner::LEDLightADD()
 
 void KXCellRunner::LEDLightSUB()
 {
-    if (int *level = lightCopy(record().currentDevice, 0); level && *level > 0) {
+    if (int *level = lightCopy(record().getCurrentDevice(), 0); level && *level > 0) {
         SendLEDLight(*level - 1);
         --*level;
     }
@@ -329,7 +329,7 @@ void KXCellRunner::LEDLightSUB()
 
 void KXCellRunner::SendLEDSpeedADD()
 {
-    if (int *speed = lightCopy(record().currentDevice, 2); speed && *speed <= 6) {
+    if (int *speed = lightCopy(record().getCurrentDevice(), 2); speed && *speed <= 6) {
         SendLEDSpeed(*speed + 1);
         ++*speed;
     }
@@ -337,7 +337,7 @@ void KXCellRunner::SendLEDSpeedADD()
 
 void KXCellRunner::SendLEDSpeedSUB()
 {
-    if (int *speed = lightCopy(record().currentDevice, 2); speed && *speed >= 2) {
+    if (int *speed = lightCopy(record().getCurrentDevice(), 2); speed && *speed >= 2) {
         SendLEDSpeed(*speed - 1);
         --*speed;
     }
@@ -345,15 +345,15 @@ void KXCellRunner::SendLEDSpeedSUB()
 
 void KXCellRunner::LEDModeChange()
 {
-    if (int *mode = lightCopy(record().currentDevice, 1)) {
+    if (int *mode = lightCopy(record().getCurrentDevice(), 1)) {
         *mode = (*mode + 1) % 10;
-        sendCommand(record().currentDevice, lightPacket(1, *mode));
+        sendCommand(record().getCurrentDevice(), lightPacket(1, *mode));
     }
 }
 
 void KXCellRunner::SendChangeWincMacMode(bool windows)
 {
-    sendCommand(record().currentDevice, KXServices::get<DeviceCommandPackets>().keyboardSystem(windows));
+    sendCommand(record().getCurrentDevice(), KXServices::get<DeviceCommandPackets>().keyboardSystem(windows));
 }
 
 void KXCellRunner::ChangeWincMac()
@@ -375,7 +375,7 @@ void KXCellRunner::ChangeWincMac()
 
 void KXCellRunner::startBrightnessHoldLoop(int direction)
 {
-    const QPointer<KXDevice> device = record().currentDevice;
+    const QPointer<KXDevice> device = record().getCurrentDevice();
     const auto step = [this, device](int way) {
         KXDevice *target = device.data();
         if (Executor::stepKeyBrightness(target, way))
@@ -406,7 +406,7 @@ bool KXCellRunner::isShownPage(int pageIndex) const
     KXProfileManager *profiles = KXProfileManager::instance();
     if (!profiles)
         return false;
-    const QJsonObject pages = profiles->getProfileData(record().currentMainProfileName, record().currentMainProfilePath)
+    const QJsonObject pages = profiles->getProfileData(record().getCurrentMainProfileName(), record().getCurrentMainProfilePath())
                                   .manifest.object()
                                   .value(QLatin1String("Pages"))
                                   .toObject();
@@ -419,7 +419,7 @@ bool KXCellRunner::isShownPage(int pageIndex) const
 void KXCellRunner::PlayPerformMultiActionLunBo()
 {
     auto *timer = new QTimer(this);
-    timer->setInterval(record().actionData.Settings.value(QLatin1String("StepTime")).toInt(1500));
+    timer->setInterval(record().getThisSettings().value(QLatin1String("StepTime")).toInt(1500));
     connect(timer, &QTimer::timeout, this, &KXCellRunner::stepCarousel);
     if (lunBoTimer) {
         lunBoTimer->stop();

@@ -81,12 +81,12 @@ bool KXCellRunner::isMacModifier(long long keyCode)
 
 void KXCellRunner::performActionKnob(KnobActionType type, bool releaseReported, const QString &actionKind)
 {
-    KXDevice *device = record().currentDevice.data();
+    KXDevice *device = record().getCurrentDevice();
     const QString modelKey = record().getCurrentDeviceUUID();
     if (device && !ModelGroups::isYiflan8ProFamily(modelKey))
         device->setScreenOffTimeout(-1);
-    const QString kind = actionKind.isEmpty() ? record().actionData.UUID : actionKind;
-    if (record().controller != QLatin1String("Knob") || kind.isEmpty())
+    const QString kind = actionKind.isEmpty() ? record().getThisActionUUID() : actionKind;
+    if (record().getController() != QLatin1String("Knob") || kind.isEmpty())
         return;
 
     if (kind == kBrightness)
@@ -132,7 +132,7 @@ void KXCellRunner::knobBrightness(KnobActionType type)
 {
     // The knob keeps the brightness between its limits on every model but the ones that step
     // freely.
-    KXDevice *device = record().currentDevice.data();
+    KXDevice *device = record().getCurrentDevice();
     const bool free = ModelGroups::isFezud317Family(record().getCurrentDeviceUUID());
     if (device && type == KXActionCanvasLabel::KnobTurnIncrease && (free || device->getBrightness() <= 69))
         device->raiseBrightness(5);
@@ -188,7 +188,7 @@ void KXCellRunner::knobSuperHotkey(KnobActionType type)
             return;
         }
     }
-    KXDevice *device = record().currentDevice.data();
+    KXDevice *device = record().getCurrentDevice();
     if (!device || !device->isHidDeviceOpen() || isKnobInputBusy())
         return;
     if (keys.isEmpty())
@@ -290,7 +290,7 @@ void KXCellRunner::knobMultimedia(KnobActionType type)
             keyboard.sendKeyDown(key);
             keyboard.sendKeyUp(key);
         }
-        KXDevice *device = record().currentDevice.data();
+        KXDevice *device = record().getCurrentDevice();
         emit sigUpdateActionProgressDisplay(device);
         emit sigUpdateKnobPressedDisplay(device);
     } else if (tracks) {
@@ -320,7 +320,7 @@ void KXCellRunner::knobMicrophone(KnobActionType type)
         controller.increaseMicrophoneVolume(2);
     else
         controller.decreaseMicrophoneVolume(2);
-    KXDevice *device = record().currentDevice.data();
+    KXDevice *device = record().getCurrentDevice();
     emit sigUpdateActionProgressDisplay(device);
     emit sigUpdateKnobPressedDisplay(device);
     emit sigUpdateActionMicrophoneDisplay(device);
@@ -434,20 +434,20 @@ void KXCellRunner::knobPlugin(KnobActionType type, bool releaseReported)
 
 void KXCellRunner::knobOperatingGroup(KnobActionType type, bool releaseReported, const QString &kind)
 {
-    const int count = int(record().actionData.Actions.size());
-    const int index = record().actionData.Settings.value(kIndex).toInt(0);
+    const int count = int(record().getMultiActionData().size());
+    const int index = record().getThisSettings().value(kIndex).toInt(0);
     if (index > count)
         return;
     if (type != KXActionCanvasLabel::KnobPress) {
         const KXCellRecord::SubjectScope item(record(), index);
         if (index >= 0 && index < count) {
-            const QString itemKind = record().actionData.Actions.at(index).toObject().value(QLatin1String("UUID")).toString();
+            const QString itemKind = record().getMultiActionData().at(index).toObject().value(QLatin1String("UUID")).toString();
             if (!itemKind.isEmpty() && itemKind != kind)
                 performActionKnob(type, releaseReported, itemKind);
         }
         return;
     }
-    QJsonObject settings = record().actionData.Settings;
+    QJsonObject settings = record().getThisSettings();
     settings.insert(kIndex, count == 0 || index + 1 >= count ? 0 : index + 1);
     record().setThisSettings(settings);
     connect(this, &KXCellRunner::sigUpdateMultiActionThisSendImage, this,
@@ -458,8 +458,8 @@ void KXCellRunner::knobOperatingGroup(KnobActionType type, bool releaseReported,
 
 void KXCellRunner::runItemAction(int item)
 {
-    const QString uuid = item >= 0 && item < record().actionData.Actions.size()
-                             ? record().actionData.Actions.at(item).toObject().value(QLatin1String("UUID")).toString()
+    const QString uuid = item >= 0 && item < record().getMultiActionData().size()
+                             ? record().getMultiActionData().at(item).toObject().value(QLatin1String("UUID")).toString()
                              : QString();
     // An empty wheel or an empty slot has nothing to run (it is not an action that failed).
     if (uuid.isEmpty())
@@ -470,8 +470,8 @@ void KXCellRunner::runItemAction(int item)
 
 void KXCellRunner::knobActionWheel(KnobActionType type)
 {
-    const int count = int(record().actionData.Actions.size());
-    const int index = record().actionData.Settings.value(kIndex).toInt(0);
+    const int count = int(record().getMultiActionData().size());
+    const int index = record().getThisSettings().value(kIndex).toInt(0);
     if (index > count)
         return;
     if (type == KXActionCanvasLabel::KnobPress)
@@ -508,7 +508,7 @@ void KXCellRunner::startWheelStep()
 {
     cell().picture().wheelIdle = false;
     QList<QImage> images;
-    for (int k = 0; k < record().actionData.Actions.size(); ++k)
+    for (int k = 0; k < record().getMultiActionData().size(); ++k)
         images.append(picture().wheelItemImage(k));
     picture().wheelAnimation.itemImages = images;
     const int direction = wheelDirections.takeFirst();
@@ -548,7 +548,7 @@ void KXCellRunner::updateMultiActionThisSendImage()
 
 void KXCellRunner::stepCarousel()
 {
-    const int count = int(record().actionData.Actions.size());
+    const int count = int(record().getMultiActionData().size());
     if (count == 0)
         return;
     cell().picture().tryToStopMotionGraphMovie();
@@ -559,7 +559,7 @@ void KXCellRunner::stepCarousel()
         const KXCellRecord::SubjectScope subject(record(), item);
         image = picture().getMultiActionItemImage_DontSet(item);
     }
-    const QSize target = Utilities::getDeviceSize(record().getCurrentDeviceUUID(), record().controller, cell().size(), 0);
+    const QSize target = Utilities::getDeviceSize(record().getCurrentDeviceUUID(), record().getController(), cell().size(), 0);
     if (!image.isNull() && target.isValid())
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     lunBoStep = (lunBoStep + 1) % 1000;
@@ -581,7 +581,7 @@ void KXCellRunner::sendRotationImage(KnobActionType type)
         return;
     QPointer<KXActionCanvasLabel> &marked = markedKnob();
     if (marked && marked != &cell())
-        emit marked->sigSendThisPixmap(); // its pending restore is taken over: restore it now
+        marked->sendThisPixmap(); // its pending restore is taken over: restore it now
     marked = &cell();
     scheduleKnobImageRestore();
 
@@ -597,7 +597,7 @@ void KXCellRunner::sendRotationImage(KnobActionType type)
         QPainter painter(&picture);
         painter.drawImage(0, 0, overlay);
     }
-    KXDevice *device = record().currentDevice.data();
+    KXDevice *device = record().getCurrentDevice();
     if (!device)
         return;
     const QString model = device->getCurrentDeviceUUID();

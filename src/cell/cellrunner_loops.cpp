@@ -152,13 +152,13 @@ void KXCellRunner::startVolumeHoldLoop(int operationIndex)
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     volumeHoldThreads.removeAll(QPointer<QThread>());
     volumeHoldThreads.append(thread);
-    BuiltinActionExecutor::holdRepeat(&cell(), record().currentDevice, [this] { keyHeld.store(false); });
+    BuiltinActionExecutor::holdRepeat(&cell(), record().getCurrentDevice(), [this] { keyHeld.store(false); });
     thread->start(QThread::InheritPriority);
 }
 
 void KXCellRunner::onVolumeHoldStep()
 {
-    KXDevice *device = record().currentDevice.data();
+    KXDevice *device = record().getCurrentDevice();
     emit sigUpdateActionProgressDisplay(device);
     emit sigUpdateKnobPressedDisplay(device);
 }

@@ -1,4 +1,5 @@
 #include "cell/cellrunner.h"
+#include "cell/builtinactionexecutor.h"
 
 #include "cell/cellpluginsystem.h"
 #include "cell/cellrunservices.h"
@@ -19,11 +20,11 @@
 
 void KXCellRunner::startPerformMultiAction(int index)
 {
-    if (record().actionData.UUID == MultiAction::kRandom)
+    if (record().getThisActionUUID() == MultiAction::kRandom)
         return;
 
     // Every step gets its plugin context before the run copies the steps.
-    QJsonArray items = record().actionData.Actions;
+    QJsonArray items = record().getMultiActionData();
     bool gaveIds = false;
     for (int i = 0; i < items.size(); ++i) {
         QJsonObject item = items.at(i).toObject();
@@ -39,14 +40,13 @@ void KXCellRunner::startPerformMultiAction(int index)
 
     // A toggle runs one step per press and moves on to the next at once, so that presses in
     // quick succession each run their own step.
-    if (record().actionData.UUID == MultiAction::kToggle && index < 0) {
-        const MultiAction::ToggleTurn turn = MultiAction::toggleTurn(record().actionData.Settings, int(items.size()));
+    if (record().getThisActionUUID() == MultiAction::kToggle && index < 0) {
+        const MultiAction::ToggleTurn turn = MultiAction::toggleTurn(record().getThisSettings(), int(items.size()));
         if (items.isEmpty())
             return;
-        QJsonObject settings = record().actionData.Settings;
+        QJsonObject settings = record().getThisSettings();
         settings.insert(QStringLiteral("Index"), turn.next);
-        record().actionData.Settings = settings;
-        record().storeAction();
+        record().setThisSettings(settings);
         emit sigUpdatePropertyInspectorStep(turn.next);
         if (turn.step < 0)
             return;
@@ -59,9 +59,9 @@ void KXCellRunner::startPerformMultiAction(int index)
         index = turn.step;
     }
 
-    const MultiAction::Plan plan = MultiAction::planFor(record().actionData.UUID, items, record().actionData.Settings, index);
+    const MultiAction::Plan plan = MultiAction::planFor(record().getThisActionUUID(), items, record().getThisSettings(), index);
     auto control = std::make_shared<MultiAction::RunControl>();
-    const QString key = QString::number(record().location);
+    const QString key = QString::number(record().getLocation());
     {
         QMutexLocker locker(&multiActionMutex);
         runControls[key].append(control);
@@ -119,7 +119,7 @@ bool KXCellRunner::clearMultiThreadControlList()
 
 bool KXCellRunner::stopRunsOfThisKey()
 {
-    const auto it = runControls.constFind(QString::number(record().location));
+    const auto it = runControls.constFind(QString::number(record().getLocation()));
     if (it == runControls.constEnd() || it->isEmpty())
         return false;
     for (const std::shared_ptr<MultiAction::RunControl> &control : *it)
@@ -155,6 +155,19 @@ void KXCellRunner::stopAndJoinMultiActions()
     multiActionThreads.clear();
 }
 
+void KXCellRunner::windDown()
+{
+    stopAndJoinMultiActions();
+    BuiltinActionExecutor::releaseHeldKeys(&cell());
+    keyHeld.store(false);
+    for (const QPointer<QThread> &thread : std::as_const(volumeHoldThreads)) {
+        if (thread)
+            thread->wait();
+    }
+    if (hotkeyTimerOFF == &cell())
+        hotkeyTimerOFF = nullptr;
+}
+
 void KXCellRunner::sendMultiActionPluginStep(const QJsonObject &step, bool down)
 {
     KXPluginServer *server = KXServices::get<CellPluginSystem>().server();
@@ -163,7 +176,7 @@ void KXCellRunner::sendMultiActionPluginStep(const QJsonObject &step, bool down)
     const QString uuid = step.value(QLatin1String("UUID")).toString();
     const QString context = step.value(QLatin1String("ActionID")).toString().remove(QLatin1Char('-'));
     const QString modelKey = record().getCurrentDeviceUUID();
-    const QPoint position = Utilities::getCoordinatesByLocation(modelKey, record().location);
+    const QPoint position = Utilities::getCoordinatesByLocation(modelKey, record().getLocation());
     server->multiActionStepEvent(down ? QStringLiteral("keyDown") : QStringLiteral("keyUp"), uuid, context, modelKey,
                                  step.value(QLatin1String("Settings")).toObject(), position.x(), position.y(),
                                  step.value(QLatin1String("State")).toInt(0), record().getSerialNumber());

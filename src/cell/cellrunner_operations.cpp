@@ -11,8 +11,8 @@ class CellInput final : public CellInputOperations
 {
 public:
     void onKeyDown(KXActionCanvasLabel *cell, bool down) override { cell->runner().onKeyDown(down); }
-    void sendThisPixmap(KXActionCanvasLabel *cell) override { emit cell->sigSendThisPixmap(); }
-    void updateThisPixmap(KXActionCanvasLabel *cell) override { emit cell->sigUpdateThisPixmap(); }
+    void sendThisPixmap(KXActionCanvasLabel *cell) override { cell->sendThisPixmap(); }
+    void updateThisPixmap(KXActionCanvasLabel *cell) override { cell->redrawThisPixmap(); }
     void performAction(KXActionCanvasLabel *cell, bool keyDown, bool keyUp, int delay,
                        const QString &customUUID, int count) override
     {
@@ -39,7 +39,7 @@ public:
         const KXCellRecord::SubjectScope own(cell->record(), -1);
         cell->runner().dialUp();
     }
-    bool haveAction(KXActionCanvasLabel *cell) override { return !cell->record().getActionData().UUID.isEmpty(); }
+    bool haveAction(KXActionCanvasLabel *cell) override { return cell->record().haveAction(); }
     void sendDeviceCoordinates(KXActionCanvasLabel *cell, const QPoint &point, bool left) override
     {
         cell->runner().sendDeviceCoordinates(point, left);

@@ -26,25 +26,26 @@ void KXCellRunner::willDisappear()
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
     const QString uuid = record().getActionUUID();
     const QString context = record().getContext();
-    plugins.willDisappear(uuid, context, record().getCurrentDeviceUUID(), record().subjectSettings(), record().column, record().row,
-                          record().getState(), !record().actionData.Actions.isEmpty(), record().controller, record().getSerialNumber());
+    plugins.willDisappear(uuid, context, record().getCurrentDeviceUUID(), record().subjectSettings(), record().getColumn(), record().getRow(),
+                          record().getState(), !record().getMultiActionData().isEmpty(), record().getController(), record().getSerialNumber());
 }
 
 void KXCellRunner::willDisappearMultiActionItems(const QStringList &uuids)
 {
-    if (!uuids.isEmpty() && !MultiAction::tellsStepsByKind(record().actionData.UUID))
+    if (!uuids.isEmpty() && !MultiAction::tellsStepsByKind(record().getThisActionUUID()))
         return;
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
     const QString modelKey = record().getCurrentDeviceUUID();
-    for (const QJsonValue &value : std::as_const(record().actionData.Actions)) {
+    const QJsonArray items = record().getMultiActionData();
+    for (const QJsonValue &value : items) {
         const QJsonObject item = value.toObject();
         const QString uuid = item.value(QLatin1String("UUID")).toString();
         if (uuid.isEmpty() || (!uuids.isEmpty() && !uuids.contains(uuid)))
             continue;
         const QString context = item.value(QLatin1String("ActionID")).toString().remove(QLatin1Char('-'));
         plugins.willDisappear(uuid, context, modelKey,
-                              item.value(QLatin1String("Settings")).toObject(), record().column, record().row,
-                              item.value(QLatin1String("State")).toInt(0), true, record().controller,
+                              item.value(QLatin1String("Settings")).toObject(), record().getColumn(), record().getRow(),
+                              item.value(QLatin1String("State")).toInt(0), true, record().getController(),
                               record().getSerialNumber());
     }
 }
@@ -59,9 +60,9 @@ void KXCellRunner::placeInteractiveBackgroundAction(const QJsonObject &manifestA
     // it and its removal looks for it; the hidden cell has no place of its own on the keys.
     this->record().setColumn(10);
     this->record().setRow(10);
-    this->record().actionData.coordinates = QStringLiteral("10,10");
-    KXProfileManager::instance()->onInsertAction(this->record().currentMainProfileName, this->record().currentMainProfilePath,
-                                                 this->record().actionData);
+    this->record().setCoordinates(QStringLiteral("10,10"));
+    KXProfileManager::instance()->onInsertAction(this->record().getCurrentMainProfileName(), this->record().getCurrentMainProfilePath(),
+                                                 this->record().getActionData());
 }
 
 void KXCellRunner::tryToStartDisplayLunbo()
@@ -70,9 +71,18 @@ void KXCellRunner::tryToStartDisplayLunbo()
         lunBoTimer->start();
 }
 
+void KXCellRunner::dropCarouselTimer()
+{
+    if (!lunBoTimer)
+        return;
+    lunBoTimer->stop();
+    delete lunBoTimer;
+    lunBoTimer = nullptr;
+}
+
 void KXCellRunner::startCarouselIfAny()
 {
-    if (record().actionData.UUID != kCarousel)
+    if (record().getThisActionUUID() != kCarousel)
         return;
     emit cell().sigPlayPerformMultiActionLunBo();
     if (lunBoTimer)

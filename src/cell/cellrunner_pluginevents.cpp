@@ -81,8 +81,8 @@ void KXCellRunner::willAppear()
         return;
     const QString uuid = record().getActionUUID();
     const QString context = record().getContext();
-    server->willAppear(uuid, context, record().getCurrentDeviceUUID(), record().getSettings(), record().column, record().row, record().controller, record().getState(),
-                       !record().actionData.Actions.isEmpty(), record().getSerialNumber());
+    server->willAppear(uuid, context, record().getCurrentDeviceUUID(), record().getSettings(), record().getColumn(), record().getRow(), record().getController(), record().getState(),
+                       !record().getMultiActionData().isEmpty(), record().getSerialNumber());
 }
 
 void KXCellRunner::titleParametersDidChange()
@@ -92,38 +92,38 @@ void KXCellRunner::titleParametersDidChange()
         return;
     const QString uuid = record().getActionUUID();
     const QString context = record().getContext();
-    server->titleParametersDidChange(uuid, context, record().getCurrentDeviceUUID(), record().getSettings(), record().column, record().row, record().getState(),
+    server->titleParametersDidChange(uuid, context, record().getCurrentDeviceUUID(), record().getSettings(), record().getColumn(), record().getRow(), record().getState(),
                                      record().getTitle(-1), record().getTitleFontFramily(-1), record().getTitleFontSize(-1),
                                      record().getTitleItalicState(-1), record().getTitleBoldState(-1), record().getTitleUnderlineState(-1),
                                      record().getShowTitleState(-1), record().getTitleAlignment(-1), record().getTitleColor(-1).name(),
-                                     record().controller, record().getSerialNumber());
+                                     record().getController(), record().getSerialNumber());
 }
 
 void KXCellRunner::willAppearMultiActionItems(const QStringList &uuids)
 {
-    if (!uuids.isEmpty() && !MultiAction::tellsStepsByKind(record().actionData.UUID))
+    if (!uuids.isEmpty() && !MultiAction::tellsStepsByKind(record().getThisActionUUID()))
         return;
     KXPluginServer *server = runningServer();
     if (!server)
         return;
     const QString modelKey = record().getCurrentDeviceUUID();
-    for (const QJsonObject &item : namedItems(record().actionData.Actions, uuids)) {
+    for (const QJsonObject &item : namedItems(record().getMultiActionData(), uuids)) {
         const QString uuid = item.value(QLatin1String("UUID")).toString();
         server->willAppear(uuid, itemContext(item), modelKey, item.value(QLatin1String("Settings")).toObject(),
-                           record().column, record().row, record().controller, item.value(QLatin1String("State")).toInt(0), true,
+                           record().getColumn(), record().getRow(), record().getController(), item.value(QLatin1String("State")).toInt(0), true,
                            record().getSerialNumber());
     }
 }
 
 void KXCellRunner::titleParametersDidChangeMultiActionItems(const QStringList &uuids)
 {
-    if (!uuids.isEmpty() && !MultiAction::tellsStepsByKind(record().actionData.UUID))
+    if (!uuids.isEmpty() && !MultiAction::tellsStepsByKind(record().getThisActionUUID()))
         return;
     KXPluginServer *server = runningServer();
     if (!server)
         return;
     const QString modelKey = record().getCurrentDeviceUUID();
-    for (const QJsonObject &item : namedItems(record().actionData.Actions, uuids)) {
+    for (const QJsonObject &item : namedItems(record().getMultiActionData(), uuids)) {
         const QString uuid = item.value(QLatin1String("UUID")).toString();
         QString family = item.value(QLatin1String("FontFamily")).toString();
         if (family.isEmpty())
@@ -133,11 +133,11 @@ void KXCellRunner::titleParametersDidChangeMultiActionItems(const QStringList &u
         if (alignment.isEmpty())
             alignment = QStringLiteral("bottom");
         server->titleParametersDidChange(
-            uuid, itemContext(item), modelKey, item.value(QLatin1String("Settings")).toObject(), record().column, record().row,
+            uuid, itemContext(item), modelKey, item.value(QLatin1String("Settings")).toObject(), record().getColumn(), record().getRow(),
             item.value(QLatin1String("State")).toInt(0), item.value(QLatin1String("Title")).toString(), family,
             itemFontSize(item), style.contains(QLatin1String("Italic")), style.contains(QLatin1String("Bold")),
             item.value(QLatin1String("FontUnderline")).toBool(false), item.value(QLatin1String("ShowTitle")).toBool(true),
-            alignment, itemTitleColour(item), record().controller, record().getSerialNumber());
+            alignment, itemTitleColour(item), record().getController(), record().getSerialNumber());
     }
 }
 
@@ -158,15 +158,15 @@ void KXCellRunner::thePluginHaveBeenRemoved(bool removed, bool notify)
             titleParametersDidChangeMultiActionItems(QStringList());
         }
     }
-    if (!removed && (record().pluginFilePath.isEmpty() || !QFileInfo::exists(record().pluginFilePath))) {
+    if (!removed && (record().getPluginFilePath().isEmpty() || !QFileInfo::exists(record().getPluginFilePath()))) {
         CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
-        record().pluginFilePath = plugins.findPluginPathByUUID(record().actionData.UUID);
-        if (!record().actionData.UUID.isEmpty() && !record().pluginFilePath.isEmpty() && QFileInfo::exists(record().pluginFilePath)) {
-            const QJsonObject manifest = plugins.findActionDataFromPluginByUUID(record().actionData.UUID);
-            record().actionData.SupportedInMultiActions = manifest.value(QLatin1String("SupportedInMultiActions")).toBool(true);
-            record().actionData.DisableCaching = manifest.value(QLatin1String("DisableCaching")).toBool(false);
-            record().actionData.VisibleInActionsList = manifest.value(QLatin1String("VisibleInActionsList")).toBool(true);
-            record().actionData.UserTitleEnabled = manifest.value(QLatin1String("UserTitleEnabled")).toBool(true);
+        record().setPluginFilePath(plugins.findPluginPathByUUID(record().getThisActionUUID()));
+        if (!record().getThisActionUUID().isEmpty() && !record().getPluginFilePath().isEmpty() && QFileInfo::exists(record().getPluginFilePath())) {
+            const QJsonObject manifest = plugins.findActionDataFromPluginByUUID(record().getThisActionUUID());
+            record().setManifestFlags(manifest.value(QLatin1String("SupportedInMultiActions")).toBool(true),
+                                      manifest.value(QLatin1String("DisableCaching")).toBool(false),
+                                      manifest.value(QLatin1String("VisibleInActionsList")).toBool(true),
+                                      manifest.value(QLatin1String("UserTitleEnabled")).toBool(true));
         }
     }
     cell().updateThisPixmap();
@@ -194,7 +194,7 @@ void KXCellRunner::keyDown()
 {
     if (KXPluginServer *server = runningServer()) {
         const QString uuid = record().getActionUUID();
-        server->keyDown(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().controller, record().getSettings(), record().column, record().row,
+        server->keyDown(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getController(), record().getSettings(), record().getColumn(), record().getRow(),
                         record().getState(), record().isInMultiAction(), record().getSerialNumber());
     }
 }
@@ -203,7 +203,7 @@ void KXCellRunner::keyUp()
 {
     if (KXPluginServer *server = runningServer()) {
         const QString uuid = record().getActionUUID();
-        server->keyUp(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().controller, record().getSettings(), record().column, record().row, record().getState(),
+        server->keyUp(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getController(), record().getSettings(), record().getColumn(), record().getRow(), record().getState(),
                       record().isInMultiAction(), record().getSerialNumber());
     }
 }
@@ -212,7 +212,7 @@ void KXCellRunner::keyDown(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = runningServer()) {
         const QString uuid = record().getActionUUID();
-        server->keyDown(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().controller, record().getSettings(), record().column, record().row,
+        server->keyDown(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getController(), record().getSettings(), record().getColumn(), record().getRow(),
                         record().getState(), record().isInMultiAction(), record().getSerialNumber(), point, left);
     }
 }
@@ -221,7 +221,7 @@ void KXCellRunner::keyUp(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = runningServer()) {
         const QString uuid = record().getActionUUID();
-        server->keyUp(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().controller, record().getSettings(), record().column, record().row, record().getState(),
+        server->keyUp(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getController(), record().getSettings(), record().getColumn(), record().getRow(), record().getState(),
                       record().isInMultiAction(), record().getSerialNumber(), point, left);
     }
 }
@@ -230,8 +230,8 @@ void KXCellRunner::sendDeviceCoordinates(const QPoint &point, bool left)
 {
     if (KXPluginServer *server = runningServer()) {
         const QString uuid = record().getActionUUID();
-        server->sendDeviceCoordinates(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().controller, record().getSettings(), record().column,
-                                      record().row, record().getState(), record().isInMultiAction(), record().getSerialNumber(), point, left);
+        server->sendDeviceCoordinates(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getController(), record().getSettings(), record().getColumn(),
+                                      record().getRow(), record().getState(), record().isInMultiAction(), record().getSerialNumber(), point, left);
     }
 }
 
@@ -251,10 +251,10 @@ void KXCellRunner::sendCord(Event event)
 {
     const QString modelKey = record().getCurrentDeviceUUID();
     QPoint point;
-    if (!screenKeyPoint(modelKey, record().location, Utilities::getDeviceSize(modelKey, record().controller, cell().size(), 0), &point))
+    if (!screenKeyPoint(modelKey, record().getLocation(), Utilities::getDeviceSize(modelKey, record().getController(), cell().size(), 0), &point))
         return;
     if (KXPluginServer *server = runningServer())
-        (server->*event)(modelKey, record().controller, record().getSettings(), point.x(), point.y(), kScreenSize,
+        (server->*event)(modelKey, record().getController(), record().getSettings(), point.x(), point.y(), kScreenSize,
                          record().isInMultiAction(), record().getSerialNumber());
 }
 
@@ -272,7 +272,7 @@ void KXCellRunner::dialDown()
 {
     if (KXPluginServer *server = runningServer()) {
         const QString uuid = record().getActionUUID();
-        server->dialDown(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().controller, record().getSettings(), record().column, record().row,
+        server->dialDown(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getController(), record().getSettings(), record().getColumn(), record().getRow(),
                          record().getSerialNumber());
     }
 }
@@ -282,7 +282,7 @@ void KXCellRunner::dialUp()
     pluginDialHeld = false;
     if (KXPluginServer *server = runningServer()) {
         const QString uuid = record().getActionUUID();
-        server->dialUp(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().controller, record().getSettings(), record().column, record().row,
+        server->dialUp(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getController(), record().getSettings(), record().getColumn(), record().getRow(),
                        record().getSerialNumber());
     }
 }
@@ -291,7 +291,7 @@ void KXCellRunner::dialRotate(int ticks, bool pressed)
 {
     if (KXPluginServer *server = runningServer()) {
         const QString uuid = record().getActionUUID();
-        server->dialRotate(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getSettings(), record().column, record().row, ticks, pressed,
+        server->dialRotate(uuid, record().getContext(), record().getCurrentDeviceUUID(), record().getSettings(), record().getColumn(), record().getRow(), ticks, pressed,
                            record().getSerialNumber());
     }
 }
@@ -299,8 +299,8 @@ void KXCellRunner::dialRotate(int ticks, bool pressed)
 void KXCellRunner::pluginDeleteAction()
 {
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
-    plugins.deleteAction(record().getActionUUID(), record().getContext(), record().getCurrentDeviceUUID(), record().getSettings(), record().column, record().row,
-                             record().getState(), record().isInMultiAction(), record().controller, record().getSerialNumber());
+    plugins.deleteAction(record().getActionUUID(), record().getContext(), record().getCurrentDeviceUUID(), record().getSettings(), record().getColumn(), record().getRow(),
+                             record().getState(), record().isInMultiAction(), record().getController(), record().getSerialNumber());
 }
 
 void KXCellRunner::sendToPlugin(const QString &payload)
@@ -314,19 +314,19 @@ void KXCellRunner::sendToPlugin(const QString &payload)
 void KXCellRunner::sendToPropertyInspector(const QString &payload)
 {
     if (KXPluginServer *server = runningServer())
-        server->sendToPropertyInspector(record().propertyInspectorContext, record().getContext(), payload);
+        server->sendToPropertyInspector(record().getPropertyInspectorContext(), record().getContext(), payload);
 }
 
 void KXCellRunner::sendToDevice(const QString &payload)
 {
-    KXDevice *device = record().currentDevice.data();
+    KXDevice *device = record().getCurrentDevice();
     if (device && device->isHidDeviceOpen())
         device->sendPluginFile(payload, true);
 }
 
 void KXCellRunner::sendToDevice(const QList<quint8> &payload)
 {
-    KXDevice *device = record().currentDevice.data();
+    KXDevice *device = record().getCurrentDevice();
     if (!device || !device->isHidDeviceOpen())
         return;
     QByteArray bytes;
@@ -350,7 +350,7 @@ QByteArray KXCellRunner::lampControlPacket(const QList<quint8> &payload)
 
 bool KXCellRunner::addLampControlCommand_SETLB(const QList<quint8> &payload)
 {
-    KXDevice *device = record().currentDevice.data();
+    KXDevice *device = record().getCurrentDevice();
     if (!device || !device->isHidDeviceOpen())
         return false;
     const QByteArray packet = lampControlPacket(payload);

@@ -30,19 +30,19 @@ QStringList KXCellRunner::motionEffectLibraries(bool wholeScreen)
 QString KXCellRunner::chooseMotionEffectFile(quint32 random) const
 {
     const QJsonObject page =
-        KXProfileManager::instance()->getProfileData(record().currentProfileName, record().currentProfilePath).manifest.object();
+        KXProfileManager::instance()->getProfileData(record().getCurrentProfileName(), record().getCurrentProfilePath()).manifest.object();
     const int mode = page.value(QLatin1String("motionGraphModeAllorKey")).toInt(0);
     if (mode != 0 && mode != 1)
         return QString();
     const bool useProfile = mode == 1 || page.value(QLatin1String("useAllKey")).toBool(false);
-    const QJsonObject &source = useProfile ? page : record().actionData.Settings;
+    const QJsonObject &source = useProfile ? page : record().getThisSettings();
     const bool pickRandom = source.value(QLatin1String("motionGraphModeRandom")).toInt(0) != 0;
 
     if (!pickRandom) {
         const QString name = useProfile ? page.value(QLatin1String("allMotionEffects")).toString()
-                                        : record().actionData.Settings.value(QLatin1String("motionEffects")).toString();
+                                        : record().getThisSettings().value(QLatin1String("motionEffects")).toString();
         // Only a file of the page's Images folder is loaded.
-        return record().imagesFilePath(record().currentProfilePath, name);
+        return record().imagesFilePath(record().getCurrentProfilePath(), name);
     }
 
     QFileInfoList files;
@@ -61,7 +61,7 @@ QString KXCellRunner::chooseMotionEffectFile(quint32 random) const
 void KXCellRunner::onKeyDown(bool pressed)
 {
     isOnKeyDown = pressed;
-    KXDevice *device = record().currentDevice.data();
+    KXDevice *device = record().getCurrentDevice();
     if (!device) {
         qWarning("KXActionCanvasLabel-  kxCurrentDevice is null!");
         return;
@@ -78,8 +78,8 @@ void KXCellRunner::onKeyDown(bool pressed)
     }
 
     const QJsonObject page =
-        KXProfileManager::instance()->getProfileData(record().currentProfileName, record().currentProfilePath).manifest.object();
-    record().motionGraphModeAllOrKey = page.value(QLatin1String("motionGraphModeAllorKey")).toInt(0);
+        KXProfileManager::instance()->getProfileData(record().getCurrentProfileName(), record().getCurrentProfilePath()).manifest.object();
+    record().setMotionGraphModeAllOrKey(page.value(QLatin1String("motionGraphModeAllorKey")).toInt(0));
     const QString path = chooseMotionEffectFile(quint32(QRandomGenerator64::global()->generate()));
 
     if (!picture().backgroundMotionGraphMovie)

@@ -127,8 +127,8 @@ void KXCellRunner::scheduleKnobHotkeyRelease(const QList<HardwareKey> &releaseLi
 void KXCellRunner::scheduleLateKeyClear()
 {
     QTimer::singleShot(taskDelay(Task::LateKeyClear), this, [this] {
-        if (record().currentDevice)
-            record().currentDevice->clearKeyImage(quint8(record().location));
+        if (record().getCurrentDevice())
+            record().getCurrentDevice()->clearKeyImage(quint8(record().getLocation()));
     });
 }
 
@@ -141,7 +141,7 @@ void KXCellRunner::scheduleKnobImageRestore()
     }
     timer->stop();
     QObject::disconnect(timer, &QTimer::timeout, nullptr, nullptr);
-    QObject::connect(timer, &QTimer::timeout, this, [this] { emit cell().sigSendThisPixmap(); },
+    QObject::connect(timer, &QTimer::timeout, this, [this] { cell().sendThisPixmap(); },
                      Qt::DirectConnection);
     timer->start(taskDelay(Task::RestoreKnobImage));
 }
@@ -176,15 +176,15 @@ void KXCellRunner::scheduleGotoPage()
 void KXCellRunner::scheduleQueueSleepRecord(const QList<ImageStruct> &records)
 {
     QTimer::singleShot(taskDelay(Task::QueueSleepRecord), this, [this, records] {
-        if (record().currentDevice)
-            record().currentDevice->queueRecords(records, 0);
+        if (record().getCurrentDevice())
+            record().getCurrentDevice()->queueRecords(records, 0);
     });
 }
 
 // Bound to the device itself.
 void KXCellRunner::scheduleDeviceSleep()
 {
-    KXDevice *device = record().currentDevice.data();
+    KXDevice *device = record().getCurrentDevice();
     if (!device)
         return;
     QTimer::singleShot(taskDelay(Task::SleepDevice), device, [device] { device->sleepDevice(); });
@@ -198,7 +198,7 @@ void KXCellRunner::scheduleConsumerKeyRelease()
 
 void KXCellRunner::schedulePluginKeyUp(int callerDelay)
 {
-    const bool longPress = record().actionData.Settings.value(QLatin1String("longpress")).toBool(false);
+    const bool longPress = record().getThisSettings().value(QLatin1String("longpress")).toBool(false);
     const int delay = longPress ? taskDelay(Task::PluginKeyUpLongPress) : callerDelay;
     QTimer::singleShot(delay, this, [this] { emit sigPluginKeyUp(); });
 }

@@ -31,9 +31,9 @@ public:
     bool isTouchStripItem() const override { return cell.isTouchbarItem; }
     void showOnReplica(const QPixmap &pixmap) override { cell.setPixmap(pixmap); }
 
-    void requestRepaint() override { emit cell.sigUpdateThisPixmap(); }
+    void requestRepaint() override { cell.redrawThisPixmap(); }
     void repaintNow() override { cell.updateThisPixmap(); }
-    void requestSend() override { emit cell.sigSendThisPixmap(); }
+    void requestSend() override { cell.sendThisPixmap(); }
     void requestMotionStart() override { emit cell.sigTryToStartMotionGraphMovie(); }
     void requestChoosingPicture() override { emit cell.tryToUpdateChoosingLabelPixmap(&cell); }
     void requestBackgroundAreaClear(int area, bool useViewDevice, KXDevice *device) override
@@ -93,18 +93,8 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
     setAcceptDrops(true);
     setFrameShape(QFrame::Box);
 
-    // The image, execution and editing halves connect their request signals here, before the
-    // first restyle (sigChangeStyles, sigUpdateThisPixmap, sigSendThisPixmap, sigWillAppearNow,
-    // sigTitleParametersDidChange, ...; see the signal list of the class).
-    connect(this, &KXActionCanvasLabel::sigChangeStyles, this, &KXActionCanvasLabel::changeStyles,
+    connect(cellRecord.get(), &KXCellRecord::controllerChanged, this, [this] { restyle(false); },
             Qt::DirectConnection);
-    connect(this, &KXActionCanvasLabel::sigUpdateThisPixmap, this,
-            &KXActionCanvasLabel::updateThisPixmap, Qt::DirectConnection);
-    connect(this, &KXActionCanvasLabel::sigSendThisPixmap, this, [this] { picture().sendThisPixmap(); },
-            Qt::DirectConnection);
-
-    connect(cellRecord.get(), &KXCellRecord::controllerChanged, this,
-            [this] { emit sigChangeStyles(false); }, Qt::DirectConnection);
     connect(cellRecord.get(), &KXCellRecord::titleParametersChanged, this,
             [this] { emit sigTitleParametersDidChange(); }, Qt::DirectConnection);
     connect(cellRecord.get(), &KXCellRecord::shownPictureChanged, this,
@@ -121,7 +111,7 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
     connect(cellRecord.get(), &KXCellRecord::sigPrintLog, this, &KXActionCanvasLabel::sigPrintLog,
             Qt::DirectConnection);
 
-    emit sigChangeStyles(false);
+    restyle(false);
     onClickStyles = false;
 
     resetActionData(false);
@@ -184,37 +174,34 @@ KXActionCanvasLabel::~KXActionCanvasLabel()
     // A drag of this key that still runs ends now and keeps its data to itself.
     ActionDragData::cellGoing(this);
     // Runs of multi-actions stop after their current step and are waited for, so that none of
-    // them outlives the cell.
-    runner().stopAndJoinMultiActions();
-    // Nothing this key pressed stays pressed once it is gone.
-    BuiltinActionExecutor::releaseHeldKeys(this);
-    runner().keyHeld.store(false);
-    for (const QPointer<QThread> &thread : std::as_const(runner().volumeHoldThreads)) {
-        if (thread)
-            thread->wait();
-    }
-    if (runner().hotkeyTimerOFF == this)
-        runner().hotkeyTimerOFF = nullptr;
+    // them outlives the cell; nothing this key pressed stays pressed once it is gone.
+    runner().windDown();
     picture().tryToStopMotionGraphMovie();
     picture().firstSpanPixmap.reset();
     picture().secondSpanPixmap.reset();
     if (picture().backgroundMotionGraphMovie) {
-        QMutexLocker locker(&runner().pressEffectMutex);
+        QMutexLocker locker(&runner().pressEffectLock());
         picture().backgroundMotionGraphMovie->stop();
         delete picture().backgroundMotionGraphMovie;
         picture().backgroundMotionGraphMovie = nullptr;
     }
 }
 
+void KXActionCanvasLabel::restyle(bool clicked)
+{
+    changeStyles(clicked);
+    emit sigChangeStyles(clicked);
+}
+
 void KXActionCanvasLabel::changeToReleaseStyles()
 {
-    emit sigChangeStyles(false);
+    restyle(false);
     onClickStyles = false;
 }
 
 void KXActionCanvasLabel::changeToClickStyles()
 {
-    emit sigChangeStyles(true);
+    restyle(true);
     onClickStyles = true;
 }
 

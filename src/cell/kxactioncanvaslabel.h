@@ -121,8 +121,13 @@ public:
 
     // ---- Putting the picture on the window (kxactioncanvaslabel_image.cpp) -------------------
 public:
-    // Queues the cell's current picture for its device (as sendThisPixmap) and puts it on the
-    // window (as updateThisPixmap). A still picture that is the same for both is composed once.
+    // Queues the cell's current picture for its device (the picture's sendThisPixmap) and tells
+    // whoever listens (sigSendThisPixmap).
+    void sendThisPixmap();
+    // Puts the picture on the window anew (updateThisPixmap) and tells whoever listens
+    // (sigUpdateThisPixmap).
+    void redrawThisPixmap();
+    // Both, the device first. A still picture that is the same for both is composed once.
     void sendAndShowThisPixmap();
     // Puts the on-screen picture on the widget, rounded to the shape of the control.
     void updateThisPixmap();
@@ -328,13 +333,15 @@ signals:
     void sigWillAppear();
 
 signals:
+    // What the cell did: its look put anew (released or clicked), its picture put on the window
+    // anew (redrawThisPixmap) and queued for its device (sendThisPixmap).
+    void sigChangeStyles(bool clicked);
+    void sigUpdateThisPixmap();
+    void sigSendThisPixmap();
 
-    // Requests to the halves that own the work (image composition, action execution, editing,
-    // device view, canvas). They connect these with direct connections in the constructor, so
-    // each emission runs the work at once; with nothing connected the request is a no-op.
-    void sigChangeStyles(bool clicked);                 // changeStyles
-    void sigUpdateThisPixmap();                         // updateThisPixmap
-    void sigSendThisPixmap();                           // sendThisPixmap
+    // Requests to the halves that own the work (action execution, editing, device view,
+    // canvas). They connect these with direct connections in the constructor, so each emission
+    // runs the work at once; with nothing connected the request is a no-op.
     void sigWillAppearNow();                            // willAppear
     void sigTitleParametersDidChange();                 // titleParametersDidChange
     void sigWillAppearMultiActionItems(QStringList uuids);
@@ -348,10 +355,8 @@ signals:
     void sigClearBackgroundArea(int area, bool useViewDevice, KXDevice *device);
 
 private:
-    friend struct KXActionCanvasLabelTestAccess;
-    friend class KXCellRunner;
-
-
+    // Puts the look of the controller kind anew and tells sigChangeStyles.
+    void restyle(bool clicked);
 
     // ---- The record, in declaration order --------------------------------------------------
     // Made first and gone last: everything below may read it.

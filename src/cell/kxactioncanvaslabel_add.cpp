@@ -15,19 +15,19 @@ using ActionKinds::kCarousel;
 
 void KXActionCanvasLabel::AddAction(ActionData record)
 {
-    this->record().multiActionItemIndex = -1;
+    this->record().setMultiActionItemIndex(-1);
 
     this->record().applyNewActionDefaults(record);
 
     const QString modelKey = this->record().getCurrentDeviceUUID();
     if (!record.States.isEmpty())
-        record.States = KXCellRecord::migrateNewActionStates(record.States, record.UUID, modelKey, this->record().controller);
+        record.States = KXCellRecord::migrateNewActionStates(record.States, record.UUID, modelKey, this->record().getController());
 
     setActionData(record, false);
 
     // The carousel's step time is read from the action on the cell, so its timer is prepared
     // once the new action is there rather than from whatever the cell held before.
-    if (this->record().actionData.UUID == kCarousel)
+    if (this->record().getThisActionUUID() == kCarousel)
         emit sigPlayPerformMultiActionLunBo();
 
     KXProfileManager *store = KXProfileManager::instance();
@@ -36,28 +36,28 @@ void KXActionCanvasLabel::AddAction(ActionData record)
     // A knob's page change acts on every page, so every page of the cell's own profile gets it
     // at the same place. The cell's profile, not the current device's: the cell may belong to
     // another connected device.
-    if (this->record().actionData.UUID == kPageChangeKind && this->record().controller == QLatin1String("Knob") && this->record().triggerSlotIndex == -1
+    if (this->record().getThisActionUUID() == kPageChangeKind && this->record().getController() == QLatin1String("Knob") && this->record().getTriggerSlotIndex() == -1
         && ModelGroups::isPageChangeFanOutModel(modelKey)) {
-        const QJsonArray pages = store->getProfilePages(this->record().currentMainProfileName,
-                                                        this->record().currentMainProfilePath)
+        const QJsonArray pages = store->getProfilePages(this->record().getCurrentMainProfileName(),
+                                                        this->record().getCurrentMainProfilePath())
                                      .value(QLatin1String("Pages"))
                                      .toArray();
         for (const QJsonValue &page : pages) {
             const QString pageId = page.toString();
             const QString pagePath = KXProfileManager::pageFolderPath(
-                this->record().currentMainProfileName, this->record().currentMainProfilePath, pageId);
+                this->record().getCurrentMainProfileName(), this->record().getCurrentMainProfilePath(), pageId);
             if (pagePath.isEmpty())
                 continue;
-            store->onInsertAction(pageId, pagePath, ActionData(this->record().actionData));
+            store->onInsertAction(pageId, pagePath, this->record().getActionData());
         }
     }
 
-    emit sigSendThisPixmap();
+    sendThisPixmap();
 
-    if (this->record().triggerSlotIndex != -1)
-        emit sigActionTrigger(this->record().actionData);
+    if (this->record().getTriggerSlotIndex() != -1)
+        emit sigActionTrigger(this->record().getActionData());
 
-    if (this->record().currentDevice)
+    if (this->record().getCurrentDevice())
         emit sigClearActionCanvasLabelClickState();
 
     emit sigShowActionPropertyInspectorWidget(this);

@@ -67,7 +67,7 @@ void KXActionCanvasLabel::ClearCapImage()
 void KXActionCanvasLabel::clearBackgroundAreas(AreaClearVariant variant)
 {
     const bool location = variant == AreaClearVariant::Location;
-    KXCellHost *host = KXCellHost::of(record().currentDevice.data());
+    KXCellHost *host = KXCellHost::of(record().getCurrentDevice());
     if (!host) {
         if (location)
             showNoCaptureWindowMessage();
@@ -134,7 +134,7 @@ void KXActionCanvasLabel::clearBackgroundAreas(AreaClearVariant variant)
 
 void KXActionCanvasLabel::onSelectBackgroundLib()
 {
-    KXCellHost *host = KXCellHost::of(record().currentDevice.data());
+    KXCellHost *host = KXCellHost::of(record().getCurrentDevice());
     if (!host) {
         showNoCaptureWindowMessage();
         return;
@@ -144,23 +144,23 @@ void KXActionCanvasLabel::onSelectBackgroundLib()
 
 void KXActionCanvasLabel::ShowCapImage()
 {
-    if (!KXCellHost::of(record().currentDevice.data())) {
+    if (!KXCellHost::of(record().getCurrentDevice())) {
         showNoCaptureWindowMessage();
         return;
     }
-    emit sigOpenBackgroundEditor(this, cellArea(record().controller));
+    emit sigOpenBackgroundEditor(this, cellArea(record().getController()));
 }
 
 void KXActionCanvasLabel::ShowCapShotScreen()
 {
-    if (!record().currentDevice)
+    if (!record().getCurrentDevice())
         return;
-    emit sigOpenScreenRegionSelector(this, false, cellArea(record().controller));
+    emit sigOpenScreenRegionSelector(this, false, cellArea(record().getController()));
 }
 
 void KXActionCanvasLabel::ShowReCordVedio()
 {
-    if (!record().currentDevice)
+    if (!record().getCurrentDevice())
         return;
-    emit sigOpenScreenRegionSelector(this, true, cellArea(record().controller));
+    emit sigOpenScreenRegionSelector(this, true, cellArea(record().getController()));
 }

@@ -60,8 +60,8 @@ QMimeData *clipboardRecord()
 
 void KXActionCanvasLabel::keyPressEvent(QKeyEvent *event)
 {
-    if (record().actionData.UUID != kBackToParent && event->modifiers() == Qt::ControlModifier
-        && record().triggerSlotIndex != -1) {
+    if (record().getThisActionUUID() != kBackToParent && event->modifiers() == Qt::ControlModifier
+        && record().getTriggerSlotIndex() != -1) {
         if (event->key() == Qt::Key_V)
             myPaste();
         else if (event->key() == Qt::Key_C)
@@ -95,13 +95,12 @@ void KXActionCanvasLabel::myCopy()
 {
     auto *record = new QMimeData;
     record->setObjectName(kCopyRecord);
-    if (this->record().actionData.Controller.isEmpty())
-        this->record().actionData.Controller = this->record().controller;
-    record->setProperty("kxActionData", Utilities::getActionDataObject(this->record().actionData));
-    record->setProperty("kxActionMainKXProfilePath", this->record().currentMainProfilePath);
+    this->record().adoptCellController();
+    record->setProperty("kxActionData", Utilities::getActionDataObject(this->record().getActionData()));
+    record->setProperty("kxActionMainKXProfilePath", this->record().getCurrentMainProfilePath());
 
     const QString older = QDir::toNativeSeparators(
-        this->record().currentProfilePath + QStringLiteral("/%1,%2/CustomImages/state0.png").arg(this->record().column).arg(this->record().row));
+        this->record().getCurrentProfilePath() + QStringLiteral("/%1,%2/CustomImages/state0.png").arg(this->record().getColumn()).arg(this->record().getRow()));
     QString image;
     if (QFileInfo::exists(older)) {
         image = older;
@@ -134,7 +133,7 @@ bool KXActionCanvasLabel::havePasteData()
     if (!record)
         return false;
     const ActionData action = Utilities::QJsonObjectToActionData(record->property("kxActionData").toJsonObject());
-    return action.Controller == this->record().controller && !manifestRecord(action.UUID).OnlySupportedInMultiActions;
+    return action.Controller == this->record().getController() && !manifestRecord(action.UUID).OnlySupportedInMultiActions;
 }
 
 bool KXActionCanvasLabel::pasteFolderAction(ActionData &record, const QString &sourceMainPath, bool secondTry)
@@ -149,12 +148,12 @@ bool KXActionCanvasLabel::pasteFolderAction(ActionData &record, const QString &s
     if (manifest.object().isEmpty())
         return false;
 
-    const QString newId = store->getNewKXProfileName(this->record().currentMainProfileName);
+    const QString newId = store->getNewKXProfileName(this->record().getCurrentMainProfileName());
     if (newId.isEmpty())
         return false;
-    if (!store->pasteFolderActionKXProfile(sourceMainPath, sourceId, this->record().currentMainProfilePath, newId)) {
+    if (!store->pasteFolderActionKXProfile(sourceMainPath, sourceId, this->record().getCurrentMainProfilePath(), newId)) {
         // Nothing half-made stays behind.
-        QDir(QDir::toNativeSeparators(this->record().currentMainProfilePath + QStringLiteral("/profiles/") + newId))
+        QDir(QDir::toNativeSeparators(this->record().getCurrentMainProfilePath() + QStringLiteral("/profiles/") + newId))
             .removeRecursively();
         return false;
     }
@@ -171,7 +170,7 @@ void KXActionCanvasLabel::retireForPaste()
     record().setTmpDisplayString(QString());
     record().setTmpDisplayImageData(QByteArray());
     record().setTarget(0);
-    if (record().actionData.UUID.isEmpty()) {
+    if (record().getThisActionUUID().isEmpty()) {
         emit sigClearMultiThreadControlList();
         return;
     }
@@ -186,14 +185,14 @@ void KXActionCanvasLabel::myPaste()
     if (!clip)
         return;
     ActionData action = Utilities::QJsonObjectToActionData(clip->property("kxActionData").toJsonObject());
-    if (action.Controller != record().controller || manifestRecord(action.UUID).OnlySupportedInMultiActions)
+    if (action.Controller != record().getController() || manifestRecord(action.UUID).OnlySupportedInMultiActions)
         return;
     const QString sourceMain = clip->property("kxActionMainKXProfilePath").toString();
     const QString imageFile = clip->property("kxActionCustomImageFilePath").toString();
 
     if (action.UUID == kOpenChild) {
         if (record().getCurrentDeviceUUID() == QLatin1String("Kexora[Beprav205]")
-            && record().currentProfileName != record().currentMainProfileName) {
+            && record().getCurrentProfileName() != record().getCurrentMainProfileName()) {
             showPasteError("CanNotAddDir", "无法在当前位置添加文件夹操作！");
             return;
         }
@@ -209,7 +208,7 @@ void KXActionCanvasLabel::myPaste()
     KXProfileManager *store = KXProfileManager::instance();
     QString copiedName;
     if (!imageFile.isEmpty() && QFileInfo::exists(imageFile)) {
-        const QString name = store->getCustomImagesName(record().currentProfilePath, QFileInfo(imageFile).suffix());
+        const QString name = store->getCustomImagesName(record().getCurrentProfilePath(), QFileInfo(imageFile).suffix());
         const QString target = record().getCustomImagesAbsolutePath(name);
         if (!target.isEmpty() && Utilities::copyFileToPath(imageFile, target, true))
             copiedName = name;
@@ -227,8 +226,8 @@ void KXActionCanvasLabel::myPaste()
     }
 
     placePastedAction(action);
-    if (record().triggerSlotIndex != -1)
-        emit sigActionTrigger(ActionData(record().actionData));
+    if (record().getTriggerSlotIndex() != -1)
+        emit sigActionTrigger(record().getActionData());
     emit sigShowActionPropertyInspectorWidget(this);
 }
 
@@ -236,13 +235,13 @@ void KXActionCanvasLabel::myPaste()
 
 void KXActionCanvasLabel::copyAction()
 {
-    if (record().actionData.UUID.isEmpty() || record().actionData.UUID == kBackToParent)
+    if (record().getThisActionUUID().isEmpty() || record().getThisActionUUID() == kBackToParent)
         return;
-    if (record().triggerSlotIndex != -1) {
+    if (record().getTriggerSlotIndex() != -1) {
         myCopy();
         return;
     }
-    KXCellEditHost *host = KXCellEditHost::of(record().currentDevice.data());
+    KXCellEditHost *host = KXCellEditHost::of(record().getCurrentDevice());
     QList<QMimeData *> *records = host ? host->windowCopyRecords() : nullptr;
     if (!records)
         return;
@@ -254,13 +253,13 @@ void KXActionCanvasLabel::copyAction()
 
 void KXActionCanvasLabel::pasteAction()
 {
-    if (record().actionData.UUID == kBackToParent)
+    if (record().getThisActionUUID() == kBackToParent)
         return;
-    if (record().triggerSlotIndex != -1) {
+    if (record().getTriggerSlotIndex() != -1) {
         myPaste();
         return;
     }
-    KXCellEditHost *host = KXCellEditHost::of(record().currentDevice.data());
+    KXCellEditHost *host = KXCellEditHost::of(record().getCurrentDevice());
     QList<QMimeData *> *records = host ? host->windowCopyRecords() : nullptr;
     if (!records || records->isEmpty())
         return;
@@ -271,22 +270,21 @@ void KXActionCanvasLabel::pasteAction()
 
 void KXActionCanvasLabel::MultiMyCopy(QList<QMimeData *> *records)
 {
-    if (!records || record().actionData.UUID.isEmpty())
+    if (!records || record().getThisActionUUID().isEmpty())
         return;
     auto *record = new QMimeData;
     records->append(record);
     record->setObjectName(kCopyRecord);
-    if (this->record().actionData.Controller.isEmpty())
-        this->record().actionData.Controller = this->record().controller;
-    record->setProperty("kxActionData", Utilities::getActionDataObject(this->record().actionData));
-    record->setProperty("kxActionMainKXProfilePath", this->record().currentMainProfilePath);
-    record->setProperty("kxCurrentProfilePath", this->record().currentProfilePath);
+    this->record().adoptCellController();
+    record->setProperty("kxActionData", Utilities::getActionDataObject(this->record().getActionData()));
+    record->setProperty("kxActionMainKXProfilePath", this->record().getCurrentMainProfilePath());
+    record->setProperty("kxCurrentProfilePath", this->record().getCurrentProfilePath());
     record->setProperty(kCopyDeviceProperty, this->record().getCurrentDeviceUUID());
 
     const QString older = QDir::toNativeSeparators(
-        this->record().currentProfilePath + QStringLiteral("/%1,%2/CustomImages/state0.png").arg(this->record().column).arg(this->record().row));
+        this->record().getCurrentProfilePath() + QStringLiteral("/%1,%2/CustomImages/state0.png").arg(this->record().getColumn()).arg(this->record().getRow()));
     const bool olderExists = QFileInfo::exists(older);
-    for (int i = 0; i < this->record().actionData.States.size(); ++i) {
+    for (int i = 0; i < this->record().getThisStates().size(); ++i) {
         QString path;
         if (olderExists) {
             path = older;
@@ -308,14 +306,14 @@ bool KXActionCanvasLabel::MultiMyPaste(QMimeData *record, bool showInspector)
     if (!record || record->objectName() != kCopyRecord)
         return false;
     ActionData action = Utilities::QJsonObjectToActionData(record->property("kxActionData").toJsonObject());
-    if (action.Controller != this->record().controller || manifestRecord(action.UUID).OnlySupportedInMultiActions)
+    if (action.Controller != this->record().getController() || manifestRecord(action.UUID).OnlySupportedInMultiActions)
         return false;
     const QString sourceMain = record->property("kxActionMainKXProfilePath").toString();
 
     if (action.UUID == kOpenChild) {
         const QString modelKey = this->record().getCurrentDeviceUUID();
         if (modelKey == QLatin1String("Kexora[Beprav205]")) {
-            if (this->record().currentProfileName != this->record().currentMainProfileName) {
+            if (this->record().getCurrentProfileName() != this->record().getCurrentMainProfileName()) {
                 showPasteError("CanNotAddDir", "无法在当前位置添加文件夹操作！");
                 return false;
             }
@@ -341,7 +339,7 @@ bool KXActionCanvasLabel::MultiMyPaste(QMimeData *record, bool showInspector)
             record->property(QByteArray("kxActionCustomImageFilePath") + QByteArray::number(i)).toString();
         if (file.isEmpty() || !QFileInfo::exists(file))
             continue;
-        const QString name = store->getCustomImagesName(this->record().currentProfilePath, QFileInfo(file).suffix());
+        const QString name = store->getCustomImagesName(this->record().getCurrentProfilePath(), QFileInfo(file).suffix());
         const QString target = this->record().getCustomImagesAbsolutePath(name);
         if (!target.isEmpty() && Utilities::copyFileToPath(file, target, true))
             stateImages.insert(i, name);
@@ -359,7 +357,7 @@ bool KXActionCanvasLabel::MultiMyPaste(QMimeData *record, bool showInspector)
             // States without a picture file of their own keep what they name.
             if (source.isEmpty() || !QFileInfo(source).isFile())
                 continue;
-            const QString name = store->getCustomImagesName(this->record().currentProfilePath, QFileInfo(source).suffix());
+            const QString name = store->getCustomImagesName(this->record().getCurrentProfilePath(), QFileInfo(source).suffix());
             const QString target = this->record().getCustomImagesAbsolutePath(name);
             if (target.isEmpty() || !Utilities::copyFileToPath(source, target, true))
                 continue;
@@ -383,7 +381,7 @@ bool KXActionCanvasLabel::MultiMyPaste(QMimeData *record, bool showInspector)
 
     placePastedAction(action);
 
-    if (this->record().actionData.UUID == kCarousel && !runner().lunBoTimer)
+    if (this->record().getThisActionUUID() == kCarousel && !runner().hasCarouselTimer())
         runner().startCarouselIfAny();
     if (showInspector)
         emit sigShowActionPropertyInspectorWidget(this);

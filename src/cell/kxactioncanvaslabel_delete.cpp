@@ -26,11 +26,11 @@ bool KXActionCanvasLabel::showQueryDeleteActionDialog()
 
 void KXActionCanvasLabel::closePropertyInspectorConnection()
 {
-    if (record().propertyInspectorContext.isEmpty())
+    if (record().getPropertyInspectorContext().isEmpty())
         return;
     runner().propertyInspectorDidDisappear();
-    const QString oldContext = record().propertyInspectorContext;
-    record().propertyInspectorContext.clear();
+    const QString oldContext = record().getPropertyInspectorContext();
+    record().clearPropertyInspectorContext();
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
     plugins.closeInspectorConnection(oldContext);
 }
@@ -39,14 +39,11 @@ void KXActionCanvasLabel::deleteAction()
 {
     // The key-cap skin guard stands on the user's roads (requestDeleteAction, the menu, the
     // Delete key): the device view's own clearing of skin keys must still work.
-    if (record().actionData.UUID.isEmpty())
+    if (record().getThisActionUUID().isEmpty())
         return;
 
-    if (record().actionData.UUID == kCarousel && runner().lunBoTimer) {
-        runner().lunBoTimer->stop();
-        delete runner().lunBoTimer;
-        runner().lunBoTimer = nullptr;
-    }
+    if (record().getThisActionUUID() == kCarousel)
+        runner().dropCarouselTimer();
 
     emit runner().sigWillDisappearForPrivatePluginAction(record().getActionUUID(), record().getContext());
     runner().pluginDeleteAction();
@@ -55,23 +52,23 @@ void KXActionCanvasLabel::deleteAction()
     closePropertyInspectorConnection();
 
     KXProfileManager *store = KXProfileManager::instance();
-    if (record().actionData.UUID == kOpenChild)
-        store->deleteFolderActionProfile(record().actionData.Settings.value(QLatin1String("ProfileUUID")).toString(),
-                                         record().currentMainProfileName);
-    if (record().triggerSlotIndex == -1)
-        store->onRemoveAction(record().currentProfileName, record().currentProfilePath, record().column, record().row);
+    if (record().getThisActionUUID() == kOpenChild)
+        store->deleteFolderActionProfile(record().getThisSettings().value(QLatin1String("ProfileUUID")).toString(),
+                                         record().getCurrentMainProfileName());
+    if (record().getTriggerSlotIndex() == -1)
+        store->onRemoveAction(record().getCurrentProfileName(), record().getCurrentProfilePath(), record().getColumn(), record().getRow());
 
     // A knob's page change stands on every page of the profile, so it leaves every page.
-    if (record().actionData.UUID == kPageChange && record().controller == QLatin1String("Knob") && record().triggerSlotIndex == -1
+    if (record().getThisActionUUID() == kPageChange && record().getController() == QLatin1String("Knob") && record().getTriggerSlotIndex() == -1
         && ModelGroups::isPageChangeFanOutModel(record().getCurrentDeviceUUID())) {
         for (const auto &page : record().mainProfilePages())
-            store->onRemoveAction(page.first, page.second, record().column, record().row);
+            store->onRemoveAction(page.first, page.second, record().getColumn(), record().getRow());
     }
 
     record().removeCustomImages();
     resetActionData(false);
     picture().clearThisPixmap();
     emit sigShowAddActionTipsWidget();
-    if (record().triggerSlotIndex != -1)
+    if (record().getTriggerSlotIndex() != -1)
         emit sigDelateAction();
 }

@@ -13,6 +13,7 @@
 #include "common/utilities_files.h"
 #include "common/utilities_settings.h"
 #include "common/utilities_system.h"
+#include "common/pendingwrites.h"
 #include "devicemodel/modelgroups.h"
 #include "edition/kxcoreconfiguration.h"
 #include "profile/plugindata.h"
@@ -162,7 +163,7 @@ bool KXActionCanvasLabel::judgeDragEntry(const QMimeData *mimeData, QObject *sou
         KXProfileManager *store = KXProfileManager::instance();
         bool pagesOk = true;
         if (needsSeveralPages(record.UUID))
-            pagesOk = store->getProfilePages(this->record().currentMainProfileName, this->record().currentMainProfilePath)
+            pagesOk = store->getProfilePages(this->record().getCurrentMainProfileName(), this->record().getCurrentMainProfilePath())
                           .value(QLatin1String("Pages")).toArray().size() > 1;
         bool ruleOk = pagesOk;
         if (record.UUID == QLatin1String("com.brenwick.kexora.profile.rotate"))
@@ -180,8 +181,8 @@ bool KXActionCanvasLabel::judgeDragEntry(const QMimeData *mimeData, QObject *sou
             }
             return false;
         }
-        const bool fits = (this->record().controller == kKeypad && record.Controllers.isEmpty())
-                          || record.Controllers.contains(QJsonValue(this->record().controller));
+        const bool fits = (this->record().getController() == kKeypad && record.Controllers.isEmpty())
+                          || record.Controllers.contains(QJsonValue(this->record().getController()));
         if (!fits)
             return false;
         dropMimeData = mimeData;
@@ -203,23 +204,19 @@ bool KXActionCanvasLabel::judgeDragEntry(const QMimeData *mimeData, QObject *sou
             path = urls.first().toLocalFile();
         else
             path = decodeDroppedFilePath(text.section(QLatin1Char('\n'), 0, 0).trimmed());
-        if (record().controller != kKeypad)
+        if (record().getController() != kKeypad)
             return false;
         const QFileInfo info(path);
         if (info.isFile() || info.isDir()) {
             dragIsFile = true;
-            if (record().fileInformation.targetPath != path) {
-                record().fileInformation.sourcePath = path;
-                record().fileInformation.filePath = path;
-            }
+            if (record().getFileInformation().targetPath != path)
+                record().setFileInformationPaths(path, false);
             dragIsSymLink = false;
             return true;
         }
         if (info.isSymLink()) {
             dragIsFile = true;
-            record().fileInformation.sourcePath = path;
-            record().fileInformation.filePath = path;
-            record().fileInformation.targetPath = path;
+            record().setFileInformationPaths(path, true);
             dragIsSymLink = true;
             return true;
         }
@@ -228,15 +225,13 @@ bool KXActionCanvasLabel::judgeDragEntry(const QMimeData *mimeData, QObject *sou
     }
 
     auto *sourceCell = qobject_cast<KXActionCanvasLabel *>(mimeData->parent());
-    if (!sourceCell || sourceCell->record().controller != record().controller)
+    if (!sourceCell || sourceCell->record().getController() != record().getController())
         return false;
-    if (text != kCellDrag && record().fileInformation.targetPath != text) {
-        record().fileInformation.sourcePath = text;
-        record().fileInformation.filePath = text;
-    }
+    if (text != kCellDrag && record().getFileInformation().targetPath != text)
+        record().setFileInformationPaths(text, false);
     dropMimeData = mimeData;
     const_cast<QMimeData *>(mimeData)->setObjectName(kCellDrag);
-    if (isTouchbarItem && isStripRefusedKind(sourceCell->record().actionData.UUID))
+    if (isTouchbarItem && isStripRefusedKind(sourceCell->record().getThisActionUUID()))
         return false;
     return true;
 }
@@ -265,14 +260,14 @@ bool KXActionCanvasLabel::handleDrop(const QMimeData *mimeData, QObject *source)
     const bool fromItself = source == this
                             || (mimeData && mimeData->parent() == this
                                 && mimeData->objectName() == kCellDrag);
-    if (fromItself || record().actionData.UUID == kBackToParent)
+    if (fromItself || record().getThisActionUUID() == kBackToParent)
         return false;
 
-    if (KXDevice *device = record().currentDevice.data(); device && device->isHidDeviceOpen())
+    if (KXDevice *device = record().getCurrentDevice(); device && device->isHidDeviceOpen())
         device->restartScreenOffCountdown(-1);
 
     emit sigPrintLog(QStringLiteral(" --<this action dropEvent 1 "));
-    record().multiActionItemIndex = -1;
+    record().setMultiActionItemIndex(-1);
 
     DropOutcome outcome = DropOutcome::Placed;
     if (dragIsFile) {
@@ -298,15 +293,11 @@ bool KXActionCanvasLabel::handleDrop(const QMimeData *mimeData, QObject *source)
 void KXActionCanvasLabel::takeDownForReplacement(bool tellPlugin, bool removeImages)
 {
     emit sigClearMultiThreadControlList();
-    if (runner().lunBoTimer) {
-        runner().lunBoTimer->stop();
-        delete runner().lunBoTimer;
-        runner().lunBoTimer = nullptr;
-    }
-    record().tmpDisplayString.clear();
+    runner().dropCarouselTimer();
+    record().setTmpDisplayStringUnannounced(QString());
     picture().tryToStartMotionGraphMovie();
-    record().tmpDisplayImageData.clear();
-    record().target = 0;
+    record().setTmpDisplayImageData(QByteArray());
+    record().setTarget(0);
 
     emit runner().sigWillDisappearForPrivatePluginAction(record().getActionUUID(), record().getContext());
     if (tellPlugin)
@@ -314,11 +305,11 @@ void KXActionCanvasLabel::takeDownForReplacement(bool tellPlugin, bool removeIma
     runner().willDisappear();
     runner().willDisappearMultiActionItems(QStringList());
 
-    const ActionData old = record().actionData;
-    record().actionData.ActionID.clear();
+    const ActionData old = record().getActionData();
+    record().forgetActionID();
     if (old.UUID == kOpenChild)
         KXProfileManager::instance()->deleteFolderActionProfile(
-            old.Settings.value(QLatin1String("ProfileUUID")).toString(), record().currentMainProfileName);
+            old.Settings.value(QLatin1String("ProfileUUID")).toString(), record().getCurrentMainProfileName());
     if (removeImages)
         record().removeCustomImages();
 }
@@ -332,14 +323,14 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropCatalogueAction(const 
     const QString modelKey = this->record().getCurrentDeviceUUID();
 
     if (record.UUID == kOpenChild && modelKey == QLatin1String("Kexora[Beprav205]")
-        && this->record().currentProfileName != this->record().currentMainProfileName) {
+        && this->record().getCurrentProfileName() != this->record().getCurrentMainProfileName()) {
         UiPrompts::error(nullptr, translated("Error", "错误"),
                          translated("CanNotAddDir", "无法在当前位置添加文件夹操作！"));
         return DropOutcome::Refused;
     }
 
-    if (!this->record().actionData.UUID.isEmpty()) {
-        const bool ask = Utilities::getShowQueryReplaceActionDialogFlag() && !this->record().greyFlags[2];
+    if (!this->record().getThisActionUUID().isEmpty()) {
+        const bool ask = Utilities::getShowQueryReplaceActionDialogFlag() && !this->record().getGreyFlags()[2];
         if (ask && !showQueryReplaceActionDialog()) {
             emit sigShowSelectActionTipsWidget();
             return DropOutcome::Declined;
@@ -350,26 +341,26 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropCatalogueAction(const 
     emit sigPrintLog(record.UUID + QStringLiteral(" --<this action UUid 2 "));
     this->record().applyNewActionDefaults(record);
     if (!record.States.isEmpty())
-        record.States = KXCellRecord::migrateNewActionStates(record.States, record.UUID, modelKey, this->record().controller);
+        record.States = KXCellRecord::migrateNewActionStates(record.States, record.UUID, modelKey, this->record().getController());
 
     setActionData(record, false);
-    if (isTouchbarItem && this->record().touchbarItemOrder != -1) {
-        this->record().actionData.coordinates = QStringLiteral("touchbarSubitems");
-        this->record().setTouchbarItemOrder(this->record().touchbarItemOrder);
-        this->record().location = 100;
+    if (isTouchbarItem && this->record().getTouchbarItemOrder() != -1) {
+        this->record().setCoordinates(QStringLiteral("touchbarSubitems"));
+        this->record().setTouchbarItemOrder(this->record().getTouchbarItemOrder());
+        this->record().setLocation(100);
     }
     // The carousel reads its step time from the action on the cell.
-    if (this->record().actionData.UUID == kCarousel)
+    if (this->record().getThisActionUUID() == kCarousel)
         emit sigPlayPerformMultiActionLunBo();
 
     this->record().storeAction();
-    if (this->record().actionData.UUID == kPageChange && this->record().controller == kKnob && this->record().triggerSlotIndex == -1
+    if (this->record().getThisActionUUID() == kPageChange && this->record().getController() == kKnob && this->record().getTriggerSlotIndex() == -1
         && ModelGroups::isPageChangeFanOutModel(modelKey))
-        this->record().storeOnEveryPage(this->record().actionData);
+        this->record().storeOnEveryPage(this->record().getActionData());
 
     picture().sendThisPixmap();
-    if (this->record().triggerSlotIndex != -1)
-        emit sigActionTrigger(this->record().actionData);
+    if (this->record().getTriggerSlotIndex() != -1)
+        emit sigActionTrigger(this->record().getActionData());
     emit sigShowActionPropertyInspectorWidget(this);
     return DropOutcome::Placed;
 }
@@ -390,37 +381,34 @@ void KXActionCanvasLabel::movePageChangeOnEveryPage(KXActionCanvasLabel *holder,
     for (const auto &page : record().mainProfilePages()) {
         const QString &pageId = page.first;
         const QString &pagePath = page.second;
-        ActionData displaced = store->onGetAction(pageId, pagePath, holder->record().column, holder->record().row);
+        ActionData displaced = store->onGetAction(pageId, pagePath, holder->record().getColumn(), holder->record().getRow());
         if (displaced.UUID.isEmpty()) {
-            store->onRemoveAction(pageId, pagePath, other->record().column, other->record().row);
+            store->onRemoveAction(pageId, pagePath, other->record().getColumn(), other->record().getRow());
         } else {
-            displaced.coordinates = QStringLiteral("%1,%2").arg(other->record().column).arg(other->record().row);
+            displaced.coordinates = QStringLiteral("%1,%2").arg(other->record().getColumn()).arg(other->record().getRow());
             store->onInsertAction(pageId, pagePath, displaced);
         }
-        store->onInsertAction(pageId, pagePath, ActionData(holder->record().actionData));
+        store->onInsertAction(pageId, pagePath, holder->record().getActionData());
     }
 }
 
 void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
 {
     for (KXActionCanvasLabel *cell : {this, source}) {
-        if (cell->runner().lunBoTimer && cell->record().actionData.UUID == kCarousel) {
-            cell->runner().lunBoTimer->stop();
-            delete cell->runner().lunBoTimer;
-            cell->runner().lunBoTimer = nullptr;
-        }
+        if (cell->record().getThisActionUUID() == kCarousel)
+            cell->runner().dropCarouselTimer();
     }
 
-    ActionData moved = source->record().actionData;   // S
-    ActionData resident = record().actionData;        // T
+    ActionData moved = source->record().getActionData();   // S
+    ActionData resident = record().getActionData();        // T
     for (KXActionCanvasLabel *cell : {source, this}) {
         emit cell->runner().sigWillDisappearForPrivatePluginAction(cell->record().getActionUUID(), cell->record().getContext());
         cell->runner().willDisappear();
         cell->runner().willDisappearMultiActionItems(QStringList());
     }
 
-    moved.States = record().adoptLegacyImages(moved.States, source->record().column, source->record().row);
-    resident.States = record().adoptLegacyImages(resident.States, record().column, record().row);
+    moved.States = record().adoptLegacyImages(moved.States, source->record().getColumn(), source->record().getRow());
+    resident.States = record().adoptLegacyImages(resident.States, record().getColumn(), record().getRow());
 
     KXCellPicture::exchangeTmpDisplayData(&picture(), &source->picture());
     setActionData(moved, false);
@@ -431,21 +419,21 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
     KXProfileManager *store = KXProfileManager::instance();
     // Slots of the action trigger keep their action in the trigger, never on the page.
     const auto keep = [this, store](KXActionCanvasLabel *cell) {
-        if (cell->record().triggerSlotIndex == -1)
-            store->onInsertAction(record().currentProfileName, record().currentProfilePath, cell->record().actionData);
+        if (cell->record().getTriggerSlotIndex() == -1)
+            store->onInsertAction(record().getCurrentProfileName(), record().getCurrentProfilePath(), cell->record().getActionData());
     };
     const auto take = [this, store](KXActionCanvasLabel *cell) {
-        if (cell->record().triggerSlotIndex == -1)
-            store->onRemoveAction(record().currentProfileName, record().currentProfilePath, cell->record().column, cell->record().row);
+        if (cell->record().getTriggerSlotIndex() == -1)
+            store->onRemoveAction(record().getCurrentProfileName(), record().getCurrentProfilePath(), cell->record().getColumn(), cell->record().getRow());
     };
     const bool hasMoved = !moved.UUID.isEmpty();
     const bool hasResident = !resident.UUID.isEmpty();
     const QString modelKey = record().getCurrentDeviceUUID();
-    const bool knobFanOut = record().controller == kKnob && ModelGroups::isPageChangeFanOutModel(modelKey);
+    const bool knobFanOut = record().getController() == kKnob && ModelGroups::isPageChangeFanOutModel(modelKey);
 
     if (hasMoved && !hasResident) {
         if (!isGreyedAction(moved))
-            record().greyFlags = {{false, false, false}};
+            record().setGreyFlags({{false, false, false}});
         if (moved.UUID == kPageChange && knobFanOut) {
             movePageChangeOnEveryPage(this, source);
             KXCellPicture::sendPairImages(&picture(), &source->picture());
@@ -494,7 +482,7 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
         if (!stored) {
             // A cell left empty above has nothing to store.
             for (KXActionCanvasLabel *cell : {this, source}) {
-                if (!cell->record().actionData.UUID.isEmpty())
+                if (!cell->record().getThisActionUUID().isEmpty())
                     keep(cell);
             }
             KXCellPicture::sendPairImages(&picture(), &source->picture());
@@ -506,19 +494,19 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
         picture().clearThisPixmap();
     }
 
-    if (record().triggerSlotIndex != -1)
-        emit sigActionTrigger(record().actionData);
+    if (record().getTriggerSlotIndex() != -1)
+        emit sigActionTrigger(record().getActionData());
     emit sigShowActionPropertyInspectorWidget(this);
 }
 
 KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
 {
-    const QString givenPath = record().fileInformation.sourcePath;
+    const QString givenPath = record().getFileInformation().sourcePath;
     if (givenPath.isEmpty()) {
         emit sigShowSelectActionTipsWidget();
         return DropOutcome::Declined;
     }
-    if (!record().actionData.UUID.isEmpty()) {
+    if (!record().getThisActionUUID().isEmpty()) {
         if (Utilities::getShowQueryReplaceActionDialogFlag() && !showQueryReplaceActionDialog()) {
             emit sigShowSelectActionTipsWidget();
             return DropOutcome::Declined;
@@ -529,21 +517,22 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
     }
 
     KXProfileManager *store = KXProfileManager::instance();
-    record().actionData.ActionID = store->getTheUniqueActionID();
+    const QString actionId = store->getTheUniqueActionID();
     const bool symLink = dragIsSymLink;
-    record().fileInformation = record().getFileInformation(givenPath);
+    record().setFileInformation(record().getFileInformation(givenPath));
 
     auto savedIcon = [this, store](const QPixmap &icon) {
         if (icon.isNull())
             return QStringLiteral("Images/btn_launch");
-        const QString name = store->getCustomImagesName(record().currentProfilePath, QStringLiteral("png"));
+        const QString name = store->getCustomImagesName(record().getCurrentProfilePath(), QStringLiteral("png"));
         const QString target = record().getCustomImagesAbsolutePath(name);
-        if (target.isEmpty() || !icon.save(target, "PNG", 100))
+        // The user's change: a picture that cannot be written now waits with it.
+        if (target.isEmpty() || !KXPendingWrites::instance().writeImage(target, icon.toImage(), "png", 100).isKept())
             return QStringLiteral("Images/btn_launch");
         return name;
     };
-    QString image = savedIcon(record().fileInformation.icon);
-    QJsonObject settings{{"path", record().fileInformation.targetPath}};
+    QString image = savedIcon(record().getFileInformation().icon);
+    QJsonObject settings{{"path", record().getFileInformation().targetPath}};
     if (symLink) {
         settings.insert(QStringLiteral("path"), givenPath);
         image = savedIcon(Utilities::getApplicationIcon(givenPath));
@@ -554,7 +543,7 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
     state.insert(QStringLiteral("Image"), image);
     state.insert(QStringLiteral("MultiActionImage"), QString());
     state.insert(QStringLiteral("Name"), QString());
-    state.insert(QStringLiteral("Title"), record().fileInformation.name);
+    state.insert(QStringLiteral("Title"), record().getFileInformation().name);
     state.insert(QStringLiteral("ShowTitle"), true);
     state.insert(QStringLiteral("TitleColor"), QStringLiteral("#ffffff"));
     state.insert(QStringLiteral("TitleAlignment"), QStringLiteral("bottom"));
@@ -563,7 +552,8 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
     state.insert(QStringLiteral("FontSize"), isLargeTitleModel(record().getCurrentDeviceUUID()) ? 13 : 8);
     state.insert(QStringLiteral("FontUnderline"), false);
 
-    ActionData record = this->record().actionData;
+    ActionData record = this->record().getActionData();
+    record.ActionID = actionId;
     record.Settings = settings;
     record.State = 0;
     record.States = QJsonArray{state};
@@ -575,13 +565,13 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
     record.SupportedInMultiActions = true;
     record.DisableCaching = false;
 
-    const FileInformation kept = this->record().fileInformation;
+    const FileInformation kept = this->record().getFileInformation();
     setActionData(record, false);
-    this->record().fileInformation = kept;
+    this->record().setFileInformation(kept);
     this->record().storeAction();
     picture().sendThisPixmap();
-    if (this->record().triggerSlotIndex != -1)
-        emit sigActionTrigger(this->record().actionData);
+    if (this->record().getTriggerSlotIndex() != -1)
+        emit sigActionTrigger(this->record().getActionData());
     emit sigShowActionPropertyInspectorWidget(this);
     return DropOutcome::Placed;
 }

@@ -35,14 +35,14 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
 
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
     const ActionData manifest(plugins.findActionDataFromPluginByUUID(kHotkey));
-    if (this->record().controller != QLatin1String("Keypad") || manifest.OnlySupportedInMultiActions)
+    if (this->record().getController() != QLatin1String("Keypad") || manifest.OnlySupportedInMultiActions)
         return false;
 
     emit sigClearMultiThreadControlList();
 
     this->record().setTmpDisplayString(QString());
-    this->record().tmpDisplayImageData.clear();
-    this->record().target = 0;
+    this->record().setTmpDisplayImageData(QByteArray());
+    this->record().setTarget(0);
 
     emit runner().sigWillDisappearForPrivatePluginAction(this->record().getActionUUID(), this->record().getContext());
     runner().willDisappear();
@@ -54,7 +54,7 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
         QJsonArray states;
         for (const QJsonValue &value : std::as_const(record.States)) {
             QJsonObject state = value.toObject();
-            const QString name = store->getCustomImagesName(this->record().currentProfilePath, customImage.suffix());
+            const QString name = store->getCustomImagesName(this->record().getCurrentProfilePath(), customImage.suffix());
             this->record().removeCustomImages();
             Utilities::copyFileToPath(customImagePath, this->record().getCustomImagesAbsolutePath(name), true);
             state.insert(QStringLiteral("Image"), name);
@@ -67,7 +67,7 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
     setActionData(record, false);
     this->record().storeAction();
 
-    emit sigSendThisPixmap();
+    sendThisPixmap();
 
     if (openInspector)
         emit sigShowActionPropertyInspectorWidget(this);
@@ -92,7 +92,7 @@ bool KXActionCanvasLabel::takeSkinKey(const QString &picture, int keyCode, const
     QJsonArray states;
     for (const QJsonValue &value : std::as_const(action.States)) {
         QJsonObject state = value.toObject();
-        const QString name = store->getCustomImagesName(record().currentProfilePath, image.suffix());
+        const QString name = store->getCustomImagesName(record().getCurrentProfilePath(), image.suffix());
         Utilities::copyFileToPath(picture, record().getCustomImagesAbsolutePath(name), true);
         state.insert(QStringLiteral("Image"), name);
         states.append(state);
@@ -100,6 +100,6 @@ bool KXActionCanvasLabel::takeSkinKey(const QString &picture, int keyCode, const
     action.States = states;
     setActionData(action, false);
     record().storeAction();
-    emit sigSendThisPixmap();
+    sendThisPixmap();
     return true;
 }

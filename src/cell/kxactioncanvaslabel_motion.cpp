@@ -57,9 +57,9 @@ void KXActionCanvasLabel::onResetMotionEffectsAction()
         picture().backgroundMotionGraphMovie->setFileName(QString());
     }
 
-    QJsonObject settings = record().actionData.Settings;
+    QJsonObject settings = record().getThisSettings();
     const QString keyEffect = record().imagesFilePath(
-        record().currentProfilePath, settings.value(QLatin1String("motionEffects")).toString());
+        record().getCurrentProfilePath(), settings.value(QLatin1String("motionEffects")).toString());
     if (!keyEffect.isEmpty())
         Utilities::deleteFile(keyEffect);
     settings.insert(QStringLiteral("motionEffects"), QString());
@@ -69,7 +69,7 @@ void KXActionCanvasLabel::onResetMotionEffectsAction()
     // The page keys of the page this cell shows: the current device's page may be another
     // device's.
     KXProfileManager *store = KXProfileManager::instance();
-    ProfileData page = store->getProfileData(record().currentProfileName, record().currentProfilePath);
+    ProfileData page = store->getProfileData(record().getCurrentProfileName(), record().getCurrentProfilePath());
     if (!page.isValid() || page.manifest.isEmpty())
         return;
     QJsonObject pageObject = page.manifest.object();
@@ -81,18 +81,18 @@ void KXActionCanvasLabel::onResetMotionEffectsAction()
     page.manifest = QJsonDocument(pageObject);
     store->saveProfileData(page);
 
-    const QString sharedPath = record().imagesFilePath(record().currentProfilePath, sharedEffect);
+    const QString sharedPath = record().imagesFilePath(record().getCurrentProfilePath(), sharedEffect);
     if (!sharedPath.isEmpty())
         Utilities::deleteFile(sharedPath);
 }
 
 void KXActionCanvasLabel::XostolCapVedio()
 {
-    if (!record().currentDevice)
+    if (!record().getCurrentDevice())
         return;
     // Every control but a knob records the area of a key.
-    RegionCaptureTool::open(qobject_cast<QWidget *>(record().currentDevice->parent()),
-                            record().controller != QLatin1String("Knob"));
+    RegionCaptureTool::open(qobject_cast<QWidget *>(record().getCurrentDevice()->parent()),
+                            record().getController() != QLatin1String("Knob"));
 }
 
 void KXActionCanvasLabel::showQueryMotionGraphTipsDialog()

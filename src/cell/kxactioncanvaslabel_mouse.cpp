@@ -87,11 +87,11 @@ void KXActionCanvasLabel::mousePressEvent(QMouseEvent *event)
         mousePressFlags[LeftPressed] = true;
         if (!onClickStyles)
             changeToClickStyles();
-        if (record().actionData.UUID.isEmpty())
+        if (record().getThisActionUUID().isEmpty())
             emit sigShowAddActionTipsWidget();
         else if (!isTouchbarItem)
             emit sigShowActionPropertyInspectorWidget(this);
-        emit sigControllerChanged(record().controller);
+        emit sigControllerChanged(record().getController());
         pressPosition = event->position().toPoint();
     }
     event->accept();
@@ -100,7 +100,7 @@ void KXActionCanvasLabel::mousePressEvent(QMouseEvent *event)
 void KXActionCanvasLabel::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
-    if (record().actionData.UUID.isEmpty() || record().actionData.UUID == kBackToParent || record().greyFlags[0]
+    if (record().getThisActionUUID().isEmpty() || record().getThisActionUUID() == kBackToParent || record().getGreyFlags()[0]
         || !mousePressFlags[LeftPressed])
         return;
     if ((event->position().toPoint() - pressPosition).manhattanLength() < QApplication::startDragDistance())
@@ -110,7 +110,7 @@ void KXActionCanvasLabel::mouseMoveEvent(QMouseEvent *event)
 
     // The package is written here and now, with nothing else running meanwhile.
     auto package = std::make_unique<ActionPackage>();
-    if (!package->build(record().actionData, record().controller, record().currentProfilePath, record().currentMainProfilePath)) {
+    if (!package->build(record().getActionData(), record().getController(), record().getCurrentProfilePath(), record().getCurrentMainProfilePath())) {
         event->ignore();
         return;
     }
@@ -119,7 +119,7 @@ void KXActionCanvasLabel::mouseMoveEvent(QMouseEvent *event)
     // of it, and the key's destructor ends the drag (ActionDragData::cellGoing).
     const QPointer<QDrag> drag = new QDrag(this);
     drag->setParent(nullptr);
-    QMimeData *mimeData = ActionDragData::createCellMimeData(this, record().fileInformation.targetPath,
+    QMimeData *mimeData = ActionDragData::createCellMimeData(this, record().getFileInformation().targetPath,
                                                              package->packagePath());
     drag->setMimeData(mimeData);
     drag->setHotSpot(pressPosition);
@@ -151,20 +151,20 @@ void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (mousePressFlags[LeftDoubleClick]) {
         mousePressFlags[LeftDoubleClick] = false;
-        const QJsonObject state = record().actionData.States.at(record().actionData.State).toObject();
+        const QJsonObject state = record().getThisStates().at(record().getThisState()).toObject();
         if (picture().isGreyState(state)) {
-            emit sigGotoFirstPage(record().currentMainProfileName);
+            emit sigGotoFirstPage(record().getCurrentMainProfileName());
             QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->globalPosition(),
                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
             mousePressEvent(&press);
             return;
         }
-        const QString &uuid = record().actionData.UUID;
+        const QString uuid = record().getThisActionUUID();
         if (uuid == kBackToParent) {
-            emit runner().doubleClickedReturnAction(record().actionData, false);
+            emit runner().doubleClickedReturnAction(record().getActionData(), false);
             emit sigShowSelectActionTipsWidget();
         } else if (uuid == QLatin1String("com.brenwick.kexora.profile.openchild")) {
-            emit runner().doubleClickedFolderAction(record().actionData, false);
+            emit runner().doubleClickedFolderAction(record().getActionData(), false);
             emit sigShowSelectActionTipsWidget();
         } else if (uuid == ActionKinds::kRoutine
                    || uuid == ActionKinds::kRandom) {
@@ -193,10 +193,10 @@ void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
     if (!mousePressFlags[RightPressed])
         return;
     mousePressFlags[RightPressed] = false;
-    if (record().actionData.UUID == kBackToParent || record().greyFlags[1])
+    if (record().getThisActionUUID() == kBackToParent || record().getGreyFlags()[1])
         return;
-    KXDevice *device = record().currentDevice.data();
-    if (device && record().triggerSlotIndex == -1) {
+    KXDevice *device = record().getCurrentDevice();
+    if (device && record().getTriggerSlotIndex() == -1) {
         if (KXCellEditHost *host = KXCellEditHost::of(device)) {
             host->releaseAllCellLooks();
             changeToClickStyles();
@@ -215,12 +215,12 @@ QMenu *KXActionCanvasLabel::buildMenu()
     menu->clear();
     menu->setStyleSheet(sheetText);
 
-    KXCellEditHost *host = KXCellEditHost::of(record().currentDevice.data());
+    KXCellEditHost *host = KXCellEditHost::of(record().getCurrentDevice());
     const QList<QMimeData *> *records = host ? host->windowCopyRecords() : nullptr;
     // A key of a keyboard's key-cap skin keeps its place: it can be copied, not replaced.
-    const bool skinKey = record().currentDevice && record().isKeyboardSkinLocked(record().getCurrentDeviceUUID());
+    const bool skinKey = record().getCurrentDevice() && record().isKeyboardSkinLocked(record().getCurrentDeviceUUID());
     const bool canPaste = ((records && records->size() == 1) || havePasteData()) && !skinKey;
-    const bool holdsAction = !record().actionData.UUID.isEmpty();
+    const bool holdsAction = !record().getThisActionUUID().isEmpty();
 
     const QString copyText = translated("Copy", "拷贝        Ctrl+C");
     const QString pasteText = translated("Paste", "粘贴        Ctrl+V");
@@ -245,8 +245,8 @@ QMenu *KXActionCanvasLabel::buildMenu()
         connect(remove, &QAction::triggered, this, &KXActionCanvasLabel::requestDeleteAction);
     }
 
-    const QString cellModel = record().currentDevice ? record().currentDevice->getCurrentDeviceUUID() : QString();
-    const bool inTriggerSlot = record().triggerSlotIndex != -1
+    const QString cellModel = record().getCurrentDevice() ? record().getCurrentDevice()->getCurrentDeviceUUID() : QString();
+    const bool inTriggerSlot = record().getTriggerSlotIndex() != -1
                                || (parent() && parent()->inherits("KXMultiActionTriggerQLabel"));
     if (!inTriggerSlot && showsBackgroundEntries(Utilities::getCurrentDevice(), cellModel)) {
         menu->addSeparator();

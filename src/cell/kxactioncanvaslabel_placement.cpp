@@ -33,42 +33,42 @@ void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
     runner().releaseHeldKeys();
     // The cell's own model decides, so that placing on one device never ends another device's
     // full-screen image.
-    if (this->record().currentDevice && ModelGroups::isVipel107ScreenModel(this->record().getCurrentDeviceUUID()))
-        emit sigExitFullScreenActionImage(this->record().currentDevice.data());
+    if (this->record().getCurrentDevice() && ModelGroups::isVipel107ScreenModel(this->record().getCurrentDeviceUUID()))
+        emit sigExitFullScreenActionImage(this->record().getCurrentDevice());
 
-    this->record().actionData = record;
+    this->record().setActionData(record);
     // A page's records leave out the kind of cell they sit on; it is this cell's, and every
     // later store of the action writes it. A strip item is a key cell only in its looks: its
     // record keeps what it came with, as the strip's own row stores its items.
-    if (this->record().actionData.Controller.isEmpty() && !isTouchbarItem)
-        this->record().actionData.Controller = this->record().controller;
+    if (!isTouchbarItem)
+        this->record().adoptCellController();
 
-    if (this->record().location == kHiddenSettingsCellLocation)
+    if (this->record().getLocation() == kHiddenSettingsCellLocation)
         return;
 
     this->record().updateCoordinatesFromLocation();
-    this->record().actionData.coordinates = QStringLiteral("%1,%2").arg(this->record().column).arg(this->record().row);
+    this->record().setCoordinates(QStringLiteral("%1,%2").arg(this->record().getColumn()).arg(this->record().getRow()));
 
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
-    this->record().pluginFilePath = plugins.findPluginPathByUUID(this->record().actionData.UUID);
-    if (!this->record().actionData.UUID.isEmpty() && !this->record().pluginFilePath.isEmpty() && QFileInfo::exists(this->record().pluginFilePath)) {
-        const QJsonObject manifest = plugins.findActionDataFromPluginByUUID(this->record().actionData.UUID);
-        this->record().actionData.SupportedInMultiActions = manifestFlag(manifest, "SupportedInMultiActions", true);
-        this->record().actionData.DisableCaching = manifestFlag(manifest, "DisableCaching", false);
-        this->record().actionData.VisibleInActionsList = manifestFlag(manifest, "VisibleInActionsList", true);
-        this->record().actionData.UserTitleEnabled = manifestFlag(manifest, "UserTitleEnabled", true);
+    this->record().setPluginFilePath(plugins.findPluginPathByUUID(this->record().getThisActionUUID()));
+    if (!this->record().getThisActionUUID().isEmpty() && !this->record().getPluginFilePath().isEmpty() && QFileInfo::exists(this->record().getPluginFilePath())) {
+        const QJsonObject manifest = plugins.findActionDataFromPluginByUUID(this->record().getThisActionUUID());
+        this->record().setManifestFlags(manifestFlag(manifest, "SupportedInMultiActions", true),
+                                        manifestFlag(manifest, "DisableCaching", false),
+                                        manifestFlag(manifest, "VisibleInActionsList", true),
+                                        manifestFlag(manifest, "UserTitleEnabled", true));
     }
 
-    if (this->record().location == -1)
+    if (this->record().getLocation() == -1)
         return;
 
     picture().normaliseActionPictures();
-    emit sigUpdateThisPixmap();
+    redrawThisPixmap();
     emit sigTryToStartMotionGraphMovie();
 
-    if (plugins.isPluginRemoved(this->record().getCurrentDeviceUUID(), this->record().actionData.UUID))
+    if (plugins.isPluginRemoved(this->record().getCurrentDeviceUUID(), this->record().getThisActionUUID()))
         return;
-    if (this->record().actionData.UUID.isEmpty())
+    if (this->record().getThisActionUUID().isEmpty())
         return;
 
     emit runner().sigWillAppearForPrivatePluginAction(this->record().getActionUUID(), this->record().getContext(), this->record().subjectSettings());
@@ -81,34 +81,17 @@ void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
 void KXActionCanvasLabel::resetActionData(bool flag)
 {
     Q_UNUSED(flag)
-    if (record().controller == QLatin1String("btn"))
+    if (record().getController() == QLatin1String("btn"))
         return;
     runner().releaseHeldKeys();
 
-    record().multiActionItemIndex = -1;
-    record().propertyInspectorContext.clear();
-    record().tmpDisplayImageData.clear();
-    record().target = 0;
-
-    record().updateCoordinatesFromLocation();
-    record().actionData = ActionData(record().column, record().row);
-
-    record().tmpDisplayString.clear();
+    record().clearAction();
     emit sigTryToStartMotionGraphMovie();
-
-    record().actionData.States = QJsonArray{KXCellRecord::defaultStateObject()};
-
-    record().pluginFilePath.clear();
-    record().fileInformation = FileInformation();
 
     if (!pixmap().isNull())
         setPixmap(QPixmap());
 
-    if (runner().lunBoTimer) {
-        runner().lunBoTimer->stop();
-        delete runner().lunBoTimer;
-        runner().lunBoTimer = nullptr;
-    }
+    runner().dropCarouselTimer();
 }
 
 void KXActionCanvasLabel::requestDeleteAction()

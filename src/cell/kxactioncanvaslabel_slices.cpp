@@ -18,7 +18,7 @@ void KXActionCanvasLabel::paintEvent(QPaintEvent *event)
     const QPixmap &top = *picture().firstSpanPixmap;
     const KXCellPicture::SpanGeometry &keys = picture().firstSpanGeometry;
     if (!top.isNull() && keys.frameWidth > 0 && keys.cornerRadius > 0 && keys.keyGap > 0) {
-        const CellSlices::KeySlice slice = CellSlices::keySlice(record().getCurrentDeviceUUID(), record().location, cellSize,
+        const CellSlices::KeySlice slice = CellSlices::keySlice(record().getCurrentDeviceUUID(), record().getLocation(), cellSize,
                                                                 keys.keyGap, keys.cornerRadius);
         const QRect source = slice.source.intersected(top.rect());
         if (slice.kind != CellSlices::KeySliceKind::None && !source.isEmpty()) {
@@ -45,12 +45,12 @@ void KXActionCanvasLabel::paintEvent(QPaintEvent *event)
     // The knob strip follows the device type the settings record, not the cell's own device.
     if (!bottom.isNull() && knobs.frameWidth >= 0 && knobs.cornerRadius >= 0 && knobs.keyGap >= 0
         && ModelGroups::isZatrek77ProModel(Utilities::getCurrentDevice())) {
-        const QRect source = CellSlices::knobSlice(record().location, cellSize, knobs.keyGap).intersected(bottom.rect());
+        const QRect source = CellSlices::knobSlice(record().getLocation(), cellSize, knobs.keyGap).intersected(bottom.rect());
         if (!source.isEmpty()) {
             QPainter painter(this);
             painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
                                    | QPainter::SmoothPixmapTransform);
-            const QPainterPath clip = CellSlices::knobClipPath(record().location, cellSize, int(knobs.frameWidth),
+            const QPainterPath clip = CellSlices::knobClipPath(record().getLocation(), cellSize, int(knobs.frameWidth),
                                                                int(knobs.cornerRadius));
             if (!clip.isEmpty())
                 painter.setClipPath(clip);
@@ -68,12 +68,12 @@ void KXActionCanvasLabel::paintEmptySlotMark(bool mark)
 {
     // Knob screens and side screen places look like the panel they sit in: an empty one is
     // outlined and marked, and says what it takes, so that a user sees where actions can go.
-    const bool slotKind = record().controller == QLatin1String("Information") || record().controller == QLatin1String("Knob");
-    const bool empty = slotKind && !isTouchbarItem && record().actionData.UUID.isEmpty();
+    const bool slotKind = record().getController() == QLatin1String("Information") || record().getController() == QLatin1String("Knob");
+    const bool empty = slotKind && !isTouchbarItem && record().getThisActionUUID().isEmpty();
     QString hint;
     if (empty) {
         LanguageUtilities *language = LanguageUtilities::instance();
-        hint = record().controller == QLatin1String("Knob")
+        hint = record().getController() == QLatin1String("Knob")
             ? language->getTranslation(QStringLiteral("EmptyKnobSlotTips"),
                                        QStringLiteral("Drag an action of the Knob tab here to set this knob."))
             : language->getTranslation(QStringLiteral("EmptyInfoBoardSlotTips"),
@@ -91,7 +91,7 @@ void KXActionCanvasLabel::paintEmptySlotMark(bool mark)
     const QRectF frame = QRectF(rect()).adjusted(4.5, 4.5, -4.5, -4.5);
     // Knob screens in a strip are rounded oblongs; a knob cell on its knob is round.
     const QString model = record().getCurrentDeviceUUID();
-    const bool round = record().controller == QLatin1String("Knob") && !ModelGroups::isZatrek77Family(model)
+    const bool round = record().getController() == QLatin1String("Knob") && !ModelGroups::isZatrek77Family(model)
                        && model != QLatin1String("Drijom_52");
     if (round)
         painter.drawEllipse(frame);

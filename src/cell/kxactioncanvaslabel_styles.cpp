@@ -67,7 +67,7 @@ void KXActionCanvasLabel::changeStyles(bool clicked)
     const int h = height();
 
     // By controller kind.
-    if (record().controller == QLatin1String("Keypad") && !isTouchbarItem) {
+    if (record().getController() == QLatin1String("Keypad") && !isTouchbarItem) {
         picture().firstSpanGeometry.frameWidth = 3;
         picture().firstSpanGeometry.cornerRadius = w / 4;
         if (ModelGroups::isFeflev961Family(modelKey)) {
@@ -84,37 +84,37 @@ void KXActionCanvasLabel::changeStyles(bool clicked)
             setStyleSheet(framed(kFrame3, clicked, w / 8));
         else if (ModelGroups::isYiflan8ProFamily(modelKey))
             setStyleSheet(framed(kFrame1, clicked, w / 4));
-    } else if (record().controller == QLatin1String("Information")) {
+    } else if (record().getController() == QLatin1String("Information")) {
         setStyleSheet(clicked ? kFlatBlack : kFlatGrey);
-    } else if (record().controller == QLatin1String("Knob") || record().controller == QLatin1String("btn")) {
+    } else if (record().getController() == QLatin1String("Knob") || record().getController() == QLatin1String("btn")) {
         setStyleSheet(rounded(clicked ? kFlatBlackRounded : kFlatGreyRounded, w / 2));
-    } else if (record().controller == QLatin1String("SecondaryScreen")) {
+    } else if (record().getController() == QLatin1String("SecondaryScreen")) {
         setStyleSheet(kClear);
-    } else if (record().controller == QLatin1String("Keypad")) {
+    } else if (record().getController() == QLatin1String("Keypad")) {
         setStyleSheet(framed(kFrame2, clicked, h / 8)); // a touch-strip item
     }
     // Any other kind keeps the style sheet it has.
 
     // By model and location.
     if (ModelGroups::isMequal71Family(modelKey)) {
-        if (record().controller == QLatin1String("Keypad") && (record().location == 16 || record().location == 17))
+        if (record().getController() == QLatin1String("Keypad") && (record().getLocation() == 16 || record().getLocation() == 17))
             setStyleSheet(clicked ? kFlatBlack : kFlatGrey);
     } else if (ModelGroups::isZatrek77Family(modelKey)) {
-        if (record().controller == QLatin1String("Knob")) {
+        if (record().getController() == QLatin1String("Knob")) {
             setStyleSheet(rounded(clicked ? kFlatBlackRounded : kFlatGreyRounded, 10));
             picture().secondSpanGeometry.frameWidth = 0;
             picture().secondSpanGeometry.cornerRadius = 10;
         }
     } else if (ModelGroups::isKrezek7Family(modelKey)) {
-        if (record().controller == QLatin1String("Keypad") && record().location >= 10 && record().location <= 12)
+        if (record().getController() == QLatin1String("Keypad") && record().getLocation() >= 10 && record().getLocation() <= 12)
             setStyleSheet(rounded(clicked ? kFlatBlackRoundedTight : kFlatGreyRoundedTight, w / 2));
     } else if (ModelGroups::isKvegev534Family(modelKey)) {
-        if (record().controller == QLatin1String("Keypad")) {
-            if (record().location == 16)
+        if (record().getController() == QLatin1String("Keypad")) {
+            if (record().getLocation() == 16)
                 setStyleSheet(kScenePrevious);
-            else if (record().location == 17)
+            else if (record().getLocation() == 17)
                 setStyleSheet(kSceneDefault);
-            else if (record().location == 18)
+            else if (record().getLocation() == 18)
                 setStyleSheet(kSceneNext);
         }
     }

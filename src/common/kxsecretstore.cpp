@@ -126,7 +126,7 @@ QByteArray readKeyFile()
 
 bool writeOwnerOnly(const QString &path, const QByteArray &content)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    Utilities::makeFoldersSafely(QFileInfo(path).absolutePath());
     // Made owner-only before anything is written, so the content is never readable by others.
     return Utilities::writeFileAtomically(path, content, ownerOnly);
 }
@@ -164,7 +164,8 @@ QByteArray key()
         fromFile = randomBytes(keyLength);
         if (fromFile.isEmpty() || !writeOwnerOnly(keyFilePath(), fromFile.toBase64()))
             return QByteArray();
-    } else {
+    } else if (Utilities::mayWriteAt(keyFilePath())) {
+        // Narrowed to its owner, never a file a link leads out to.
         QFile::setPermissions(keyFilePath(), ownerOnly);
     }
     cached = fromFile;

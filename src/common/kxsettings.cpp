@@ -3,6 +3,7 @@
 #include "common/pendingwrites.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settingsfile.h"
+#include "common/utilities_safewrite.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QMutexLocker>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -33,11 +35,16 @@ QString groupPrefix(const QString &group)
 }
 
 // Where the scratch files go: the user's private runtime folder (in memory, so its flush costs
-// nothing), else beside the settings.
-QString scratchFolder(const QString &path)
+// nothing), else a private folder of this process made fresh in the temporary folder. Never
+// beside the settings: the settings reader writes its scratch file, its own temporary file and
+// its lock there by name, and would follow a link planted in the application data.
+QString scratchFolder()
 {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QFileInfo(path).absolutePath() : runtime;
+    if (!runtime.isEmpty())
+        return runtime;
+    static const QTemporaryDir own(QDir::tempPath() + QStringLiteral("/kexora-settings-XXXXXX"));
+    return own.isValid() ? own.path() : QString();
 }
 
 // A private scratch file of a name never used before: the settings reader keeps what it read of
@@ -46,7 +53,10 @@ QString scratchFolder(const QString &path)
 QString scratchPath(const QString &path)
 {
     static QAtomicInteger<quint64> counter;
-    return scratchFolder(path)
+    const QString folder = scratchFolder();
+    if (folder.isEmpty())
+        return QString();
+    return folder
            + QStringLiteral("/%1.new-%2-%3")
                  .arg(QFileInfo(path).fileName())
                  .arg(QCoreApplication::applicationPid())
@@ -403,7 +413,7 @@ bool KXSettings::writeFile(const QString &path, const QByteArray &bytes)
     // The folder goes with a cleared data folder; the settings reader made it too.
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo(folder).isDir()) {
-        QDir().mkpath(QFileInfo(folder).absolutePath());
+        Utilities::makeFoldersSafely(QFileInfo(folder).absolutePath());
         pending.makeFolder(folder);
     }
     // A write that fails waits with the other unsaved changes and is told like them.

@@ -4,6 +4,7 @@
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities_files.h"
+#include "common/utilities_safewrite.h"
 #include "common/utilities_startup.h"
 #include "kxlibrary/zipmanager.h"
 
@@ -200,14 +201,15 @@ bool replaceFolder(const QString &staged, const QString &installed, Utilities::P
     if (kind == Utilities::PackageKind::Plugin)
         KXServices::get<PluginHost>().stopPlugin(target.fileName(), parent);
     const QString aside = parent + QStringLiteral("/.previous-") + QUuid::createUuid().toString(QUuid::Id128);
-    if (hadCopy && !QDir().rename(installed, aside)) {
+    if (hadCopy && !Utilities::renameSafely(installed, aside).ok) {
         refuse(refusal(text("PackageNotPlaced", "“%1”无法放到位，已保留已安装的版本。").arg(target.fileName()),
                        QStringLiteral("the installed folder %1 could not be moved aside").arg(installed)));
         return false;
     }
-    if (!QDir().rename(staged, installed)) {
+    // Never into a folder behind a link leading out of the data.
+    if (!Utilities::renameSafely(staged, installed).ok) {
         if (hadCopy)
-            QDir().rename(aside, installed);
+            Utilities::renameSafely(aside, installed);
         refuse(refusal(text("PackageNotPlaced", "“%1”无法放到位，已保留已安装的版本。").arg(target.fileName()),
                        QStringLiteral("the new folder could not be put in place of %1").arg(installed)));
         return false;

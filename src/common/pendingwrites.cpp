@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QThread>
@@ -172,6 +173,34 @@ KXPendingWrites::Result KXPendingWrites::write(const QString &path, const QByteA
     return add(std::move(entry));
 }
 
+KXPendingWrites::Result KXPendingWrites::writeImage(const QString &path, const QImage &image, const char *format,
+                                                    int quality, QFileDevice::Permissions permissions)
+{
+    const QByteArray bytes = Utilities::encodedPicture(image, path, format, quality);
+    if (bytes.isEmpty()) {
+        Result result;
+        result.outcome.folder = QFileInfo(path).absolutePath();
+        result.outcome.reason = QStringLiteral("the picture could not be encoded");
+        qWarning().noquote() << "Not saved: the picture for" << QDir::toNativeSeparators(path) << "could not be encoded";
+        return result;
+    }
+    return write(path, bytes, permissions);
+}
+
+KXPendingWrites::Result KXPendingWrites::writeCopy(const QString &source, const QString &path,
+                                                   QFileDevice::Permissions permissions)
+{
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Result result;
+        result.outcome.folder = QFileInfo(path).absolutePath();
+        result.outcome.reason = file.errorString();
+        qWarning().noquote() << "Not copied:" << QDir::toNativeSeparators(source) << "cannot be read:" << file.errorString();
+        return result;
+    }
+    return write(path, file.readAll(), permissions);
+}
+
 KXPendingWrites::Result KXPendingWrites::makeFolder(const QString &path, QFileDevice::Permissions permissions)
 {
     Entry entry;
@@ -179,6 +208,25 @@ KXPendingWrites::Result KXPendingWrites::makeFolder(const QString &path, QFileDe
     entry.path = key(path);
     entry.permissions = permissions;
     return add(std::move(entry));
+}
+
+KXPendingWrites::Result KXPendingWrites::makeFolders(const QString &path, QFileDevice::Permissions permissions)
+{
+    QStringList missing;
+    for (QString at = key(path); !QFileInfo(at).isDir() && !isWaitingFolder(at); at = QFileInfo(at).absolutePath()) {
+        if (at == QFileInfo(at).absolutePath())
+            break;
+        missing.prepend(at);
+    }
+    Result result;
+    result.kept = isWaitingFolder(path) ? Kept::Waiting : Kept::Written;
+    result.outcome.ok = result.kept == Kept::Written;
+    for (const QString &folder : std::as_const(missing)) {
+        result = makeFolder(folder, permissions);
+        if (!result.isKept())
+            break;
+    }
+    return result;
 }
 
 void KXPendingWrites::keepWaiting(const QString &name, const QString &folder, Work work,

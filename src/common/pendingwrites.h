@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class QImage;
+
 // What the program could not write waits here, in one queue in the order it was changed, until a
 // write works again: the newest content of a file, a folder to make, or a piece of work that
 // writes (an import). Every change of the user's data goes this way: while anything waits, a new
@@ -42,8 +44,16 @@ public:
     // The whole file, written now when nothing waits ahead of it; otherwise, or when the write
     // fails, it waits (its newest content only, at the place of its latest change).
     Result write(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions = ownerFile);
+    // A picture, encoded as its name says (or in the format given), and a copy of a file, each
+    // written as write(); nothing is kept of a picture that does not encode or a source that
+    // cannot be read (Gone, with the reason).
+    Result writeImage(const QString &path, const QImage &image, const char *format = nullptr, int quality = -1,
+                      QFileDevice::Permissions permissions = ownerFile);
+    Result writeCopy(const QString &source, const QString &path, QFileDevice::Permissions permissions = ownerFile);
     // One folder; its parent must be there or wait to be made.
     Result makeFolder(const QString &path, QFileDevice::Permissions permissions = ownerFolder);
+    // The folder with whichever of its parents are missing, each as makeFolder.
+    Result makeFolders(const QString &path, QFileDevice::Permissions permissions = ownerFolder);
 
     // A piece of work that writes and failed its first run (it runs on its own road, in the
     // background): it waits, named for the user, and runs again, on the main thread, when its

@@ -71,7 +71,7 @@ bool copyTree(const QString &sourceFolder, const QString &targetFolder, bool ove
     if (!source.exists())
         return false;
     QDir target(targetFolder);
-    if (!target.exists() && !target.mkpath(target.absolutePath()))
+    if (!makeFoldersSafely(target.absolutePath()).ok)
         return false;
 
     bool ok = true;

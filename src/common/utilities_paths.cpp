@@ -73,14 +73,19 @@ void saveSelectAudioFilePath(const QString &location) { writeRecord("SelectAudio
 
 QString ensureFolder(const QString &folder)
 {
-    QDir().mkpath(folder);
+    makeFoldersSafely(folder);
     return folder;
 }
 
 QString getCacheDatabasePath()
 {
     const QString path = ensureFolder(getKexoraConfigPath()) + QStringLiteral("/DataCache.db");
-    return mayWriteAt(path) ? path : QString();
+    // The database library writes its journals beside the file, following links.
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"}) {
+        if (!mayWriteAt(path + QLatin1String(suffix)))
+            return QString();
+    }
+    return path;
 }
 
 } // namespace Utilities

@@ -4,9 +4,12 @@
 
 #include "common/utilities_paths.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -107,7 +110,7 @@ struct Place
 };
 
 // False, with the outcome, when the path must not (or cannot) be written.
-bool placeOf(const QString &path, Place *place, WriteOutcome *outcome, bool quiet = false)
+bool placeOf(const QString &path, Place *place, WriteOutcome *outcome, bool quiet = false, bool followLast = true)
 {
     if (path.isEmpty()) {
         *outcome = failed(*outcome, ENOENT, path, Step::Opening);
@@ -140,7 +143,7 @@ bool placeOf(const QString &path, Place *place, WriteOutcome *outcome, bool quie
     }
     QString target = folder + QLatin1Char('/') + info.fileName();
     const QFileInfo existing(target);
-    if (existing.isSymLink()) {
+    if (followLast && existing.isSymLink()) {
         // A link inside the data is written through, like the file it names; one that leads
         // out (or nowhere) is refused.
         const QString resolved = existing.canonicalFilePath();
@@ -384,6 +387,99 @@ WriteOutcome makeFolderSafely(const QString &path, QFileDevice::Permissions perm
         return failed(outcome, error, path, Step::Writing);
     outcome.ok = true;
     return outcome;
+}
+
+WriteOutcome makeFoldersSafely(const QString &path, QFileDevice::Permissions permissions)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString root = dataRoot();
+    const QString canonicalRoot = canonicalOf(root);
+    if (!isInside(clean, root) && !isInside(clean, canonicalRoot)) {
+        // Elsewhere (a folder the user chose, the system's temporary folder) folders are made
+        // as the system makes them.
+        WriteOutcome outcome;
+        outcome.folder = clean;
+        outcome.ok = QDir().mkpath(clean);
+        if (!outcome.ok)
+            outcome = failed(outcome, errno ? errno : EACCES, path, Step::Writing);
+        return outcome;
+    }
+    // The missing part, from the first folder that is there down to the path.
+    QStringList missing;
+    for (QString at = clean; !QFileInfo(at).isDir(); at = QFileInfo(at).absolutePath()) {
+        if (at == QFileInfo(at).absolutePath())
+            break;
+        missing.prepend(at);
+    }
+    WriteOutcome outcome;
+    outcome.ok = true;
+    outcome.folder = clean;
+    for (const QString &folder : std::as_const(missing)) {
+        outcome = makeFolderSafely(folder, permissions);
+        if (!outcome.ok)
+            return outcome;
+    }
+    // A folder there already, but through a link leading out: nothing may be written in it.
+    Place inside;
+    WriteOutcome probe;
+    if (missing.isEmpty() && !placeOf(clean + QStringLiteral("/_"), &inside, &probe, true) && probe.refusedLink)
+        return probe;
+    return outcome;
+}
+
+WriteOutcome renameSafely(const QString &from, const QString &to)
+{
+    WriteOutcome outcome;
+    Place source;
+    Place target;
+    // The entries themselves are moved: a link at either end is never followed.
+    if (!placeOf(from, &source, &outcome, false, false) || !placeOf(to, &target, &outcome, false, false))
+        return outcome;
+    const int sourceFolder = openFolder(source);
+    if (sourceFolder < 0)
+        return failed(outcome, errno, to, Step::Writing);
+    const int targetFolder = openFolder(target);
+    if (targetFolder < 0) {
+        const int error = errno;
+        ::close(sourceFolder);
+        return failed(outcome, error, to, Step::Writing);
+    }
+    const int done = ::renameat(sourceFolder, QFile::encodeName(source.name).constData(), targetFolder,
+                                QFile::encodeName(target.name).constData());
+    const int error = errno;
+    ::close(sourceFolder);
+    ::close(targetFolder);
+    if (done != 0)
+        return failed(outcome, error, to, Step::Writing);
+    outcome.ok = true;
+    return outcome;
+}
+
+QByteArray encodedPicture(const QImage &image, const QString &path, const char *format, int quality)
+{
+    QByteArray bytes;
+    if (image.isNull())
+        return bytes;
+    QByteArray chosen = (format ? QByteArray(format) : QFileInfo(path).suffix().toLatin1()).toLower();
+    if (chosen.isEmpty() || !QImageWriter::supportedImageFormats().contains(chosen))
+        chosen = "png";
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, chosen.constData(), quality))
+        bytes.clear();
+    return bytes;
+}
+
+WriteOutcome saveImageSafely(const QImage &image, const QString &path, const char *format, int quality,
+                             QFileDevice::Permissions permissions)
+{
+    const QByteArray bytes = encodedPicture(image, path, format, quality);
+    if (bytes.isEmpty()) {
+        WriteOutcome outcome;
+        outcome.folder = QFileInfo(path).absolutePath();
+        outcome.reason = QStringLiteral("the picture could not be encoded");
+        return outcome;
+    }
+    return writeFileSafely(path, bytes, permissions);
 }
 
 bool mayWriteAt(const QString &path)

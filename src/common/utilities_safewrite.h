@@ -5,6 +5,8 @@
 #include <QFileDevice>
 #include <QString>
 
+class QImage;
+
 // The one road by which the program writes into its files. A whole file is replaced in one step
 // (a fresh file beside the target, renamed over it), so a full disk, a kill or a crash leaves
 // either the old file or the new one; files written piece by piece (logs) and folders go through
@@ -53,8 +55,25 @@ WriteOutcome makeFolderSafely(const QString &path,
                               QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                                      | QFileDevice::ExeOwner);
 
-// Whether a writer that cannot take a descriptor (a database library opening by name) may write
-// at the path: refused, with the log line, where a link leads out of the application data.
+// Makes the folder and whichever of its parents are missing: in the application data each as
+// makeFolderSafely does (a folder there already is no failure, unless it lies behind a link
+// leading out of the data), elsewhere as the system makes folders.
+WriteOutcome makeFoldersSafely(const QString &path,
+                               QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                      | QFileDevice::ExeOwner);
+
+// Renames a file or a folder in one step, after the same checks of both folders; the entries
+// themselves are moved, a link at either end is never followed.
+WriteOutcome renameSafely(const QString &from, const QString &to);
+
+// A picture in the format its name ends with (or the one given; PNG when neither is known),
+// empty when it cannot be encoded; and written whole as writeFileSafely does.
+QByteArray encodedPicture(const QImage &image, const QString &path, const char *format = nullptr, int quality = -1);
+WriteOutcome saveImageSafely(const QImage &image, const QString &path, const char *format = nullptr, int quality = -1,
+                             QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+// Whether a writer that cannot take a descriptor (a database library, the settings reader, a
+// lock or temporary folder of the toolkit, the unpacker) may write at the path: refused, with the log line, where a link leads out of the application data.
 bool mayWriteAt(const QString &path);
 
 // While one lives on a thread, writes on it that fail say nothing in the log: a write tried

@@ -60,7 +60,7 @@ bool preparePrivateFile(const QString &path)
 {
     if (QFileInfo::exists(path))
         return mayWriteAt(path) && QFile::setPermissions(path, ownerOnly);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!Utilities::makeFoldersSafely(QFileInfo(path).absolutePath()).ok)
         return false;
     // Made in its checked folder, never through a link that leads out of the data.
     const int fd = openFileSafely(path, O_WRONLY | O_CREAT, ownerOnly, nullptr);
@@ -93,18 +93,18 @@ SettingsFileCheck checkKexoraConfigFile()
     // start writes into the file it made at once.
     const bool damaged = !readsCleanly(path) || !holdsSomething(path);
     if (!damaged) {
-        // Files of older versions were made readable by everyone.
-        QFile::setPermissions(path, ownerOnly);
+        // Files of older versions were made readable by everyone (never one a link leads out to).
+        preparePrivateFile(path);
         return SettingsFileCheck::Clean;
     }
 
     const QString kept = path + QStringLiteral(".broken-")
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
-    if (!QFile::rename(path, kept)) {
+    if (!renameSafely(path, kept).ok) {
         qWarning() << "The damaged settings file could not be set aside:" << path;
         return SettingsFileCheck::Unreadable;
     }
-    QFile::setPermissions(kept, ownerOnly);
+    preparePrivateFile(kept);
     if (goodCopyUsable && copyPrivately(good, path)) {
         qWarning() << "The settings file was damaged; restored from the last good copy. The damaged file is kept as"
                    << kept;

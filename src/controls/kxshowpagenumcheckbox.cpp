@@ -69,8 +69,8 @@ void KXShowPageNumCheckBox::onToggled(bool checked)
             continue;
         cell->picture().clearPageGotoAtionImages();
         // The cell's own requests: recompose on screen, then send to the device.
-        emit cell->sigUpdateThisPixmap();
-        emit cell->sigSendThisPixmap();
+        cell->redrawThisPixmap();
+        cell->sendThisPixmap();
     }
     setPersistedCheckState();
 }

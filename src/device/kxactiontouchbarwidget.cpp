@@ -483,7 +483,7 @@ void KXActionTouchBarWidget::openTouchbarGathering(KXActionCanvasLabel *item)
     settings.insert(QStringLiteral("tmpTouchbarWidth"), TouchStripGeometry::GatheringWidth);
     item->record().setSettings(settings);
     item->setFixedSize(TouchStripGeometry::GatheringWidth / 2, TouchStripGeometry::ItemHeight);
-    emit item->sigUpdateThisPixmap();
+    item->redrawThisPixmap();
     sendGatheringSettings(item);
 
     auto *returnButton = new KXActionCanvasLabel(device.data(), labelContainer);
@@ -495,7 +495,7 @@ void KXActionTouchBarWidget::openTouchbarGathering(KXActionCanvasLabel *item)
     returnButton->setFixedSize(TouchStripGeometry::ReturnButtonSize, TouchStripGeometry::ReturnButtonSize);
     returnButton->record().setLocation(kStripItemLocation);
     returnButton->record().setTmpBackgroundImage(QImage(QStringLiteral(":/images/return.png")));
-    emit returnButton->sigUpdateThisPixmap();
+    returnButton->redrawThisPixmap();
     returnButton->show();
     gatheringReturnLabel = returnButton;
     touchBarLabels.insert(touchBarLabels.indexOf(item), returnButton);
@@ -514,7 +514,7 @@ void KXActionTouchBarWidget::exitTouchbarGathering()
     widgetCurrX = savedCurrX;
     if (gatheringLabel) {
         gatheringLabel->setFixedSize(savedGatheringWidth / 2, TouchStripGeometry::ItemHeight);
-        emit gatheringLabel->sigUpdateThisPixmap();
+        gatheringLabel->redrawThisPixmap();
         // Its settings still hold the gathering width and the last finger position.
         sendGatheringSettings(gatheringLabel);
     }

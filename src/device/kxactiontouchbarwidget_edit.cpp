@@ -240,7 +240,7 @@ void KXActionTouchBarWidget::addTouchBarActionLabel(QDropEvent *event)
     record.coordinates = stripItemCoordinates;
 
     touchBarLabels.append(cell);
-    emit cell->sigUpdateThisPixmap();
+    cell->redrawThisPixmap();
     cell->show();
 
     addTouchBarLabel(cell);
@@ -272,7 +272,7 @@ bool KXActionTouchBarWidget::addActionItem(const ActionData &action)
     putRecordUnchanged(cell, record);
 
     touchBarLabels.append(cell);
-    emit cell->sigUpdateThisPixmap();
+    cell->redrawThisPixmap();
     cell->show();
     addTouchBarLabel(cell);
     cell->record().setTouchbarItemOrder(int(touchbarData.Actions.size()) - 1);
@@ -325,7 +325,7 @@ void KXActionTouchBarWidget::pasteAction()
     const QString pluginFolder =
         plugins.findPluginPathByUUID(record.UUID);
     KXServices::get<StripItemCells>().setPluginFilePath(cell, pluginFolder);
-    emit cell->sigUpdateThisPixmap();
+    cell->redrawThisPixmap();
     cell->show();
 
     addTouchBarLabel(cell);

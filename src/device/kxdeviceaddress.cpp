@@ -60,7 +60,7 @@ QJsonObject storedObject()
 bool writeWhole(const QByteArray &bytes)
 {
     const QString path = KXDeviceAddress::deviceAddressFilePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    Utilities::makeFoldersSafely(QFileInfo(path).absolutePath());
     return Utilities::writeFileAtomically(path, bytes);
 }
 

@@ -222,7 +222,7 @@ void KXDeviceDisplayWidget::ControlqWincMac(bool windows)
         anyCell = true;
         choice.choose(text);
         cell->record().setState(windows ? 0 : 1);
-        emit cell->sigUpdateThisPixmap();
+        cell->redrawThisPixmap();
     }
     if (!anyCell)
         choice.choose(text);
@@ -241,7 +241,7 @@ void KXDeviceDisplayWidget::UpDateWincMac(bool noFallback)
             continue;
         const bool windows = choice == KeyboardRules::OsChoice::Windows;
         cell->record().setState(windows ? 0 : 1);
-        emit cell->sigUpdateThisPixmap();
+        cell->redrawThisPixmap();
         sendSystemChoice(cell, windows);
     }
     if (cells.isEmpty() || anyCell || noFallback)

@@ -1,5 +1,6 @@
 #include "device/kxdevicedisplaywidget.h"
 
+#include "common/kxsettings.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "device/devicemoderules.h"
@@ -19,7 +20,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -122,7 +122,7 @@ void KXDeviceDisplayWidget::onAddKeyPadPack(QString keypad, QString name)
     }
 
     const QString settingsFile = skinSlots->skinSettingsFile();
-    const bool dontAsk = QSettings(settingsFile, QSettings::IniFormat).value(Mequal71Keypads::doNotAskAgainKey(modelKey), false).toBool();
+    const bool dontAsk = KXSettings::file(settingsFile).value(Mequal71Keypads::doNotAskAgainKey(modelKey), false).toBool();
     Mequal71CustomMessageBox question(settingsFile, this, modelKey);
     const QPoint place = dialogPlace(question);
     if (!dontAsk) {
@@ -189,7 +189,7 @@ void KXDeviceDisplayWidget::startKeycapTransfer(const QString &packFolder, int s
     keycapTransfer = QtConcurrent::run([=] {
         const bool sent = skinSlots->transferPack(packFolder, slot);
         if (sent && !slotKey.isEmpty())
-            QSettings(settingsFile, QSettings::IniFormat).setValue(slotKey, packFolder);
+            KXSettings::file(settingsFile).setValue(slotKey, packFolder);
 
         QMetaObject::invokeMethod(qApp, [=] {
             if (!view || !panel)

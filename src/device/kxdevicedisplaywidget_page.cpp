@@ -130,13 +130,13 @@ void KXDeviceDisplayWidget::applyPlaceholderState(KXActionCanvasLabel *cell, con
     const QString image = state.value(QLatin1String("Image")).toString();
     const bool placeholder = image.isEmpty() ? state.value(QLatin1String("isGrey")).toBool(false)
                                              : image.contains(QLatin1String("_grey"));
-    cell->record().greyFlags = {{false, false, false}};
+    cell->record().setGreyFlags({{false, false, false}});
     if (record.UUID == kPageGoto)
         cell->picture().updatePageGotoCheckedState();
     if (!placeholder)
         return;
 
-    cell->record().greyFlags = {{true, true, true}};
+    cell->record().setGreyFlags({{true, true, true}});
     const QString coordinates = record.coordinates;
     if (record.UUID == kOpenApps) {
         QJsonObject settings = KXProfileManager::instance()->openAppsGreySettings;
@@ -152,5 +152,5 @@ void KXDeviceDisplayWidget::applyPlaceholderState(KXActionCanvasLabel *cell, con
         else
             cell->record().setSettings(settingsTable.value(coordinates));
     }
-    emit cell->sigUpdateThisPixmap();
+    cell->redrawThisPixmap();
 }

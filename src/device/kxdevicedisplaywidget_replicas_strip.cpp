@@ -331,6 +331,6 @@ void KXDeviceDisplayWidget::onStripModeClicked(int id)
     knobScreenStrip->show();
     for (KXActionCanvasLabel *cell : knobCells) {
         cell->picture().setSendImageState(KXCellPicture::SendImageOn);
-        emit cell->sigSendThisPixmap();
+        cell->sendThisPixmap();
     }
 }

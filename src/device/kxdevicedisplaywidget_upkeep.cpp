@@ -27,8 +27,8 @@ void KXDeviceDisplayWidget::onOSComboxIndexChanged(int index)
         if (!cell || cell->record().getActionUUID() != KeyboardRules::winMacActionUUID())
             continue;
         cell->record().setState(index);
-        emit cell->sigUpdateThisPixmap();
-        emit cell->sigSendThisPixmap();
+        cell->redrawThisPixmap();
+        cell->sendThisPixmap();
     }
     // The wide picture follows the new choice directly: 0 is Windows.
     if (keyboardPictureExpanded && keyboardPictureLabel && keyboardLayoutIndex >= 0 && keyboardLayoutIndex <= 2)
@@ -100,7 +100,7 @@ void KXDeviceDisplayWidget::updateLabelShow()
 {
     for (KXActionCanvasLabel *cell : gridCells)
         if (cell)
-            emit cell->sigUpdateThisPixmap();
+            cell->redrawThisPixmap();
 }
 
 void KXDeviceDisplayWidget::setPluginBackGroundDisplayWidget(const QImage &image)

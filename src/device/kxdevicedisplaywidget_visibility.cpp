@@ -73,7 +73,7 @@ void KXDeviceDisplayWidget::willDisappear()
 void KXDeviceDisplayWidget::propertyInspectorDidAppear(const QString &context)
 {
     for (KXActionCanvasLabel *cell : viewCells()) {
-        if (cellHasAction(cell) && cell->record().propertyInspectorContext == context) {
+        if (cellHasAction(cell) && cell->record().getPropertyInspectorContext() == context) {
             KXServices::get<ViewCellActions>().propertyInspectorVisible(cell, true);
             return;
         }
@@ -83,7 +83,7 @@ void KXDeviceDisplayWidget::propertyInspectorDidAppear(const QString &context)
 void KXDeviceDisplayWidget::propertyInspectorDidDisappear(const QString &context)
 {
     for (KXActionCanvasLabel *cell : viewCells()) {
-        if (cellHasAction(cell) && cell->record().propertyInspectorContext == context) {
+        if (cellHasAction(cell) && cell->record().getPropertyInspectorContext() == context) {
             KXServices::get<ViewCellActions>().propertyInspectorVisible(cell, false);
             return;
         }

@@ -1,5 +1,6 @@
 #include "device/mequal71custommessagebox.h"
 
+#include "common/kxsettings.h"
 #include "common/languageutilities.h"
 #include "common/utilities_settings.h"
 #include "device/devicemoderules.h"
@@ -9,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace {
@@ -89,8 +89,8 @@ void Mequal71CustomMessageBox::onCheckBoxChanged(int state)
     const QString key = Mequal71Keypads::doNotAskAgainKey(model);
     if (key.isEmpty() || m_settingsFile.isEmpty())
         return;
-    QSettings settings(m_settingsFile, QSettings::IniFormat);
-    settings.setValue(key, state == Qt::Checked);
+    // Written whole through the program's own writer, never through a link leading out of the data.
+    KXSettings::file(m_settingsFile).setValue(key, state == Qt::Checked);
 }
 
 OkDialog::OkDialog(QWidget *parent) : QDialog(parent)

@@ -2,6 +2,8 @@
 
 #include "common/languageutilities.h"
 
+#include <QUrl>
+
 namespace Mequal71Keypads {
 
 namespace {
@@ -65,6 +67,16 @@ QString packSlotKey(const QString &modelKey, int slot)
     if (!row || slot < 0 || slot >= SlotCount)
         return QString();
     return QString::fromLatin1(row->styleGroup) + QStringLiteral("/diyStyle_%1").arg(slot);
+}
+
+QString uploadedStyleKey(const QString &modelKey, const QString &serial, int slot)
+{
+    const KeypadKeys *row = findKeypad(modelKey);
+    if (!row || slot < 0 || slot >= SlotCount || serial.isEmpty())
+        return QString();
+    // Encoded, so that no serial makes a group of its own or leaves the model's group.
+    return QString::fromLatin1(row->styleGroup) + QStringLiteral("/uploaded_%1_").arg(slot)
+           + QString::fromLatin1(QUrl::toPercentEncoding(serial));
 }
 
 bool hasBuiltInStyles(const QString &modelKey)

@@ -19,6 +19,10 @@ QString doNotAskAgainKey(const QString &modelKey);
 // "Mequal71/diyStyle_<slot>", ...; empty for other models and for a slot outside 0..4.
 QString packSlotKey(const QString &modelKey, int slot);
 
+// "Mequal71/uploaded_<slot>_<serial>", ...: what the program last wrote into that slot of that
+// keypad; empty for other models, a slot outside 0..4 and an empty serial.
+QString uploadedStyleKey(const QString &modelKey, const QString &serial, int slot);
+
 // Whether the keypad ships built-in key-cap styles in its slots (all but "Povok53S1").
 bool hasBuiltInStyles(const QString &modelKey);
 // The name a slot's built-in style is listed by, in the interface language ("Style 1" for slot 0).

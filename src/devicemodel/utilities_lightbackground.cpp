@@ -1,6 +1,8 @@
 #include "devicemodel/utilities_lightbackground.h"
 
+#include "common/pendingwrites.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 #include "common/utilities_settings.h"
 #include "common/kxsettings.h"
 
@@ -87,7 +89,8 @@ QString replaceVideoFile(KXSettings::Group &settings, const QString &pathKey, co
     bool copied = alreadyInPlace;
     if (!alreadyInPlace) {
         removeRecordFile(destination, sourceCanonical);
-        copied = !sourcePath.isEmpty() && QFile::copy(sourcePath, destination);
+        // Never through a link leading out of the data.
+        copied = !sourcePath.isEmpty() && copyFileSafely(sourcePath, destination).ok;
     }
     storeRecordPath(settings, pathKey, destination, copied);
     return copied ? destination : QString();
@@ -119,8 +122,10 @@ void savePictures(KXSettings::Group &settings, const QString &area, const QStrin
 
     const QString uiPath = recordFilePath(name, QStringLiteral("_UI_") + fileArea + QStringLiteral(".jpg"));
     const QString devPath = recordFilePath(name, QStringLiteral("_DEV_") + fileArea + QStringLiteral(".jpg"));
-    storeRecordPath(settings, uiKey, uiPath, uiImage.save(uiPath));
-    storeRecordPath(settings, devKey, devPath, devImage.save(devPath));
+    // The user's change: a picture that cannot be written now waits with it, and is named.
+    KXPendingWrites &pending = KXPendingWrites::instance();
+    storeRecordPath(settings, uiKey, uiPath, !uiPath.isEmpty() && pending.writeImage(uiPath, uiImage.toImage()).isKept());
+    storeRecordPath(settings, devKey, devPath, !devPath.isEmpty() && pending.writeImage(devPath, devImage).isKept());
     settings.setValue(QStringLiteral("constructImageData_x_") + area, pos.x);
     settings.setValue(QStringLiteral("constructImageData_y_") + area, pos.y);
 }

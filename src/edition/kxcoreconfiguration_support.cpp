@@ -72,7 +72,7 @@ void writeSupportDiagnostic(const QStringList &supported, const QStringList &hid
     const bool warn = !(sameContent && lastFailed);
     lastContent = content;
 
-    QDir().mkpath(folder);
+    Utilities::makeFoldersSafely(folder);
     const Utilities::WriteOutcome outcome = Utilities::writeFileSafely(
         path, content.toUtf8(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     lastFailed = !outcome.ok;

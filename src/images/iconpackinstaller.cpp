@@ -4,6 +4,7 @@
 
 #include "common/languageutilities.h"
 #include "common/packagegate.h"
+#include "common/utilities_safewrite.h"
 #include "common/utilities_files.h"
 #include "kxlibrary/zipmanager.h"
 
@@ -104,9 +105,14 @@ bool IconPackInstaller::install(const QString &archivePath, const QString &packa
         refuse(tooLarge.said);
         return true;
     }
-    QDir().mkpath(KXIconLibrary::installedPacksFolder());
-    // Unpacked beside the installed packs, so the final move stays on one file system.
-    work = std::make_unique<QTemporaryDir>(KXIconLibrary::installedPacksFolder() + QStringLiteral("/.unpack-XXXXXX"));
+    // Unpacked beside the installed packs, so the final move stays on one file system; never
+    // through a link leading out of the data.
+    const QString packs = KXIconLibrary::installedPacksFolder();
+    if (!Utilities::makeFoldersSafely(packs).ok || !Utilities::mayWriteAt(packs + QStringLiteral("/.unpack"))) {
+        refuse(translated("IconPackNotInstalled", "图标包无法安装。"));
+        return true;
+    }
+    work = std::make_unique<QTemporaryDir>(packs + QStringLiteral("/.unpack-XXXXXX"));
     if (!work->isValid()) {
         refuse(translated("IconPackNotInstalled", "图标包无法安装。"));
         return true;
@@ -153,13 +159,13 @@ void IconPackInstaller::finish(const QString &unpackedFolder)
     const bool updated = QFileInfo::exists(target);
     // The older copy moves aside first and comes back if the new one cannot take its place.
     const QString aside = work->path() + QStringLiteral("/previous");
-    if (updated && !QDir().rename(target, aside)) {
+    if (updated && !Utilities::renameSafely(target, aside).ok) {
         refuse(translated("IconPackNotInstalled", "图标包无法安装。"));
         return;
     }
-    if (!QDir().rename(packFolder, target)) {
+    if (!Utilities::renameSafely(packFolder, target).ok) {
         if (updated)
-            QDir().rename(aside, target);
+            Utilities::renameSafely(aside, target);
         refuse(translated("IconPackNotInstalled", "图标包无法安装。"));
         return;
     }

@@ -159,7 +159,7 @@ void KXActionPropertyInspectorLabel::setActionCanvasLabel(KXActionCanvasLabel *c
         disconnect(&boundCell->runner(), &KXCellRunner::sigHotkeySwitchRadio, this,
                    &KXActionPropertyInspectorLabel::onHotkeySwitchRadio);
         // A step a web icon was meant for belongs to the old binding.
-        boundCell->record().pendingImageItemIndex = -1;
+        boundCell->record().setPendingImageItemIndex(-1);
     }
     boundCell = cell;
     if (!cell) {

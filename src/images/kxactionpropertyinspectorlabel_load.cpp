@@ -5,6 +5,7 @@
 #include "cell/kxactioncanvaslabel.h"
 #include "common/actionkinds.h"
 #include "common/languageutilities.h"
+#include "common/pendingwrites.h"
 #include "common/uiprompts.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
@@ -201,9 +202,10 @@ void KXActionPropertyInspectorLabel::loadMotionGraph(const QString &path)
     if (name.isEmpty())
         return;
     const QString folder = imagesFolderOf(profile);
-    QDir().mkpath(folder);
-    // The cell is told only about a file that is really there.
-    if (!Utilities::copyFileToPath(path, QDir::toNativeSeparators(folder + QLatin1Char('/') + name), true)) {
+    // The cell is told only about a file that is there, or waits to be saved with the change.
+    KXPendingWrites &pending = KXPendingWrites::instance();
+    if (!pending.makeFolders(folder).isKept()
+        || !pending.writeCopy(path, QDir::toNativeSeparators(folder + QLatin1Char('/') + name)).isKept()) {
         qCritical().noquote() << QStringLiteral("The animated picture could not be stored:") << path;
         return;
     }
@@ -215,7 +217,7 @@ void KXActionPropertyInspectorLabel::loadPixmap(const QPixmap &picture, const QS
     if (picture.isNull()) {
         qCritical().noquote() << emptyPictureText();
         if (boundCell)
-            boundCell->record().pendingImageItemIndex = -1;
+            boundCell->record().setPendingImageItemIndex(-1);
         return;
     }
     if (!boundCell)
@@ -223,7 +225,7 @@ void KXActionPropertyInspectorLabel::loadPixmap(const QPixmap &picture, const QS
     const QString profile = boundCell->record().getCurrentProfilePath();
     const QString name = KXProfileManager::instance()->getCustomImagesName(profile, QStringLiteral("png"));
     if (name.isEmpty()) {
-        boundCell->record().pendingImageItemIndex = -1;
+        boundCell->record().setPendingImageItemIndex(-1);
         return;
     }
     const QByteArray encoder = format.toLatin1();
@@ -245,10 +247,13 @@ void KXActionPropertyInspectorLabel::loadPixmap(const QPixmap &picture, const QS
     }
 
     const QString folder = imagesFolderOf(profile);
-    QDir().mkpath(folder);
-    if (!stored.save(QDir::toNativeSeparators(folder + QLatin1Char('/') + name), encoder.constData(), 100)) {
+    KXPendingWrites &pending = KXPendingWrites::instance();
+    const QImage image = stored.toImage();
+    if (!pending.makeFolders(folder).isKept()
+        || !pending.writeImage(QDir::toNativeSeparators(folder + QLatin1Char('/') + name), image, encoder.constData(), 100)
+                .isKept()) {
         qCritical().noquote() << QStringLiteral("The picture could not be stored in") << folder;
-        boundCell->record().pendingImageItemIndex = -1;
+        boundCell->record().setPendingImageItemIndex(-1);
         return;
     }
 
@@ -258,9 +263,8 @@ void KXActionPropertyInspectorLabel::loadPixmap(const QPixmap &picture, const QS
         const QList<QString> pages = KXProfileManager::instance()->getAllPageKXProfilePaths();
         for (const QString &page : pages) {
             const QString pageImages = imagesFolderOf(page);
-            if (!QDir(pageImages).exists())
-                QDir().mkdir(pageImages);
-            stored.save(QDir::toNativeSeparators(pageImages + QLatin1Char('/') + name), encoder.constData(), 100);
+            if (pending.makeFolder(pageImages).isKept())
+                pending.writeImage(QDir::toNativeSeparators(pageImages + QLatin1Char('/') + name), image, encoder.constData(), 100);
         }
     }
     tellCell(name, true);
@@ -270,8 +274,8 @@ void KXActionPropertyInspectorLabel::tellCell(const QString &name, bool stillPic
 {
     KXActionCanvasLabel *cell = boundCell.data();
     const QString uuid = cell->record().getThisActionUUID();
-    const int pending = cell->record().pendingImageItemIndex;
-    cell->record().pendingImageItemIndex = -1;
+    const int pending = cell->record().getPendingImageItemIndex();
+    cell->record().setPendingImageItemIndex(-1);
     if (isMultiActionKind(uuid, stillPicture)) {
         if (stillPicture && pending != -1) {
             const int own = cell->record().getMultiActionItemIndex();

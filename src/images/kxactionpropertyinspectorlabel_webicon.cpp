@@ -125,7 +125,7 @@ void KXActionPropertyInspectorLabel::webIconRequest(const QString &text, bool pa
             if (!boundCell || boundCell != webIconCell)
                 return;
             if (pageRequest)
-                boundCell->record().pendingImageItemIndex = itemIndex;
+                boundCell->record().setPendingImageItemIndex(itemIndex);
             const QString scheme = schemeOf(text);
             if (scheme.isEmpty()) {
                 webIconRequest(kHttps + text, pageRequest, QString(), hops);
@@ -136,7 +136,7 @@ void KXActionPropertyInspectorLabel::webIconRequest(const QString &text, bool pa
                 webIconRequest(QUrl(text).authority() + QStringLiteral("/favicon.ico"), false, scheme, hops);
             } else {
                 // Every attempt failed: the key keeps the picture it has.
-                boundCell->record().pendingImageItemIndex = -1;
+                boundCell->record().setPendingImageItemIndex(-1);
             }
         });
         return;
@@ -161,7 +161,7 @@ void KXActionPropertyInspectorLabel::onWebIconReply(QNetworkReply *reply, bool p
     if (!boundCell || boundCell != webIconCell)
         return;
     if (pageRequest)
-        boundCell->record().pendingImageItemIndex = itemIndex;
+        boundCell->record().setPendingImageItemIndex(itemIndex);
     const QString replyText = reply->url().toString();
     const QString scheme = schemeOf(replyText);
     const QUrl replyUrl = reply->url();
@@ -228,7 +228,7 @@ void KXActionPropertyInspectorLabel::applyWebIcon(const QByteArray &data, const 
     }
     if (image.isNull()) {
         // Nothing usable came: the key keeps the picture it has (often one the user chose).
-        boundCell->record().pendingImageItemIndex = -1;
+        boundCell->record().setPendingImageItemIndex(-1);
         return;
     }
     loadPixmap(QPixmap::fromImage(image), QStringLiteral("png"), false);

@@ -681,8 +681,8 @@ void KXPropertyInspectorWidget::redrawEditedCell()
         return;
     }
     // Through the cell's requests, so the device view composes and sends as it does for any change.
-    emit cell->sigUpdateThisPixmap();
-    emit cell->sigSendThisPixmap();
+    cell->redrawThisPixmap();
+    cell->sendThisPixmap();
     showIconPixmap(cell->pixmap());
 }
 
@@ -709,8 +709,8 @@ void KXPropertyInspectorWidget::switchHotkeyState(int index)
     settings.insert(QStringLiteral("Index"), index);
     cell->record().setSettings(settings);
     // Through the cell's requests, so the device view composes and sends as it does for any change.
-    emit cell->sigUpdateThisPixmap();
-    emit cell->sigSendThisPixmap();
+    cell->redrawThisPixmap();
+    cell->sendThisPixmap();
     showIconPixmap(cell->pixmap());
     if (KXProfileManager *store = KXProfileManager::instance())
         store->tmpActionSettings = {{cell->record().getActionData().coordinates, settings}};

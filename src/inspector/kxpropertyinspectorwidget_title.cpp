@@ -89,8 +89,8 @@ void KXPropertyInspectorWidget::titleChanged()
         return;
     }
     // Through the cell's requests, so the device view composes and sends as it does for any change.
-    emit cell->sigUpdateThisPixmap();
-    emit cell->sigSendThisPixmap();
+    cell->redrawThisPixmap();
+    cell->sendThisPixmap();
     showIconPixmap(cell->pixmap());
 }
 

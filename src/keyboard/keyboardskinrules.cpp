@@ -48,11 +48,6 @@ QString builtInFolder(int slot)
     return QDir::toNativeSeparators(builtInRoot() + QStringLiteral("/z-Style%1").arg(slot + 1));
 }
 
-QString builtInName(int slot)
-{
-    return QStringLiteral("style%1").arg(slot + 1);
-}
-
 QString userSkinFolder()
 {
     return QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/yiflan8keycap"));

@@ -15,12 +15,12 @@ constexpr int SlotCount = 5;
 constexpr int ImageCount = 12;
 constexpr int KeysPerSet = 6;
 
-// The built-in styles: "<application folder>/skin/z-Style<slot + 1>". Tests point the root
+// The built-in styles: "<application folder>/skin/z-Style<slot + 1>", named as every list of
+// key-cap styles names them (Mequal71Keypads::builtInStyleName). Tests point the root
 // elsewhere; an empty root brings the application folder back.
 QString builtInRoot();
 void setBuiltInRoot(const QString &root);
 QString builtInFolder(int slot);
-QString builtInName(int slot); // "style<slot + 1>"
 
 // User skins: folders in "yiflan8keycap" of the application data, each with a "manifest.json".
 QString userSkinFolder();

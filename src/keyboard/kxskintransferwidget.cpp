@@ -537,6 +537,12 @@ bool KXSKinTransferWidget::transferPack(const QString &packFolderName, int slot)
         return false;
     qInfo().noquote() << "key-cap pack" << packFolderName << "goes into style slot" << slot + 1 << "of keypad" << modelKey_;
     const bool sent = mequal71PlavudTransferBtnCallback(packFolderName, slot);
+    if (sent) {
+        QString key;
+        onGuiThread([this, slot, &key] { key = uploadedKey(slot); });
+        if (!key.isEmpty())
+            KXSettings::file(settingsPath_).setValue(key, QStringLiteral("pack:") + packFolderName);
+    }
     qInfo().noquote() << "key-cap pack" << packFolderName << (sent ? "written into style slot" : "not written into style slot")
                       << slot + 1;
     leaveTransfer();
@@ -546,10 +552,15 @@ bool KXSKinTransferWidget::transferPack(const QString &packFolderName, int slot)
 void KXSKinTransferWidget::onTransButttonCallback()
 {
     const int index = comboBox_->currentIndex();
+    const QString key = uploadedKey(index);
+    const QString content = slotContent(index);
+    // "Again" only when this very style already went into this slot of this keypad.
+    const bool again = !key.isEmpty() && KXSettings::file(settingsPath_).value(key).toString() == content;
+    const QString question = again ? translated(QStringLiteral("IsReloadAgain"), QStringLiteral("是否将%1的键帽再次上传到设备？"))
+                                   : translated(QStringLiteral("IsReload"), QStringLiteral("是否将%1的键帽上传到设备？"));
     const auto answer = CustomMessageBox::showQuestion(LanguageUtilities::instance(), nullptr,
                                                        translated(QStringLiteral("Tips"), QStringLiteral("提示")),
-                                                       translated(QStringLiteral("IsReload"), QStringLiteral("是否将%1的键帽上传到设备？"))
-                                                           .arg(comboBox_->itemText(index)));
+                                                       question.arg(comboBox_->itemText(index)));
     if (answer != QMessageBox::Yes)
         return;
     // One transfer at a time: a second would interleave its pictures and share the counters.
@@ -560,13 +571,24 @@ void KXSKinTransferWidget::onTransButttonCallback()
         return;
     buttonTransferRunning_ = true;
     transferButton_->setEnabled(false);
-    (void)QtConcurrent::run([this, index] {
-        runButtonTransfer(index);
+    (void)QtConcurrent::run([this, index, key, content] {
+        runButtonTransfer(index, key, content);
         leaveTransfer();
     });
 }
 
-void KXSKinTransferWidget::runButtonTransfer(int slot)
+QString KXSKinTransferWidget::slotContent(int slot) const
+{
+    const QString pack = slotFolders_.value(slot);
+    return pack.isEmpty() ? QStringLiteral("style") : QStringLiteral("pack:") + pack;
+}
+
+QString KXSKinTransferWidget::uploadedKey(int slot) const
+{
+    return view_ ? Mequal71Keypads::uploadedStyleKey(modelKey_, view_->getCurrentDeviceSerialNumber(), slot) : QString();
+}
+
+void KXSKinTransferWidget::runButtonTransfer(int slot, const QString &uploadedKey, const QString &content)
 {
     auto finish = [this](bool complete) {
         QMetaObject::invokeMethod(this, [this, complete] {
@@ -596,6 +618,8 @@ void KXSKinTransferWidget::runButtonTransfer(int slot)
     qInfo().noquote() << "key-cap style" << slot + 1 << "goes to keypad" << modelKey_;
     const bool complete = mequal71LocalTransferBtnCallback(slot);
     qInfo().noquote() << "key-cap style" << slot + 1 << (complete ? "written into the keypad" : "not written completely");
+    if (complete && !uploadedKey.isEmpty())
+        KXSettings::file(settingsPath_).setValue(uploadedKey, content);
     if (!onGuiThread([this, current] {
             comboBox_->setCurrentIndex(current);
             onComboxCallback(current);

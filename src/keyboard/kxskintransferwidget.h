@@ -96,7 +96,12 @@ private:
     void closeProgress();
     void stopCellAnimations();
     QStringList sortedFiles(const QString &folder) const;
-    void runButtonTransfer(int slot);
+    void runButtonTransfer(int slot, const QString &uploadedKey, const QString &content);
+    // What a slot holds as it is recorded once written into the keypad: "style" for the built-in
+    // style, "pack:<folder>" for a pack.
+    QString slotContent(int slot) const;
+    // The record of what was written into that slot of the keypad shown (empty without one).
+    QString uploadedKey(int slot) const;
 
     QComboBox *comboBox_ = nullptr;
     QPushButton *transferButton_ = nullptr;

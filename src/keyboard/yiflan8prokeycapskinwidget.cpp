@@ -5,6 +5,7 @@
 #include "common/uiprompts.h"
 #include "common/utilities.h"
 #include "device/devicepacket.h"
+#include "devicemodel/mequal71keypads.h"
 #include "edition/devicedatasheet.h"
 #include "keyboard/keyboardskinrules.h"
 #include "kxlibrary/kxdevice.h"
@@ -124,7 +125,7 @@ void Yiflan8ProKeycapSkinWidget::fillComboBox()
     for (int slot = 0; slot < KeyboardSkin::SlotCount; ++slot) {
         const QString folder = KeyboardSkin::builtInFolder(slot);
         if (QFileInfo(folder).isDir())
-            skinComboBox_->set_item(uint32_t(slot), {KeyboardSkin::builtInName(slot), folder, true});
+            skinComboBox_->set_item(uint32_t(slot), {Mequal71Keypads::builtInStyleName(slot), folder, true});
     }
     for (int slot = 0; slot < KeyboardSkin::SlotCount; ++slot) {
         const QString folderName = KeyboardSkin::slotFolderName(slot);
@@ -132,7 +133,7 @@ void Yiflan8ProKeycapSkinWidget::fillComboBox()
             continue;
         QString name = KeyboardSkin::manifest(folderName).value(QStringLiteral("Name")).toString();
         if (name.isEmpty())
-            name = KeyboardSkin::builtInName(slot);
+            name = Mequal71Keypads::builtInStyleName(slot);
         skinComboBox_->set_item(uint32_t(slot), {name, QDir::toNativeSeparators(KeyboardSkin::userSkinFolder() + QLatin1Char('/') + folderName), false});
     }
     connect(skinComboBox_, QOverload<int>::of(&QComboBox::activated), this, &Yiflan8ProKeycapSkinWidget::activate);

@@ -4,6 +4,7 @@
 #include "cefview/qtcefviewwidget.h"
 #include "common/kxservices.h"
 #include "common/utilities.h"
+#include "common/utilities_safewrite.h"
 #include "edition/kxcoreconfiguration.h"
 #include "keyboard/keyboardbundletransfer.h"
 #include "kxlibrary/zipmanager.h"
@@ -120,7 +121,7 @@ QString KeyboardWebBundle::updateFolder()
 
 void KeyboardWebBundle::seed()
 {
-    QDir().mkpath(pageFolder());
+    Utilities::makeFoldersSafely(pageFolder());
     if (!QFileInfo::exists(versionFile()))
         Utilities::copyDirectoryFiles(installationFolder(), workingFolder(), true);
 }
@@ -164,7 +165,7 @@ void KeyboardWebBundle::onDocument(const QByteArray &document)
         emit failed(QStringLiteral("the announced bundle is no zip archive"));
         return;
     }
-    QDir().mkpath(updateFolder());
+    Utilities::makeFoldersSafely(updateFolder());
     const QString target = QDir(updateFolder()).filePath(fileName);
     QFile::remove(target);
     auto downloaded = [this, target, remote](bool complete) {
@@ -206,9 +207,9 @@ void KeyboardWebBundle::install(const QString &archive, const QString &version)
         // The old page goes only once the new one is in its place.
         const QString old = pageFolder() + QStringLiteral(".old");
         QDir(old).removeRecursively();
-        QDir().rename(pageFolder(), old);
-        if (!QDir().rename(page, pageFolder())) {
-            QDir().rename(old, pageFolder());
+        Utilities::renameSafely(pageFolder(), old);
+        if (!Utilities::renameSafely(page, pageFolder()).ok) {
+            Utilities::renameSafely(old, pageFolder());
             QDir(staging).removeRecursively();
             emit failed(QStringLiteral("the page could not be replaced"));
             return;

@@ -8,6 +8,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities_apps.h"
 #include "common/utilities_language.h"
+#include "common/utilities_safewrite.h"
 #include "edition/kxcoreconfiguration.h"
 #include "multiaction/kxmultiactionlistwidgetitemdelegate.h"
 #include "multiaction/multiactionsteps.h"
@@ -272,7 +273,7 @@ QJsonObject KXMultiActionListWidget::openAppsSettings() const
 {
     const QString folder = KXCellRecord::appsImageFolder();
     if (!QFileInfo::exists(folder))
-        QDir().mkpath(folder);
+        Utilities::makeFoldersSafely(folder);
     if (Utilities::pathList().isEmpty())
         Utilities::getApps();
     const Utilities::InstalledApplications apps = Utilities::installedApplications();
@@ -282,7 +283,7 @@ QJsonObject KXMultiActionListWidget::openAppsSettings() const
         const QString image = folder + QLatin1Char('/') + KXCellRecord::appsImageFileName(path);
         // Every application's icon is written, the last one included.
         if (i < apps.images.size())
-            apps.images.at(i).save(image);
+            Utilities::saveImageSafely(apps.images.at(i), image);
         applications.append(QJsonObject{{"name", apps.names.at(i)}, {"path", path}, {"image", image}});
     }
     Utilities::clearImageList();

@@ -77,7 +77,7 @@ KXMultiActionTriggerQLabel::~KXMultiActionTriggerQLabel()
 void KXMultiActionTriggerQLabel::setLocation(int location)
 {
     m_location = location;
-    m_keyCell->record().triggerSlotIndex = location;
+    m_keyCell->record().setTriggerSlotIndex(location);
 }
 
 void KXMultiActionTriggerQLabel::setMultiActionCell(KXActionCanvasLabel *cell)

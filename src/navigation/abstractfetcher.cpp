@@ -57,8 +57,7 @@ QString AbstractFetcher::cacheFolder() const
 
 bool AbstractFetcher::ensureFolderExists(const QString &folder)
 {
-    QDir dir(folder);
-    return dir.exists() || dir.mkpath(QStringLiteral("."));
+    return Utilities::makeFoldersSafely(folder).ok;
 }
 
 QString AbstractFetcher::buildPath(const QString &root, const QString &folder, const QString &fileName)

@@ -43,7 +43,7 @@ void ImageBuilderTask::run()
 
 void ImageBuilderTask::saveToFile(const QByteArray &bytes)
 {
-    QDir().mkpath(QFileInfo(m_savePath).absolutePath());
+    Utilities::makeFoldersSafely(QFileInfo(m_savePath).absolutePath());
     // Written whole or not at all: two items naming the same file may be saved at once.
     Utilities::writeFileAtomically(m_savePath, bytes);
 }

@@ -5,6 +5,7 @@
 #include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_supporteddevices.h"
 #include "common/languageutilities.h"
+#include "common/utilities_safewrite.h"
 
 #include <QDebug>
 #include <QDir>
@@ -26,7 +27,7 @@ QString preparedProfileRoot()
     const QString root = QDir::toNativeSeparators(Utilities::getKexoraProfilePath());
     if (QFileInfo::exists(root))
         return root;
-    QDir().mkpath(QFileInfo(root).absolutePath());
+    Utilities::makeFoldersSafely(QFileInfo(root).absolutePath());
     if (!KXProfileManager::makeProfileFolder(root)) {
         qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建文件夹："), QStringLiteral("Could not create the folder: ")) + root;
         return QString();

@@ -1,6 +1,7 @@
 #include "profile/utilities_profilelist.h"
 
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/qtsqlite.h"
 
@@ -227,14 +228,14 @@ CacheDatabaseCheck checkCacheDatabase(const QString &editionId)
         return CacheDatabaseCheck::Sound;
     const QString kept = path + QStringLiteral(".broken-")
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
-    if (!QFile::rename(path, kept)) {
+    if (!renameSafely(path, kept).ok) {
         qWarning().noquote() << "The cache database is damaged (" << fault << ") and cannot be set aside:" << path;
         return CacheDatabaseCheck::Failed;
     }
     // Its journal belongs to the damaged file, never to the new one.
     for (const QString &suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         if (QFileInfo::exists(path + suffix))
-            QFile::rename(path + suffix, kept + suffix);
+            renameSafely(path + suffix, kept + suffix);
     }
     const QHash<QString, QList<QString>> lists = profilesByModel();
     for (auto it = lists.constBegin(); it != lists.constEnd(); ++it)

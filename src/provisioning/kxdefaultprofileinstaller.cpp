@@ -73,7 +73,7 @@ void record(const QString &set)
     QJsonObject sets = in.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(in.readAll()).object() : QJsonObject();
     in.close();
     sets.insert(set, true);
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    Utilities::makeFoldersSafely(QFileInfo(path).absolutePath());
     Utilities::writeFileAtomically(path, QJsonDocument(sets).toJson());
 }
 
@@ -114,7 +114,7 @@ bool KXDefaultProfileInstaller::installPackage(const QFileInfo &package, Variant
                                                const QString &modelKey)
 {
     KXProfileManager *store = KXProfileManager::instance();
-    QDir().mkpath(Utilities::getKexoraProfilePath());
+    Utilities::makeFoldersSafely(Utilities::getKexoraProfilePath());
     const QString id = store->getNewKXProfileName(QString());
     // No folder could be made: there is nowhere to unpack to.
     if (id.isEmpty())

@@ -4,6 +4,7 @@
 #include "common/uiprompts.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
+#include "common/utilities_safewrite.h"
 #include "devicemodel/utilities_capabilities.h"
 #include "edition/devicedatasheet.h"
 #include "settings/bootlogorules.h"
@@ -101,14 +102,14 @@ void KXSetting::changedLogoPlezel513()
                          tr2(QStringLiteral("MakeSureDeviceConnedted"), QStringLiteral("请确保设备已连接！")));
         return;
     }
-    if (!QDir().mkpath(plezel513LogoFolder())) {
+    if (!Utilities::makeFoldersSafely(plezel513LogoFolder()).ok) {
         UiPrompts::information(this, tr("Error"), tr("create file error.!"));
         return;
     }
     const QString source = plezel513DefaultLogo();
     const QString target = plezel513LogoFile();
     // The last still logo the user sent stays; the shipped picture only fills a first run.
-    if (!QFile::exists(target) && !QFile::copy(source, target)) {
+    if (!QFile::exists(target) && !Utilities::copyFileSafely(source, target).ok) {
         UiPrompts::information(this, tr("Error"), tr("Failed to copy %1 to\n%2").arg(source, target));
         return;
     }
@@ -120,14 +121,15 @@ void KXSetting::changedLogoPlezel513()
 
 bool KXSetting::keepPlezel513Copy(const QString &chosenFile)
 {
-    if (!QDir().mkpath(plezel513LogoFolder())) {
+    if (!Utilities::makeFoldersSafely(plezel513LogoFolder()).ok) {
         UiPrompts::information(this, tr("Error"), tr("create file error.!"));
         return false;
     }
     const QString target = plezel513LogoFile();
-    if (QFile::exists(target))
+    if (QFile::exists(target) || QFileInfo(target).isSymLink())
         QFile::remove(target);
-    if (!QFile::copy(chosenFile, target)) {
+    // Never through a link leading out of the data.
+    if (!Utilities::copyFileSafely(chosenFile, target).ok) {
         UiPrompts::information(this, tr("Error"), tr("Failed to copy %1 to\n%2").arg(chosenFile, target));
         return false;
     }

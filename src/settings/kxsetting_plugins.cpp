@@ -63,7 +63,7 @@ QString KXSetting::storeCacheFilePath()
 void KXSetting::clickEnableOBSPluginCheckBox(bool checked)
 {
     const QString path = storeCacheFilePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    Utilities::makeFoldersSafely(QFileInfo(path).absolutePath());
     QJsonDocument cache;
     QFile current(path);
     if (current.open(QIODevice::ReadOnly)) {
@@ -107,7 +107,7 @@ bool KXSetting::importPlugin(const QString &path)
         return installer.install(package);
     }
     const QString staged = work->path() + QStringLiteral("/stage/") + name;
-    if (!QDir().mkpath(staged) || !Utilities::copyDirectoryFiles(path, staged, true))
+    if (!Utilities::makeFoldersSafely(staged).ok || !Utilities::copyDirectoryFiles(path, staged, true))
         return false;
     auto *zip = new ZipManager(ZipManager::PackLibrary, this);
     connect(zip, &ZipManager::packageFinish, this, [this, zip, work, package](const QString &) {

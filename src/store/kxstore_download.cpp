@@ -6,6 +6,7 @@
 #include "common/utilities_account.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 #include "kxlibrary/zipmanager.h"
 #include "profile/kxprofilemanager.h"
 #include "store/kxstorecachehandler.h"
@@ -40,7 +41,7 @@ QString KXStore::newDownloadFolder()
 {
     const QString folder = QDir::toNativeSeparators(Utilities::getKexoraStoreCachePath() + QStringLiteral("/.store-")
                                                     + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    QDir().mkpath(folder);
+    Utilities::makeFoldersSafely(folder);
     return folder;
 }
 
@@ -124,7 +125,7 @@ void KXStore::startDownload(KXStoreDownloadItem item)
 
     const QString folder = QDir::toNativeSeparators(item.savePath + QLatin1Char('/'));
     if (!QFileInfo(folder).isDir())
-        QDir().mkdir(folder);
+        Utilities::makeFoldersSafely(folder);
     const QString target = folder + QFileInfo(item.url).fileName();
     if (!item.sha256.isEmpty())
         downloader->setExpectedSha256(item.sha256);

@@ -20,7 +20,7 @@
 InspectionReportWriter::InspectionReportWriter(const QString &path)
     : m_file(path)
 {
-    QDir().mkpath(QFileInfo(path).path());
+    Utilities::makeFoldersSafely(QFileInfo(path).path());
     // Opened through the checked road, like every writer into the application data.
     const int fd = Utilities::openFileSafely(path, O_WRONLY | O_APPEND | O_CREAT,
                                              QFileDevice::ReadOwner | QFileDevice::WriteOwner, nullptr);

@@ -12,6 +12,7 @@
 #include "update/automaticdetectionfollower.h"
 #include "update/inspectionreport.h"
 #include "common/kxsettings.h"
+#include "common/utilities_safewrite.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -316,7 +317,7 @@ void KXConnectHelpTipsWidget::openFolder()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                            + QStringLiteral("/InspectionReport/");
     // Before the first report the folder does not exist yet; an empty one is what it holds.
-    QDir().mkpath(folder);
+    Utilities::makeFoldersSafely(folder);
     Utilities::openFileUrl(QDir::toNativeSeparators(folder), this, [this, folder](bool opened) {
         if (opened)
             return;

@@ -13,6 +13,7 @@
 #include "update/updatepackageverifier.h"
 #include "update/versionrules.h"
 #include "common/kxsettings.h"
+#include "common/utilities_safewrite.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -281,7 +282,7 @@ QString Updater::getFileName(const QString &url)
     if (name.isEmpty())
         return QString();
     const QString folder = QDir::toNativeSeparators(Utilities::getKexoraUpdatePath() + QLatin1Char('/'));
-    QDir().mkpath(folder);
+    Utilities::makeFoldersSafely(folder);
     return folder + name;
 }
 

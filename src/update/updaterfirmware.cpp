@@ -5,6 +5,7 @@
 #include "common/serviceaddress.h"
 #include "common/utilities_language.h"
 #include "common/utilities_startup.h"
+#include "common/windowplacement.h"
 #include "edition/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "update/kxupdatecheckversion.h"
@@ -121,8 +122,7 @@ void UpdaterFirmware::onDocument(bool silent, const QString &modelKey, const QSt
         m_start->hide();
         m_notNow->hide();
         m_notes->hide();
-        raise();
-        show();
+        present();
     }
     m_busy = false;
 }
@@ -138,9 +138,17 @@ void UpdaterFirmware::offer(const QString &notesHtml)
     m_start->show();
     m_notNow->show();
     m_notes->show();
+    present();
+    m_busy = false;
+}
+
+void UpdaterFirmware::present()
+{
+    // A window that is not up yet opens centred on the one it belongs to.
+    if (!isVisible())
+        WindowPlacement::centreOn(this, parentWidget());
     raise();
     show();
-    m_busy = false;
 }
 
 void UpdaterFirmware::startUpdate()

@@ -9,7 +9,8 @@ class QTextBrowser;
 
 // The firmware update window: offers a newer firmware of a connected keypad's model with its
 // release notes and a per-model "skip this version" box. Its start button hands the update
-// tool's device name on; the firmware tool writes the firmware.
+// tool's device name on; the firmware tool writes the firmware. Given a parent, it is a window
+// of that window's and opens centred on it.
 class UpdaterFirmware : public QPushButton
 {
     Q_OBJECT
@@ -41,6 +42,7 @@ public slots:
 private:
     void onDocument(bool silent, const QString &modelKey, const QString &localVersion, const QByteArray &document);
     void offer(const QString &notesHtml);
+    void present();
 
     bool m_busy = false;
     QString m_modelKey;

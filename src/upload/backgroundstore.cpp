@@ -7,6 +7,8 @@
 #include "edition/devicedatasheet.h"
 #include "profile/kxprofilemanager.h"
 #include "common/kxsettings.h"
+#include "common/pendingwrites.h"
+#include "common/utilities_safewrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,12 +73,15 @@ bool copyInto(const QString &source, const QString &destination)
     const QString sourceCanonical = QFileInfo(source).canonicalFilePath();
     if (!sourceCanonical.isEmpty() && sourceCanonical == QFileInfo(destination).canonicalFilePath())
         return true;
+    // Never through a link leading out of the data; the new file takes the old one's place in one step.
     const QString temporary = destination + QStringLiteral(".part");
     QFile::remove(temporary);
-    if (!QFile::copy(source, temporary))
+    if (!Utilities::copyFileSafely(source, temporary).ok)
         return false;
-    QFile::remove(destination);
-    return QFile::rename(temporary, destination);
+    if (Utilities::renameSafely(temporary, destination).ok)
+        return true;
+    QFile::remove(temporary);
+    return false;
 }
 
 QString suffixOf(const QString &source)
@@ -180,7 +185,7 @@ QString BackgroundStore::saveFullScreenVideo(const VedioFloatPair &pair, const Q
         const QString fileName = name + QStringLiteral("_VEDIO_TOP_DEV.") + suffixOf(source);
         const QString destination = profileFile(selected, fileName);
         const QString old = selected.manifest.value(key).toString();
-        QDir().mkpath(profileImagesFolder(selected));
+        Utilities::makeFoldersSafely(profileImagesFolder(selected));
         if (copyInto(source, destination)) {
             if (old != fileName)
                 removeProfileFile(selected, old);
@@ -210,7 +215,9 @@ void BackgroundStore::saveImages(const VedioFloatPair_IMAGE &position, const QPi
     Profile selected = selectedProfile();
     if (!selected.valid || !isPlainFileName(name))
         return;
-    QDir().mkpath(profileImagesFolder(selected));
+    // The user's change: pictures that cannot be written now wait with the manifest.
+    KXPendingWrites &pending = KXPendingWrites::instance();
+    pending.makeFolders(profileImagesFolder(selected));
     auto saveArea = [&](const QPixmap &ui, const QString &area, const QString &fileArea) {
         if (ui.isNull())
             return;
@@ -220,12 +227,12 @@ void BackgroundStore::saveImages(const VedioFloatPair_IMAGE &position, const QPi
         removeProfileFile(selected, selected.manifest.value(devKey).toString());
         const QString uiName = name + QStringLiteral("_UI_") + fileArea + QStringLiteral(".jpg");
         const QString devName = name + QStringLiteral("_DEV_") + fileArea + QStringLiteral(".jpg");
-        if (ui.save(profileFile(selected, uiName), nullptr, -1))
+        if (pending.writeImage(profileFile(selected, uiName), ui.toImage()).isKept())
             selected.manifest.insert(uiKey, uiName);
         else
             selected.manifest.remove(uiKey);
         // Without a device file the old name must go too, or it would name a deleted file.
-        if (!isVideo && device.save(profileFile(selected, devName), nullptr, -1))
+        if (!isVideo && pending.writeImage(profileFile(selected, devName), device).isKept())
             selected.manifest.insert(devKey, devName);
         else
             selected.manifest.remove(devKey);

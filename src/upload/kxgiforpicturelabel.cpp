@@ -12,6 +12,7 @@
 
 #include "kxlibrary/kxdevice.h"
 #include "common/kxsettings.h"
+#include "common/utilities_safewrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,7 +200,7 @@ bool KXGifOrPictureLabel::startUpload(const QString &path, int slot)
         if (path.endsWith(QLatin1String(".gif"))) {
             movie = MediaConvert::framesToMemMov(KXKepov373ScreensaverUpdateWindow::screensaverFramesFromGif(path));
         } else {
-            QDir().mkpath(Utilities::getAppDataLocation());
+            Utilities::makeFoldersSafely(Utilities::getAppDataLocation());
             const QString converted = QDir(Utilities::getAppDataLocation()).filePath(QStringLiteral("output.mov"));
             if (MediaConvert::convertMP4toMOV(path, converted, 320, 480, true)) {
                 QFile file(converted);

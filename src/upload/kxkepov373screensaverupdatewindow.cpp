@@ -2,6 +2,7 @@
 
 #include "common/uiprompts.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 #include "devicemodel/uploadmodelgroups.h"
 #include "upload/kxuploaddialog.h"
 #include "upload/mediaconvert.h"
@@ -139,7 +140,7 @@ bool KXKepov373ScreensaverUpdateWindow::startUpload(const QString &path, int slo
         movie = MediaConvert::framesToMemMov(frames);
     } else {
         // The chosen movie itself, made into the device's MJPEG form in the application data.
-        QDir().mkpath(Utilities::getAppDataLocation());
+        Utilities::makeFoldersSafely(Utilities::getAppDataLocation());
         const QString converted = QDir(Utilities::getAppDataLocation()).filePath(QStringLiteral("output.mov"));
         if (MediaConvert::convertMP4toMOV(path, converted, kStillSize.width(), kStillSize.height(), true)) {
             QFile file(converted);

@@ -10,6 +10,11 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <QThread>
+
+#include <memory>
 
 #include <QTest>
 
@@ -126,6 +131,51 @@ private slots:
         // The CJK family is there in both cases, for the glyphs a Latin family lacks.
         QCOMPARE(families.last(), FontFamilySelectButton::getDefaultFontFamilyName());
         QCOMPARE(families.size(), latinFirst ? 2 : 1);
+    }
+
+    // Chinese, Japanese and Korean words are drawn in the weight of the rest of the interface:
+    // without the stem darkening Qt gives their (CFF) faces, which a thread of its own still
+    // draws with.
+    void cjkWordsAreNotDrawnHeavier()
+    {
+        // The names the language list shows in those scripts.
+        const QString words = QString::fromUtf8("中文简体 日本語 한국어");
+        if (!QFontDatabase::hasFamily(QStringLiteral("Noto Sans CJK SC")))
+            QSKIP("the CJK family of the interface (fonts-noto-cjk) is not installed");
+        const QFont before = QApplication::font();
+        LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+        const QString previous = LanguageUtilities::instance()->currentLanguage();
+        LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+        KXStartup::initApplicationFont();
+        QFont font = QApplication::font();
+        LanguageUtilities::instance()->setLanguageString(previous);
+        QApplication::setFont(before);
+        // Darkening is strongest at the small sizes of the interface and gone at large ones; a
+        // size next to the interface's own, which nothing has drawn in yet, so that no glyph
+        // comes from a cache.
+        font.setPixelSize(13);
+        const auto ink = [font, words] {
+            QImage image(300, 40, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(image.rect(), Qt::AlignCenter, words);
+            painter.end();
+            qint64 sum = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    sum += qAlpha(image.pixel(x, y));
+            return sum;
+        };
+        const qint64 interface = ink();
+        qint64 darkened = 0;
+        std::unique_ptr<QThread> thread(QThread::create([&] { darkened = ink(); }));
+        thread->start();
+        QVERIFY(thread->wait(60000));
+        QVERIFY(interface > 0);
+        // Darkening adds about a third more ink at this size; a tenth is well clear of noise.
+        QVERIFY2(interface * 10 < darkened * 9, qPrintable(QStringLiteral("%1 against %2").arg(interface).arg(darkened)));
     }
 };
 

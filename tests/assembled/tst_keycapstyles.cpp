@@ -44,7 +44,8 @@ private slots:
         QStringList names;
         for (int i = 0; i < styles->count(); ++i)
             names << styles->itemText(i);
-        QCOMPARE(names, (QStringList{"style1", "style2", "style3", "style4", "style5"}));
+        // Named in the interface language, as every list of key-cap styles names them.
+        QCOMPARE(names, (QStringList{"Style 1", "Style 2", "Style 3", "Style 4", "Style 5"}));
 
         page->show();
         choose(styles, 2);
@@ -108,6 +109,21 @@ private slots:
         // Afterwards the keypad shows the style again.
         QTRY_COMPARE_WITH_TIMEOUT(pads.first()->screen().keycapStyle, 2, 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!strip->progressDialog()->isVisible(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(strip->transferButton()->isEnabled(), 60000);
+
+        // Now that style 2 is in the keypad, the button asks whether to upload it again; style 3,
+        // never uploaded, is asked for as the first time. Nothing goes when the user says no.
+        UiPrompts::setResponder([&asked](const UiPrompts::Request &request) {
+            asked = request.text;
+            return UiPrompts::Answer::press(QMessageBox::No);
+        });
+        QTest::mouseClick(strip->transferButton(), Qt::LeftButton);
+        QVERIFY2(asked.contains(QLatin1String("Style 2")) && asked.contains(QLatin1String("again")), qPrintable(asked));
+        choose(slots_, 2);
+        asked.clear();
+        QTest::mouseClick(strip->transferButton(), Qt::LeftButton);
+        QVERIFY2(asked.contains(QLatin1String("Style 3")) && !asked.contains(QLatin1String("again")), qPrintable(asked));
+        QVERIFY(strip->transferButton()->isEnabled());
     }
 };
 

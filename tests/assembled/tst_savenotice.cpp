@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 
 // The notice that changes could not be saved comes while the user types: it shows, and every
@@ -84,6 +85,68 @@ private slots:
         QCOMPARE(KXTest::readFile(outside), QByteArray("{}"));
         QFile::remove(manifest);
         notice()->close();
+    }
+
+    // An application dropped on an empty key: its icon becomes the key's picture in the page's
+    // Images folder, which is now a link to a folder outside the data. Nothing lands there; the
+    // picture waits and the user is told. With the folder back, the next change writes it, and
+    // the notice goes by itself.
+    void aKeyPictureThatWaitsIsWrittenByTheNextChange()
+    {
+        Assembled::addKeypads(QStringLiteral("Bajem90E:NTC00003"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Bajem90E"), QStringLiteral("NTC00003"));
+        QVERIFY(view);
+        Assembled::dismissUsageQuestion();
+        KXActionCanvasLabel *cell = nullptr;
+        for (int row = 0; row < 4 && !cell; ++row) {
+            for (int column = 0; column < 8 && !cell; ++column) {
+                KXActionCanvasLabel *key = Assembled::keyAt(view, column, row);
+                if (key && key->record().getActionData().UUID.isEmpty())
+                    cell = key;
+            }
+        }
+        QVERIFY(cell);
+
+        QImage icon(32, 32, QImage::Format_RGB32);
+        icon.fill(Qt::darkCyan);
+        const QString iconFile = KXTest::homeDir() + QStringLiteral("/linked-icon.png");
+        QVERIFY(icon.save(iconFile));
+        const QString entry = KXTest::homeDir() + QStringLiteral("/linked.desktop");
+        KXTest::writeFile(entry, QStringLiteral("[Desktop Entry]\nType=Application\nName=Linked\nExec=true\nIcon=%1\n")
+                                     .arg(iconFile).toUtf8());
+
+        const QString images = cell->record().getCurrentProfilePath() + QStringLiteral("/Images");
+        const QString outside = KXTest::homeDir() + QStringLiteral("/outside-images");
+        QVERIFY(QDir().mkpath(images));
+        QVERIFY(QDir().rename(images, outside));
+        QVERIFY(QFile::link(outside, images));
+        const QStringList outsideBefore = QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(entry)});
+        mime.setText(QUrl::fromLocalFile(entry).toString());
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cell, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cell, &drop);
+
+        QTRY_VERIFY_WITH_TIMEOUT(notice() != nullptr, 10000);
+        const QString picture = cell->record().getActionData().States.at(0).toObject().value(QStringLiteral("Image")).toString();
+        QVERIFY2(picture.endsWith(QLatin1String(".png")) && !picture.contains(QLatin1Char('/')), qPrintable(picture));
+        QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), outsideBefore);
+        QVERIFY(KXProfileManager::instance()->hasUnsavedChanges());
+
+        QVERIFY(QFile::remove(images));
+        QVERIFY(QDir().rename(outside, images));
+        Assembled::selectKey(cell);
+        QPlainTextEdit *field = window->propertyInspector()->titleEdit();
+        QTRY_VERIFY(field->isEnabled());
+        QTest::keyClicks(field, QStringLiteral("X"));
+        QTRY_VERIFY_WITH_TIMEOUT(!KXProfileManager::instance()->hasUnsavedChanges(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(notice() == nullptr, 10000);
+        QVERIFY(QImage(images + QLatin1Char('/') + picture).size() == icon.size());
     }
 
     void aPageAddedThatCannotBeWrittenIsSavedByRetry()

@@ -5,14 +5,25 @@
 #include "background/kxbackgroundlibrary.h"
 #include "background/kxriqualbackgroundstyle.h"
 #include "images/kxiconlibrary.h"
+#include "kxservicestandin.h"
+
+#include "common/serviceaddress.h"
+#include "common/utilities_paths.h"
+#include "edition/kxcoreconfiguration.h"
 #include "update/kxconnecthelptipswidget.h"
+#include "update/kxupdatecheckversion.h"
 #include "update/updater.h"
+#include "update/updaterfirmware.h"
 #include "common/uiprompts.h"
 #include "inspector/forms/kxstreamingactions.h"
 #include "streaming/obspropertyinspector.h"
 
+#include <QJsonDocument>
 #include <QLabel>
 #include <QScreen>
+#include <QSettings>
+
+#include <memory>
 
 // The windows that open over the main window stand centred on the window that opened them (as
 // far as the screen lets them), not in the screen's corner; the OBS connection window opens by
@@ -131,11 +142,13 @@ private slots:
     }
 
     // The windows opened from the main window by the user's roads: the top bar's buttons, the
-    // settings' update check, a key's background menu and the help of a keypad that stays closed.
+    // settings' update check, a key's background menu, the help of a keypad that stays closed
+    // and the newer firmware offered to a keypad that connects.
     void windowsOfTheMainWindowOpenCentred_data()
     {
         QTest::addColumn<QString>("road");
-        for (const char *road : {"settings", "icon library", "app updates", "background editor", "connection wizard"})
+        for (const char *road : {"settings", "icon library", "app updates", "background editor", "connection wizard",
+                                 "firmware update"})
             QTest::newRow(road) << QString::fromLatin1(road);
     }
 
@@ -148,6 +161,7 @@ private slots:
             pads.first()->setOpenFails(true);
         Assembled::Window window;
         placeMainWindow(window);
+        std::unique_ptr<KXServiceStandIn> firmwareService;
         auto translated = [](const char *key) {
             return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString());
         };
@@ -178,6 +192,23 @@ private slots:
             QTest::mouseClick(cell, Qt::RightButton, Qt::NoModifier, cell->rect().center());
             QTRY_COMPARE(menu.asked().size(), 1);
             QTRY_VERIFY((opened = shownTopLevel<KXRiqualBackGroundStyle>()));
+        } else if (road == QLatin1String("firmware update")) {
+            // The service offers newer firmware once the window stands; the keypad then connects
+            // again and is offered it.
+            QVERIFY(window.waitForKeypad(QStringLiteral("Bajem90E"), serial));
+            pads.first()->setFirmwareVersion(QStringLiteral("1.0.2.5"));
+            firmwareService = std::make_unique<KXServiceStandIn>();
+            QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
+                .setValue(kxUpdateCheckVersion::serviceKey(), firmwareService->baseUrl());
+            const QJsonObject document{{"CurrentVersion", QJsonObject{{KXCoreConfiguration::GetDevNameFromUpdateTool(QStringLiteral("Bajem90E")),
+                                                                       QJsonObject{{"Version", "1.0.2.6"}}}}}};
+            firmwareService->route("GET",
+                                   QUrl(KXServiceAddress::resolve(kxUpdateCheckVersion::serviceKey(),
+                                                                  KXCoreConfiguration::getFirmwareInformationUrl()))
+                                       .path(),
+                                   KXServiceStandIn::Reply::with(200, QJsonDocument(document).toJson()));
+            QVERIFY(Assembled::control({{"cmd", "replug"}, {"serial", serial}}));
+            QTRY_VERIFY_WITH_TIMEOUT((opened = shownTopLevel<UpdaterFirmware>()), 20000);
         } else {
             QPushButton *help = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT(

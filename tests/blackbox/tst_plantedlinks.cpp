@@ -1,5 +1,9 @@
 // Black-box run under xvfb on a private display: the real program, a throw-away home.
-#include "blackbox.h"
+#include "packages.h"
+
+#include <QImage>
+
+#include <sys/resource.h>
 
 // Links planted in the application data that lead out of it: what the program writes there
 // never reaches the files they name; each refusal is one log line.
@@ -136,6 +140,85 @@ private slots:
         QCOMPARE(after.keys(), before.keys());
         for (auto it = before.cbegin(); it != before.cend(); ++it)
             QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+    }
+
+    // A folder of the data is a link to a folder of the user's outside it, and the program comes
+    // to write there: the icons of installed applications it keeps at start, an icon pack handed
+    // to it, the report of a crash. Nothing is made or changed outside; the refusal is logged.
+    void writersIntoLinkedFoldersGetNothingOutside_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("writer");
+        QTest::newRow("application icons") << QStringLiteral("images") << QStringLiteral("start");
+        QTest::newRow("icon pack") << QStringLiteral("icons") << QStringLiteral("icon pack");
+        QTest::newRow("crash report") << QStringLiteral("dumps") << QStringLiteral("crash");
+    }
+
+    void writersIntoLinkedFoldersGetNothingOutside()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, writer);
+        BlackBox::Home home;
+        const QString keypads = QStringLiteral("Bajem90E:LINK0002");
+        {
+            BlackBox::Run run(home, keypads);
+            QVERIFY(run.startAndWait());
+            run.signal(SIGTERM);
+            QVERIFY(run.waitForExit());
+        }
+        // An application the start finds, whose icon it has not kept yet.
+        QImage icon(16, 16, QImage::Format_RGB32);
+        icon.fill(Qt::darkMagenta);
+        QVERIFY(icon.save(home.path() + QStringLiteral("/linked.png")));
+        KXTest::writeFile(home.path() + QStringLiteral("/.local/share/applications/kexora-linked.desktop"),
+                          QStringLiteral("[Desktop Entry]\nType=Application\nName=Linked\nExec=true\nIcon=%1/linked.png\n")
+                              .arg(home.path())
+                              .toUtf8());
+
+        const QString inData = home.data(folder);
+        const QString outside = home.path() + QStringLiteral("/outside/") + folder;
+        QVERIFY(QDir().mkpath(outside));
+        if (QFileInfo(inData).isDir())
+            QVERIFY(QDir(inData).removeRecursively());
+        QVERIFY(QFile::link(outside, inData));
+        KXTest::writeFile(outside + QStringLiteral("/mine.txt"), "the user's own file\n");
+        const auto snapshot = [&outside] {
+            QMap<QString, QByteArray> entries;
+            QDirIterator it(outside, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                entries.insert(QDir(outside).relativeFilePath(path), it.fileInfo().isFile() ? KXTest::readFile(path) : QByteArray());
+            }
+            return entries;
+        };
+        const QMap<QString, QByteArray> before = snapshot();
+
+        // No core file of the crash below, whatever the machine's limit.
+        const struct rlimit noCore {0, 0};
+        QCOMPARE(::setrlimit(RLIMIT_CORE, &noCore), 0);
+        BlackBox::Run run(home, keypads);
+        QVERIFY2(run.startAndWait(), qPrintable(run.log().right(3000)));
+        const QString refused = QStringLiteral("Refused to write through a link leading out of the application data");
+        if (writer == QLatin1String("icon pack")) {
+            const QString package = home.path() + QStringLiteral("/downloads/Linked.kxicon");
+            QVERIFY(QDir().mkpath(QFileInfo(package).path()));
+            QVERIFY(BlackBox::makePackage(package, {QStringLiteral("Linked.kxIconPack/manifest.json={\"Name\": \"Linked\"}"),
+                                                    QStringLiteral("Linked.kxIconPack/icons.json=[]")}));
+            BlackBox::Run second(home, QString(), {package});
+            QVERIFY(second.start() && second.waitForExit(60000));
+            QVERIFY2(run.waitForLog(QStringLiteral("Package refused: the icon pack"), 30000),
+                     qPrintable(run.log().right(3000)));
+            QVERIFY(run.log().contains(refused));
+            QVERIFY(run.running());
+        } else if (writer == QLatin1String("crash")) {
+            run.signal(SIGSEGV);
+            QVERIFY(run.waitForExit());
+        } else {
+            QVERIFY2(run.log().contains(refused), qPrintable(run.log().right(3000)));
+            QVERIFY(run.running());
+        }
+        QCOMPARE(snapshot(), before);
     }
 };
 

@@ -184,7 +184,7 @@ private slots:
     {
         place(first.at(0), kB, QStringLiteral("ctxB"));
         KXActionCanvasLabel *cell = first.at(0);
-        cell->record().propertyInspectorContext = QStringLiteral("piB");
+        cell->record().setPropertyInspectorContext(QStringLiteral("piB"));
         CellSpy spy(cell);
         KXTest::MessageLog log({QtWarningMsg});
         {

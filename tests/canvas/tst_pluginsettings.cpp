@@ -67,7 +67,7 @@ private slots:
 
     void inspectorRegistrationSendsItsCellsSettings()
     {
-        cells.at(1)->record().propertyInspectorContext = QStringLiteral("pi2");
+        cells.at(1)->record().setPropertyInspectorContext(QStringLiteral("pi2"));
         InspectorVisibility inspectorVisibility(&recorder.calls);
         recorder.watchedApplications = {QString(), QStringLiteral("app.running"), QStringLiteral("app.stopped")};
         recorder.launchedApplications = {QStringLiteral("app.running")};
@@ -101,7 +101,7 @@ private slots:
         QFETCH(QString, inspector);
         QFETCH(bool, fromInspector);
         QFETCH(QString, expected);
-        cells.at(0)->record().propertyInspectorContext = inspector;
+        cells.at(0)->record().setPropertyInspectorContext(inspector);
         const QJsonObject settings{{QStringLiteral("v"), 7}};
         {
             Sender sender(QStringLiteral("uuid-alpha"), alpha(), fromInspector ? inspector : QString());
@@ -120,7 +120,7 @@ private slots:
 
     void getSettingsAnswersTheAsker()
     {
-        cells.at(0)->record().propertyInspectorContext = QStringLiteral("pi1");
+        cells.at(0)->record().setPropertyInspectorContext(QStringLiteral("pi1"));
         {
             Sender plugin(QStringLiteral("uuid-alpha"), alpha());
             canvas->onGetSettings(sent(QStringLiteral("ctx1")));
@@ -137,7 +137,7 @@ private slots:
 
     void globalSettingsLiveUnderThePluginFolderName()
     {
-        cells.at(1)->record().propertyInspectorContext = QStringLiteral("pi2");
+        cells.at(1)->record().setPropertyInspectorContext(QStringLiteral("pi2"));
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
         canvas->onSetGlobalSettings(sent(QStringLiteral("ctx1")), QJsonObject{{QStringLiteral("token"), QStringLiteral("t")}});
         QVERIFY(recorder.globalStore.contains(QStringLiteral("alpha")));
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(recorder.take(), QStringList{QStringLiteral("didReceiveGlobalSettings to=[uuid-alpha] {}")});
 
         // By plugin UUID: stored, and only the first bound inspector of the plugin hears of it.
-        cells.at(0)->record().propertyInspectorContext = QStringLiteral("pi1");
+        cells.at(0)->record().setPropertyInspectorContext(QStringLiteral("pi1"));
         canvas->onSetGlobalSettings(sent(QStringLiteral("uuid-alpha")), QJsonObject{{QStringLiteral("n"), 1}});
         QCOMPARE(recorder.take(), QStringList{QStringLiteral("didReceiveGlobalSettings to=[pi1] {\"n\":1}")});
         canvas->onGetGlobalSettings(sent(QStringLiteral("uuid-alpha")));
@@ -172,7 +172,7 @@ private slots:
 
     void messagesReachOnlyTheSelectedCell()
     {
-        cells.at(0)->record().propertyInspectorContext = QStringLiteral("pi1");
+        cells.at(0)->record().setPropertyInspectorContext(QStringLiteral("pi1"));
         Sender plugin(QStringLiteral("uuid-alpha"), alpha());
         canvas->onSendToPropertyInspector(sent(QStringLiteral("ctx1")), QStringLiteral("{\"payload\":1}"), kA);
         QCOMPARE(recorder.take(), QStringList());  // not selected

@@ -22,7 +22,7 @@
 #include <QMovie>
 #include <QTimer>
 
-// Reaches the members of a cell that only its own halves touch.
+// What the tests read of a cell's picture and change of its action, through public accessors.
 struct KXActionCanvasLabelTestAccess
 {
     static MotionFrameCache &cache(KXActionCanvasLabel &cell) { return cell.picture().motionFrameCache; }
@@ -30,14 +30,6 @@ struct KXActionCanvasLabelTestAccess
     static int countdown(const KXActionCanvasLabel &cell) { return cell.picture().motionGraphCountdown; }
     static QTimer *frameTimer(const KXActionCanvasLabel &cell) { return cell.picture().motionGraphTimer.data(); }
     static QMovie *movie(const KXActionCanvasLabel &cell) { return cell.picture().motionGraphMovie.data(); }
-    static bool lunBoTimerExists(const KXActionCanvasLabel &cell) { return cell.runner().lunBoTimer != nullptr; }
-    static void giveLunBoTimer(KXActionCanvasLabel &cell) { cell.runner().lunBoTimer = new QTimer(&cell); }
-    static int target(const KXActionCanvasLabel &cell) { return cell.record().target; }
-    static const ActionData &record(const KXActionCanvasLabel &cell) { return cell.record().actionData; }
-    static ActionData &mutableRecord(KXActionCanvasLabel &cell) { return mutableRecord(cell.record()); }
-    static ActionData &mutableRecord(KXCellRecord &record) { return record.actionData; }
-    static void setKeyDown(KXActionCanvasLabel &cell, bool down) { cell.runner().isOnKeyDown = down; }
-    static void setCarouselStep(KXActionCanvasLabel &cell, int step) { cell.runner().lunBoStep = step; }
     static QImage frameImage(const KXActionCanvasLabel &cell) { return cell.picture().tmpMotionGraphImage; }
     static QList<QPointer<QThread>> holdLoops(const KXActionCanvasLabel &cell) { return cell.runner().volumeHoldThreads; }
     // The hold loops of the cell that still run.
@@ -47,6 +39,19 @@ struct KXActionCanvasLabelTestAccess
         for (const QPointer<QThread> &thread : cell.runner().volumeHoldThreads)
             running += thread && thread->isRunning() ? 1 : 0;
         return running;
+    }
+    // One field of the action the cell holds, changed without storing it or telling anyone.
+    template<typename Field, typename Value>
+    static void setRecordField(KXCellRecord &record, Field ActionData::*field, const Value &value)
+    {
+        ActionData action = record.getActionData();
+        action.*field = value;
+        record.setActionData(action);
+    }
+    template<typename Field, typename Value>
+    static void setRecordField(KXActionCanvasLabel &cell, Field ActionData::*field, const Value &value)
+    {
+        setRecordField(cell.record(), field, value);
     }
 };
 

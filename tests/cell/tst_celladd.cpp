@@ -207,7 +207,7 @@ private slots:
     void triggerEditorCellReportsTheAction()
     {
         auto cell = makeCell("Xustor338V3", "Keypad");
-        cell->record().triggerSlotIndex = 1;
+        cell->record().setTriggerSlotIndex(1);
         QSignalSpy trigger(cell.get(), &KXActionCanvasLabel::sigActionTrigger);
         cell->AddAction(newAction(kPluginKind));
         QCOMPARE(trigger.count(), 1);
@@ -403,10 +403,10 @@ private slots:
         QCOMPARE(log.count(), 1);
         QCOMPARE(log.at(0).at(0).toString(), QStringLiteral("Applications loaded: 3"));
 
-        const QJsonArray grey = cell->record().openAppsGreySettings.value("applications").toArray();
+        const QJsonArray grey = cell->record().getOpenAppsGreySettings().value("applications").toArray();
         QCOMPARE(grey.size(), 3);
         QVERIFY(grey.at(0).toObject().value("image").toString().endsWith("_grey.jpg"));
-        QCOMPARE(KXProfileManager::instance()->openAppsGreySettings, cell->record().openAppsGreySettings);
+        QCOMPARE(KXProfileManager::instance()->openAppsGreySettings, cell->record().getOpenAppsGreySettings());
         const QImage greyIcon(grey.at(0).toObject().value("image").toString());
         QVERIFY(!greyIcon.isNull());
         QVERIFY(greyIcon.isGrayscale());
@@ -423,7 +423,7 @@ private slots:
         QVERIFY(QFileInfo::exists(firstColour));
         for (const QJsonValue &value : grey)
             QVERIFY(!QFileInfo::exists(value.toObject().value("image").toString()));
-        QVERIFY(second->record().openAppsGreySettings.isEmpty());
+        QVERIFY(second->record().getOpenAppsGreySettings().isEmpty());
         QCOMPARE(KXProfileManager::instance()->openAppsGreySettings, sharedGrey);
     }
 

@@ -68,8 +68,8 @@ private slots:
     {
         auto source = cellAt(device, 0, 0);
         auto target = cellAt(device, 3, 0);
-        source->record().triggerSlotIndex = 0;
-        target->record().triggerSlotIndex = 1;
+        source->record().setTriggerSlotIndex(0);
+        target->record().setTriggerSlotIndex(1);
         QSignalSpy trigger(target.get(), &KXActionCanvasLabel::sigActionTrigger);
 
         // Only Control alone copies and pastes.
@@ -98,7 +98,7 @@ private slots:
     void recordNamesItsControllerAndOnlyFittingCellsTakeIt()
     {
         auto knob = cellAt(device, 3, 1, "Knob");
-        knob->record().triggerSlotIndex = 0;
+        knob->record().setTriggerSlotIndex(0);
         ActionData record;
         record.UUID = kHotkey;
         record.States = QJsonArray{QJsonObject{{"Image", ""}}};
@@ -106,9 +106,9 @@ private slots:
         knob->myCopy();
 
         auto key = cellAt(device, 3, 0);
-        key->record().triggerSlotIndex = 0;
+        key->record().setTriggerSlotIndex(0);
         auto otherKnob = cellAt(device, 4, 1, "Knob");
-        otherKnob->record().triggerSlotIndex = 0;
+        otherKnob->record().setTriggerSlotIndex(0);
         QVERIFY(!key->havePasteData());
         QVERIFY(otherKnob->havePasteData());
         key->myPaste();
@@ -252,7 +252,7 @@ private slots:
         QStringList &events = plugins.events;
 
         auto cell = cellAt(device, 1, 0);
-        cell->record().propertyInspectorContext = "INSPECTOR-1";
+        cell->record().setPropertyInspectorContext("INSPECTOR-1");
         QSignalSpy tip(cell.get(), &KXActionCanvasLabel::sigShowAddActionTipsWidget);
         cell->requestDeleteAction();
 
@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(plugins.disappeared.size(), 1);
         QVERIFY(!QFileInfo::exists(mainFolder() + "/profiles/" + kSubProfile));
         QVERIFY(!storedAt(1, 0));
-        QVERIFY(cell->record().propertyInspectorContext.isEmpty());
+        QVERIFY(cell->record().getPropertyInspectorContext().isEmpty());
         QCOMPARE(tip.count(), 1);
 
         // An empty cell: nothing happens at all.

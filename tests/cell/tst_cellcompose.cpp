@@ -109,13 +109,14 @@ class TestCellCompose : public QObject
     {
         showMainPage(cell);
         cell.resize(72, 72);
-        ActionData &record = KXActionCanvasLabelTestAccess::mutableRecord(cell);
+        ActionData record = cell.record().getActionData();
         record.UUID = uuid;
         record.States = states;
         record.State = stateIndex;
         record.Settings = settings;
         record.Actions = items;
         record.coordinates = QStringLiteral("0,0");
+        cell.record().setActionData(record);
     }
 
     QSize keySize(const KXActionCanvasLabel &cell) const
@@ -241,7 +242,7 @@ private slots:
             cell.record().setTmpDisplayImageData(solidPng(kCyan));
         if (source == Source::StripReturn)
             cell.record().setTmpBackgroundImage(solidImage(kOrange));
-        const ActionData before = KXActionCanvasLabelTestAccess::record(cell);
+        const ActionData before = cell.record().getActionData();
         const QByteArray manifestBefore = KXTest::readFile(mainFolder() + "/manifest.json");
 
         KXTest::MessageLog log({QtWarningMsg});
@@ -254,8 +255,8 @@ private slots:
         if (source == Source::BrokenFile)
             QVERIFY(log.has(QtWarningMsg, "Key picture not readable:"));
         // Composition reads: neither the cell's record nor the stored page changes.
-        QCOMPARE(KXActionCanvasLabelTestAccess::record(cell).States, before.States);
-        QCOMPARE(KXActionCanvasLabelTestAccess::record(cell).State, before.State);
+        QCOMPARE(cell.record().getActionData().States, before.States);
+        QCOMPARE(cell.record().getActionData().State, before.State);
         QCOMPARE(KXTest::readFile(mainFolder() + "/manifest.json"), manifestBefore);
         // The replica's picture takes the same source.
         QVERIFY(sameColour(centre(cell.picture().getThisImage(false)), expected));
@@ -566,7 +567,7 @@ private slots:
         hold(key, kKind, QJsonArray{state("Images/red")});
         QSignalSpy inspector(&key, &KXActionCanvasLabel::sigUpdatePropertyInspectorPixmap);
         QSignalSpy strip(&key, &KXActionCanvasLabel::sigUpdateTouchbarWidget);
-        emit key.sigUpdateThisPixmap();
+        key.redrawThisPixmap();
         const QImage shown = key.pixmap().toImage();
         QCOMPARE(shown.pixelColor(0, 0).alpha(), 0);
         QVERIFY(sameColour(centre(shown), kRed));

@@ -32,7 +32,7 @@ QString makeImage(const QString &path)
 void hold(KXActionCanvasLabel &cell, const QJsonArray &states, int state = 0,
           const QJsonArray &items = QJsonArray(), const QJsonObject &settings = QJsonObject())
 {
-    ActionData &record = KXActionCanvasLabelTestAccess::mutableRecord(cell);
+    ActionData record = cell.record().getActionData();
     record.UUID = QStringLiteral("com.example.plugin.action");
     record.ActionID = QStringLiteral("abababab-cdcd-efef-abab-cdcdcdcdcdcd");
     record.coordinates = kPlace;
@@ -40,6 +40,7 @@ void hold(KXActionCanvasLabel &cell, const QJsonArray &states, int state = 0,
     record.State = state;
     record.Actions = items;
     record.Settings = settings;
+    cell.record().setActionData(record);
 }
 
 QJsonObject image(const QString &name, const char *key = "Image")

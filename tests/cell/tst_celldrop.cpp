@@ -193,7 +193,7 @@ private slots:
     {
         Utilities::setShowQueryReplaceActionDialogFlag(true);
         auto cell = cellAt(device, 0, 0);
-        cell->record().greyFlags = {{true, true, true}};
+        cell->record().setGreyFlags({{true, true, true}});
         UiPrompts::Script script;
         auto data = catalogueDrag("com.brenwick.kexora.system.website");
         QVERIFY(dragAndDrop(*cell, data.get()));

@@ -41,7 +41,7 @@ ActionData twoStateAction(const QString &first, const QString &second)
 // system.
 void hold(KXActionCanvasLabel &cell, const ActionData &record)
 {
-    KXActionCanvasLabelTestAccess::mutableRecord(cell) = record;
+    cell.record().setActionData(record);
 }
 
 } // namespace

@@ -53,7 +53,7 @@ void placeKnob(KXActionCanvasLabel &cell, const QString &kind, const QJsonArray 
 
 int indexOf(const KXActionCanvasLabel &cell)
 {
-    return KXActionCanvasLabelTestAccess::record(cell).Settings.value("Index").toInt();
+    return cell.record().getActionData().Settings.value("Index").toInt();
 }
 
 QStringList callsStartingWith(const QString &start)
@@ -299,14 +299,14 @@ private slots:
         QCOMPARE(order, (QList<int>{0, 1, 2, 0}));
 
         // The step counter wraps at 1000: step 999 shows item 0 and so does the next.
-        KXActionCanvasLabelTestAccess::setCarouselStep(cell, 999);
+        cell.runner().setCarouselStep(999);
         cell.runner().stepCarousel();
         QVERIFY(near(shown(), colours.at(0)));
         cell.runner().stepCarousel();
         QVERIFY(near(shown(), colours.at(0)));
 
         // Without items the key keeps its picture.
-        KXActionCanvasLabelTestAccess::mutableRecord(cell).Actions = QJsonArray();
+        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::Actions, QJsonArray());
         const quint64 before = pad->recordCount();
         cell.runner().stepCarousel();
         QVERIFY(settle(device, *pad));

@@ -125,7 +125,7 @@ private slots:
         QFETCH(bool, greyed);
         QFETCH(bool, menu);
         auto cell = uuid.isEmpty() ? cellAt(device, 3, 0) : cellHolding(uuid);
-        cell->record().greyFlags = {{greyed, greyed, greyed}};
+        cell->record().setGreyFlags({{greyed, greyed, greyed}});
         UiPrompts::Script script;
         QTest::mouseClick(cell.get(), Qt::RightButton);
         QCOMPARE(script.asked().size(), menu ? 1 : 0);

@@ -92,7 +92,7 @@ void placeMulti(KXActionCanvasLabel &cell, const QString &kind, const QJsonArray
     record.Actions = steps;
     record.Settings = settings;
     cell.setActionData(record, false);
-    KXActionCanvasLabelTestAccess::mutableRecord(cell).coordinates = "2,0";
+    KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::coordinates, "2,0");
 }
 
 } // namespace

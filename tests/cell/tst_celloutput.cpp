@@ -83,7 +83,7 @@ private slots:
         QVERIFY(settle(device, *pad));
         const quint64 before = pad->recordCount();
         const quint32 packets = packetsNumber;
-        emit cell.sigSendThisPixmap();
+        cell.sendThisPixmap();
         QVERIFY(settle(device, *pad));
         QCOMPARE(packetsNumber.load(), packets + 3);
 
@@ -122,7 +122,7 @@ private slots:
         const quint64 before = pad->recordCount();
         const quint32 packets = packetsNumber;
 
-        emit cell.sigSendThisPixmap();
+        cell.sendThisPixmap();
         QImage frame(72, 72, QImage::Format_ARGB32);
         frame.fill(kBlue);
         cell.picture().sendThisPixmap(frame);
@@ -148,14 +148,14 @@ private slots:
         empty.record().setLocation(1);
         QVERIFY(settle(device, *pad));
         const quint64 before = pad->recordCount();
-        emit empty.sigSendThisPixmap();
+        empty.sendThisPixmap();
         QVERIFY(settle(device, *pad));
         QVERIFY(recordsSince(*pad, before).isEmpty());
         device.closeHidDevice();
 
         KXActionCanvasLabel orphan(nullptr);
         placeColouredAction(orphan, kRed);
-        emit orphan.sigSendThisPixmap();
+        orphan.sendThisPixmap();
         QVERIFY(orphan.picture().getThisImageDataStruct().data.isEmpty());
     }
 
@@ -205,8 +205,8 @@ private slots:
         KXActionCanvasLabel cell(&device);
         cell.record().setLocation(4);
         placeColouredAction(cell, kRed);
-        KXActionCanvasLabelTestAccess::setKeyDown(cell, true);
-        emit cell.sigSendThisPixmap();
+        cell.runner().onKeyDown(true);
+        cell.sendThisPixmap();
         QVERIFY(settle(device, *pad));
         const QImage shown = pad->keyImage(4);
         QVERIFY(!shown.isNull());
@@ -290,8 +290,8 @@ private slots:
                                      {QStringLiteral("States"), QJsonArray{state}},
                                      {QStringLiteral("State"), 0}});
         }
-        KXActionCanvasLabelTestAccess::mutableRecord(cell).Actions = items;
-        KXActionCanvasLabelTestAccess::setCarouselStep(cell, step);
+        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::Actions, items);
+        cell.runner().setCarouselStep(step);
         const QImage picture = QImage::fromData(cell.picture().getThisImageDataStruct().data);
         QVERIFY(near(centre(picture), shown));
         QCOMPARE(cell.record().getMultiActionItemIndex(), -1); // the selection is put back

@@ -56,10 +56,11 @@ private slots:
 
         cell = new KXActionCanvasLabel(nullptr);
         showMainPage(*cell);
-        ActionData &record = KXActionCanvasLabelTestAccess::mutableRecord(*cell);
+        ActionData record = cell->record().getActionData();
         record.UUID = "com.brenwick.kexora.system.website";
         record.coordinates = "3,1";
         record.Settings = QJsonObject{{"motionEffects", "OLDKEY.gif"}, {"path", "x"}};
+        cell->record().setActionData(record);
     }
 
     void cleanup()
@@ -144,8 +145,8 @@ private slots:
     {
         QFETCH(QString, oldName);
         KXTest::writeFile(imagesFolder() + "/sub/x.gif", "nested");
-        KXActionCanvasLabelTestAccess::mutableRecord(*cell).Settings =
-            QJsonObject{{"motionEffects", oldName}};
+        KXActionCanvasLabelTestAccess::setRecordField(*cell, &ActionData::Settings,
+            QJsonObject{{"motionEffects", oldName}});
         cell->picture().selectMotionEffects(source("spin.gif"), 0, 0, false);
         QVERIFY(QFile::exists(mainFolder() + "/manifest.json"));
         QVERIFY(QFile::exists(imagesFolder() + "/sub/x.gif"));

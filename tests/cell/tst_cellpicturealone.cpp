@@ -70,11 +70,12 @@ void hold(KXCellRecord &record, const QJsonArray &states, const QString &uuid = 
     record.setCurrentProfilePath(mainFolder());
     record.setCurrentMainProfileName(mainId);
     record.setCurrentMainProfilePath(mainFolder());
-    ActionData &action = KXActionCanvasLabelTestAccess::mutableRecord(record);
+    ActionData action = record.getActionData();
     action.UUID = uuid;
     action.States = states;
     action.State = 0;
     action.coordinates = QStringLiteral("1,0");
+    record.setActionData(action);
 }
 
 // A picture with its own record and test host, as the device writer or a test holds it.

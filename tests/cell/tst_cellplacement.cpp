@@ -183,10 +183,10 @@ private slots:
         cell.setActionData(record, false);
         cell.record().setTarget(4);
         cell.record().setMultiActionItemIndex(0);
-        cell.record().propertyInspectorContext = "ctx";
+        cell.record().setPropertyInspectorContext("ctx");
         cell.record().setTmpDisplayImageData("bytes");
         cell.setPixmap(QPixmap(8, 8));
-        KXActionCanvasLabelTestAccess::giveLunBoTimer(cell);
+        cell.runner().PlayPerformMultiActionLunBo();
         cell.record().setFileInformation(FileInformation("n", "f", "p", "s", "t", "d", QPixmap()));
 
         cell.resetActionData(false);
@@ -201,10 +201,10 @@ private slots:
         QCOMPARE(cleared.coordinates, QStringLiteral("%1,%2").arg(expected.x()).arg(expected.y()));
         QCOMPARE(cell.record().getTarget(), 0);
         QCOMPARE(cell.record().getMultiActionItemIndex(), -1);
-        QVERIFY(cell.record().propertyInspectorContext.isEmpty());
+        QVERIFY(cell.record().getPropertyInspectorContext().isEmpty());
         QVERIFY(cell.record().getTmpDisplayImageData().isEmpty());
         QVERIFY(cell.pixmap().isNull());
-        QVERIFY(!KXActionCanvasLabelTestAccess::lunBoTimerExists(cell));
+        QVERIFY(!cell.runner().hasCarouselTimer());
         QVERIFY(cell.record().getFileInformation().name.isEmpty());
         QVERIFY(cell.record().getPluginFilePath().isEmpty());
     }
@@ -237,7 +237,7 @@ private slots:
         ActionData record = pluginAction();
         record.ActionID.clear();
         cell.setActionData(record, false);
-        KXActionCanvasLabelTestAccess::mutableRecord(cell).coordinates = "4,2";
+        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::coordinates, "4,2");
         const QString context = cell.record().getContext();
         QVERIFY(QRegularExpression("^[a-z0-9]{32}$").match(context).hasMatch());
         const QString stored = storedAction(mainFolder(), "4,2").value("ActionID").toString();
@@ -253,7 +253,7 @@ private slots:
         record.UUID = "com.brenwick.kexora.multiactions.routine";
         record.Actions = QJsonArray{QJsonObject{{"UUID", "x"}}, QJsonObject{{"UUID", "y"}}};
         cell.setActionData(record, false);
-        KXActionCanvasLabelTestAccess::mutableRecord(cell).coordinates = "3,0";
+        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::coordinates, "3,0");
         cell.record().setMultiActionItemIndex(1);
         const QString context = cell.record().getContext();
         QCOMPARE(context.size(), 32);

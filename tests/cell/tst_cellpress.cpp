@@ -84,8 +84,8 @@ private slots:
         setPage({{"motionGraphModeAllorKey", mode}, {"useAllKey", useAllKey}, {"motionGraphModeRandom", 0},
                  {"allMotionEffects", "page.gif"}});
         makeCell(QStringLiteral("Feflev961"));
-        KXActionCanvasLabelTestAccess::mutableRecord(*cell).Settings =
-            QJsonObject{{"motionEffects", "key.gif"}, {"motionGraphModeRandom", 0}};
+        KXActionCanvasLabelTestAccess::setRecordField(*cell, &ActionData::Settings,
+            QJsonObject{{"motionEffects", "key.gif"}, {"motionGraphModeRandom", 0}});
 
         cell->runner().onKeyDown(true);
         QVERIFY(cell->runner().GetIsOnKeyDown());

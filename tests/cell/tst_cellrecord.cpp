@@ -64,12 +64,12 @@ private slots:
     void touchbarItemOrderRewritesOnlyStripCoordinates()
     {
         KXActionCanvasLabel strip(nullptr);
-        KXActionCanvasLabelTestAccess::mutableRecord(strip).coordinates = "touchbarSubitems,0";
+        KXActionCanvasLabelTestAccess::setRecordField(strip, &ActionData::coordinates, "touchbarSubitems,0");
         strip.record().setTouchbarItemOrder(3);
         QCOMPARE(strip.record().getActionData().coordinates, QString("touchbarSubitems,3"));
 
         KXActionCanvasLabel key(nullptr);
-        KXActionCanvasLabelTestAccess::mutableRecord(key).coordinates = "2,1";
+        KXActionCanvasLabelTestAccess::setRecordField(key, &ActionData::coordinates, "2,1");
         key.record().setTouchbarItemOrder(3);
         QCOMPARE(key.record().getActionData().coordinates, QString("2,1"));
         QCOMPARE(key.record().getTouchbarItemOrder(), 3);
@@ -94,11 +94,12 @@ private slots:
     void selectedIndexOutsideActionsReadsAsEmpty()
     {
         KXActionCanvasLabel cell(nullptr);
-        ActionData &record = KXActionCanvasLabelTestAccess::mutableRecord(cell);
+        ActionData record = cell.record().getActionData();
         record.UUID = "com.brenwick.kexora.multiactions.routine";
         record.State = 1;
         record.Actions = QJsonArray{QJsonObject{{"UUID", "a"}, {"State", 2},
                                                 {"States", QJsonArray{QJsonObject{}, QJsonObject{}}}}};
+        cell.record().setActionData(record);
         cell.record().setMultiActionItemIndex(0);
         QCOMPARE(cell.record().getState(), 2);
         QCOMPARE(cell.record().getStates().size(), 2);

@@ -55,7 +55,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(int, sends);
         KXActionCanvasLabel cell(nullptr);
-        KXActionCanvasLabelTestAccess::mutableRecord(cell).UUID = uuid;
+        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::UUID, uuid);
         cell.record().setTmpDisplayString("before");
         QSignalSpy send(&cell, &KXActionCanvasLabel::sigSendThisPixmap);
         QSignalSpy preview(&cell, &KXActionCanvasLabel::tryToUpdateChoosingLabelPixmap);
@@ -71,10 +71,10 @@ private slots:
         MotionFrameCache &cache = KXActionCanvasLabelTestAccess::cache(cell);
         cache = MotionFrameCache(2);
         cache.frameImages = {"a", "b"};
-        KXActionCanvasLabelTestAccess::mutableRecord(cell).UUID = "com.brenwick.kexora.page.next";
+        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::UUID, "com.brenwick.kexora.page.next");
         cell.picture().clearPageGotoAtionImages();
         QCOMPARE(cache.frameImages, QList<QByteArray>({"a", "b"}));
-        KXActionCanvasLabelTestAccess::mutableRecord(cell).UUID = "com.brenwick.kexora.page.goto";
+        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::UUID, "com.brenwick.kexora.page.goto");
         cell.picture().clearPageGotoAtionImages();
         QCOMPARE(cache.frameImages.size(), 2);
         QVERIFY(cache.frameImages.at(0).isEmpty() && cache.frameImages.at(1).isEmpty());

@@ -13,10 +13,11 @@ namespace {
 
 void giveAction(KXActionCanvasLabel &cell, const QString &uuid, const QJsonObject &settings)
 {
-    ActionData &record = KXActionCanvasLabelTestAccess::mutableRecord(cell);
+    ActionData record = cell.record().getActionData();
     record.UUID = uuid;
     record.coordinates = "1,2";
     record.Settings = settings;
+    cell.record().setActionData(record);
 }
 
 QJsonObject entry(const QJsonObject &fields)
@@ -80,8 +81,8 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         giveAction(cell, "com.brenwick.kexora.multiactions.routine",
                    QJsonObject{{"enablingCycle", 1}, {"path", "host"}});
-        KXActionCanvasLabelTestAccess::mutableRecord(cell).Actions = QJsonArray{
-            QJsonObject{}, QJsonObject{{"Settings", QJsonObject{{"path", "https://step1"}, {"enablingCycle", 9}}}}};
+        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::Actions, QJsonArray{
+            QJsonObject{}, QJsonObject{{"Settings", QJsonObject{{"path", "https://step1"}, {"enablingCycle", 9}}}}});
         cell.record().setMultiActionItemIndex(1);
         QCOMPARE(cell.record().getWebActionUrl(), QString("https://step1"));
         QCOMPARE(cell.record().getmultiactionCycleIndex(), 1);

@@ -29,7 +29,7 @@ class TestCellStateImages : public QObject
               const QString &uuid = kKind)
     {
         showMainPage(cell);
-        ActionData &record = KXActionCanvasLabelTestAccess::mutableRecord(cell);
+        ActionData record = cell.record().getActionData();
         record.UUID = uuid;
         record.States = states;
         record.State = state;
@@ -37,6 +37,7 @@ class TestCellStateImages : public QObject
         record.Actions = items;
         record.coordinates = QStringLiteral("2,0");
         record.ActionID = QStringLiteral("5E5E5E5E-0000-0000-0000-000000000002");
+        cell.record().setActionData(record);
     }
 
 private slots:
@@ -114,7 +115,7 @@ private slots:
         KXTest::writeFile(imagesFile("SHARED.png"), "shared");
         KXActionCanvasLabel copy(device);
         hold(copy, QJsonArray{pictured("SHARED.png")});
-        KXActionCanvasLabelTestAccess::mutableRecord(copy).coordinates = "4,1";
+        KXActionCanvasLabelTestAccess::setRecordField(copy, &ActionData::coordinates, "4,1");
         KXProfileManager::instance()->onInsertAction(mainId, mainFolder(), copy.record().getActionData());
 
         KXActionCanvasLabel cell(device);

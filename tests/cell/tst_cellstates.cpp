@@ -18,7 +18,7 @@ void placeRoutine(KXActionCanvasLabel &cell)
     for (ActionData record : records) {
         if (record.coordinates == QLatin1String("2,0")) {
             cell.setActionData(record, false);
-            KXActionCanvasLabelTestAccess::mutableRecord(cell).coordinates = "2,0";
+            KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::coordinates, "2,0");
             return;
         }
     }
@@ -123,7 +123,7 @@ private slots:
         folder.UUID = "com.brenwick.kexora.profile.openchild";
         folder.Settings = QJsonObject{{"ProfileUUID", "F.kxProfile"}, {"x", 1}};
         cell.setActionData(folder, false);
-        KXActionCanvasLabelTestAccess::mutableRecord(cell).coordinates = "1,0";
+        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::coordinates, "1,0");
         cell.record().setSettings(QJsonObject{{"y", 2}});
         QCOMPARE(storedAction(mainFolder(), "1,0").value("Settings").toObject(),
                  QJsonObject({{"ProfileUUID", "F.kxProfile"}, {"y", 2}}));
@@ -132,7 +132,7 @@ private slots:
         website.UUID = "com.brenwick.kexora.system.website";
         website.Settings = QJsonObject{{"ProfileUUID", "F"}};
         cell.setActionData(website, false);
-        KXActionCanvasLabelTestAccess::mutableRecord(cell).coordinates = "1,0";
+        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::coordinates, "1,0");
         cell.record().setSettings(QJsonObject());
         QVERIFY(storedAction(mainFolder(), "1,0").value("Settings").toObject().isEmpty());
     }

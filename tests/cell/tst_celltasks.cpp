@@ -106,8 +106,9 @@ private slots:
     void switchesReadThePageWhenTheyRun()
     {
         KXActionCanvasLabel cell(nullptr);
-        ActionData &record = KXActionCanvasLabelTestAccess::mutableRecord(cell);
+        ActionData record = cell.record().getActionData();
         record.Settings = QJsonObject{{"ProfileUUID", "first"}, {"PageIndex", 1}};
+        cell.record().setActionData(record);
         QSignalSpy plain(&cell.runner(), qOverload<const QString &, const QString &, QString>(
                                     &KXCellRunner::sigSwitchProfile));
         QSignalSpy atPage(&cell.runner(), qOverload<const QString &, const QString &, int, QString>(
@@ -117,6 +118,7 @@ private slots:
         cell.runner().scheduleProfileSwitchAtPage("dev", "SN");
         cell.runner().scheduleGotoPage();
         record.Settings = QJsonObject{{"ProfileUUID", "second"}, {"PageIndex", 3}};
+        cell.record().setActionData(record);
         QTRY_COMPARE(pages.count(), 1);
         QTRY_COMPARE(atPage.count(), 1);
         QTRY_COMPARE(plain.count(), 1);
@@ -132,7 +134,7 @@ private slots:
         QSignalSpy keyUps(&cell.runner(), &KXCellRunner::sigPluginKeyUp);
         cell.runner().schedulePluginKeyUp(10);
         QTRY_COMPARE(keyUps.count(), 1);
-        KXActionCanvasLabelTestAccess::mutableRecord(cell).Settings = QJsonObject{{"longpress", true}};
+        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::Settings, QJsonObject{{"longpress", true}});
         cell.runner().schedulePluginKeyUp(10);
         // Long past the 10 ms of a short press.
         QVERIFY(KXTest::passDelay(100));

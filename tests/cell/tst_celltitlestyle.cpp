@@ -20,11 +20,12 @@ void setGlobal(const QString &name, const QVariant &value)
 
 void giveStates(KXActionCanvasLabel &cell, const QJsonArray &states, int state = 0)
 {
-    ActionData &record = KXActionCanvasLabelTestAccess::mutableRecord(cell);
+    ActionData record = cell.record().getActionData();
     record.UUID = "com.brenwick.kexora.system.website";
     record.coordinates = "0,0";
     record.States = states;
     record.State = state;
+    cell.record().setActionData(record);
 }
 
 } // namespace
@@ -145,10 +146,10 @@ private slots:
         KXActionCanvasLabel cell(device);
         giveStates(cell, QJsonArray{QJsonObject{{"TitleColor", "#000001"}, {"Title", "host0"}},
                                     QJsonObject{{"TitleColor", "#000002"}, {"Title", "host1"}}});
-        KXActionCanvasLabelTestAccess::mutableRecord(cell).Actions = QJsonArray{
+        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::Actions, QJsonArray{
             QJsonObject{}, QJsonObject{},
             QJsonObject{{"State", 1},
-                        {"States", QJsonArray{QJsonObject{{"Title", "s0"}}, QJsonObject{{"Title", "s1"}, {"Name", "n1"}}}}}};
+                        {"States", QJsonArray{QJsonObject{{"Title", "s0"}}, QJsonObject{{"Title", "s1"}, {"Name", "n1"}}}}}});
         cell.record().setMultiActionItemIndex(2);
         QCOMPARE(cell.record().getTitle(-1), QString("s1"));
         QCOMPARE(cell.record().getName(-1), QString("n1"));
@@ -255,16 +256,16 @@ private slots:
         KXActionCanvasLabel cell(device);
         showMainPage(cell);
         giveStates(cell, QJsonArray{QJsonObject{}, QJsonObject{}});
-        KXActionCanvasLabelTestAccess::mutableRecord(cell).UserTitleEnabled = false;
+        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::UserTitleEnabled, false);
         cell.record().setTitle("no");
         QVERIFY(!cell.record().getActionData().States.at(0).toObject().contains("Title"));
 
-        KXActionCanvasLabelTestAccess::mutableRecord(cell).UserTitleEnabled = true;
+        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::UserTitleEnabled, true);
         cell.record().setTitle("yes");
         QCOMPARE(cell.record().getTitle(1), QString("yes"));
 
-        KXActionCanvasLabelTestAccess::mutableRecord(cell).Actions =
-            QJsonArray{QJsonObject{{"States", QJsonArray{QJsonObject{}, QJsonObject{}}}}};
+        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::Actions,
+            QJsonArray{QJsonObject{{"States", QJsonArray{QJsonObject{}, QJsonObject{}}}}});
         cell.record().setMultiActionItemIndex(0);
         QSignalSpy notify(&cell, &KXActionCanvasLabel::sigTitleParametersDidChange);
         cell.record().setTitle("step");

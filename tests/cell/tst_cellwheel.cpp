@@ -215,7 +215,7 @@ private slots:
         KXActionCanvasLabel cell(&device);
         CellTest::showMainPage(cell);
         placeMultiAction(cell, kWheel, 5, index);
-        KXActionCanvasLabelTestAccess::mutableRecord(cell).coordinates = QStringLiteral("2,0");
+        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::coordinates, QStringLiteral("2,0"));
         for (int i = 0; i < 5; ++i) {
             QImage item(72, 72, QImage::Format_ARGB32);
             item.fill(itemColour(i));

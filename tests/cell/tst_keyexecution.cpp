@@ -25,10 +25,11 @@ QJsonObject json(const char *text)
 
 void place(KXActionCanvasLabel &cell, const QString &uuid, const QJsonObject &settings)
 {
-    ActionData &record = KXActionCanvasLabelTestAccess::mutableRecord(cell);
+    ActionData record = cell.record().getActionData();
     record.UUID = uuid;
     record.ActionID = QStringLiteral("0f0f0f0f-0000-4000-8000-000000000001");
     record.Settings = settings;
+    cell.record().setActionData(record);
 }
 
 // The "KEY" reports the keypad received, in order.

@@ -20,12 +20,6 @@
 #include <QJsonDocument>
 #include <QMimeData>
 
-// Reaches the pressed look of a cell, which only the cell's execution half sets.
-struct KXActionCanvasLabelTestAccess
-{
-    static void setOnKeyDown(KXActionCanvasLabel &cell, bool down) { cell.runner().isOnKeyDown = down; }
-};
-
 namespace StripTest {
 
 inline const QString profileId = QStringLiteral("SSSS1111-TT22-UU33-VV44-WWWWWW888888.kxProfile");
@@ -115,7 +109,7 @@ public:
     }
     void setPressedLook(KXActionCanvasLabel *item, bool down) override
     {
-        KXActionCanvasLabelTestAccess::setOnKeyDown(*item, down);
+        item->runner().onKeyDown(down);
     }
     void keyDown(KXActionCanvasLabel *item) override { keyDowns.append(item); }
     void keyUp(KXActionCanvasLabel *item) override { keyUps.append(item); }

@@ -147,12 +147,12 @@ private slots:
         // Placeholders: locked, the inspector's page index + 1, the open-applications settings
         // of the store without an "appId" of their own coordinates.
         KXActionCanvasLabel *pageGoto = view->cellAt(3, 0);
-        QCOMPARE(pageGoto->record().greyFlags, (std::array<bool, 3>{{true, true, true}}));
+        QCOMPARE(pageGoto->record().getGreyFlags(), (std::array<bool, 3>{{true, true, true}}));
         QCOMPARE(pageGoto->record().getPageIndex(), 3);
         const QJsonObject appSettings = view->cellAt(4, 0)->record().getActionData().Settings;
         QVERIFY(!appSettings.contains(QStringLiteral("appId")));
         QCOMPARE(appSettings.value(QStringLiteral("path")).toString(), QStringLiteral("/Applications"));
-        QCOMPARE(view->cellAt(0, 0)->record().greyFlags, (std::array<bool, 3>{{false, false, false}}));
+        QCOMPARE(view->cellAt(0, 0)->record().getGreyFlags(), (std::array<bool, 3>{{false, false, false}}));
 
         // The knob shows the device brightness.
         QCOMPARE(view->cellAt(2, 2)->record().getTmpDisplayString(), QStringLiteral("80%"));

@@ -148,11 +148,11 @@ private slots:
         KXActionCanvasLabel *empty = view.addCell(1);
         KXActionCanvasLabel *first = view.addCell(2);
         KXActionCanvasLabel *second = view.addCell(3);
-        empty->record().propertyInspectorContext = QStringLiteral("pi");
+        empty->record().setPropertyInspectorContext(QStringLiteral("pi"));
         placeAction(first, QStringLiteral("com.x.a"), QStringLiteral("1"));
         placeAction(second, QStringLiteral("com.x.a"), QStringLiteral("2"));
-        first->record().propertyInspectorContext = QStringLiteral("pi");
-        second->record().propertyInspectorContext = QStringLiteral("pi");
+        first->record().setPropertyInspectorContext(QStringLiteral("pi"));
+        second->record().setPropertyInspectorContext(QStringLiteral("pi"));
         KXViewServicesStandIn services;
 
         view.propertyInspectorDidAppear(QStringLiteral("pi"));

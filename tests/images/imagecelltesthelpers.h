@@ -25,22 +25,23 @@ struct CellOnPage
         cell = std::make_unique<KXActionCanvasLabel>(&device);
         cell->record().setController(controller);
         CellTest::showMainPage(*cell);
-        ActionData &record = KXActionCanvasLabelTestAccess::mutableRecord(*cell);
+        ActionData record = cell->record().getActionData();
         record.UUID = uuid;
         record.ActionID = QStringLiteral("abababab-cdcd-efef-abab-cdcdcdcdcdcd");
         record.coordinates = QStringLiteral("4,2");
         record.States = QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()}}};
         record.State = 0;
         record.Actions = items;
+        cell->record().setActionData(record);
     }
 
     QString stateImage() const
     {
-        return KXActionCanvasLabelTestAccess::record(*cell).States.at(0).toObject().value("Image").toString();
+        return cell->record().getActionData().States.at(0).toObject().value("Image").toString();
     }
     QString itemImage(int item) const
     {
-        return KXActionCanvasLabelTestAccess::record(*cell)
+        return cell->record().getActionData()
             .Actions.at(item).toObject().value("States").toArray().at(0).toObject().value("Image").toString();
     }
     static QString imagesFolder() { return CellTest::mainFolder() + QStringLiteral("/Images"); }

@@ -358,7 +358,7 @@ private slots:
         CellOnPage page("Xustor338V3", "Keypad", "com.brenwick.kexora.multiactions.toggle",
                         QJsonArray{stepItem(), stepItem(), stepItem()});
         page.cell->record().setMultiActionItemIndex(0);
-        page.cell->record().pendingImageItemIndex = 2;
+        page.cell->record().setPendingImageItemIndex(2);
         KXActionPropertyInspectorLabel well;
         well.setActionCanvasLabel(page.cell.get());
         QSignalSpy stored(&well, &KXActionPropertyInspectorLabel::sigCustomImageStored);
@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(page.itemImage(2), stored.first().first().toString());
         QCOMPARE(page.itemImage(0), QString());
         QCOMPARE(page.cell->record().getMultiActionItemIndex(), 0);
-        QCOMPARE(page.cell->record().pendingImageItemIndex, -1);
+        QCOMPARE(page.cell->record().getPendingImageItemIndex(), -1);
     }
 
     void aiPictureAndResetEntry()

@@ -165,8 +165,8 @@ private slots:
         CellOnPage cell("Xustor338V3", "Keypad");
         const QString custom = CellOnPage::imagesFolder() + QStringLiteral("/custom.png");
         QVERIFY(solidPicture(8, 8, Qt::red).save(custom));
-        KXActionCanvasLabelTestAccess::mutableRecord(*cell.cell).States =
-            QJsonArray{QJsonObject{{"Image", "custom.png"}}};
+        KXActionCanvasLabelTestAccess::setRecordField(*cell.cell, &ActionData::States,
+            QJsonArray{QJsonObject{{"Image", "custom.png"}}});
         KXActionPropertyInspectorLabel well;
         well.setActionCanvasLabel(cell.cell.get());
         QSignalSpy stored(&well, &KXActionPropertyInspectorLabel::sigCustomImageStored);

@@ -31,7 +31,7 @@ inline void place(KXCellRecord &cellRecord, const QString &uuid, const QJsonObje
 {
     CellTest::showMainPage(cellRecord);
     cellRecord.setController(controller);
-    ActionData &record = KXActionCanvasLabelTestAccess::mutableRecord(cellRecord);
+    ActionData record = cellRecord.getActionData();
     record.UUID = uuid;
     record.Name = QStringLiteral("Fixture");
     record.coordinates = coordinates;
@@ -42,6 +42,7 @@ inline void place(KXCellRecord &cellRecord, const QString &uuid, const QJsonObje
     record.Actions = steps;
     record.Controller = controller;
     record.UserTitleEnabled = true;
+    cellRecord.setActionData(record);
     cellRecord.setSettings(settings);
 }
 inline void place(KXActionCanvasLabel &cell, const QString &uuid, const QJsonObject &settings,

@@ -16,10 +16,11 @@ namespace FormTest {
 inline void placeAction(KXActionCanvasLabel &cell, const QString &uuid, const QJsonObject &settings)
 {
     CellTest::showMainPage(cell);
-    ActionData &record = KXActionCanvasLabelTestAccess::mutableRecord(cell);
+    ActionData record = cell.record().getActionData();
     record.UUID = uuid;
     record.coordinates = QStringLiteral("1,2");
     record.Settings = settings;
+    cell.record().setActionData(record);
 }
 
 // A multi-action with `items` steps (text actions).
@@ -30,7 +31,7 @@ inline void placeMultiAction(KXActionCanvasLabel &cell, const QString &uuid, con
     for (int i = 0; i < items; ++i)
         steps.append(QJsonObject{{QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.system.text")},
                                  {QStringLiteral("Settings"), QJsonObject()}});
-    KXActionCanvasLabelTestAccess::mutableRecord(cell).Actions = steps;
+    KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::Actions, steps);
 }
 
 // The settings of the action at "1,2" as the main page's manifest on disk holds them.

@@ -176,9 +176,9 @@ private slots:
     {
         KXActionCanvasLabel cell(nullptr);
         FormTest::placeAction(cell, QStringLiteral("com.brenwick.kexora.multiactions.routine"), QJsonObject{{"PageIndex", 1}});
-        KXActionCanvasLabelTestAccess::mutableRecord(cell).Actions = QJsonArray{
+        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::Actions, QJsonArray{
             QJsonObject{{"UUID", "com.brenwick.kexora.system.text"}, {"Settings", QJsonObject()}},
-            QJsonObject{{"UUID", "com.brenwick.kexora.page.goto"}, {"Settings", QJsonObject{{"PageIndex", 2}}}}};
+            QJsonObject{{"UUID", "com.brenwick.kexora.page.goto"}, {"Settings", QJsonObject{{"PageIndex", 2}}}}});
         cell.record().setMultiActionItemIndex(1);
         KXPageGotoForm form;
         form.fill(&cell, 1);

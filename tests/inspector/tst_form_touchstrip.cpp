@@ -25,7 +25,7 @@ class TestFormTouchStrip : public QObject
     static void placeItem(KXActionCanvasLabel &item, const QJsonObject &settings)
     {
         FormTest::placeAction(item, QStringLiteral("com.brenwick.kexora.system.website"), settings);
-        KXActionCanvasLabelTestAccess::mutableRecord(item).States = QJsonArray{KXCellRecord::defaultStateObject()};
+        KXActionCanvasLabelTestAccess::setRecordField(item, &ActionData::States, QJsonArray{KXCellRecord::defaultStateObject()});
         item.record().setController(QStringLiteral("TouchbarItem"));
         item.resize(71, 50);
     }

@@ -148,7 +148,7 @@ private slots:
         KXPropertyInspectorWidget panel;
         KXActionCanvasLabel cell(nullptr);
         place(cell, builtIn("system.website"), {}, "Keypad", QJsonArray{stateWithTitle("Fixed")});
-        KXActionCanvasLabelTestAccess::mutableRecord(cell).UserTitleEnabled = false;
+        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::UserTitleEnabled, false);
         panel.showActionPropertyInspectorWidget(&cell);
         QVERIFY(!panel.titleEdit()->isEnabled());
         QCOMPARE(panel.titleEdit()->toPlainText(), QString("Disabled"));

@@ -2,6 +2,7 @@
 
 #include "common/uiprompts.h"
 #include "common/utilities.h"
+#include "devicemodel/mequal71keypads.h"
 #include "keyboard/keyboardskinrules.h"
 #include "keyboard/yiflan8prokeycapskinwidget.h"
 
@@ -44,6 +45,12 @@ void makeUserSkin(const QString &dir, const QString &name, const QStringList &pa
     if (!name.isNull())
         manifest.insert("Name", name);
     KXTest::writeFile(folder + "/manifest.json", QJsonDocument(manifest).toJson());
+}
+
+// A built-in style's entry: the name every style list gives that slot.
+QString style(int slot)
+{
+    return Mequal71Keypads::builtInStyleName(slot);
 }
 
 QStringList twelve(const QString &prefix)
@@ -97,7 +104,7 @@ private slots:
         Utilities::saveSkinCap(7); // beyond the end: the last entry
         VirtualBoard board("Yiflan8Pro");
         std::unique_ptr<Yiflan8ProKeycapSkinWidget> widget(page(board.device.get()));
-        QCOMPARE(comboTexts(widget->comboBox()), (QStringList{"style1@0", "style3@2"}));
+        QCOMPARE(comboTexts(widget->comboBox()), (QStringList{style(0) + "@0", style(2) + "@2"}));
         QCOMPARE(widget->comboBox()->currentIndex(), 1);
         QList<ImageStruct> sent = board.records(1);
         QCOMPARE(sent.last().data, QByteArray("CRT\0\0STYL\0\x02\0\0\0\0", 15));
@@ -150,7 +157,7 @@ private slots:
 
         QCOMPARE(prompts.asked().size(), taken ? 0 : 1); // the alert, when refused
         QCOMPARE(comboTexts(widget->comboBox()),
-                 taken ? (QStringList{"style1@0", "Blue@1", "style3@2"}) : (QStringList{"style1@0", "style3@2"}));
+                 taken ? (QStringList{style(0) + "@0", "Blue@1", style(2) + "@2"}) : (QStringList{style(0) + "@0", style(2) + "@2"}));
         QCOMPARE(KeyboardSkin::slotFolderName(1), taken ? QString("Blue.keycapskin") : QString());
         if (taken) {
             // Manifest order, so a10 stays the tenth picture.
@@ -160,7 +167,7 @@ private slots:
             QCOMPARE(Utilities::getSkinCap(), 1);
             // The next start finds it in its slot again.
             std::unique_ptr<Yiflan8ProKeycapSkinWidget> again(page(nullptr));
-            QCOMPARE(comboTexts(again->comboBox()), (QStringList{"style1@0", "Blue@1", "style3@2"}));
+            QCOMPARE(comboTexts(again->comboBox()), (QStringList{style(0) + "@0", "Blue@1", style(2) + "@2"}));
         }
     }
 
@@ -172,12 +179,12 @@ private slots:
         makeUserSkin("Green.keycapskin", QString(), twelve("g"));
         std::unique_ptr<Yiflan8ProKeycapSkinWidget> widget(page(nullptr));
         UiPrompts::Script prompts;
-        prompts.then(UiPrompts::Answer::press(QMessageBox::Yes)).then(UiPrompts::Answer::choose("style4"));
+        prompts.then(UiPrompts::Answer::press(QMessageBox::Yes)).then(UiPrompts::Answer::choose(style(3)));
 
         widget->onAddKeycapSkin("Green.keycapskin", "Green");
 
         QCOMPARE(prompts.asked().size(), 2);
-        QCOMPARE(prompts.asked().at(1).entries, (QStringList{"style1", "style2", "style3", "style4", "style5"}));
+        QCOMPARE(prompts.asked().at(1).entries, (QStringList{style(0), style(1), style(2), style(3), style(4)}));
         QCOMPARE(widget->comboBox()->itemText(3), QString("null")); // a manifest without a name
         QCOMPARE(KeyboardSkin::slotFolderName(3), QString("Green.keycapskin"));
 

@@ -644,7 +644,7 @@ private slots:
         // The script plays the inspector page a web view of the application would show.
         KXPluginManager::setWebViewStandInsForTesting(true);
         const QString inspector = stage.manager->issuePropertyInspectorUUID(alphaFolder);
-        cells.at(0)->record().propertyInspectorContext = inspector;
+        cells.at(0)->record().setPropertyInspectorContext(inspector);
         QSignalSpy registered(stage.server, &KXPluginServer::sigRegisterPropertyInspector);
         QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
         KXTest::MessageLog log({QtWarningMsg});

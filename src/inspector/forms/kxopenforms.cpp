@@ -4,6 +4,8 @@
 #include "common/uiprompts.h"
 #include "common/utilities_apps.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
+#include "common/pendingwrites.h"
 #include "controls/kxdroptextedit.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/forms/formsupport.h"
@@ -133,7 +135,11 @@ void KXPathForm::takePath()
     if (!information.icon.isNull()) {
         const QString name = KXProfileManager::instance()->getCustomImagesName(cell->record().getCurrentProfilePath(),
                                                                                QStringLiteral("png"));
-        if (!name.isEmpty() && information.icon.save(cell->record().getCustomImagesAbsolutePath(name), "PNG", 100))
+        // The picture is the user's change: one that cannot be written now waits with it.
+        if (!name.isEmpty()
+            && KXPendingWrites::instance()
+                   .writeImage(cell->record().getCustomImagesAbsolutePath(name), information.icon.toImage(), "png", 100)
+                   .isKept())
             image = name;
     }
     cell->picture().setImage(image);
@@ -335,7 +341,7 @@ void KXOpenAppsForm::reloadApplications()
         watcher->deleteLater();
         // Pixmaps are made here, on the interface thread.
         for (const auto &icon : reloaded.themeIcons)
-            Utilities::themeIconImage(icon.first).save(icon.second);
+            Utilities::saveImageSafely(Utilities::themeIconImage(icon.first), icon.second);
         m_reload->setEnabled(true);
         // The list belongs to the action the reload began for; another action shown meanwhile
         // keeps its own.
@@ -350,7 +356,7 @@ void KXOpenAppsForm::reloadApplications()
     });
     watcher->setFuture(QtConcurrent::run([] {
         const QString folder = KXCellRecord::appsImageFolder();
-        QDir().mkpath(folder);
+        Utilities::makeFoldersSafely(folder);
         Utilities::getApps();
         const Utilities::InstalledApplications apps = Utilities::installedApplications();
         ReloadedApplications reloaded;
@@ -361,7 +367,7 @@ void KXOpenAppsForm::reloadApplications()
             if (!apps.themeIcons.value(i).isEmpty())
                 reloaded.themeIcons.append({apps.themeIcons.at(i), image});
             else if (i < apps.images.size())
-                apps.images.at(i).save(image);
+                Utilities::saveImageSafely(apps.images.at(i), image);
             reloaded.applications.append(QJsonObject{{QStringLiteral("name"), apps.names.at(i)},
                                                      {QStringLiteral("path"), path},
                                                      {QStringLiteral("image"), image}});

@@ -6,6 +6,8 @@
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities_language.h"
+#include "common/utilities_safewrite.h"
+#include "common/pendingwrites.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/forms/kxformsupport.h"
 #include "plugin/kxpluginserver.h"
@@ -294,9 +296,11 @@ void KXTouchbarSettingForm::storeBackground(QPointer<KXActionCanvasLabel> item, 
         const QString folder = item->record().getCurrentProfilePath();
         const QString name = KXProfileManager::instance()->getCustomImagesName(folder, QStringLiteral("png"));
         if (!name.isEmpty()) {
-            QDir().mkpath(folder + QStringLiteral("/Images"));
+            // The user's change: a picture that cannot be written now waits with it.
+            KXPendingWrites &pending = KXPendingWrites::instance();
             const QString path = QDir::toNativeSeparators(folder + QStringLiteral("/Images/") + name);
-            if (!QImage(image).save(path, "PNG", 100))
+            if (!pending.makeFolders(folder + QStringLiteral("/Images")).isKept()
+                || !pending.writeImage(path, image, "png", 100).isKept())
                 qWarning() << "The strip item's background picture could not be written:" << path;
             item->picture().setbackGroundImage(name);
         }
