@@ -31,12 +31,12 @@ struct KXActionCanvasLabelTestAccess
     static QTimer *frameTimer(const KXActionCanvasLabel &cell) { return cell.picture().motionGraphTimer.data(); }
     static QMovie *movie(const KXActionCanvasLabel &cell) { return cell.picture().motionGraphMovie.data(); }
     static QImage frameImage(const KXActionCanvasLabel &cell) { return cell.picture().tmpMotionGraphImage; }
-    static QList<QPointer<QThread>> holdLoops(const KXActionCanvasLabel &cell) { return cell.runner().volumeHoldThreads; }
+    static QList<QPointer<QThread>> holdLoops(const KXActionCanvasLabel &cell) { return cell.runner().holdLoopThreads(); }
     // The hold loops of the cell that still run.
     static int runningHoldLoops(const KXActionCanvasLabel &cell)
     {
         int running = 0;
-        for (const QPointer<QThread> &thread : cell.runner().volumeHoldThreads)
+        for (const QPointer<QThread> &thread : cell.runner().holdLoopThreads())
             running += thread && thread->isRunning() ? 1 : 0;
         return running;
     }
