@@ -641,68 +641,88 @@ void KXDevice::log(const QString &text)
 
 bool KXDevice::writeNow(const ImageStruct &record, KXSendPath path)
 {
-    if (!m_open || m_stopRequested)
+    return writeNowTogether({record}, path, 0);
+}
+
+bool KXDevice::writeNowTogether(const QList<ImageStruct> &records, KXSendPath path, int pauseMs)
+{
+    if (!m_open || m_stopRequested || records.isEmpty())
         return false;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         ++m_nowPending;
     }
-    QString error;
-    KXDeviceTransport::Result result = KXDeviceTransport::Result::Error;
-    bool written = false;
-    // A media record sent now is an upload by itself, unless it belongs to one running.
-    const bool standalone = record.isUploadPayload() && !isUploading();
-    if (standalone)
-        beginUpload(record.byteSize());
+    bool allWritten = true;
+    QString lostReason;
     {
-        std::lock_guard<std::mutex> lock(m_writeMutex);
-        if (m_writable) {
-            result = m_transport->writeRecord(record, path, &error);
-            written = true;
+        // Held over all of them: neither the writer thread nor another record sent now comes in
+        // between.
+        std::lock_guard<std::mutex> writeLock(m_writeMutex);
+        for (int i = 0; i < records.size() && allWritten; ++i) {
+            const ImageStruct &record = records.at(i);
+            if (i > 0 && pauseMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+            // A media record sent now is an upload by itself, unless it belongs to one running.
+            const bool standalone = record.isUploadPayload() && !isUploading();
+            if (standalone)
+                beginUpload(record.byteSize());
+            if (!m_writable) {
+                if (standalone)
+                    failUpload(QStringLiteral("device not writable"));
+                allWritten = false;
+                break;
+            }
+            QString error;
+            const KXDeviceTransport::Result result = m_transport->writeRecord(record, path, &error);
+            afterUploadWrite(record, result, error, standalone);
+            switch (result) {
+            case KXDeviceTransport::Result::Ok:
+            case KXDeviceTransport::Result::Timeout:
+                if (KXDeviceOperation::isOperation(record, KXDeviceOperation::UploadFinished)) {
+                    const KXTransportSettings config = settings();
+                    if (config.supportDisplayLogoAfterUpload) {
+                        {
+                            std::lock_guard<std::mutex> lock(m_timerMutex);
+                            m_refreshDeadline = steadyMs() + config.displayLogoMs;
+                        }
+                        wakeReader();
+                    }
+                }
+                break;
+            case KXDeviceTransport::Result::Pending:
+                if (!m_silent)
+                    emit sigErrorIOPending(error);
+                allWritten = false;
+                break;
+            case KXDeviceTransport::Result::TooLarge:
+                allWritten = false;
+                break;
+            case KXDeviceTransport::Result::Error:
+                lostReason = error.isEmpty() ? QStringLiteral("write error") : error;
+                allWritten = false;
+                break;
+            }
         }
     }
-    if (written)
-        afterUploadWrite(record, result, error, standalone);
-    else if (standalone)
-        failUpload(QStringLiteral("device not writable"));
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         --m_nowPending;
     }
     m_queueChanged.notify_all();
-    if (!written)
-        return false;
-    switch (result) {
-    case KXDeviceTransport::Result::Ok:
-    case KXDeviceTransport::Result::Timeout:
-        if (KXDeviceOperation::isOperation(record, KXDeviceOperation::UploadFinished)) {
-            const KXTransportSettings config = settings();
-            if (config.supportDisplayLogoAfterUpload) {
-                {
-                    std::lock_guard<std::mutex> lock(m_timerMutex);
-                    m_refreshDeadline = steadyMs() + config.displayLogoMs;
-                }
-                wakeReader();
-            }
-        }
-        return true;
-    case KXDeviceTransport::Result::Pending:
-        if (!m_silent)
-            emit sigErrorIOPending(error);
-        return false;
-    case KXDeviceTransport::Result::TooLarge:
-        return false;
-    case KXDeviceTransport::Result::Error:
-        requestStop(StopKind::Lost, error.isEmpty() ? QStringLiteral("write error") : error);
-        return false;
-    }
-    return false;
+    if (!lostReason.isEmpty())
+        requestStop(StopKind::Lost, lostReason);
+    return allWritten;
 }
 
 bool KXDevice::sendRecordNow(const ImageStruct &record, bool flag)
 {
     Q_UNUSED(flag)
     return writeNow(record, KXSendPath::Now);
+}
+
+bool KXDevice::sendRecordsNowTogether(const QList<ImageStruct> &records, int pauseMs)
+{
+    return writeNowTogether(records, KXSendPath::Now, pauseMs);
 }
 
 bool KXDevice::sendLongNow(const ImageStruct &record, int flag)

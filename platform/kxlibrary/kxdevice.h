@@ -81,6 +81,11 @@ public:
     // Records. Each returns false, and sends nothing, when the device is not open.
     bool sendRecordNow(const ImageStruct &record, bool flag = false);
     bool sendLongNow(const ImageStruct &record, int flag = 0);
+    // Records that belong together (a picture's header and its bytes) sent now, one right after
+    // the other: nothing queued, and no other record sent now, comes in between. Each waits
+    // `pauseMs` after the one before it, for a device that takes the second a while after the
+    // first. False when one of them could not be written (the rest are not sent then).
+    bool sendRecordsNowTogether(const QList<ImageStruct> &records, int pauseMs = 0);
     bool queueRecords(const QList<ImageStruct> &records, int flag = 0);
     // Returns the number of queued records dropped.
     int clearPendingRecords();
@@ -199,6 +204,7 @@ private:
     enum class StopKind { None, Closed, Lost };
 
     bool writeNow(const ImageStruct &record, KXSendPath path);
+    bool writeNowTogether(const QList<ImageStruct> &records, KXSendPath path, int pauseMs);
     bool enqueue(const QList<ImageStruct> &records);
     int dropQueued(const std::function<bool(const ImageStruct &)> &match);
     void requestStop(StopKind kind, const QString &reason);

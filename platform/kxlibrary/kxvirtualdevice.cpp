@@ -781,11 +781,19 @@ KXDeviceTransport::Result KXVirtualDevice::takeInput(KXInputUnit *unit, int time
         }
         if (deadline.hasExpired())
             return KXDeviceTransport::Result::Timeout;
+        m_readerWaiting = true;
         if (deadline.isForever())
             m_inputReady.wait(lock);
         else
             m_inputReady.wait_for(lock, std::chrono::milliseconds(qMax<qint64>(1, deadline.remainingTime())));
+        m_readerWaiting = false;
     }
+}
+
+bool KXVirtualDevice::isInputHandedOver() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_input.empty() && (m_readerWaiting || !m_attached);
 }
 
 void KXVirtualDevice::interruptInput()

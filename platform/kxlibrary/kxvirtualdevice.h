@@ -137,6 +137,9 @@ public:
     bool tapStrip(int position, QString *error = nullptr);
     // A swipe along the strip, on the strips that report swipes as key codes.
     bool swipeStrip(bool left, QString *error = nullptr);
+    // Whether the connection's reader has taken every input made so far and handed it on: none
+    // is waiting, and the reader is back waiting for more (or the device is not open).
+    bool isInputHandedOver() const;
     const KXModelInfo &modelInfo() const { return m_info; }
     bool touchScreen(int x, int y, QString *error = nullptr);
     bool sendReport(const QByteArray &report, QString *error = nullptr);
@@ -178,6 +181,7 @@ private:
     std::condition_variable m_inputReady;
     std::deque<KXInputUnit> m_input;
     bool m_interrupt = false;
+    bool m_readerWaiting = false;
     bool m_present = true;
     bool m_attached = false;
     QString m_firmwareVersion = QStringLiteral("V3.0.0");

@@ -31,6 +31,8 @@ public:
     void initUser();
     QPointer<KXHttpRequest> createHttpRequest();
     bool isLogin() const { return m_isLogin; }
+    // The account's requests that wait for their answers.
+    int requestsUnderWay() const { return int(m_requests.size()); }
     QJsonObject getInfo() const { return m_accountInfo; }
     QPointer<QWebSocket> getMarketplaceWebSocket() const { return m_webSocket; }
     void createUser();

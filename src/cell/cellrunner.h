@@ -313,6 +313,8 @@ public:
     bool takeKnobSwitchTurn();
     bool isKnobSwitchGuarded() const;
     bool GetIsOnKeyDown() const;
+    // The threads of the volume hold loops started, running or ended.
+    QList<QPointer<QThread>> holdLoopThreads() const { return volumeHoldThreads; }
     // Serialises the use of the press-effect movie (the picture's backgroundMotionGraphMovie).
     QRecursiveMutex &pressEffectLock() { return pressEffectMutex; }
 

@@ -147,6 +147,7 @@ protected:
     bool backgroundThreadStop = false;
     int effectTailFrames = 24;      // frameless passes after a release before the sender waits
     int effectTailCount = 0;
+    bool frameSenderWaiting = false; // the sender has sent its last frame and waits for the next
     QThread *backgroundThread = nullptr;
 
     // Background video decoder threads (top area, bottom area, whole screen): made by the

@@ -185,8 +185,9 @@ void KXDeviceDisplayWidget::onSendData2Dev_Vedio(QImage image, float x, float y,
     const QByteArray header = constructImageData_BackGround(image, int(x), int(y), bytes, 0, false);
     if (header.isEmpty() || bytes.isEmpty())
         return;
-    dev->sendNow(DevicePacket::record(header));
-    dev->sendNow(DevicePacket::imageBytesRecord(bytes, 0));
+    // The header and its bytes go together: a key picture written between them would be taken
+    // for the frame's bytes.
+    dev->sendRecordsNowTogether({DevicePacket::record(header), DevicePacket::imageBytesRecord(bytes, 0)});
     // The program-wide estimate the animation pacing reads: bytes / 1024 + 3 per frame.
     packetsNumber += quint32(bytes.size() / 1024) + 3;
 }
@@ -200,11 +201,9 @@ void KXDeviceDisplayWidget::SendData2Dev_BackGround(QImage image, float x, float
     const QByteArray header = constructImageData_BackGround(image, int(x), int(y), bytes, top ? 1 : 2, false);
     if (header.isEmpty() || bytes.isEmpty())
         return;
-    device->sendNow(DevicePacket::record(header));
-    // The device takes the picture only some time after its header; the lock keeps any other
-    // send of the views from coming between the two.
-    QThread::msleep(50);
-    device->sendNow(DevicePacket::imageBytesRecord(bytes, 1));
+    // The device takes the picture only some time after its header; nothing else the device is
+    // sent comes between the two.
+    device->sendRecordsNowTogether({DevicePacket::record(header), DevicePacket::imageBytesRecord(bytes, 1)}, 50);
 }
 
 void KXDeviceDisplayWidget::SendTouchbarData(QImage image, float x, float y, bool area, KXDevice *device)
@@ -217,8 +216,7 @@ void KXDeviceDisplayWidget::SendTouchbarData(QImage image, float x, float y, boo
     const QByteArray header = constructImageData_BackGround(image, int(x), int(y), bytes, area ? 1 : 0, true);
     if (header.isEmpty() || bytes.isEmpty())
         return;
-    device->sendNow(DevicePacket::record(header));
-    device->sendNow(DevicePacket::imageBytesRecord(bytes, 1));
+    device->sendRecordsNowTogether({DevicePacket::record(header), DevicePacket::imageBytesRecord(bytes, 1)});
 }
 
 void KXDeviceDisplayWidget::SendClear_BackGround(int area, KXDevice *device)
@@ -365,10 +363,13 @@ void KXDeviceDisplayWidget::backgroundSenderLoop()
             if (backgroundThreadStop)
                 return;
             if (frameQueue.isEmpty() && keysReleased) {
-                if (effectTailCount > effectTailFrames)
+                if (effectTailCount > effectTailFrames) {
+                    frameSenderWaiting = true;
                     frameQueueCondition.wait(&frameQueueMutex);
-                else
+                    frameSenderWaiting = false;
+                } else {
                     ++effectTailCount;
+                }
             }
             if (backgroundThreadStop)
                 return;

@@ -63,6 +63,8 @@ public:
     static void setWebIconTimeout(int milliseconds);
     static constexpr qint64 WebIconMaxBytes = 1 << 20;
     static constexpr int WebIconMaxHops = 5;
+    // Whether a web-icon chain is under way: a request out, or its next step on its way.
+    bool isFetchingWebIcon() const;
 
     QPushButton *gearButton() const { return gear; }
     douBaoAIFeaturePage *aiPage() const { return aiFeaturePage; }
@@ -125,6 +127,7 @@ private:
     bool pressedLook = false;
     // The web-icon request running; a new one, another cell or the label going ends it.
     QPointer<QNetworkReply> webIconReply;
+    int webIconStepsPending = 0;
     QString droppedFilePath;
     douBaoAIFeaturePage *aiFeaturePage = nullptr;
     // The cell a web-icon chain was started for; a reply for another cell is dropped.

@@ -94,6 +94,11 @@ void KXActionPropertyInspectorLabel::tryToGetWebUrlIcon(const QString &url, QStr
     webIconRequest(text, false, previousScheme, 0);
 }
 
+bool KXActionPropertyInspectorLabel::isFetchingWebIcon() const
+{
+    return webIconReply || webIconStepsPending > 0;
+}
+
 void KXActionPropertyInspectorLabel::tryToGetWebUrlIconUseLink(const QString &url, QString previousScheme)
 {
     webIconCell = boundCell;
@@ -114,7 +119,9 @@ void KXActionPropertyInspectorLabel::webIconRequest(const QString &text, bool pa
     const QUrl url(text, QUrl::TolerantMode);
     if (!isAllowedAddress(url)) {
         // Not fetched at all: handled like a failed request for that address.
+        ++webIconStepsPending;
         QTimer::singleShot(0, this, [=] {
+            --webIconStepsPending;
             if (!boundCell || boundCell != webIconCell)
                 return;
             if (pageRequest)
@@ -161,7 +168,13 @@ void KXActionPropertyInspectorLabel::onWebIconReply(QNetworkReply *reply, bool p
     const bool failed = reply->error() != QNetworkReply::NoError;
     const QByteArray data = failed ? QByteArray() : reply->readAll().left(WebIconMaxBytes);
 
-    auto post = [this](std::function<void()> step) { QTimer::singleShot(0, this, std::move(step)); };
+    auto post = [this](std::function<void()> step) {
+        ++webIconStepsPending;
+        QTimer::singleShot(0, this, [this, step = std::move(step)] {
+            --webIconStepsPending;
+            step();
+        });
+    };
 
     if (!failed && pageRequest) {
         const QString page = QString::fromUtf8(data);

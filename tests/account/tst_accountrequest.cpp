@@ -64,7 +64,8 @@ private slots:
         const KXAccountRequest request = KXAccountRequest::parse("kexora://x?event=" + event + "&token=tk&productID=9");
         QCOMPARE(request.dispatch(&user), accepted);
         if (!accepted) {
-            QTest::qWait(50);
+            QCOMPARE(user.requestsUnderWay(), 0);
+            QVERIFY(KXTest::drainPostedEvents());
             QVERIFY(server.requests().isEmpty());
             return;
         }
@@ -75,7 +76,7 @@ private slots:
             QTRY_COMPARE(server.requests("GET", "/user/productInfo/get/9").size(), 1);
             QTRY_VERIFY(lines.join('\n').contains("/user/productInfo/get/9  " + productRequest + "  "));
         } else {
-            QTest::qWait(50);
+            QTRY_COMPARE(user.requestsUnderWay(), 0);
             QCOMPARE(server.requests("GET", "/user/productInfo/get/9").size(), 0);
         }
     }

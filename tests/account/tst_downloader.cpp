@@ -62,7 +62,7 @@ private:
             came = true;
             fetched = {body, error};
         }, timeoutMs);
-        if (!QTest::qWaitFor([&] { return came; }, 20000))
+        if (!KXTest::waitFor([&] { return came; }, 20000))
             fetched.error = QNetworkReply::UnknownNetworkError;
         return fetched;
     }

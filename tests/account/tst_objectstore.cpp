@@ -25,7 +25,7 @@ QByteArray opensslHmac(const QByteArray &hexKey, const QByteArray &message)
     openssl.start("openssl", {"dgst", "-sha256", "-mac", "HMAC", "-macopt", "hexkey:" + QString::fromLatin1(hexKey)});
     openssl.write(message);
     openssl.closeWriteChannel();
-    openssl.waitForFinished(10000);
+    openssl.waitForFinished(KXTest::waitLimitMs);
     const QByteArray out = openssl.readAllStandardOutput().trimmed();
     return out.mid(out.lastIndexOf(' ') + 1);
 }

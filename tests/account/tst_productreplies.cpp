@@ -46,7 +46,7 @@ private:
         bool signIn()
         {
             user.setToken(QPointer<QWebSocket>(), "tok");
-            return QTest::qWaitFor([this] { return user.isLogin() && replies("/client/order/product") == 1; });
+            return KXTest::waitFor([this] { return user.isLogin() && replies("/client/order/product") == 1; });
         }
         int replies(const QString &path) const
         {
@@ -176,7 +176,8 @@ private slots:
         s.server.clearRequests();
         s.user.onGetIconPack(token, "p9");
         QTRY_COMPARE(s.replies("/user/productInfo/get/p9"), 1);
-        QTest::qWait(50);
+        // Every request the lookup brought has its answer.
+        QTRY_COMPARE(s.user.requestsUnderWay(), 0);
         const int account = s.server.requests("GET", "/user/info").size()
                             + s.server.requests("POST", "/client/order/product").size();
         QCOMPARE(account, accountRequests);
@@ -190,7 +191,8 @@ private slots:
     {
         Session s;
         s.user.onGetPlugin(QString(), "p1");
-        QTest::qWait(50);
+        QCOMPARE(s.user.requestsUnderWay(), 0);
+        QVERIFY(KXTest::drainPostedEvents());
         QVERIFY(s.server.requests().isEmpty());
         QVERIFY(s.printed.isEmpty());
     }
@@ -268,7 +270,7 @@ private slots:
         s.server.route("GET", "/user/info", broken);
         s.user.loginWidthToken("tok");
         QTRY_COMPARE(s.server.requests("GET", "/user/info").size(), 2);
-        QTest::qWait(100);
+        QTRY_COMPARE(s.user.requestsUnderWay(), 0);
         QVERIFY(s.user.isLogin());
     }
 };

@@ -120,7 +120,7 @@ private:
         QSignalSpy done(m_content.get(), &KXPurchasedContent::installed);
         QSignalSpy failed(m_content.get(), &KXPurchasedContent::installFailed);
         m_user->startDownload(tag, id, "Shiny", m_server->url(path), update);
-        return QTest::qWaitFor([&] { return done.count() + failed.count() > 0; }, 10000) && done.count() == 1;
+        return KXTest::waitFor([&] { return done.count() + failed.count() > 0; }, 10000) && done.count() == 1;
     }
 
 private slots:
@@ -343,10 +343,11 @@ private slots:
         });
         m_user->startDownload("getKexoraPlugin", "slow", "Slow", m_server->url("/files/Slow.kxplugin"), false);
         QTRY_VERIFY(cancelled);
-        QTest::qWait(300);
+        // The transfer has stopped, and what it told on its way out has been heard.
+        QTRY_VERIFY(!m_content->isRunning("slow"));
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(installed.count(), 0);
         QCOMPARE(failed.count(), 0);
-        QVERIFY(!m_content->isRunning("slow"));
         QCOMPARE(leftovers("plugins", {}), QStringList());
     }
 
@@ -415,11 +416,11 @@ private slots:
 
         m_content->checkFrontPlugins(m_user.get(), QJsonObject{{"id", "scene"}, {"frontPlugin", "have;need;;buy"}});
 
-        QVERIFY(QTest::qWaitFor([&] { return !browser.urls().isEmpty(); }, 10000));
+        QVERIFY(KXTest::waitFor([&] { return !browser.urls().isEmpty(); }, 10000));
         const auto batch = m_server->requests("GET", "/user/productInfo/getBatch");
         QCOMPARE(batch.size(), 1);
         QCOMPARE(batch.first().query, QString("productIds=have,need,,buy"));
-        QVERIFY(QTest::qWaitFor([&] { return installed.count() == 1; }, 10000));
+        QVERIFY(KXTest::waitFor([&] { return installed.count() == 1; }, 10000));
         QVERIFY(QFileInfo::exists(appData("plugins/Need.kxPlugin/manifest.json")));
         QCOMPARE(prompts.asked().size(), 2);
 

@@ -67,7 +67,8 @@ private slots:
         } else {
             reporter.upLoadDeviceInfo(device("SN1"));
             reporter.uploadSoftwareQuit();
-            QTest::qWait(100);
+            // Time enough for a report to reach the stand-in.
+            QVERIFY(KXTest::passDelay(300));
             QVERIFY(server.requests().isEmpty());
         }
     }
@@ -115,7 +116,7 @@ private slots:
         // Without a record nothing else is reported.
         reporter.upLoadDeviceInfo(device("SN1"));
         reporter.uploadSoftwareQuit();
-        QTest::qWait(50);
+        QVERIFY(KXTest::passDelay(300));
         QCOMPARE(server.requests().size(), 1);
     }
 

@@ -24,7 +24,7 @@ int get(const QUrl &url)
     QNetworkAccessManager network;
     QNetworkReply *reply = network.get(QNetworkRequest(url));
     QSignalSpy finished(reply, &QNetworkReply::finished);
-    finished.wait(10000);
+    finished.wait(KXTest::waitLimitMs);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     delete reply;
     return status;
@@ -83,7 +83,7 @@ private slots:
         {
             KXUser user;
             user.initUser();
-            QTest::qWait(50);
+            QCOMPARE(user.requestsUnderWay(), 0);
             QVERIFY(server.requests().isEmpty());
         }
         pointAt(server);
@@ -94,7 +94,8 @@ private slots:
         QTRY_COMPARE(server.requests().size(), 2);
         QCOMPARE(server.requests("GET", "/user/info").at(0).header("authorization"), QByteArray("saved-token"));
         QCOMPARE(server.requests("POST", "/client/order/product").size(), 1);
-        QTest::qWait(100);
+        // Both answers heard.
+        QTRY_COMPARE(user.requestsUnderWay(), 0);
         QCOMPARE(state.count(), 0); // the stand-in does not know this token
         QVERIFY(!user.isLogin());
     }
@@ -196,7 +197,7 @@ private slots:
         QNetworkAccessManager network;
         QNetworkReply *reply = network.sendCustomRequest(QNetworkRequest(url), method);
         QSignalSpy finished(reply, &QNetworkReply::finished);
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(KXTest::waitLimitMs));
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 400);
         delete reply;
         QVERIFY(receiver.isListening());
@@ -225,7 +226,7 @@ private slots:
         QTRY_COMPARE(server.requests().size(), 2);
         user.loginWidthToken(QString());
         user.setToken(QPointer<QWebSocket>(), QString());
-        QTest::qWait(100);
+        QTRY_COMPARE(user.requestsUnderWay(), 0);
         QCOMPARE(server.requests().size(), 2);
         // setToken empties the token: the account page carries none.
         user.updateLoginState(true, QJsonObject());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kxgridcells.h"
+#include "kxpadarrival.h"
 #include "kxtestenv.h"
 #include "kxwindowneighboursstandin.h"
 #include "kxviewservicesstandin.h"
@@ -236,7 +237,7 @@ inline bool keypadShowsTitle(const KXVirtualDevice &pad, int location, const QSt
 inline bool connectAndShowKeypad(Kexora &window, KXVirtualDevice &pad, const QString &model, const QString &serial)
 {
     window.connectToDevices();
-    if (!QTest::qWaitFor([&pad] { return pad.isOpen(); }, 5000))
+    if (!KXTest::waitFor([&pad] { return pad.isOpen(); }, 5000))
         return false;
     return QMetaObject::invokeMethod(&window, "onUsbDeviceChanged",
                                      Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),

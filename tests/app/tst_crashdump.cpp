@@ -173,7 +173,7 @@ private slots:
         const qint64 before = QDateTime::currentSecsSinceEpoch();
         QProcess child;
         KXAppChild::start(child, QStringLiteral("crash"), {}, env);
-        QVERIFY(child.waitForFinished(20000));
+        QVERIFY(child.waitForFinished(KXTest::waitLimitMs));
         QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), QStringLiteral("installed"));
         // The process still dies of its signal.
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
@@ -294,8 +294,8 @@ private slots:
 
         KXTest::MessageLog log({QtInfoMsg, QtCriticalMsg});
         KXCrashUpload::handleDumpCallBack(path);
-        QThreadPool::globalInstance()->waitForDone(20000);
-        QTest::qWait(200);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(KXTest::waitLimitMs));
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(server.requests.size(), 0);
         QVERIFY(QFile::exists(path + QStringLiteral(".dmp")));
         QVERIFY(log.has(QtCriticalMsg, QStringLiteral("Software dump callback!!! ") + path));

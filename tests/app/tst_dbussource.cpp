@@ -166,7 +166,7 @@ private slots:
         emitSignal(bus->services, QStringLiteral("/org/freedesktop/login1"),
                    QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), {true});
         QTRY_COMPARE(willSleep.count(), 1);
-        QTest::qWait(50);
+        QVERIFY(KXTest::drainPostedEvents());
         QVERIFY(!bus->logind.inhibitorReleased());   // still waiting for the receiver
 
         source.allowSleep();
@@ -232,7 +232,11 @@ private slots:
         emitSignal(bus->services, QStringLiteral("/org/freedesktop/login1"),
                    QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), {true});
         QTRY_COMPARE(willSleep.count(), 1);
-        QTest::qWait(50);
+        // And a second real one after it: whatever came before has been heard.
+        QSignalSpy didWake(&source, &KXSystemEventSource::didWake);
+        emitSignal(bus->services, QStringLiteral("/org/freedesktop/login1"),
+                   QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), {false});
+        QTRY_COMPARE(didWake.count(), 1);
         QCOMPARE(willSleep.count(), 1);
         QCOMPARE(locked.count(), 0);
     }
@@ -253,7 +257,12 @@ private slots:
         QDBusConnection empty = connect(QStringLiteral("empty"));
         KXDBusSystemEventSource onEmptyBus(empty, empty);
         onEmptyBus.start();
-        QTest::qWait(100);
+        // The bus answers in turn: once it has answered a call made after the source's own,
+        // the source has its answers too, and has heard them.
+        QDBusMessage ping = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                           QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+        QCOMPARE(empty.call(ping, QDBus::Block, KXTest::waitLimitMs).type(), QDBusMessage::ReplyMessage);
+        QVERIFY(KXTest::drainPostedEvents());
         QVERIFY(!onEmptyBus.holdsSleepDelay());
         QVERIFY(onEmptyBus.sessionPath().isEmpty());
 

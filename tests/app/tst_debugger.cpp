@@ -23,7 +23,7 @@ private slots:
         KXDebugger debugger;
         debugger.onPrintLog(QStringLiteral("before the first show"));
         debugger.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&debugger));
+        QVERIFY(KXTest::waitForExposed(&debugger));
         QVERIFY(lines(debugger).isEmpty());
 
         debugger.onPrintLog(QStringLiteral("<b>shown</b> as it came"));

@@ -174,7 +174,8 @@ private slots:
             QCOMPARE(packetCount(*pad.pad, info), 0);
             QTRY_COMPARE(packetCount(*pad.pad, info), 1);
         } else {
-            QTest::qWait(200);
+            // Past the 100 ms after which the keyboard is asked.
+            QVERIFY(KXTest::passDelay(200));
             QCOMPARE(packetCount(*pad.pad, info), 0);
         }
         // The keyboard's operating-system choice ends as the Mac one.
@@ -205,10 +206,14 @@ private slots:
         QTRY_VERIFY(!findTopLevel<QDialog>("KXFirstConnectionCalibration"));
         QCOMPARE(settings().value("firmwareVersion/Feflev961MAG001").toString(), open.device->getDeviceVersion());
 
-        // Connected again: no question.
+        // Connected again: no question (one would be shown from what the connection posted).
+        int again = 0;
+        answerWhenShown<QDialog>("KXFirstConnectionCalibration", [](QDialog *dialog) { dialog->reject(); }, &again);
         connected(open.device.get());
-        QTest::qWait(100);
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(shown, 1);
+        QVERIFY(!findTopLevel<QDialog>("KXFirstConnectionCalibration"));
+        QCOMPARE(again, 0);
     }
 
     // After a firmware change the device asks once for a recalibration.
@@ -226,9 +231,12 @@ private slots:
         QTRY_COMPARE(shown, 1);
         QTRY_COMPARE(calibrated.size(), 1);
 
+        int again = 0;
+        answerWhenShown<QMessageBox>("KXFirmwareCalibrationNotice", [](QMessageBox *box) { box->reject(); }, &again);
         connected(open.device.get());
-        QTest::qWait(100);
+        QVERIFY(KXTest::drainPostedEvents());
         QVERIFY(!findTopLevel<QMessageBox>("KXFirmwareCalibrationNotice"));
+        QCOMPARE(again, 0);
     }
 
     // The current device puts its state into the title; any device joins the switcher.

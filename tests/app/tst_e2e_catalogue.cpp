@@ -107,7 +107,7 @@ private slots:
         const QString place = QStringLiteral("%1,%2").arg(firstFree->record().getColumn()).arg(firstFree->record().getRow());
 
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(KXTest::waitForExposed(window.get()));
         QTreeWidgetItem *row = rowOf(tree, QStringLiteral("com.brenwick.kexora.system.website"));
         QVERIFY(row);
         QVERIFY(!row->isHidden());

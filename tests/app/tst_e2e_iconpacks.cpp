@@ -65,10 +65,10 @@ public:
     }
     bool open(const KXStore &store)
     {
-        if (!QTest::qWaitFor([&store] { return store.isListening(); }, 10000))
+        if (!KXTest::waitFor([&store] { return store.isListening(); }, 10000))
             return false;
         socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/?token=%2").arg(store.getServerPort()).arg(store.sessionToken())));
-        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000);
+        return KXTest::waitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000);
     }
     void send(const QString &module, const QString &event, const QJsonObject &payload)
     {

@@ -57,7 +57,7 @@ private:
     {
         if (!connectKeypad())
             return false;
-        if (!QTest::qWaitFor([this] { return pad->isOpen(); }))
+        if (!KXTest::waitFor([this] { return pad->isOpen(); }))
             return false;
         return QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),
@@ -180,7 +180,9 @@ private slots:
         QString error;
         QVERIFY2(pad->pressKey(location, &error), qPrintable(error));
         QTRY_COMPARE(runs.size(), 1);
-        QTest::qWait(50);
+        // The keypad's input is all in and what it posted has run.
+        QTRY_VERIFY(pad->isInputHandedOver());
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(runs.size(), 1);
         QCOMPARE(runs.first().model, model);
         QCOMPARE(runs.first().serial, serial);
@@ -304,7 +306,7 @@ private slots:
         QVERIFY(connectKeypad());
         QTRY_VERIFY(pad->isOpen());
         window->disconnectFromDevices(true);
-        QTest::qWait(100);
+        QVERIFY(KXTest::passDelay(100));
         QVERIFY(pad->isOpen());
         window->disconnectFromDevices(false);
         QTRY_VERIFY(!pad->isOpen());

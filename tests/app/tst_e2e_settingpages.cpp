@@ -116,10 +116,15 @@ private slots:
         dialog->toolButton(KXSetting::StylePage)->click();
         FontStyleGlobalWidget *style = dialog->fontStyleGlobalWidget();
         QVERIFY(style->isVisible());
-        QTest::qWait(300);
+        const auto view = window->actionCanvas()->getDeviceWidget(model, serial);
+        QVERIFY(view);
+        // What the showing of the page brought has come in (its delays, and the records).
+        QVERIFY(KXTest::passDelay(300));
+        QVERIFY(KXTest::recordsArrived(view->getCurrentDevice(), *pad));
         pad->clearLog();
         style->controls().bold->click();
-        QTest::qWait(200);
+        QVERIFY(KXTest::passDelay(200));
+        QVERIFY(KXTest::recordsArrived(view->getCurrentDevice(), *pad));
         QCOMPARE(redraws(*pad), 0);
         style->applyButton()->click();
         QTRY_VERIFY(redraws(*pad) > 0);

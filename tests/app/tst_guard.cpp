@@ -39,7 +39,7 @@ private slots:
 
         QProcess second;
         KXAppChild::start(second, QStringLiteral("guard"), {QStringLiteral("a;b"), QStringLiteral("c")});
-        QVERIFY(second.waitForFinished(20000));
+        QVERIFY(second.waitForFinished(KXTest::waitLimitMs));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 1);
         QVERIFY(QString::fromUtf8(second.readAllStandardError()).contains(QLatin1String("Another instance is already running")));
@@ -49,7 +49,7 @@ private slots:
         // instance answered, without knocking again.
         QString hex;
         QVERIFY(KXAppChild::waitForLine(first, QStringLiteral("connection"), 10000));
-        QVERIFY(first.canReadLine() || first.waitForReadyRead(10000));
+        QVERIFY(first.canReadLine() || first.waitForReadyRead(KXTest::waitLimitMs));
         const QString next = QString::fromUtf8(first.readLine()).trimmed();
         QVERIFY2(next.startsWith(QLatin1String("received ")), qPrintable(next.left(80)));
         hex = next.mid(9);
@@ -58,7 +58,7 @@ private slots:
                  QStringList({QCoreApplication::applicationFilePath(), QStringLiteral("a;b"), QStringLiteral("c")}));
 
         first.closeWriteChannel();
-        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(first.waitForFinished(KXTest::waitLimitMs));
         QCOMPARE(first.exitCode(), 0);
     }
 
@@ -85,9 +85,9 @@ private slots:
         {
             QLocalSocket sender;
             sender.connectToServer(path);
-            QVERIFY(sender.waitForConnected(5000));
+            QVERIFY(sender.waitForConnected(KXTest::waitLimitMs));
             sender.write(QByteArray(size, 'Z'));
-            sender.waitForBytesWritten(10000);
+            sender.waitForBytesWritten(KXTest::waitLimitMs);
             sender.disconnectFromServer();
         }
         QString errors;
@@ -108,9 +108,9 @@ private slots:
         {
             QLocalSocket sender;
             sender.connectToServer(path);
-            QVERIFY(sender.waitForConnected(5000));
+            QVERIFY(sender.waitForConnected(KXTest::waitLimitMs));
             sender.write("next;request");
-            QVERIFY(sender.waitForBytesWritten(5000));
+            QVERIFY(sender.waitForBytesWritten(KXTest::waitLimitMs));
             sender.disconnectFromServer();
         }
         QString hex;
@@ -120,7 +120,7 @@ private slots:
             QVERIFY(!(errors + QString::fromUtf8(first.readAllStandardError())).contains(QLatin1String("ZZZZ")));
 
         first.closeWriteChannel();
-        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(first.waitForFinished(KXTest::waitLimitMs));
         QCOMPARE(first.exitCode(), 0);
     }
 
@@ -130,7 +130,7 @@ private slots:
         KXAppChild::start(killed, QStringLiteral("guard"));
         QVERIFY(KXAppChild::waitForLine(killed, QStringLiteral("serving"), 15000));
         killed.kill();
-        QVERIFY(killed.waitForFinished(5000));
+        QVERIFY(killed.waitForFinished(KXTest::waitLimitMs));
         QVERIFY(QFileInfo::exists(KXApplication::localServerPath(KXStartup::serverName())));
 
         QProcess next;
@@ -139,7 +139,7 @@ private slots:
         QVERIFY(KXAppChild::waitForLine(next, QStringLiteral("result "), 15000, &result));
         QCOMPARE(result, QStringLiteral("0"));
         next.closeWriteChannel();
-        QVERIFY(next.waitForFinished(10000));
+        QVERIFY(next.waitForFinished(KXTest::waitLimitMs));
         QCOMPARE(next.exitCode(), 0);
     }
 
@@ -155,7 +155,7 @@ private slots:
 
         QProcess child;
         KXAppChild::start(child, QStringLiteral("guard"), {}, env);
-        QVERIFY(child.waitForFinished(20000));
+        QVERIFY(child.waitForFinished(KXTest::waitLimitMs));
         QCOMPARE(child.exitCode(), 2);
         QVERIFY(QString::fromUtf8(child.readAllStandardError()).contains(QLatin1String("Failed to start local server:")));
     }

@@ -99,7 +99,7 @@ private slots:
                 QVERIFY(control("unplug"));
                 ++bounces;
                 // Longer than the arrival delay: an open planned for the bounce would run now.
-                QTest::qWait(Kexora::timing().usbArrival + 100);
+                QVERIFY(KXTest::passDelay(Kexora::timing().usbArrival + 100));
                 QVERIFY(!pad->isOpen());
             }
 
@@ -108,8 +108,10 @@ private slots:
             QVERIFY(control("replug"));
             QTRY_VERIFY2(pad->isOpen(), qPrintable(QStringLiteral("cycle %1").arg(cycle)));
             const qint64 left = pluggedMs - plugged.elapsed();
+            // Plugged for its time: what the window's timers bring meanwhile runs before the
+            // keypad goes.
             if (left > 0)
-                QTest::qWait(int(left));
+                QVERIFY(KXTest::passDelay(int(left)));
         }
         QCOMPARE(bounces, 10);
         QCOMPARE(window->opensOfAGoneKeypad, 0);

@@ -107,7 +107,7 @@ private slots:
         QTRY_COMPARE(shown, 1);
         QCOMPARE(buttonText, QString("Switch to Russian"));
         QVERIFY(cancelHidden);
-        QTest::qWait(50);
+        QVERIFY(KXTest::passDelay(50));
         QCOMPARE(exits, 0);
         QCOMPARE(Utilities::getLanguage(KXCoreConfiguration::getSoftwareUUID()), languageBefore);
 
@@ -131,7 +131,7 @@ private slots:
 
         // Nothing more is asked or connected before the process has gone.
         window->connectToDevice(0x300, 0x1020, "RU0002");
-        QTest::qWait(60);
+        QVERIFY(KXTest::passDelay(60));
         QCOMPARE(shown, 1);
         window.reset();
         QCOMPARE(restarts, 1);

@@ -39,7 +39,7 @@ private slots:
         QVERIFY(window.streamingActions()->youTubePanel());
         // The panels rest on their own shelf until a form shows them.
         QVERIFY(!window.isAncestorOf(obs));
-        QTest::qWait(50);
+        QVERIFY(KXTest::passDelay(50));
         QVERIFY(!obs->client()->isConnected());
         QCOMPARE(obs->findChild<QLabel *>("status")->text(),
                  LanguageUtilities::instance()->getTranslation("NotConnectWithOBS", "未与 OBS Studio 建立连接", QString()));

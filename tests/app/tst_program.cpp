@@ -69,7 +69,7 @@ private slots:
         QVERIFY(all.contains(QLatin1String("] Info: \"--RunInBackground\"\r\n")));
 
         first.terminate();
-        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(first.waitForFinished(KXTest::waitLimitMs));
     }
 };
 

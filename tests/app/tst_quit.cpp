@@ -261,7 +261,7 @@ private slots:
         window.resize(1300, 900);
         QWidget other;
         other.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(KXTest::waitForExposed(&window));
 
         QVERIFY(!window.close());
         QVERIFY(!window.isVisible());
@@ -308,7 +308,8 @@ private slots:
         });
         Kexora window;
         QVERIFY(!answer->shown);   // never inside the constructor
-        QTest::qWait(300);
+        // Past the statement's 50 ms.
+        QVERIFY(KXTest::passDelay(300));
         QCOMPARE(answer->shown, shown);
         QCOMPARE(exits, quits ? QList<int>{0} : QList<int>());
     }
@@ -319,7 +320,8 @@ private slots:
         Kexora::timing().disclaimer = 10;
         auto answer = answerNextDialog([](QDialog *dialog) { dialog->reject(); });
         Kexora window;
-        QTest::qWait(150);
+        // Past the 10 ms after which the statement would come.
+        QVERIFY(KXTest::passDelay(150));
         QVERIFY(!answer->shown);
         QVERIFY(exits.isEmpty());
     }
@@ -328,7 +330,7 @@ private slots:
     {
         Kexora window;
         window.showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(KXTest::waitForExposed(&window));
         window.setWindowState(Qt::WindowMinimized);
         QTRY_VERIFY(window.isMinimized());
         QVERIFY(QMetaObject::invokeMethod(&window, "showKexora"));

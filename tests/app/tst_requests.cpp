@@ -5,6 +5,7 @@
 
 #include "app/kxapplication.h"
 #include "app/kxstartup.h"
+#include "common/uiprompts.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 
@@ -135,8 +136,10 @@ private slots:
         QVERIFY(KXTest::makeZip(package, {{"manifest.json", actionManifest("Evil", "Keypad")},
                                           {"../../outside.txt", "x"}}));
         QSignalSpy copied(window.get(), &Kexora::sigActionPackageCopied);
+        UiPrompts::Script prompts;
         window->restoreWindow("exe;" + package);
-        QTest::qWait(1500);
+        // The refusal is told; by then nothing was copied.
+        QTRY_VERIFY(!prompts.asked().isEmpty());
         QCOMPARE(copied.count(), 0);
         QVERIFY(window->copyRecordList()->isEmpty());
         QVERIFY(!QFileInfo::exists(QDir::tempPath() + "/outside.txt"));
@@ -198,8 +201,9 @@ private slots:
         const QString text = QString::fromUtf8(entry.readAll());
         QVERIFY2(text.contains("MimeType=x-scheme-handler/kexora;"), qPrintable(text));
         QVERIFY2(text.contains("Exec=\"" + files.filePath("my \\\"apps\\\"/kexora") + "\" %u"), qPrintable(text));
+        // An hour back: a file written again would carry the time of now.
+        QVERIFY(entry.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
         const QDateTime written = QFileInfo(path).lastModified();
-        QTest::qWait(20);
         QCOMPARE(KXStartup::registerUrlScheme(program), path);
         QCOMPARE(QFileInfo(path).lastModified(), written);
     }

@@ -375,7 +375,7 @@ private slots:
         Kexora window;
         window.setWindowOpacity(0.0);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(KXTest::waitForExposed(&window));
 
         AppTest::LogCapture log;
         window.runInBackground({QStringLiteral("app?event=login&token=SECRET1"),
@@ -394,7 +394,8 @@ private slots:
         Kexora window;
         window.show();
         window.runInBackground({QStringLiteral("a"), QStringLiteral("b")});
-        QTest::qWait(100);
+        // Past the 20 ms after which it would hide.
+        QVERIFY(KXTest::passDelay(100));
         QVERIFY(window.isVisible());
     }
 };

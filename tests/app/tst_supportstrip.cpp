@@ -431,7 +431,8 @@ private slots:
         QVERIFY(popup->isVisible());
         enter(popup);
         QVERIFY(!popup->hideTimer()->isActive());
-        QTest::qWait(200);
+        // Past the 100 ms.
+        QVERIFY(KXTest::passDelay(200));
         QVERIFY(popup->isVisible());
 
         // Leaving the pop-up hides it 100 ms later.

@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("connectToDevices")), 0);
         QTRY_COMPARE(count(QStringLiteral("connectToDevices")), 1);
         QVERIFY(notBefore(since, wakeDelay));
-        QTest::qWait(wakeDelay);
+        QVERIFY(KXTest::passDelay(wakeDelay));
         QCOMPARE(count(QStringLiteral("connectToDevices")), 1);
     }
 
@@ -116,7 +116,7 @@ private slots:
         source->lock();
         source->sleep();
         source->wake();
-        QTest::qWait(wakeDelay * 2);
+        QVERIFY(KXTest::passDelay(wakeDelay * 2));
         QCOMPARE(count(QStringLiteral("connectToDevices")), 0);
         source->unlock();
         QTRY_COMPARE(count(QStringLiteral("connectToDevices")), 1);
@@ -138,7 +138,7 @@ private slots:
             source->sleep();
         else
             source->lock();
-        QTest::qWait(wakeDelay * 2);
+        QVERIFY(KXTest::passDelay(wakeDelay * 2));
         QCOMPARE(count(QStringLiteral("connectToDevices")), 0);
     }
 
@@ -152,7 +152,7 @@ private slots:
         source->wake();
         QTRY_COMPARE(count(QStringLiteral("connectToDevices")), 1);
         QVERIFY(notBefore(since, wakeDelay));
-        QTest::qWait(wakeDelay * 2);
+        QVERIFY(KXTest::passDelay(wakeDelay * 2));
         QCOMPARE(count(QStringLiteral("connectToDevices")), 1);
     }
 
@@ -193,9 +193,10 @@ private slots:
         QList<RecordingKexora::Call> afterwards;
         window->sink = &afterwards;
         window.reset();
-        QTest::qWait(wakeDelay * 2);   // nothing may run on the deleted window
+        // Nothing may run on the deleted window, once its delays were due.
+        QVERIFY(KXTest::passDelay(wakeDelay * 2));
         KXDeviceMonitor::instance()->notify(int(row.vid), int(row.pid), QStringLiteral("SN-2"), false);
-        QTest::qWait(50);
+        QVERIFY(KXTest::passDelay(arrivalDelay * 2));
         QVERIFY(afterwards.isEmpty());
     }
 
@@ -209,7 +210,7 @@ private slots:
         QTRY_COMPARE(count(QStringLiteral("connectToDevices")), 1);
         window->hide();
         window->show();
-        QTest::qWait(300);
+        QVERIFY(KXTest::passDelay(Kexora::timing().firstEnumeration * 2));
         QCOMPARE(count(QStringLiteral("connectToDevices")), 1);
     }
 };

@@ -46,7 +46,7 @@ private slots:
             threads->insert(QThread::currentThread());
             ++*runs;
         });
-        QTest::qWait(40);
+        QVERIFY(KXTest::passDelay(40));
         // None at start; on a loaded machine the wait may outlast the interval, so only judge
         // while it did not.
         const int early = runs->load();
@@ -62,7 +62,8 @@ private slots:
         Kexora::stopRepeatingWorker(worker);
         QCOMPARE(worker, nullptr);
         const int stopped = runs->load();
-        QTest::qWait(200);
+        // Past two of its intervals.
+        QVERIFY(KXTest::passDelay(200));
         QCOMPARE(runs->load(), stopped);
     }
 

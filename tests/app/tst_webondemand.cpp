@@ -77,7 +77,7 @@ private slots:
             window.setGlobalCefContext(context);
             window.setWindowOpacity(0.0);
             window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(KXTest::waitForExposed(&window));
             QCoreApplication::processEvents();
 
             QVERIFY(!context->isEngineStarted());

@@ -6,8 +6,10 @@
 // never install a production piece themselves: only the seams that would leave the test process
 // (ending the event loop, starting the program again) and the desktop's D-Bus are stood in for.
 
+#include "kxpadarrival.h"
 #include "kxtestenv.h"
 
+#include "account/kxuserinfoanddeviceinfoupload.h"
 #include "app/kexora.h"
 #include "app/kexoradevicerules.h"
 #include "app/kxassembly.h"
@@ -149,6 +151,14 @@ inline bool control(const QJsonObject &request, QJsonObject *answer = nullptr)
     return object.value(QStringLiteral("ok")).toBool();
 }
 
+// Returns once the window has handled every input the keypad made so far: the connection's
+// reader took it all and handed it on, and the window served what that posted.
+inline bool inputHandled(const QString &serial)
+{
+    const auto pad = KXVirtualDevices::find(serial);
+    return pad && KXTest::waitFor([&pad] { return pad->isInputHandedOver(); }) && KXTest::drainPostedEvents();
+}
+
 // The first start's question about usage reports, while it is shown; it comes a moment after
 // the first keypad is taken in.
 inline QMessageBox *usageQuestion()
@@ -161,11 +171,14 @@ inline QMessageBox *usageQuestion()
     return nullptr;
 }
 
-// Waits a while for the first start's question and answers it No, as a user who wants on with
-// the window would: a test that opens menus has it out of the way first.
+// Waits for the first start's question and answers it No, as a user who wants on with the
+// window would: a test that opens menus has it out of the way first. Once the question has been
+// answered it is not asked again, and nothing is waited for.
 inline void dismissUsageQuestion()
 {
-    if (QTest::qWaitFor([] { return usageQuestion() != nullptr; }, 10000))
+    if (KXUserInfoAndDeviceInfoUpload::consentAnswered())
+        return;
+    if (KXTest::waitFor([] { return usageQuestion() != nullptr; }))
         usageQuestion()->reject();
 }
 
@@ -194,7 +207,7 @@ public:
     {
         QPointer<KXDeviceDisplayWidget> view;
         const auto pad = KXVirtualDevices::find(serial);
-        const bool open = QTest::qWaitFor(
+        const bool open = KXTest::waitFor(
             [&] {
                 view = m_window->actionCanvas()->getDeviceWidget(model, serial);
                 return view && pad && pad->isOpen();

@@ -25,9 +25,11 @@
 #include "devicemodel/inputmodels.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/touchstripgeometry.h"
+#include "device/touchstripgestures.h"
 #include "edition/devicedatasheet.h"
 #include "devicemodel/utilities_keylayout.h"
 #include "kxlibrary/kxplatformrecorder.h"
+#include "plugin/plugincode.h"
 #include "profile/kxprofilemanager.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
 
@@ -216,6 +218,20 @@ inline int knobPressCode(const QString &model, const KXCellRecord &record)
     return -1;
 }
 
+// Whether the plugin the window started for an action has connected; true for an action that
+// no started plugin runs.
+inline bool pluginConnectedFor(const QString &uuid)
+{
+    KXPluginManager *manager = KXPluginManager::existingInstance();
+    if (!manager)
+        return true;
+    const QString folder = manager->findPluginPathByUUID(uuid);
+    if (folder.isEmpty())
+        return true;
+    const PluginCode code = manager->getPluginCode(QString(), folder);
+    return !(code.process || code.webView) || code.connected;
+}
+
 // Presses a key (press, then release) or turns a knob both ways and presses it. Empty when the
 // keypad took every event, else what it answered.
 inline QString press(KXDeviceDisplayWidget *view, const QString &serial, const KXCellRecord &record)
@@ -239,7 +255,8 @@ inline QString press(KXDeviceDisplayWidget *view, const QString &serial, const K
         if (!Assembled::control(event, &answer))
             return answer.value(QStringLiteral("error")).toString();
         // The keypad's reader thread hands each event to the window.
-        QTest::qWait(80);
+        if (!Assembled::inputHandled(serial))
+            return QStringLiteral("the window did not take the keypad's event");
     }
     return QString();
 }
@@ -251,7 +268,9 @@ inline QString tap(const QString &serial, const KXActionCanvasLabel *item)
     QJsonObject answer;
     if (!Assembled::control({{"cmd", "tap"}, {"serial", serial}, {"x", x}}, &answer))
         return answer.value(QStringLiteral("error")).toString();
-    QTest::qWait(200);
+    // The strip lets its item go a moment after the finger.
+    if (!Assembled::inputHandled(serial) || !KXTest::passDelay(2 * TouchStripGestures::DefaultReleaseDelayMs))
+        return QStringLiteral("the window did not take the tap");
     return QString();
 }
 
@@ -271,11 +290,11 @@ inline bool returnTo(Kexora *window, KXDeviceDisplayWidget *view, const QString 
         window->profilePanel()->onSwitchProfile(view->getCurrentDeviceUUID(), position.mainProfileName, serial);
     else if (!pages.contains(now.currentProfileName))
         view->displayParentWidget(ActionData(QJsonObject{{"UUID", "com.brenwick.kexora.profile.backtoparent"}}));
-    if (!QTest::qWaitFor([&] { return view->pagePosition().mainProfileName == position.mainProfileName; }, 5000))
+    if (!KXTest::waitFor([&] { return view->pagePosition().mainProfileName == position.mainProfileName; }))
         return false;
     if (!same())
         view->gotoPage(int(pages.indexOf(position.currentProfileName)) + 1);
-    return QTest::qWaitFor(same, 5000);
+    return KXTest::waitFor(same);
 }
 
 // The walk over every offered action of a model; it fails the running test through the QTest
@@ -365,7 +384,7 @@ public:
                 const int stripItems = strip ? int(strip->getListLable().size()) : 0;
                 QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(row).center());
                 KXActionCanvasLabel *placed = nullptr;
-                (void)QTest::qWaitFor([&] {
+                (void)KXTest::waitFor([&] {
                     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
                         if (cell->record().getThisActionUUID() == uuid && !before.contains(cell->record().getActionData().ActionID))
                             placed = cell;
@@ -388,6 +407,9 @@ public:
                 }
                 if (keysChosenByUser(uuid))
                     chooseKey(placed->record());
+                // The window starts its plugins beside the keypads; a press before the action's
+                // plugin has connected would find it not running yet.
+                QVERIFY2(KXTest::waitFor([&uuid] { return pluginConnectedFor(uuid); }), qPrintable(uuid + QStringLiteral(": its plugin did not connect")));
                 // What the press leaves in the log, up to the key being free again.
                 auto log = std::make_unique<Assembled::Log>();
                 const QString refused = onStrip ? tap(serial, placed) : press(view, serial, placed->record());

@@ -346,10 +346,11 @@ inline QStringList inMenu(QMenu *menu, const QString &where)
     const bool wasShown = menu->isVisible();
     if (!wasShown) {
         menu->popup(QPoint(0, 0));
-        if (!QTest::qWaitForWindowExposed(menu))
+        if (!KXTest::waitForExposed(menu))
             return {where + QStringLiteral(": the menu did not open")};
     }
-    QTest::qWait(50);
+    if (!KXTest::settle())
+        return {where + QStringLiteral(": the menu was not laid out")};
     const QImage picture = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const qreal scale = picture.devicePixelRatio();
     QList<QMenu *> submenus;
@@ -396,7 +397,7 @@ inline QStringList inMenu(QMenu *menu, const QString &where)
             QTest::mouseMove(menu, row.center());
             if (attempt > 0)
                 QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, row.center());
-            opened = QTest::qWaitFor([submenu] { return submenu->isVisible(); }, 2000);
+            opened = KXTest::waitFor([submenu] { return submenu->isVisible(); });
         }
         if (!opened) {
             found << where + QStringLiteral(": the submenu \"%1\" did not open (its entry at %2,%3 %4 x %5 of a menu of %6 x %7)")

@@ -332,7 +332,7 @@ inline QStringList inMenu(QMenu *menu)
     const bool wasShown = menu->isVisible();
     if (!wasShown) {
         menu->popup(QPoint(0, 0));
-        if (!QTest::qWaitForWindowExposed(menu))
+        if (!KXTest::waitForExposed(menu))
             return {QStringLiteral("menu \"%1\" did not open").arg(menu->title())};
     }
     const QImage picture = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);

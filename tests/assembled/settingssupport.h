@@ -22,7 +22,7 @@ inline KXSetting *open(const Assembled::Window &window)
     }
     QTest::mouseClick(button, Qt::LeftButton);
     KXSetting *dialog = KXSetting::GetInstance();
-    if (!dialog || !QTest::qWaitFor([dialog] { return dialog->isVisible(); }, 5000))
+    if (!dialog || !KXTest::waitFor([dialog] { return dialog->isVisible(); }, 5000))
         return nullptr;
     return dialog;
 }
@@ -40,7 +40,7 @@ inline bool showTab(KXSetting *dialog, const QString &tab)
 // Once the window has taken the keypad in, the dialog acts on it.
 inline bool waitForDialogDevice(const QString &serial)
 {
-    return QTest::qWaitFor(
+    return KXTest::waitFor(
         [&] {
             KXSetting *dialog = KXSetting::GetInstance();
             return dialog && dialog->currentDevice() && dialog->currentDevice()->getSerialNumber() == serial;

@@ -62,9 +62,9 @@ private slots:
         prompts.then(UiPrompts::Answer::press(QMessageBox::StandardButton(answer)));
         handOver(window, address ? QStringLiteral("kexora://") + package : package);
         if (imported)
-            QTRY_VERIFY_WITH_TIMEOUT(profileListed(QStringLiteral("Linked one")), 10000);
+            QTRY_VERIFY(profileListed(QStringLiteral("Linked one")));
         else
-            QTest::qWait(1000);
+            QVERIFY(KXTest::passDelay(1000));
         QCOMPARE(profileListed(QStringLiteral("Linked one")), imported);
         QCOMPARE(prompts.asked().size(), address ? 1 : 0);
         if (address) {

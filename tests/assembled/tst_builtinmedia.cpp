@@ -24,7 +24,7 @@ class TestBuiltinMedia : public QObject
     static Library *openedLibrary()
     {
         Library *found = nullptr;
-        (void)QTest::qWaitFor([&] {
+        (void)KXTest::waitFor([&] {
             for (QWidget *widget : QApplication::topLevelWidgets()) {
                 if (auto *library = qobject_cast<Library *>(widget); library && library->isVisible())
                     found = library;
@@ -90,7 +90,7 @@ class TestBuiltinMedia : public QObject
         bool open()
         {
             KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Givram562E"), QStringLiteral("FX000001"));
-            if (!view || !QTest::qWaitFor([&] { return (cell = placedCell(view)) != nullptr; }, 5000)) {
+            if (!view || !KXTest::waitFor([&] { return (cell = placedCell(view)) != nullptr; }, 5000)) {
                 why = QStringLiteral("no keypad view with the placed key");
                 return false;
             }
@@ -101,7 +101,7 @@ class TestBuiltinMedia : public QObject
                 why = QStringLiteral("no library; the menu offered: ") + entries.join(QStringLiteral(", "));
                 return false;
             }
-            if (!QTest::qWaitFor([this] { return library->thumbnailsLoaded(); }, 5000)) {
+            if (!KXTest::waitFor([this] { return library->thumbnailsLoaded(); }, 5000)) {
                 why = QStringLiteral("the thumbnails did not load");
                 return false;
             }

@@ -3,7 +3,6 @@
 
 #include "profileui/kxpages.h"
 
-#include <QElapsedTimer>
 
 // The keys stay drawn on the canvas through what the user does next to them: a double-click
 // placement (which marks the new key for a while) and a switch of the action list's tab. The
@@ -67,23 +66,23 @@ class TestCanvasDrawn : public QObject
         view = window->waitForKeypad(model, kSerial);
         QVERIFY(view);
         QTRY_VERIFY(!placedKeys(view).isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(undrawnKeys(window->get(), placedKeys(view)).isEmpty(), 20000);
-        // Whatever the start still had to do is over.
-        QTest::qWait(1500);
+        QTRY_VERIFY(undrawnKeys(window->get(), placedKeys(view)).isEmpty());
+        // Whatever the start still had to do (its delays of up to 0.8 s) is over.
+        QVERIFY(KXTest::passDelay(1500));
     }
 
     // The keys that were drawn before a step stay drawn at every look during the next moments.
     void checkStaysDrawn(const char *step, const QList<QPointer<KXActionCanvasLabel>> &keys)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 1500) {
-            QCoreApplication::processEvents();
-            const QStringList undrawn = undrawnKeys(window->get(), keys);
-            QVERIFY2(undrawn.isEmpty(), qPrintable(QStringLiteral("%1, after %2 ms: %3")
-                                                       .arg(QLatin1String(step)).arg(clock.elapsed()).arg(undrawn.join(", "))));
-            QTest::qWait(20);
-        }
+        // A look after every turn of the event loop, until the delays the step may have set
+        // (up to 1.5 s) are past.
+        QStringList undrawn;
+        qint64 after = 0;
+        QVERIFY2(KXTest::holdsThrough(1500, [&] {
+                     undrawn = undrawnKeys(window->get(), keys);
+                     return undrawn.isEmpty();
+                 }, &after),
+                 qPrintable(QStringLiteral("%1, after %2 ms: %3").arg(QLatin1String(step)).arg(after).arg(undrawn.join(", "))));
     }
 
 private slots:

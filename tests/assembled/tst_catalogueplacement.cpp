@@ -171,7 +171,7 @@ private slots:
                      qPrintable(text));
             QCOMPARE(locationsOf(view, uuid), before);
         }
-        QTest::qWait(200);
+        QVERIFY(KXTest::passDelay(200));
         QCOMPARE(pageBar->pageCount, pagesBefore);
         QCOMPARE(pageBar->selectedPageIndex, 1);
         if (expected >= 0)

@@ -174,7 +174,19 @@ class TestDefaultProfiles : public QObject
         if (pages->selectedPageIndex != index)
             QTest::mouseClick(pages->pageButtons().at(index - 1), Qt::LeftButton);
         QTRY_COMPARE(pages->selectedPageIndex, index);
-        QTest::qWait(100);
+        QVERIFY(settled());
+    }
+
+    // The page switch is over: its delays are past and what it sent the keypad is in.
+    bool settled() const
+    {
+        return KXTest::passDelay(300) && view && KXTest::recordsArrived(view->getCurrentDevice(), *pad);
+    }
+
+    // The keypad's input is in and what it brought has run.
+    bool inputHandled() const
+    {
+        return KXTest::waitFor([this] { return pad->isInputHandedOver(); }) && KXTest::drainPostedEvents();
     }
 
     // Presses the cell the way its user does and checks what the press did outside.
@@ -203,7 +215,10 @@ class TestDefaultProfiles : public QObject
                 QTRY_VERIFY2(consumerUsages(*pad) == QList<int>{mediaIndex == 22 ? 0xCD : 0xE2}, qPrintable(where));
             else if (uuid == kBrenwick + QStringLiteral("page.change"))
                 QTRY_COMPARE(pageBar()->selectedPageIndex, 1);
-            QTest::qWait(150);
+            // Past the short while between two page switches, with all the press sent in.
+            QVERIFY(inputHandled());
+            QVERIFY(KXTest::passDelay(150));
+            QVERIFY(KXTest::recordsArrived(view->getCurrentDevice(), *pad));
             pad->clearLog();
             QVERIFY(pad->turnKnob(code, 1));
             if (media) {
@@ -218,7 +233,7 @@ class TestDefaultProfiles : public QObject
         } else {
             const int before = pageBar()->selectedPageIndex;
             QVERIFY(pad->clickKey(pad->keyCodeForLocation(location)));
-            QTest::qWait(100);
+            QVERIFY(inputHandled());
             if (uuid == kBrenwick + QStringLiteral("system.website")) {
                 QTRY_VERIFY2(urls.contains(settings.value(QStringLiteral("path")).toString()), qPrintable(where));
             } else if (uuid == kBrenwick + QStringLiteral("hotkey.browser.back")) {
@@ -250,7 +265,7 @@ class TestDefaultProfiles : public QObject
                 QFAIL(qPrintable(QStringLiteral("no check for the key ") + where));
             }
         }
-        QTest::qWait(50);
+        QVERIFY(inputHandled());
         QVERIFY2(log.lines().filter(QStringLiteral("Action not run")).isEmpty(),
                  qPrintable(where + QLatin1Char('\n') + log.lines().filter(QStringLiteral("Action not run")).join('\n')));
     }
@@ -450,14 +465,7 @@ private slots:
                 if (pageBar()->isVisible())
                     showPage(page);
                 // What the keypad shows once the switch is over, not a picture on its way out.
-                quint64 records = pad->recordCount();
-                QVERIFY(QTest::qWaitFor([&] {
-                    QTest::qWait(700);
-                    const quint64 now = pad->recordCount();
-                    const bool quiet = now == records;
-                    records = now;
-                    return quiet;
-                }, 20000));
+                QVERIFY(settled());
                 for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
                     if (cell->record().getActionUUID().isEmpty() || cell->record().getController() != QLatin1String("Keypad"))
                         continue;
@@ -519,14 +527,10 @@ private slots:
         QVERIFY(key);
         const int location = key->record().getLocation();
         // The picture the key settles on once the page is shown.
-        QImage shown;
-        QVERIFY(QTest::qWaitFor([&] {
-            const QImage now = pad->keyImage(location);
-            const bool settled = !now.isNull() && now == shown;
-            shown = now;
-            QTest::qWait(300);
-            return settled;
-        }, 10000));
+        QVERIFY(settled());
+        QTRY_VERIFY(!pad->keyImage(location).isNull());
+        QVERIFY(settled());
+        const QImage shown = pad->keyImage(location);
         QVERIFY(pad->clickKey(pad->keyCodeForLocation(location)));
         QTRY_VERIFY(log.contains(QStringLiteral("Action not run: ") + kBrenwick + kind));
         QVERIFY(log.contains(missing + QStringLiteral(" is not installed")));

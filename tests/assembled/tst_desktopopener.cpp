@@ -1,5 +1,7 @@
 #include "settingssupport.h"
 
+#include "kxstandinprocess.h"
+
 #include "keysupport.h"
 
 #include "common/uiprompts.h"
@@ -21,15 +23,22 @@ class TestDesktopOpener : public QObject
     QTemporaryDir bin;
     QByteArray path;
 
+    // The stand-in notes its process id as it runs.
+    QString ranFile() const { return bin.filePath(QStringLiteral("ran")); }
+
     void useOpener(int exitCode)
     {
+        QFile::remove(ranFile());
         QFile opener(bin.filePath(QStringLiteral("xdg-open")));
         QVERIFY(opener.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        opener.write("#!/bin/sh\nexit " + QByteArray::number(exitCode) + "\n");
+        opener.write("#!/bin/sh\n" + KXTest::notePid(ranFile()) + "exit " + QByteArray::number(exitCode) + "\n");
         opener.close();
         opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
     }
+
+    // The opener ran and the program has its answer.
+    bool openerAnswered() const { return KXTest::standInCollected(ranFile()); }
 
     static QString text(const char *key) { return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString()); }
 
@@ -89,10 +98,10 @@ private slots:
             wizard->button(QStringLiteral("openFolder"))->click();
         }
         if (said) {
-            QTRY_COMPARE_WITH_TIMEOUT(script.asked().size(), 1, 8000);
+            QTRY_COMPARE(script.asked().size(), 1);
             QVERIFY(script.asked().first().text.startsWith(text("OpenFolderFailed").section(QLatin1Char('%'), 0, 0)));
         } else {
-            QTest::qWait(1500);
+            QVERIFY(openerAnswered());
             QCOMPARE(script.asked().size(), 0);
         }
         KXConnectHelpTipsWidget::release();
@@ -138,10 +147,10 @@ private slots:
         Assembled::Log log;
         QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "OPN00002"}, {"location", site->record().getLocation()}}));
         if (alert) {
-            QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("the desktop could not open the address")), 8000);
+            QTRY_VERIFY(log.contains(QStringLiteral("the desktop could not open the address")));
             QVERIFY(log.contains(QStringLiteral("Action not run:")));
         } else {
-            QTest::qWait(1500);
+            QVERIFY(openerAnswered());
             QVERIFY(!log.contains(QStringLiteral("Action not run:")));
         }
     }

@@ -10,7 +10,6 @@
 #include "app/kxapplication.h"
 #include "app/kxtoolbarwidget.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -51,20 +50,22 @@ private slots:
                             {QStringLiteral("download"), service.url(path)}});
 
         Assembled::Window window;
-        // What a link of the store page hands over through a second start; it returns at once.
-        QElapsedTimer handed;
-        handed.start();
+        // What a link of the store page hands over through a second start; it returns before
+        // the file is in, which takes its chunks' pauses.
         window->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest(
             {QStringLiteral("Kexora"), QStringLiteral("kexora://x?event=getKexoraPlugin&token=tk&productID=9")})));
-        QVERIFY2(handed.elapsed() < 1000, qPrintable(QString::number(handed.elapsed())));
+        const QString installed = Utilities::getKexoraPluginsPath() + QLatin1Char('/') + plugin + QStringLiteral("/manifest.json");
+        QVERIFY(!QFileInfo::exists(installed));
 
         KXDownloadButton *button = window->toolbarRight()->downloadButton();
         QVERIFY(button);
-        QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), 10000);
+        QTRY_VERIFY(button->isVisible());
         KXDownloadProgressWidget *panel = window->downloadProgressWidget();
         QVERIFY(!panel->isVisible());
         QTest::mouseClick(button, Qt::LeftButton);
-        QTRY_VERIFY(panel->isVisible());
+        // The panel takes the user's attention as it opens (the window system may take a moment
+        // to hand it over); turning elsewhere then closes it.
+        QTRY_VERIFY(panel->isVisible() && panel->hasFocus());
         QCOMPARE(panel->rowCount(), 1);
         QVERIFY(panel->row(QStringLiteral("9")));
         // The row's name and its bar read against their own background.
@@ -83,9 +84,7 @@ private slots:
         QTRY_VERIFY(panel->isVisible());
         QVERIFY(!QFileInfo::exists(Utilities::getKexoraPluginsPath() + QLatin1Char('/') + plugin));
 
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(Utilities::getKexoraPluginsPath() + QLatin1Char('/') + plugin
-                                                   + QStringLiteral("/manifest.json")),
-                                 30000);
+        QTRY_VERIFY(QFileInfo::exists(installed));
         QCOMPARE(button->maximum(), button->value());
     }
 };

@@ -99,7 +99,7 @@ private slots:
         QVERIFY(scenes->count() > 0);
         scenes->setCurrentRow(0);
         AppIdentifierSelectButton *chooser = dialog->profileConfigurator()->picker(0);
-        QVERIFY(QTest::qWaitFor([&] { return chooser->isVisible(); }, 3000));
+        QVERIFY(KXTest::waitFor([&] { return chooser->isVisible(); }, 3000));
 
         QStringList entries;
         UiPrompts::Script user;

@@ -31,7 +31,7 @@ QJsonObject storeGreeting(KXStore *store)
 {
     QWebSocket page;
     page.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/?token=%2").arg(store->getServerPort()).arg(store->sessionToken())));
-    if (!QTest::qWaitFor([&] { return page.state() == QAbstractSocket::ConnectedState; }, 5000))
+    if (!KXTest::waitFor([&] { return page.state() == QAbstractSocket::ConnectedState; }, 5000))
         return {};
     QJsonObject hello;
     QObject::connect(&page, &QWebSocket::textMessageReceived, [&](const QString &text) {
@@ -43,7 +43,7 @@ QJsonObject storeGreeting(KXStore *store)
                                                    {QStringLiteral("kexoraStoreEvent"), QStringLiteral("registerIndex")},
                                                    {QStringLiteral("payload"), QJsonObject()}})
                              .toJson(QJsonDocument::Compact));
-    if (!QTest::qWaitFor([&] { return !hello.isEmpty(); }, 5000))
+    if (!KXTest::waitFor([&] { return !hello.isEmpty(); }, 5000))
         return {};
     return hello;
 }
@@ -70,7 +70,7 @@ private slots:
         // The window's store listens from the start; its page greets it as below.
         KXStore *store = window->storeWindow();
         QVERIFY(store);
-        QVERIFY(QTest::qWaitFor([&] { return store->isListening(); }, 10000));
+        QVERIFY(KXTest::waitFor([&] { return store->isListening(); }, 10000));
         const QJsonObject hello = storeGreeting(store);
         QVERIFY(!hello.isEmpty());
 

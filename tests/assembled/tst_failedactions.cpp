@@ -111,7 +111,9 @@ private slots:
         QCOMPARE(cell->record().getController(), controller);
         const int location = cell->record().getLocation();
         QTRY_VERIFY(!pad->keyImage(location).isNull());
-        QTest::qWait(500);
+        // The start's pictures are all in: its delays past, the records arrived.
+        QVERIFY(KXTest::passDelay(500));
+        QVERIFY(KXTest::recordsArrived(view->getCurrentDevice(), *pad));
         const QImage shown = pad->keyImage(location);
         QVERIFY(!showsAlert(shown));
         QVERIFY(!showsAlert(cell->pixmap().toImage()));

@@ -232,7 +232,7 @@ private slots:
             QVERIFY(firmwareWindow());
             QTRY_VERIFY(!firmwareWindow()->isChecking());
         } else {
-            QTest::qWait(300);
+            QVERIFY(KXTest::passDelay(300));
             QVERIFY(service->requests("GET", documentPath()).isEmpty());
         }
         UpdaterFirmware *offerWindow = firmwareWindow();

@@ -18,7 +18,7 @@ private slots:
         QVERIFY(view);
         QCOMPARE(window.shownView(), view);
         // Every key of the first page gets a picture on the keypad.
-        QVERIFY(QTest::qWaitFor([&] { return !pads.first()->keyImage(1).isNull(); }, 10000));
+        QVERIFY(KXTest::waitFor([&] { return !pads.first()->keyImage(1).isNull(); }, 10000));
     }
 };
 

@@ -228,7 +228,9 @@ private slots:
             QTest::keyClick(window->get(), Qt::Key_V, Qt::ControlModifier);
             QTRY_COMPARE(target->record().getThisActionUUID(), selected->record().getThisActionUUID());
         }
-        QTest::qWait(300);
+        // What the change brought has come: the keypad's input is in, the delays it set are past.
+        QVERIFY(Assembled::inputHandled(serial));
+        QVERIFY(KXTest::passDelay(300));
         QString why;
         QVERIFY2(showsTheSelection(&why), qPrintable(why));
     }

@@ -54,7 +54,7 @@ private slots:
         QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "WORDS001"}, {"code", 1}}));
         QVERIFY(Assembled::control({{"cmd", "release"}, {"serial", "WORDS001"}, {"code", 1}}));
         QTextEdit *view = window->debugger()->textView();
-        QVERIFY(QTest::qWaitFor([&] { return view->toPlainText().contains(pressLine); }, 5000));
+        QVERIFY(KXTest::waitFor([&] { return view->toPlainText().contains(pressLine); }, 5000));
         const QRegularExpression cjk(QStringLiteral("[\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
         if (!chinese)
             QVERIFY2(!view->toPlainText().contains(cjk), qPrintable(view->toPlainText()));

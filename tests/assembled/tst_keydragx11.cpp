@@ -4,13 +4,13 @@
 #include "app/kxapplication.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "kxlibrary/kxx11input.h"
+#include "kxx11gesture.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QUrl>
 
 // A key dragged out of the window becomes an action package file; opened with the program, the
@@ -111,31 +111,30 @@ class TestKeyDragX11 : public QObject
         window = std::make_unique<Assembled::Window>();
         (*window)->move(0, 0);
         QVERIFY(window->waitForKeypad(kModel, kSerial));
-        QVERIFY(QTest::qWaitForWindowExposed(window->get()));
+        QVERIFY(KXTest::waitForExposed(window->get()));
         QTRY_VERIFY(key(0, 0) && key(0, 0)->record().getActionData().ActionID == kActionId);
-        QTest::qWait(300);
     }
 
-    // Presses on the key and moves the pointer onto the target in steps; `during` runs once the
-    // drag is under way. The drag runs a loop of its own until the button goes up, so the rest of
-    // the gesture is played from timers that fire inside that loop.
-    static void dragOnto(QWidget *from, QWidget *onto, const std::function<void()> &during = {})
+    // Presses on the key and glides the pointer onto the target; `during` runs once the drag is
+    // under way, and without it the button goes up once the target is told of the drag.
+    static bool dragOnto(QWidget *from, QWidget *onto, const std::function<void()> &during = {})
     {
-        const QPoint start = from->mapToGlobal(from->rect().center());
-        const QPoint end = onto->mapToGlobal(onto->rect().center());
-        KXX11Input::movePointer(start.x(), start.y());
-        QTest::qWait(100);
-        KXX11Input::sendButton(1, true);
-        QTest::qWait(100);
-        const int steps = 12;
-        for (int i = 1; i <= steps; ++i) {
-            const QPoint at = start + (end - start) * i / steps;
-            QTimer::singleShot(60 * i, [at] { KXX11Input::movePointer(at.x(), at.y()); });
+        const auto centre = [](QWidget *widget) { return widget->mapToGlobal(widget->rect().center()); };
+        KXTest::X11Gesture gesture;
+        gesture.moveTo(from).press();
+        if (during) {
+            gesture.glideTo([=] { return (centre(from) + centre(onto)) / 2; }, 6).then(during);
+            gesture.glideTo(onto, 6);
+        } else {
+            gesture.glideTo(onto);
         }
-        if (during)
-            QTimer::singleShot(60 * steps / 2, during);
-        QTimer::singleShot(60 * steps + 300, [] { KXX11Input::sendButton(1, false); });
-        KXX11Input::movePointer(start.x() + 10, start.y());
+        if (!during)
+            gesture.waitForEvent(onto, {QEvent::DragEnter, QEvent::DragMove});
+        gesture.release();
+        const bool played = gesture.play();
+        if (!played)
+            qWarning().noquote() << gesture.failure();
+        return played;
     }
 
 private slots:
@@ -153,11 +152,11 @@ private slots:
         FileManager manager(files.path());
         manager.move(1000, 800);
         manager.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&manager));
-        dragOnto(key(0, 0), &manager);
-        QTRY_COMPARE_WITH_TIMEOUT(manager.copied.size(), 1, 10000);
+        QVERIFY(KXTest::waitForExposed(&manager));
+        // The gesture ends once the drag's own loop gave the button's release back.
+        QVERIFY(dragOnto(key(0, 0), &manager));
+        QTRY_COMPARE(manager.copied.size(), 1);
         QVERIFY(manager.copied.first().endsWith(QStringLiteral(".KXAction")));
-        QTest::qWait(300);
 
         // Opened with the program: a second start hands the file over.
         QSignalSpy copied(window->get(), &Kexora::sigActionPackageCopied);
@@ -190,14 +189,15 @@ private slots:
         FileManager manager(files.path());
         manager.move(1000, 800);
         manager.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&manager));
+        QVERIFY(KXTest::waitForExposed(&manager));
         bool gone = false;
-        dragOnto(key(0, 0), &manager, [this, &gone] {
+        // The pointer goes on to the file manager and the button up there after the window went.
+        QVERIFY(dragOnto(key(0, 0), &manager, [this, &gone] {
             window.reset();
             gone = true;
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(gone, 10000);
-        QTest::qWait(800);
+        }));
+        QVERIFY(gone);
+        QVERIFY(KXTest::drainPostedEvents());
         QVERIFY(manager.copied.isEmpty());
     }
 };

@@ -203,8 +203,10 @@ private slots:
         KXActionCanvasLabel *cell = cellAt(0, 0);
         QVERIFY(cell);
         const int location = cell->record().getLocation();
-        QTRY_VERIFY_WITH_TIMEOUT(!keyRecords(location).isEmpty(), 10000);
-        QTest::qWait(200);
+        QTRY_VERIFY(!keyRecords(location).isEmpty());
+        // The start's pictures are all in (their delays past, the records arrived).
+        QVERIFY(KXTest::passDelay(300));
+        QVERIFY(KXTest::recordsArrived(view->getCurrentDevice(), *pad));
         const QImage plain = pad->keyImage(location);
         const int plainRecords = int(keyRecords(location).size());
 
@@ -287,8 +289,10 @@ private slots:
         const QByteArray last = Utilities::getImageByteArrayData(kModel, kSerial, cell->picture().getThisImage(true),
                                                                  CellOutput::kStillByteLimit);
         QVERIFY(!last.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(!keyRecords(location).isEmpty() && keyRecords(location).constLast() == last, 10000);
-        QTest::qWait(200);
+        QTRY_VERIFY(!keyRecords(location).isEmpty() && keyRecords(location).constLast() == last);
+        // And stays so: no picture of an older title comes after it.
+        QVERIFY(KXTest::passDelay(200));
+        QVERIFY(KXTest::recordsArrived(view->getCurrentDevice(), *pad));
         QCOMPARE(keyRecords(location).constLast(), last);
     }
 };

@@ -1,6 +1,7 @@
 #include "pluginsupport.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "images/kxactionpropertyinspectorlabel.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 
 #include <QLineEdit>
@@ -78,7 +79,15 @@ private slots:
         // Nothing listens on this machine's web ports.
         QTest::keyClicks(address, QStringLiteral("http://127.0.0.1/"));
         QTRY_COMPARE(key->record().getSettings().value(QStringLiteral("path")).toString(), QStringLiteral("http://127.0.0.1/"));
-        QTest::qWait(2500);
+        // Every attempt has been made and has failed.
+        KXActionPropertyInspectorLabel *well = nullptr;
+        for (auto *candidate : (*window)->propertyInspector()->findChildren<KXActionPropertyInspectorLabel *>()) {
+            if (candidate->isVisible())
+                well = candidate;
+        }
+        QVERIFY(well);
+        QTRY_VERIFY(!well->isFetchingWebIcon());
+        QVERIFY(KXTest::drainPostedEvents());
         QVERIFY(QFileInfo::exists(profileFolder + QStringLiteral("/Images/mine.png")));
         QCOMPARE(key->record().getActionData().States.at(0).toObject().value(QStringLiteral("Image")).toString(),
                  QStringLiteral("mine.png"));

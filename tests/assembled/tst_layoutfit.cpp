@@ -61,7 +61,8 @@ KXDeviceDisplayWidget *atWorkingSize(Assembled::Window &window, const QString &m
     // answered first, as a user would.
     Assembled::dismissUsageQuestion();
     window->resize(1200, 800);
-    QTest::qWait(200);
+    if (!KXTest::waitForSize(window.get(), QSize(1200, 800)) || !KXTest::waitFor([view] { return view->isVisible(); }))
+        return nullptr;
     return view;
 }
 
@@ -164,7 +165,7 @@ private slots:
         QVERIFY2(window->minimumSizeHint().width() <= 1200 && window->minimumSizeHint().height() <= 800,
                  qPrintable(QStringLiteral("%1 x %2").arg(window->minimumSizeHint().width()).arg(window->minimumSizeHint().height())));
         window->resize(1200, 800);
-        QTest::qWait(200);
+        QVERIFY(KXTest::waitForSize(window.get(), QSize(1200, 800)));
         QStringList clipped = ClippedText::inWindow(window.get());
         QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
 
@@ -180,7 +181,7 @@ private slots:
         // A key chosen for editing: its form.
         KXActionCanvasLabel *key = view->getGridCells().first();
         QTest::mouseClick(key, Qt::LeftButton);
-        QTest::qWait(200);
+        QVERIFY(KXTest::settle());
         clipped = ClippedText::inWindow(window.get());
         QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
 
@@ -198,8 +199,8 @@ private slots:
         QVERIFY(window.waitForKeypad(QStringLiteral("dustuvMequal71E"), QStringLiteral("FIT00013")));
         Assembled::dismissUsageQuestion();
         window->resize(1200, 800);
-        QTRY_VERIFY_WITH_TIMEOUT(window->findChildren<KXDeviceConnectLabel *>().size() >= 3, 10000);
-        QTest::qWait(200);
+        QTRY_VERIFY(window->findChildren<KXDeviceConnectLabel *>().size() >= 3);
+        QVERIFY(KXTest::waitForSize(window.get(), QSize(1200, 800)));
         const QStringList clipped = ClippedText::inWindow(window.get());
         QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
         for (KXDeviceConnectLabel *button : window->findChildren<KXDeviceConnectLabel *>()) {
@@ -225,7 +226,7 @@ private slots:
         for (const char *tab : {"General", "ScreenSettingButton", "Device", "Scene", "Plugins", "DeviceAddress", "Style"}) {
             if (!SettingsDialog::showTab(dialog, QString::fromLatin1(tab)))
                 continue;
-            QTest::qWait(100);
+            QVERIFY(KXTest::settle());
             const QStringList clipped = ClippedText::inWindow(dialog);
             QVERIFY2(clipped.isEmpty(), qPrintable(QString::fromLatin1(tab) + QLatin1Char('\n') + report(clipped)));
         }
@@ -242,9 +243,10 @@ private slots:
         QVERIFY(obs);
         obs->showConnectInformation();
         QWidget *connection = obs->connectionWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(connection));
-        connection->resize(connection->minimumSizeHint().expandedTo(connection->minimumSize()));
-        QTest::qWait(100);
+        QVERIFY(KXTest::waitForExposed(connection));
+        const QSize smallest = connection->minimumSizeHint().expandedTo(connection->minimumSize());
+        connection->resize(smallest);
+        QVERIFY(KXTest::waitForSize(connection, smallest));
         const QStringList clipped = ClippedText::inWindow(connection);
         QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
         const QStringList faint = LowContrast::inWindow(connection);
@@ -264,8 +266,10 @@ private slots:
         QStringList faint;
         // Whole texts, and (gathered in `faint`, led by `where`) legible ones.
         const auto atSmallest = [&faint](QWidget *shown, const QString &where) {
-            shown->resize(shown->minimumSizeHint().expandedTo(shown->minimumSize()));
-            QTest::qWait(100);
+            const QSize smallest = shown->minimumSizeHint().expandedTo(shown->minimumSize());
+            shown->resize(smallest);
+            if (!KXTest::waitForSize(shown, smallest))
+                faint << where + QStringLiteral(": not shown at %1 x %2").arg(smallest.width()).arg(smallest.height());
             faint << WindowTour::unreadable(where, LowContrast::inWindow(shown));
             return ClippedText::inWindow(shown);
         };
@@ -293,7 +297,7 @@ private slots:
         QVERIFY(check);
         check->click();
         Updater *updates = window->updater();
-        QVERIFY(updates && QTest::qWaitFor([&] { return updates->isVisible(); }, 3000));
+        QVERIFY(updates && KXTest::waitFor([&] { return updates->isVisible(); }));
         clipped = atSmallest(updates, QStringLiteral("updates"));
         QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
         updates->close();
@@ -363,7 +367,7 @@ private slots:
             }
             return upload != nullptr;
         }());
-        QVERIFY(QTest::qWaitForWindowExposed(upload));
+        QVERIFY(KXTest::waitForExposed(upload));
         const QStringList clipped = ClippedText::inWindow(upload);
         upload->close();
         QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
@@ -395,7 +399,7 @@ private slots:
             auto *form = inspector->findChild<KXTextForm *>();
             return form && form->isVisible();
         }());
-        QTest::qWait(100);
+        QVERIFY(KXTest::settle());
         QStringList clipped = ClippedText::inWindow(window.get());
         QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
         // The form fits the panel as it opens: its counter and its choices show whole without
@@ -409,7 +413,7 @@ private slots:
         QVERIFY(inspector->titleStyleButton()->isVisible());
         QTest::mouseClick(inspector->titleStyleButton(), Qt::LeftButton);
         FontStyleWidget *style = inspector->titleStylePopup();
-        QVERIFY(QTest::qWaitForWindowExposed(style));
+        QVERIFY(KXTest::waitForExposed(style));
         clipped = ClippedText::inWindow(style);
         style->hide();
         QVERIFY2(clipped.isEmpty(), qPrintable(QStringLiteral("title style\n") + report(clipped)));
@@ -454,6 +458,16 @@ private slots:
         Assembled::Window window;
         KXDeviceDisplayWidget *view = atWorkingSize(window, model, QStringLiteral("FIT00005"));
         QVERIFY(view);
+        // The face a model shows comes with its view; it is placed once it is shown.
+        const auto facesShown = [view] {
+            int shown = 0;
+            for (auto *face : view->findChildren<KXDeviceBackGroundDisplayWidget *>())
+                shown += face->isVisible() ? 1 : 0;
+            return shown;
+        };
+        if (model != QLatin1String("Golval80EPro"))
+            QTRY_VERIFY(facesShown() > 0);
+        QVERIFY(KXTest::settle());
         QWidget *left = window->profilePanel();
         QWidget *right = window->actionCatalogue();
         const int leftEdge = left->mapTo(window.get(), QPoint(left->width(), 0)).x();
@@ -476,9 +490,8 @@ private slots:
         KXPropertyInspectorWidget *inspector = window->propertyInspector();
         const auto wellOf = [&](KXActionCanvasLabel *cell) -> QString {
             Assembled::selectKey(cell);
-            if (!QTest::qWaitFor([&] { return inspector->editedCell() == cell; }, 5000))
+            if (!KXTest::waitFor([&] { return inspector->editedCell() == cell; }) || !KXTest::settle())
                 return QStringLiteral("the inspector did not take the cell");
-            QTest::qWait(100);
             for (auto *well : inspector->findChildren<KXActionPropertyInspectorLabel *>()) {
                 if (well->isVisible())
                     return cutOff(well);
@@ -522,7 +535,7 @@ private slots:
         KXActionCanvasLabel *chosen = row->getListLable().first();
         Assembled::selectKey(chosen);
         QTRY_COMPARE(window->propertyInspector()->editedCell(), chosen);
-        QTest::qWait(200);
+        QVERIFY(KXTest::settle());
         const QStringList clipped = ClippedText::inWindow(window.get());
         QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
     }
@@ -637,7 +650,7 @@ private slots:
         list->scrollToItem(hotkey);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(hotkey).center());
         QTRY_VERIFY(window->propertyInspector()->editedCell() != nullptr);
-        QTest::qWait(200);
+        QVERIFY(KXTest::settle());
         int menus = 0;
         QStringList clipped = choiceMenusClipped(window.get(), QStringLiteral("window"), &menus);
         QVERIFY(menus >= 2);
@@ -647,7 +660,7 @@ private slots:
         for (const char *tab : {"General", "ScreenSettingButton", "Device", "Scene", "Plugins", "DeviceAddress", "Style"}) {
             if (!SettingsDialog::showTab(dialog, QString::fromLatin1(tab)))
                 continue;
-            QTest::qWait(100);
+            QVERIFY(KXTest::settle());
             clipped << choiceMenusClipped(dialog, QStringLiteral("settings ") + QString::fromLatin1(tab), &menus);
         }
         dialog->close();

@@ -207,11 +207,11 @@ class TestPackageGate : public QObject
         service.serveFile(path, file);
 
         KXStore *store = window->storeWindow();
-        if (!store || !QTest::qWaitFor([store] { return store->isListening(); }, 10000))
+        if (!store || !KXTest::waitFor([store] { return store->isListening(); }, 10000))
             return QString();
         auto *page = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, window.get());
         page->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/?token=%2").arg(store->getServerPort()).arg(store->sessionToken())));
-        if (!QTest::qWaitFor([page] { return page->state() == QAbstractSocket::ConnectedState; }, 10000))
+        if (!KXTest::waitFor([page] { return page->state() == QAbstractSocket::ConnectedState; }, 10000))
             return QString();
         const QJsonObject request{{QStringLiteral("kexoraStoreModule"), plugin ? QStringLiteral("plugins")
                                                                         : scene  ? QStringLiteral("scenes")

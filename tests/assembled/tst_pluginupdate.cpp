@@ -6,7 +6,6 @@
 #include "common/uiprompts.h"
 #include "common/utilities_account.h"
 
-#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QTemporaryDir>
 
@@ -135,13 +134,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pluginProcesses(code).size() == 1 && !pluginProcesses(code).contains(old), 30000);
         const qint64 updated = pluginProcesses(code).first();
         // Long past the back-off of the old version it is still that one alone.
-        QDeadlineTimer watch(restartDelayMs * 2 + 2000);
-        while (!watch.hasExpired()) {
-            const QList<qint64> running = pluginProcesses(code);
-            QVERIFY2(running == QList<qint64>{updated},
-                     qPrintable(QStringLiteral("plugin processes: %1").arg(running.size())));
-            QTest::qWait(100);
-        }
+        QList<qint64> running;
+        QVERIFY2(KXTest::holdsThrough(restartDelayMs * 2 + 2000, [&] {
+                     running = pluginProcesses(code);
+                     return running == QList<qint64>{updated};
+                 }),
+                 qPrintable(QStringLiteral("plugin processes: %1").arg(running.size())));
     }
 };
 

@@ -75,7 +75,7 @@ private slots:
         // is read with the other windows left open.
         QTRY_VERIFY_WITH_TIMEOUT(Assembled::usageQuestion(), 10000);
         window->resize(1200, 800);
-        QTest::qWait(200);
+        QVERIFY(KXTest::waitForSize(window.get(), QSize(1200, 800)));
         MenuReader menus;
         QStringList faults = unreadable(QStringLiteral("main window"), LowContrast::inWindow(window.get()));
 
@@ -87,7 +87,7 @@ private slots:
             if (!key->isVisible())
                 continue;
             Assembled::selectKey(key);
-            QTest::qWait(200);
+            QVERIFY(KXTest::settle());
             const QString where = QStringLiteral("key %1").arg(i + 1);
             faults << unreadable(where, LowContrast::inWindow(window.get()));
             openChoiceMenus(window.get(), menus, where);
@@ -111,7 +111,7 @@ private slots:
             const QString where = QStringLiteral("mode ") + mode->text();
             const QList<QPushButton *> shownBefore = shownButtons(view);
             mode->click();
-            QTest::qWait(200);
+            QVERIFY(KXTest::settle());
             faults << unreadable(where, LowContrast::inWindow(window.get()));
             openChoiceMenus(window.get(), menus, where);
             // The buttons the mode brought (its upload windows), each window read and closed.
@@ -120,16 +120,8 @@ private slots:
                     continue;
                 const QList<QWidget *> windowsBefore = QApplication::topLevelWidgets();
                 button->click();
-                // The window it opens, when it opens one.
-                (void)QTest::qWaitFor(
-                    [&] {
-                        for (QWidget *opened : QApplication::topLevelWidgets()) {
-                            if (!windowsBefore.contains(opened) && opened->isVisible())
-                                return true;
-                        }
-                        return false;
-                    },
-                    3000);
+                // The window it opens, when it opens one: at once or from what the click posted.
+                QVERIFY(KXTest::settle());
                 for (QWidget *opened : QApplication::topLevelWidgets()) {
                     if (windowsBefore.contains(opened) || !opened->isVisible() || qobject_cast<QMenu *>(opened))
                         continue;
@@ -143,7 +135,7 @@ private slots:
         if (CatalogueModels::isMequal71Group(model)) {
             QVERIFY(Assembled::control({{"cmd", "key"}, {"serial", "READ0001"}, {"code", 204}, {"value", 255}}));
             QTRY_COMPARE(view->getDisplayMode(), 204);
-            QTest::qWait(200);
+            QVERIFY(KXTest::settle());
             faults << unreadable(QStringLiteral("key caps"), LowContrast::inWindow(window.get()));
             faults << dropDownsUnreadable(window.get(), QStringLiteral("key caps"));
         }
@@ -197,7 +189,7 @@ private slots:
         window->debugger()->show();
         QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "READ0001"}, {"code", 1}}));
         QVERIFY(Assembled::control({{"cmd", "release"}, {"serial", "READ0001"}, {"code", 1}}));
-        QVERIFY(QTest::qWaitFor([&] { return !window->debugger()->textView()->toPlainText().isEmpty(); }, 5000));
+        QVERIFY(KXTest::waitFor([&] { return !window->debugger()->textView()->toPlainText().isEmpty(); }));
         faults << unreadable(QStringLiteral("debug window"), LowContrast::inWindow(window->debugger()));
         window->debugger()->hide();
         faults << menus.faults;
@@ -233,7 +225,7 @@ private slots:
                                      return library != nullptr;
                                  }()),
                                  5000);
-        QVERIFY(QTest::qWaitForWindowExposed(library));
+        QVERIFY(KXTest::waitForExposed(library));
         QTRY_VERIFY_WITH_TIMEOUT(library->thumbnailsLoaded(), 10000);
         QStringList faults = menus.faults;
         faults << unreadable(QStringLiteral("background library"), LowContrast::inWindow(library));
@@ -246,7 +238,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(menus.menus, 2, 5000);
         QWidget *editor = view->getBackgroundStyle();
         QVERIFY(editor);
-        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        QVERIFY(KXTest::waitForExposed(editor));
         faults << unreadable(QStringLiteral("background editor"), LowContrast::inWindow(editor));
         const QImage canvas = editor->grab().toImage().convertToFormat(QImage::Format_RGB32);
         LowContrast::check(canvas, QRect(canvas.width() / 2 - 130, canvas.height() / 2 - 15, 260, 30),
@@ -310,7 +302,7 @@ private slots:
         QVERIFY(look && look->baseStyle());
         QCOMPARE(look->baseStyle()->name().toLower(), style.toLower());
         window->resize(1200, 800);
-        QTest::qWait(200);
+        QVERIFY(KXTest::waitForSize(window.get(), QSize(1200, 800)));
         int unchosenModes = 0;
         for (QRadioButton *mode : view->findChildren<QRadioButton *>())
             unchosenModes += mode->isVisible() && !mode->isChecked();
@@ -321,7 +313,7 @@ private slots:
         QVERIFY(dialog);
         for (const char *tab : {"General", "Device"}) {
             QVERIFY(SettingsDialog::showTab(dialog, QString::fromLatin1(tab)));
-            QTest::qWait(100);
+            QVERIFY(KXTest::settle());
             faults << unreadable(QStringLiteral("settings ") + QString::fromLatin1(tab), LowContrast::inWindow(dialog));
         }
         dialog->close();

@@ -100,7 +100,7 @@ class TestSelectionLooks : public QObject
     static bool switchScene(const Assembled::Window &window, const QString &name)
     {
         KXRadioButton *row = nullptr;
-        if (!QTest::qWaitFor([&] {
+        if (!KXTest::waitFor([&] {
                 for (KXRadioButton *candidate : window->profilePanel()->findChildren<KXRadioButton *>()) {
                     if (candidate->isVisible() && candidate->text() == name)
                         row = candidate;
@@ -109,7 +109,7 @@ class TestSelectionLooks : public QObject
             }, 10000))
             return false;
         QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(8, row->height() / 2));
-        return QTest::qWaitFor([row] { return row->isChecked(); }, 5000);
+        return KXTest::waitFor([row] { return row->isChecked(); }, 5000);
     }
 
 private slots:
@@ -253,7 +253,7 @@ private slots:
         entry->trigger();
         QTRY_VERIFY(!window->findChildren<KXMcpServerDialog *>().isEmpty());
         KXMcpServerDialog *dialog = window->findChildren<KXMcpServerDialog *>().first();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(KXTest::waitForExposed(dialog));
         QStringList seen;
         for (const char *key : {"McpServerShowToken", "McpServerCopyToken", "McpServerNewToken"}) {
             const QString text = LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString());
@@ -284,7 +284,7 @@ private slots:
             }
             return question != nullptr;
         }());
-        QVERIFY(QTest::qWaitForWindowExposed(question));
+        QVERIFY(KXTest::waitForExposed(question));
         for (QMessageBox::StandardButton answer : {QMessageBox::Yes, QMessageBox::No}) {
             QString why;
             QVERIFY2(looksLikeAButton(qobject_cast<QPushButton *>(question->button(answer)), &why), qPrintable(why));
@@ -308,7 +308,7 @@ private slots:
                 if (!box || !box->isVisible() || !box->button(QMessageBox::Ok)
                     || box->objectName() == QLatin1String("KXUsageReportsQuestion"))
                     continue;
-                if (!QTest::qWaitForWindowExposed(box))
+                if (!KXTest::waitForExposed(box))
                     return;
                 poll.stop();
                 button = looksLikeAButton(qobject_cast<QPushButton *>(box->button(QMessageBox::Ok)), &why);

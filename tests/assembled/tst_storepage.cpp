@@ -53,7 +53,7 @@ class TestStorePage : public QObject
         if (!window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("STO00001")))
             return nullptr;
         QPushButton *storeButton = window->toolbar()->storeButton();
-        if (!storeButton || !QTest::qWaitFor([storeButton] { return storeButton->isVisible(); }, 10000))
+        if (!storeButton || !KXTest::waitFor([storeButton] { return storeButton->isVisible(); }, 10000))
             return nullptr;
         storeButton->click();
         return window->storeWindow();

@@ -46,7 +46,7 @@ class TestTitleField : public QObject
     // The replica and the keypad both show a new picture of the key.
     bool redrawn(KXActionCanvasLabel *cell, const QImage &keypadBefore, const QImage &replicaBefore) const
     {
-        return QTest::qWaitFor(
+        return KXTest::waitFor(
             [&] {
                 const QImage keypad = pad->keyImage(cell->record().getLocation());
                 return !keypad.isNull() && keypad != keypadBefore && cell->pixmap().toImage() != replicaBefore;

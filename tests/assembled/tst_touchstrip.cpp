@@ -49,7 +49,7 @@ class TestTouchStrip : public QObject
         window = std::make_unique<Assembled::Window>();
         KXDeviceDisplayWidget *view = window->waitForKeypad(kModel, kSerial);
         KXActionTouchBarWidget *strip = view ? view->getTouchBarWidget() : nullptr;
-        if (!strip || !QTest::qWaitFor([strip] { return strip->getListLable().size() == 1; }, 5000))
+        if (!strip || !KXTest::waitFor([strip] { return strip->getListLable().size() == 1; }, 5000))
             return nullptr;
         return strip;
     }

@@ -59,13 +59,13 @@ private slots:
         tray.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
                                               QStringLiteral("right"), QStringLiteral("--widthtype"),
                                               QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("24")});
-        QVERIFY2(tray.waitForStarted(5000), "trayer is needed (scripts/install-deps.sh installs it)");
+        QVERIFY2(tray.waitForStarted(KXTest::waitLimitMs), "trayer is needed (scripts/install-deps.sh installs it)");
         QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
     }
     void cleanupTestCase()
     {
         tray.terminate();
-        tray.waitForFinished(3000);
+        tray.waitForFinished(KXTest::waitLimitMs);
     }
     void init() { Assembled::prepare(); }
 
@@ -74,7 +74,7 @@ private slots:
     void closingLeavesTheIconAndShowAppBringsTheWindowBack()
     {
         Assembled::Window window;
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(KXTest::waitForExposed(window.get()));
         QTRY_VERIFY(window->systemTrayIcon() && window->systemTrayIcon()->isVisible());
         KXSystemTrayIcon *icon = window->systemTrayIcon();
         QVERIFY(!icon->icon().pixmap(22, 22).isNull());
@@ -82,7 +82,7 @@ private slots:
 
         QVERIFY(!window->close());
         QVERIFY(!window->isVisible());
-        QTest::qWait(200);
+        QVERIFY(KXTest::passDelay(200));
         QVERIFY(trayIconWindow() && trayIconWindow()->isVisible());
 
         QAction *show = entry(icon, "ShowApp");

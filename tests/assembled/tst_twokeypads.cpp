@@ -30,7 +30,7 @@ private slots:
         QVERIFY(window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("SECOND01")));
         // Every key of the first page of each, not only of the keypad in front.
         for (const auto &pad : pads)
-            QVERIFY2(QTest::qWaitFor([&] { return picturesOn(pad, 14) == 14; }, 10000),
+            QVERIFY2(KXTest::waitFor([&] { return picturesOn(pad, 14) == 14; }, 10000),
                      qPrintable(pad->serialNumber() + QStringLiteral(": %1 pictures").arg(picturesOn(pad, 14))));
     }
 
@@ -55,8 +55,8 @@ private slots:
         QVERIFY(window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("FIRST001")));
         KXDeviceDisplayWidget *second = window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("SECOND01"));
         QVERIFY(second);
-        // Long enough for any other keypad to have taken the front.
-        QTest::qWait(1500);
+        // Past the delays after which another keypad could have taken the front.
+        QVERIFY(KXTest::passDelay(1500));
         QCOMPARE(window.shownView(), second);
         QCOMPARE(Utilities::getCurrentSerialNumber(), QStringLiteral("SECOND01"));
     }

@@ -7,7 +7,9 @@
 #include "common/utilities_paths.h"
 
 #include <QAbstractButton>
+#include <QDateTime>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTimer>
 #include <QUrlQuery>
@@ -71,7 +73,7 @@ private slots:
         if (reported) {
             QTRY_COMPARE(service->requests("POST", QStringLiteral("/software/add")).size(), 1);
         } else {
-            QTest::qWait(500);
+            QVERIFY(KXTest::passDelay(500));
             QVERIFY(service->requests().isEmpty());
         }
     }
@@ -126,10 +128,17 @@ private slots:
         QVERIFY(window.waitForKeypad(QStringLiteral("Bajem90E"), QStringLiteral("REP00002")));
         // The keypad was connected before the start's record came back: its next connection
         // is reported.
+        // A keypad is reported once in two seconds at most: the reports' clock is moved on past
+        // them while the keypad is out.
+        KXUserInfoAndDeviceInfoUpload *reports = KXUserInfoAndDeviceInfoUpload::instance();
+        qint64 ahead = 0;
+        reports->setClock([&ahead] { return QDateTime::currentMSecsSinceEpoch() + ahead; });
+        const auto ownClock = qScopeGuard([reports] { reports->setClock([] { return QDateTime::currentMSecsSinceEpoch(); }); });
         QVERIFY(Assembled::control({{QStringLiteral("cmd"), QStringLiteral("unplug")}, {QStringLiteral("serial"), QStringLiteral("REP00002")}}));
-        QTest::qWait(2100);
+        QTRY_VERIFY(!KXVirtualDevices::find(QStringLiteral("REP00002"))->isOpen());
+        ahead = 2100;
         QVERIFY(Assembled::control({{QStringLiteral("cmd"), QStringLiteral("replug")}, {QStringLiteral("serial"), QStringLiteral("REP00002")}}));
-        QTRY_VERIFY_WITH_TIMEOUT(!service->requests("POST", QStringLiteral("/device/add")).isEmpty(), 10000);
+        QTRY_VERIFY(!service->requests("POST", QStringLiteral("/device/add")).isEmpty());
         const QJsonObject device =
             QJsonDocument::fromJson(service->requests("POST", QStringLiteral("/device/add")).last().body).object();
         QCOMPARE(device.value(QStringLiteral("serialNumber")).toString(), QStringLiteral("REP00002"));

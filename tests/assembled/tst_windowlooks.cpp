@@ -62,7 +62,7 @@ private slots:
         const QImage expected = DeviceSketch::draw(ReplicaLayout::plan(model), QSize(200, 198));
         QVERIFY(!expected.isNull());
         const auto shown = [picture] { return picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); };
-        QVERIFY(QTest::qWaitFor([&] { return shown() == expected; }, 5000));
+        QVERIFY(KXTest::waitFor([&] { return shown() == expected; }, 5000));
     }
 
     // Switching the strip model between knob and touch-strip mode leaves the mode buttons
@@ -77,16 +77,16 @@ private slots:
         QRadioButton *strip = radio(view, QStringLiteral("Touchbar mode"));
         QVERIFY(knob && strip);
         QVERIFY(knob->isChecked());
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(KXTest::waitForExposed(window.get()));
         // The keypad's page is shown before anything is measured: until then the view above the
         // buttons has not its final height.
         QTRY_VERIFY_WITH_TIMEOUT(window.shownView() == view && !view->pagePosition().currentProfileName.isEmpty(), 20000);
         // Laid out as the user sees it before anything is measured: the window's layout has
-        // settled when the buttons stay put for a fifth of a second (a slow machine lays out late).
+        // settled when the buttons stay put through a round of the layouts and events posted.
         const auto settled = [&] {
             QPoint before = knob->mapTo(window.get(), QPoint(0, 0));
             for (int tries = 0; tries < 25; ++tries) {
-                QTest::qWait(200);
+                QVERIFY(KXTest::settle());
                 const QPoint now = knob->mapTo(window.get(), QPoint(0, 0));
                 if (now == before)
                     return;
@@ -116,12 +116,12 @@ private slots:
         // The first scene's Play key takes the media plugin's own picture, Back its scene's.
         KXActionCanvasLabel *volume = nullptr;
         KXActionCanvasLabel *back = nullptr;
-        QVERIFY(QTest::qWaitFor([&] {
+        QVERIFY(KXTest::waitFor([&] {
             volume = keyNamed(view, QStringLiteral("Play"));
             back = keyNamed(view, QStringLiteral("Back"));
             return volume && back;
         }, 5000));
-        QVERIFY(QTest::qWaitFor([&] { return !volume->picture().getThisPixmap().isNull() && !back->picture().getThisPixmap().isNull(); }, 5000));
+        QVERIFY(KXTest::waitFor([&] { return !volume->picture().getThisPixmap().isNull() && !back->picture().getThisPixmap().isNull(); }, 5000));
         const QImage a = volume->picture().getThisPixmap().toImage();
         const QImage b = back->picture().getThisPixmap().toImage();
         // A point of the background beside the glyph, clear of the title.
@@ -145,7 +145,7 @@ private slots:
         stripMode->click();
         KXActionTouchBarWidget *strip = view->getTouchBarWidget();
         QVERIFY(strip);
-        QVERIFY(QTest::qWaitFor([&] { return strip->isVisible(); }, 3000));
+        QVERIFY(KXTest::waitFor([&] { return strip->isVisible(); }, 3000));
 
         // The drop an action from the action list makes.
         const QJsonObject manifest = QJsonDocument::fromJson(KXTest::readFile(
@@ -158,13 +158,13 @@ private slots:
         QApplication::sendEvent(strip, &enter);
         QDropEvent drop(QPointF(20, 20), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(strip, &drop);
-        QVERIFY(QTest::qWaitFor([&] { return !strip->getListLable().isEmpty(); }, 3000));
+        QVERIFY(KXTest::waitFor([&] { return !strip->getListLable().isEmpty(); }, 3000));
         KXActionCanvasLabel *item = strip->getListLable().first();
         QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
 
         KXTouchbarSettingForm *form = window->findChild<KXTouchbarSettingForm *>();
         QVERIFY(form);
-        QVERIFY(QTest::qWaitFor([&] { return form->isVisible(); }, 3000));
+        QVERIFY(KXTest::waitFor([&] { return form->isVisible(); }, 3000));
         QCOMPARE(form->boundItem(), item);
         for (QWidget *control : {static_cast<QWidget *>(form->widthSlider()), static_cast<QWidget *>(form->transparencySlider()),
                                  static_cast<QWidget *>(form->backgroundSwatch()), static_cast<QWidget *>(form->fileButton()),

@@ -109,7 +109,8 @@ private slots:
         QTRY_COMPARE(panel->displayedActionUUID(), QStringLiteral("com.brenwick.kexora.obsstudio.stream"));
         Assembled::selectKey(record);
         QTRY_COMPARE(panel->displayedActionUUID(), QStringLiteral("com.brenwick.kexora.obsstudio.record"));
-        QTest::qWait(300);
+        // Past the short delays with which the form may open the window.
+        QVERIFY(KXTest::passDelay(300));
         QVERIFY(!connection->isVisible());
         auto *status = panel->findChild<QLabel *>(QStringLiteral("status"));
         QVERIFY(status && status->isVisible());

@@ -135,7 +135,8 @@ private slots:
         QVERIFY(!slide->isChecked());
         debug->textView()->clear();
         QVERIFY(swipe());
-        QTest::qWait(300);
+        // The window has the swipe and has done with it.
+        QVERIFY(Assembled::inputHandled(serial));
         QVERIFY(!debug->textView()->toPlainText().contains(swipeLine));
 
         slide->click();

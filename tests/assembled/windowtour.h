@@ -85,7 +85,7 @@ inline QStringList dropDownsUnreadable(QWidget *window, const QString &where)
             continue;
         box->showPopup();
         QWidget *popup = box->view()->window();
-        if (QTest::qWaitForWindowExposed(popup))
+        if (KXTest::waitForExposed(popup))
             faults << unreadable(where + QLatin1Char(' ') + box->objectName() + QStringLiteral(" list"), LowContrast::inWindow(popup));
         else
             faults << where + QStringLiteral(": the list of %1 did not open").arg(box->objectName());
@@ -112,9 +112,8 @@ inline QStringList settingsUnreadable(KXSetting *dialog, MenuReader &menus)
     QStringList faults;
     for (const char *tab : {"General", "ScreenSettingButton", "Device", "Scene", "Plugins", "DeviceAddress", "Style",
                             "KeyCap Skin"}) {
-        if (!SettingsDialog::showTab(dialog, QString::fromLatin1(tab)))
+        if (!SettingsDialog::showTab(dialog, QString::fromLatin1(tab)) || !KXTest::settle())
             continue;
-        QTest::qWait(100);
         const QString where = QStringLiteral("settings ") + QString::fromLatin1(tab);
         if (qstrcmp(tab, "Scene") == 0 && dialog->profileEditor()) {
             // A scene chosen, so that its menu and the export menu have something to act on.

@@ -124,7 +124,7 @@ private slots:
         thread.start();
         QTRY_VERIFY_WITH_TIMEOUT(log.count() >= expected.size(), 20000);
         thread.SetDone(true);
-        QVERIFY(thread.wait(20000));
+        QVERIFY(thread.wait(KXTest::waitLimitMs));
         QCOMPARE(log.indexes().mid(0, expected.size()), expected);
         for (const Frame &frame : log.snapshot()) {
             QCOMPARE(frame.image.size(), QSize(64, 48));
@@ -150,7 +150,7 @@ private slots:
         thread.start();
         QTRY_VERIFY_WITH_TIMEOUT(log.count() >= 3, 20000);
         thread.SetDone(true);
-        QVERIFY(thread.wait(20000));
+        QVERIFY(thread.wait(KXTest::waitLimitMs));
         const QImage frame = log.snapshot().first().image;
         QCOMPARE(frame.size(), QSize(8, 48));
         for (int y : {0, 20, 47}) {
@@ -179,7 +179,7 @@ private slots:
         thread.start();
         QTRY_VERIFY_WITH_TIMEOUT(log.count() >= 5, 20000);
         thread.SetDone(true);
-        QVERIFY(thread.wait(20000));
+        QVERIFY(thread.wait(KXTest::waitLimitMs));
         const QList<Frame> frames = log.snapshot();
         QCOMPARE(frames.at(1).position, QPointF(2, 180));
         QCOMPARE(frames.at(2).position, QPointF(0, 0));
@@ -195,7 +195,7 @@ private slots:
         thread.start();
         QTRY_VERIFY_WITH_TIMEOUT(log.count() >= 8, 20000);
         thread.SetDone(true);
-        QVERIFY(thread.wait(20000));
+        QVERIFY(thread.wait(KXTest::waitLimitMs));
         // Each period starts after the previous one ended, so any two frames with one frame
         // between them lie at least one full period apart, however slowly the machine runs.
         const QList<Frame> frames = log.snapshot();
@@ -233,7 +233,7 @@ private slots:
                 thread.SetDone(true);
         };
         thread.start();
-        QVERIFY(thread.wait(20000));
+        QVERIFY(thread.wait(KXTest::waitLimitMs));
         QCOMPARE(log.count(), 3);
     }
 
@@ -255,7 +255,7 @@ private slots:
         FrameLog log(&view);
         VideoDecoderThread thread(tenFrames, 1, nullptr, view.getCurrentDevice().data(), wholeFrame(left, right));
         thread.start();
-        QVERIFY(thread.wait(20000));
+        QVERIFY(thread.wait(KXTest::waitLimitMs));
         QCOMPARE(log.count(), 0);
     }
 
@@ -264,10 +264,10 @@ private slots:
         KXDevice loose(nullptr, nullptr);
         VideoDecoderThread thread(tenFrames, 1, nullptr, &loose, wholeFrame());
         thread.start();
-        QVERIFY(thread.wait(20000));
+        QVERIFY(thread.wait(KXTest::waitLimitMs));
         VideoDecoderThread none(tenFrames, 1, nullptr, nullptr, wholeFrame());
         none.start();
-        QVERIFY(none.wait(20000));
+        QVERIFY(none.wait(KXTest::waitLimitMs));
     }
 
     void refusedVideosAreSaidOnce_data()
@@ -299,7 +299,7 @@ private slots:
         VideoDecoderThread thread(path, 2, nullptr, view.getCurrentDevice().data(), wholeFrame());
         QCOMPARE(thread.progressOverlay(), overlay);
         thread.start();
-        QVERIFY(thread.wait(20000));
+        QVERIFY(thread.wait(KXTest::waitLimitMs));
         QCOMPARE(log.count(), 0);
         QCOMPARE(said.count(), 1);
         QVERIFY(!said.first().at(0).toString().isEmpty());

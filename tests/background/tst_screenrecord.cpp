@@ -59,7 +59,7 @@ private slots:
     {
         painted = new Painted;
         painted->show();
-        QVERIFY(QTest::qWaitForWindowExposed(painted));
+        QVERIFY(KXTest::waitForExposed(painted));
         // The X server has the picture once a grab shows it.
         ScreenCapturer capturer;
         QTRY_VERIFY(MediaKit::near(capturer.grabRegion(QRect(200, 200, 4, 4)).pixelColor(1, 1), kPainted, 8));
@@ -94,7 +94,7 @@ private slots:
         recorder.start();
         QTRY_VERIFY_WITH_TIMEOUT(recorder.framesRecorded() >= 3, 20000);
         recorder.stop = true;
-        QVERIFY(recorder.wait(20000));
+        QVERIFY(recorder.wait(KXTest::waitLimitMs));
         QVERIFY(!recorder.failed());
 
         const MediaKit::Probe probe = MediaKit::probe(clip);
@@ -117,7 +117,7 @@ private slots:
         grabProgram recorder(QRect(150, 130, 32, 32), clip, false);
         recorder.stop = true;
         recorder.start();
-        QVERIFY(recorder.wait(20000));
+        QVERIFY(recorder.wait(KXTest::waitLimitMs));
         QCOMPARE(MediaKit::probe(clip, false).framesDecoded, 1);
     }
 
@@ -148,7 +148,7 @@ private slots:
         auto *selector = new SelectionWindow(&view);
         selector->keyArea = false;
         selector->show();
-        QVERIFY(QTest::qWaitForWindowExposed(selector));
+        QVERIFY(KXTest::waitForExposed(selector));
         selector->selection = QRect(QPoint(150, 130), QPoint(349, 229));
         selector->onSelectionCompleted(selector->selection);
         ToolbarWindow *toolbar = selector->recordingToolbar();
@@ -185,7 +185,7 @@ private slots:
         selector->recordVideo = false;
         selector->keyArea = true;
         selector->show();
-        QVERIFY(QTest::qWaitForWindowExposed(selector));
+        QVERIFY(KXTest::waitForExposed(selector));
         selector->selection = QRect(QPoint(160, 140), QPoint(239, 199));
         selector->onSelectionCompleted(selector->selection);
         QPointer<SelectionWindow> overlay(selector);
@@ -216,7 +216,7 @@ private slots:
         selector->recordVideo = false;
         selector->keyArea = true;
         selector->show();
-        QVERIFY(QTest::qWaitForWindowExposed(selector));
+        QVERIFY(KXTest::waitForExposed(selector));
         selector->selection = QRect(QPoint(160, 140), QPoint(239, 199));
         selector->onSelectionCompleted(selector->selection);
         QPointer<SelectionWindow> overlay(selector);

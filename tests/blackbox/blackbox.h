@@ -162,7 +162,7 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished(10000);
+            m_process.waitForFinished(KXTest::waitLimitMs);
         }
     }
 
@@ -194,10 +194,7 @@ public:
     }
     bool waitForExit(int timeoutMs = 30000)
     {
-        QDeadlineTimer deadline(timeoutMs);
-        while (running() && !deadline.hasExpired())
-            QTest::qWait(50);
-        return !running();
+        return KXTest::waitFor([this] { return !running(); }, timeoutMs);
     }
     int exitCode() const { return m_process.exitCode(); }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
@@ -213,13 +210,7 @@ public:
     }
     bool waitForLog(const QString &text, int timeoutMs = 30000) const
     {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!deadline.hasExpired()) {
-            if (log().contains(text))
-                return true;
-            QTest::qWait(100);
-        }
-        return log().contains(text);
+        return KXTest::waitFor([&] { return log().contains(text); }, timeoutMs);
     }
     int count(const QString &text) const { return int(log().count(text)); }
 
@@ -242,13 +233,9 @@ public:
     }
     bool waitForControl(int timeoutMs = 30000) const
     {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!deadline.hasExpired()) {
-            if (control({{QStringLiteral("cmd"), QStringLiteral("list")}}, 1000).value(QStringLiteral("ok")).toBool())
-                return true;
-            QTest::qWait(100);
-        }
-        return false;
+        return KXTest::waitFor(
+            [this] { return control({{QStringLiteral("cmd"), QStringLiteral("list")}}, 1000).value(QStringLiteral("ok")).toBool(); },
+            timeoutMs);
     }
 
 private:

@@ -29,10 +29,8 @@ inline qint64 printedPid(const Run &run, const QString &what)
 
 inline qint64 waitForPrintedPid(const Run &run, const QString &what, int timeoutMs = 30000)
 {
-    QDeadlineTimer deadline(timeoutMs);
     qint64 pid = 0;
-    while ((pid = printedPid(run, what)) == 0 && !deadline.hasExpired())
-        QTest::qWait(100);
+    (void)KXTest::waitFor([&] { return (pid = printedPid(run, what)) != 0; }, timeoutMs);
     return pid;
 }
 

@@ -52,8 +52,9 @@ private slots:
         QVERIFY(run.waitForLog(QStringLiteral("Request of another instance")));
         if (kind == QLatin1String("plugin")) {
             // The package is unpacked and the program asks whether to install it.
-            QTRY_VERIFY_WITH_TIMEOUT(!home.find(QStringLiteral("plugins"), QRegularExpression(QStringLiteral("^com\\.example\\.packaged\\.kxPlugin$"))).isEmpty(), 30000);
-            QTest::qWait(500);
+            QTRY_VERIFY(!home.find(QStringLiteral("plugins"), QRegularExpression(QStringLiteral("^com\\.example\\.packaged\\.kxPlugin$"))).isEmpty());
+            // Its question comes right after; the quit is to find it asking.
+            QVERIFY(KXTest::passDelay(500));
         }
         run.signal(SIGTERM);
         QVERIFY(run.waitForExit(30000));

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -111,7 +112,7 @@ private slots:
         QVERIFY(run.startAndWait());
         QVERIFY(run.waitForControl());
         const QString instance = home.runtime() + QLatin1Char('/') + kInstanceName;
-        QTest::qWait(1000);
+        // Taken once the program answers; the margin below takes what its start opens later.
         const int before = openDescriptors(run.pid());
 
         // A connection waits when the program's queue of new ones is full, as a real crowd does.
@@ -124,24 +125,22 @@ private slots:
         QVERIFY(each >= 100);
         QList<int> crowd;
         auto join = [&crowd](const QString &path) {
-            for (int attempt = 0; attempt < 200; ++attempt) {
+            return KXTest::waitFor([&] {
                 const int fd = connectRaw(path);
-                if (fd >= 0) {
+                if (fd >= 0)
                     crowd << fd;
-                    return true;
-                }
-                QTest::qWait(5);
-            }
-            return false;
+                return fd >= 0;
+            });
         };
         for (int i = 0; i < each; ++i) {
             QVERIFY(join(instance));
             QVERIFY(join(home.controlSocket()));
         }
-        QTest::qWait(1500);
-        // The program holds a few of them, not 2000; its sockets stay where they are.
-        QVERIFY2(openDescriptors(run.pid()) < before + 40,
-                 qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(openDescriptors(run.pid()))));
+        // The program holds a few of them, not 2000, all the while it has them: looked at for a
+        // second and a half; its sockets stay where they are.
+        int held = 0;
+        QVERIFY2(KXTest::holdsThrough(1500, [&] { return (held = openDescriptors(run.pid())) < before + 40; }),
+                 qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(held)));
         QVERIFY(isSocketFile(instance));
         QVERIFY(isSocketFile(home.controlSocket()));
         for (int fd : std::as_const(crowd))
@@ -182,12 +181,15 @@ private slots:
                 }
                 char buffer[4096];
                 const ssize_t got = ::recv(client, buffer, sizeof(buffer), MSG_DONTWAIT);
-                if (got > 0)
+                if (got > 0) {
                     answer.append(buffer, int(got));
-                else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+                } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
                     closed = true;
-                else
-                    QTest::qWait(5);
+                } else {
+                    // Until the program answers or takes more of the line.
+                    pollfd ready{client, short(POLLIN | (written < line.size() ? POLLOUT : 0)), 0};
+                    ::poll(&ready, 1, 1000);
+                }
             }
             ::close(client);
             QVERIFY2(closed, "the connection of an endless line stays open");
@@ -292,7 +294,9 @@ private slots:
                 written += n;
                 lastProgress = clock.elapsed();
             } else {
-                QTest::qWait(20);
+                // Until the program takes more, or has taken nothing for the while above.
+                pollfd ready{client, POLLOUT, 0};
+                ::poll(&ready, 1, int(qMax<qint64>(1, 3000 - (clock.elapsed() - lastProgress))));
             }
         }
         QVERIFY2(written < offered / 2, qPrintable(QString::number(written)));

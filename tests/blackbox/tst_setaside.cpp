@@ -45,7 +45,7 @@ private slots:
         for (int round = 0; round < 3; ++round) {
             BlackBox::Run run(home, QStringLiteral("Xustor338V3:ABC123"));
             QVERIFY(run.start());
-            QTest::qWait(int(QRandomGenerator::global()->bounded(200, 2500)));
+            QVERIFY(KXTest::passDelay(int(QRandomGenerator::global()->bounded(200, 2500))));
             run.signal(SIGKILL);
             QVERIFY(run.waitForExit());
         }

@@ -3,6 +3,7 @@
 // The canvas with virtual keypads of real models: connecting them as the main window does, and
 // recorders in place of the plugin server and the later neighbours.
 
+#include "kxpadarrival.h"
 #include "kxqueuedspy.h"
 #include "kxwindowservicesquiet.h"
 #include "kxtestenv.h"

@@ -27,6 +27,8 @@
 #include <QTcpSocket>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <memory>
 #include <thread>
 
@@ -143,14 +145,32 @@ public:
     bool open(const KXTransportSettings &, QString *) override { return true; }
     void close() override {}
     Result writeRecord(const ImageStruct &, KXSendPath, QString *) override { return Result::Ok; }
+    // Nothing comes: the read waits its time out, or until it is woken.
     Result read(KXInputUnit *, int timeoutMs, QString *) override
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs < 0 ? 20 : qMin(timeoutMs, 20)));
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const auto woken = [this] { return m_interrupted; };
+        if (timeoutMs < 0)
+            m_wake.wait(lock, woken);
+        else
+            m_wake.wait_for(lock, std::chrono::milliseconds(timeoutMs), woken);
+        m_interrupted = false;
         return Result::Timeout;
+    }
+    void interruptRead() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_interrupted = true;
+        }
+        m_wake.notify_all();
     }
 
 private:
     KXHidDeviceInfo m_info;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_interrupted = false;
 };
 
 class LampSource : public KXDeviceTransportProvider

@@ -8,6 +8,7 @@
 #include "kxwindowservicesquiet.h"
 #include "kxcellservicesstandin.h"
 #include "kxtestenv.h"
+#include "kxpadarrival.h"
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/cellpluginoperations.h"
@@ -281,13 +282,20 @@ inline std::shared_ptr<KXVirtualDevice> openOnPad(KXDeviceDisplayWidget *view)
     const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(model);
     const Utilities::HidUsage hid = Utilities::hidUsageOf(model);
     view->openDevice(qint32(ids.first), qint32(ids.second), serial, hid.usagePage, hid.usage, quint8(hid.reportId));
-    // The device's start-up (the canvas's ready reaction, the first refresh) writes records of its
-    // own; the test looks only at what follows, so wait until the pad has been quiet for a while.
-    for (int waited = 0, seen = -1; waited < 3000 && pad->log().size() != seen; waited += 150) {
-        seen = pad->log().size();
-        QTest::qWait(150);
-    }
+    // The device's start-up (the canvas's ready reaction, the first refresh, their delays of at
+    // most 250 ms) writes records of its own; the test looks only at what follows.
+    if (!KXTest::passDelay(300) || !KXTest::recordsArrived(view->getCurrentDevice(), *pad))
+        qWarning("the keypad's start-up did not arrive");
     return pad;
+}
+
+// The records the pad received, the test's arrival markers left out.
+inline int padRecords(const KXVirtualDevice &pad)
+{
+    int count = 0;
+    for (const KXVirtualLogEntry &entry : pad.log())
+        count += KXTest::isArrivalMarker(entry) ? 0 : 1;
+    return count;
 }
 
 // The records of the pad whose data starts with `head`.

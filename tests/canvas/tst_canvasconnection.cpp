@@ -99,7 +99,11 @@ private slots:
         QCOMPARE(canvas.getDeviceWidgetList().size(), 2);
         QCOMPARE(defaultProfileImports.size(), 2);
         QTRY_COMPARE(plugins.matching("connect").size(), 3);
-        QTest::qWait(50);
+        // A new writer of B would have told of its start before writing a marker sent after it;
+        // the word goes through B's view to the test.
+        QVERIFY(KXTest::recordsArrived(b, *padB));
+        QVERIFY(KXTest::drainPostedEvents());
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(startedB.count(), 0);
         QVERIFY(b->isHidDeviceOpen());
         QCOMPARE(disconnected.count(), 1);
@@ -124,7 +128,9 @@ private slots:
         QVERIFY(device->isHidDeviceOpen());
         QCOMPARE(connected.count(), 1);
         QTRY_COMPARE(operationCount(*pad, KXDeviceOperation::WakeScreen), 1);
-        QTest::qWait(50);
+        QVERIFY(KXTest::recordsArrived(device, *pad));
+        QVERIFY(KXTest::drainPostedEvents());
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(started.count(), 0);
         QCOMPARE(canvas.getDeviceWidgetList().size(), 1);
         QCOMPARE(defaultProfileImports.size(), 1);
@@ -210,7 +216,8 @@ private slots:
 
         canvas.updateCurrentWidgetDisplay(model, QStringLiteral("U2"), false);
         QVERIFY(!reportDevice(canvas, model, QStringLiteral("U2")));
-        QTest::qWait(20);
+        // A view that goes goes later (as U1's did): what was posted has run.
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(canvas.getDeviceWidgetList().size(), 1);
         QVERIFY(canvas.getCurrentDisplayWidget());
     }
@@ -261,7 +268,9 @@ private slots:
         // Enumerated again (as after an unlock): both are taken over where they are.
         connectBoth();
         connectBoth();
-        QTest::qWait(400);
+        // Past the 250 ms after which a device taken for the other firmware's key is connected
+        // again.
+        QVERIFY(KXTest::passDelay(500));
         QCOMPARE(canvas.getDeviceWidgetList(), QList<KXDeviceDisplayWidget *>({older.data(), newer.data()}));
         QVERIFY(older->getCurrentDevice()->isHidDeviceOpen());
         QVERIFY(newer->getCurrentDevice()->isHidDeviceOpen());

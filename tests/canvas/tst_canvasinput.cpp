@@ -155,7 +155,9 @@ private slots:
         QVERIFY(pad1->pressKey(3));
         QVERIFY(pad2->pressKey(3));
         QTRY_COMPARE(recorder.calls.size(), 5);
-        QTest::qWait(20);
+        // Both keypads' input is in, and what it posted has run.
+        QTRY_VERIFY(pad1->isInputHandedOver() && pad2->isInputHandedOver());
+        QVERIFY(KXTest::drainPostedEvents());
         // The newer keypad shows the pressed look only; the older one runs the whole press.
         QStringList seen = recorder.calls;
         seen.sort();

@@ -46,7 +46,11 @@ private:
         // Every device has become ready and its start-up traffic has settled; then only what
         // the test causes is logged.
         QTRY_COMPARE(plugins.matching("connect").size(), 3);
-        QTest::qWait(300);
+        // The start's own delays (up to 250 ms) are past and what they sent is in.
+        QVERIFY(KXTest::passDelay(300));
+        QVERIFY(KXTest::recordsArrived(pads.keypadDevice, *pads.keypad));
+        QVERIFY(KXTest::recordsArrived(pads.saverDevice, *pads.saver));
+        QVERIFY(KXTest::recordsArrived(pads.keyboardDevice, *pads.keyboard));
         pads.keypad->clearLog();
         pads.saver->clearLog();
         pads.keyboard->clearLog();
@@ -113,7 +117,9 @@ private slots:
         QTRY_COMPARE(plugins.matching("connect").size(), 1);
         const QPointer<KXDeviceDisplayWidget> view = canvas.getDeviceWidget(device);
         QVERIFY(view && view->isBopuv401KeyMode());
-        QTest::qWait(200);
+        // The start's own delays are past and what they sent is in.
+        QVERIFY(KXTest::passDelay(300));
+        QVERIFY(KXTest::recordsArrived(device, *pad));
         pad->clearLog();
 
         const auto operations = [&pad] {
@@ -139,7 +145,8 @@ private slots:
         QVERIFY(saverButton);
         saverButton->setChecked(true);
         QVERIFY(!view->isBopuv401KeyMode());
-        QTest::qWait(200);
+        QVERIFY(KXTest::passDelay(300));
+        QVERIFY(KXTest::recordsArrived(device, *pad));
         pad->clearLog();
         canvas.onLockScreen();
         QTRY_COMPARE(operations(), QStringList({"off"}));
@@ -151,7 +158,7 @@ private slots:
         const Pads pads = connectThree(canvas);
         waitQuiet(pads);
         canvas.onLockScreen_noSendScreenOffPack();
-        QTest::qWait(50);
+        QVERIFY(KXTest::recordsArrived(pads.keypadDevice, *pads.keypad));
         QCOMPARE(operationCount(*pads.keypad, KXDeviceOperation::ScreenOff), 0);
         QVERIFY(pads.keyboardDevice->isHidDeviceOpen());
         QVERIFY(plugins.matching("lock").isEmpty());
@@ -180,7 +187,7 @@ private slots:
         QVERIFY(canvas.isInScreenSaverMode(view));
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList())
             QCOMPARE(cell->picture().getActionSendImageState(), KXCellPicture::SendImageOff);
-        QTest::qWait(50);
+        QVERIFY(KXTest::recordsArrived(pads.saverDevice, *pads.saver));
         QCOMPARE(operationCount(*pads.saver, KXDeviceOperation::ClearScreen), 1);
         // Another device is not affected.
         for (KXActionCanvasLabel *cell : canvas.getDeviceWidget(pads.keypadDevice)->getActionCanvasLabelList())
@@ -210,7 +217,8 @@ private slots:
         const auto pad = KXVirtualDevices::add(QStringLiteral("Feflev961"), QStringLiteral("FF1"), nullptr, false);
         const QPointer<KXDevice> device = reportDevice(canvas, QStringLiteral("Feflev961"), QStringLiteral("FF1"));
         QTRY_COMPARE(plugins.matching("connect").size(), 1);
-        QTest::qWait(200);
+        QVERIFY(KXTest::passDelay(300));
+        QVERIFY(KXTest::recordsArrived(device, *pad));
         pad->clearLog();
         canvas.senddisCommand(nullptr);
         canvas.senddisCommand(device);

@@ -59,7 +59,8 @@ private slots:
         canvas.onUsbDeviceDisconnected(view->getCurrentDevice());
         QTRY_VERIFY(!cell->runner().isMultiActionRunning());
         const int after = steps.loadRelaxed();
-        QTest::qWait(50);
+        // Longer than the pause between two rounds.
+        QVERIFY(KXTest::passDelay(50));
         QCOMPARE(steps.loadRelaxed(), after);
     }
 };

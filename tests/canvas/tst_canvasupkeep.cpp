@@ -136,7 +136,7 @@ private slots:
         auto *field = new QLineEdit(&canvas);
         canvas.resize(80, 80);
         canvas.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+        QVERIFY(KXTest::waitForExposed(&canvas));
         field->setFocus();
         QCOMPARE(canvas.focusWidget(), field);
 
@@ -220,7 +220,7 @@ private slots:
             const int resent = expected.contains(QStringLiteral("refresh ") + sn) ? 1 : 0;
             QTRY_COMPARE(operationCount(*pads[sn], KXDeviceOperation::ClearAllKeyImages), resent);
         }
-        QTest::qWait(30);
+        QVERIFY(KXTest::recordsArrived(devices.value(QStringLiteral("SN1")), *pads.value(QStringLiteral("SN1"))));
         QCOMPARE(operationCount(*pads.value("SN1"), KXDeviceOperation::ClearAllKeyImages),
                  expected.contains(QStringLiteral("refresh SN1")) ? 1 : 0);
     }
@@ -325,7 +325,8 @@ private slots:
         QVERIFY(openOnPad(*view, model, QStringLiteral("SN1"))->isHidDeviceOpen());
         QTRY_VERIFY(seen.contains(QStringLiteral("announce")));
         QTRY_VERIFY(seen.size() >= expected.size() - 1);
-        QTest::qWait(100);
+        // Past the start's own delays (the keyboard's 20 ms, a video's 50 ms).
+        QVERIFY(KXTest::passDelay(300));
         seen << QStringLiteral("usb %1").arg(int(KXDeviceDisplayWidget::usbConnected));
         QCOMPARE(seen, expected);
         for (const QString &serial : std::as_const(neighbours.announcedSerials))

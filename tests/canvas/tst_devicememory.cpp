@@ -1,3 +1,4 @@
+#include "kxpadarrival.h"
 #include "kxtestenv.h"
 #include "kxviewservicesstandin.h"
 
@@ -248,7 +249,7 @@ private slots:
             QCOMPARE(pad->screen().memory.size(), 1);
             QCOMPARE(pad->screen().memory.at(0).index, location("1,0"));
         } else {
-            QTest::qWait(50);
+            QVERIFY(KXTest::recordsArrived(view->getCurrentDevice(), *pad));
             QCOMPARE(pad->screen().uploadsFinished, 0);
             QVERIFY(pad->screen().memory.isEmpty());
         }
@@ -317,7 +318,7 @@ private slots:
 
         QCOMPARE(questions, QStringList{message});
         QCOMPARE(progress.count(), 0);
-        QTest::qWait(50);
+        QVERIFY(KXTest::recordsArrived(view->getCurrentDevice(), *pad));
         QCOMPARE(pad->screen().uploadsFinished, 0);
     }
 

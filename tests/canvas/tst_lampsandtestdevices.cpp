@@ -241,7 +241,7 @@ private slots:
         TestCanvas canvas;
         canvas.onTcpClientConnected(accepted, "6603", "1005", "PadA");
         QCOMPARE(accepted->state(), QAbstractSocket::UnconnectedState);
-        QTest::qWait(50);
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(lists.requests, 0);
         QVERIFY(canvas.getDeviceWidgetList().isEmpty());
     }

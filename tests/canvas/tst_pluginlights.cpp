@@ -108,8 +108,8 @@ private slots:
                                QJsonObject{{QStringLiteral("controlType"), QStringLiteral("LampControl")},
                                            {QStringLiteral("lampControlArray"), QJsonArray{1}}});
         canvas->onSetRGB(sent(QStringLiteral("ctx1")), kA, QJsonObject{{QStringLiteral("RGB"), QJsonArray()}});
-        QTest::qWait(50);
-        QCOMPARE(pad->log().size(), 0);
+        QVERIFY(KXTest::recordsArrived(view->getCurrentDevice(), *pad));
+        QCOMPARE(padRecords(*pad), 0);
         QCOMPARE(logLines.count(), 0);
     }
 
@@ -119,7 +119,7 @@ private slots:
         canvas->onSendToDevice(sent(QStringLiteral("ctx1")), kA,
                                QJsonObject{{QStringLiteral("controlType"), QStringLiteral("lampControl")},
                                            {QStringLiteral("lampControlArray"), QJsonArray{1, 2, 3}}});
-        QTRY_COMPARE(pad->log().size(), 1);
+        QTRY_COMPARE(padRecords(*pad), 1);
         const ImageStruct record = pad->log().at(0).record;
         QVERIFY(KXDeviceOperation::isOperation(record, KXDeviceOperation::PluginLight));
         QVERIFY(record.data.endsWith(QByteArray::fromHex("010203")));
@@ -140,7 +140,7 @@ private slots:
         canvas->onSendToDevice(sent(QStringLiteral("ctx1")), kA, command(temp.filePath(QStringLiteral("elsewhere.bin"))));
         QVERIFY(log.has(QtWarningMsg, QStringLiteral("sendToDevice refused")));
         canvas->onSendToDevice(sent(QStringLiteral("ctx1")), kA, command(QStringLiteral("light.bin")));
-        QTRY_COMPARE(pad->log().size(), 1);
+        QTRY_COMPARE(padRecords(*pad), 1);
         QVERIFY(pad->log().at(0).record.data.endsWith(QByteArray("\x05\x06")));
     }
 
@@ -197,7 +197,7 @@ private slots:
             QCOMPARE(int(record.flag), 0);
         }
         QCOMPARE(logLines.count(), 3);
-        QCOMPARE(pad->log().size(), 0);
+        QCOMPARE(padRecords(*pad), 0);
     }
 
     void registeringPluginHearsOfOpenDevicesBeforeItsActions()

@@ -193,7 +193,7 @@ private slots:
             return count;
         };
         canvas->onWebSendToDevice(sent(QString()), QString(), payload);   // no sender
-        QTest::qWait(50);
+        QVERIFY(KXTest::recordsArrived(view->getCurrentDevice(), *pad));
         QCOMPARE(rawCommands(), 0);
         Sender page(QStringLiteral("uuid-web"), alpha());
         canvas->onWebSendToDevice(sent(QString()), QString(), payload);
@@ -229,7 +229,7 @@ private slots:
         canvas->onStopBackGround(sent(), idOf(behind), true, false);
         canvas->onSetBackGround(sent(), idOf(behind), pictureUri(), false);
         QCOMPARE(behindFrames.count(), 2);
-        QTest::qWait(120);
+        QVERIFY(KXTest::passDelay(120));
         canvas->onSetBackGround(sent(), idOf(behind), pictureUri(), false);
         QCOMPARE(behindFrames.count(), 3);
     }

@@ -305,7 +305,7 @@ private slots:
         QTreeWidgetItem *next = findRow(tree, "com.brenwick.kexora.page.next");
         next->parent()->setExpanded(true);
         tree.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QVERIFY(KXTest::waitForExposed(&tree));
         tree.scrollToItem(next);
         const QPoint at = tree.visualItemRect(next).center();
         QSignalSpy activated(&tree, &KXActionTreeWidget::actionActivated);

@@ -170,16 +170,13 @@ inline bool settle(KXDevice &device, const KXVirtualDevice &pad)
     const quint64 before = pad.recordCount();
     if (!device.queueRecords({KXDeviceOperation::make(KXDeviceOperation::UploadFinished)}))
         return false;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 5000) {
+    return KXTest::waitFor([&] {
         for (const KXVirtualLogEntry &entry : pad.log()) {
             if (entry.sequence > before && KXDeviceOperation::isOperation(entry.record, KXDeviceOperation::UploadFinished))
                 return true;
         }
-        QTest::qWait(5);
-    }
-    return false;
+        return false;
+    });
 }
 
 // The records the pad received after `after`, markers left out.

@@ -13,6 +13,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QThread>
 #include <QTest>
 #include <QFile>
 #include <QJsonDocument>
@@ -29,6 +31,15 @@ struct KXActionCanvasLabelTestAccess
     static QTimer *frameTimer(const KXActionCanvasLabel &cell) { return cell.picture().motionGraphTimer.data(); }
     static QMovie *movie(const KXActionCanvasLabel &cell) { return cell.picture().motionGraphMovie.data(); }
     static QImage frameImage(const KXActionCanvasLabel &cell) { return cell.picture().tmpMotionGraphImage; }
+    static QList<QPointer<QThread>> holdLoops(const KXActionCanvasLabel &cell) { return cell.runner().holdLoopThreads(); }
+    // The hold loops of the cell that still run.
+    static int runningHoldLoops(const KXActionCanvasLabel &cell)
+    {
+        int running = 0;
+        for (const QPointer<QThread> &thread : cell.runner().holdLoopThreads())
+            running += thread && thread->isRunning() ? 1 : 0;
+        return running;
+    }
     // One field of the action the cell holds, changed without storing it or telling anyone.
     template<typename Field, typename Value>
     static void setRecordField(KXCellRecord &record, Field ActionData::*field, const Value &value)
@@ -114,10 +125,8 @@ inline std::shared_ptr<KXVirtualDevice> openVirtualPad(KXDevice &device,
         return pad;
     }
     // Every open writes the brightness first; let it arrive so that counts start after it.
-    QElapsedTimer clock;
-    clock.start();
-    while (pad->recordCount() < 1 && clock.elapsed() < 3000)
-        QTest::qWait(5);
+    if (!KXTest::waitFor([&pad] { return pad->recordCount() >= 1; }))
+        qWarning("the brightness of the open did not arrive");
     return pad;
 }
 

@@ -4,11 +4,11 @@
 #include "celledittesthelpers.h"
 
 #include "kxlibrary/kxx11input.h"
+#include "kxx11gesture.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 using namespace CellEditTest;
@@ -49,28 +49,14 @@ private slots:
         }
         window.move(100, 100);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(200);
+        QVERIFY(KXTest::waitForExposed(&window));
 
-        const QPoint from = source->mapToGlobal(source->rect().center());
-        const QPoint to = target->mapToGlobal(target->rect().center());
-        QVERIFY(KXX11Input::movePointer(from.x(), from.y()));
-        QTest::qWait(100);
-        QVERIFY(KXX11Input::sendButton(1, true));
-        QTest::qWait(100);
+        // The button goes up once the empty key is told of the drag over it.
+        KXTest::X11Gesture drag;
+        drag.moveTo(source.get()).press().glideTo(target.get()).waitForEvent(target.get(), {QEvent::DragEnter, QEvent::DragMove}).release();
+        QVERIFY2(drag.play(), qPrintable(drag.failure()));
 
-        // The drag runs a loop of its own until the button goes up, so the rest of the gesture
-        // is played from timers that fire inside that loop.
-        const int steps = 12;
-        for (int i = 1; i <= steps; ++i) {
-            const QPoint at = from + (to - from) * i / steps;
-            QTimer::singleShot(60 * i, [at] { KXX11Input::movePointer(at.x(), at.y()); });
-        }
-        QTimer::singleShot(60 * steps + 300, [] { KXX11Input::sendButton(1, false); });
-        KXX11Input::movePointer(from.x() + 10, from.y());
-
-        QTRY_COMPARE_WITH_TIMEOUT(target->record().getActionData().UUID, QStringLiteral("com.brenwick.kexora.system.hotkey"),
-                                  10000);
+        QTRY_COMPARE(target->record().getActionData().UUID, QStringLiteral("com.brenwick.kexora.system.hotkey"));
         QVERIFY(source->record().getActionData().UUID.isEmpty());
         QCOMPARE(storedUuid(3, 0), QStringLiteral("com.brenwick.kexora.system.hotkey"));
         QVERIFY(!storedAt(0, 0));

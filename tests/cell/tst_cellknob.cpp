@@ -98,7 +98,8 @@ private slots:
         cell.runner().performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
         cell.runner().performActionKnob(KXActionCanvasLabel::KnobTurnIncrease, false);
         QCOMPARE(next.count(), 1);
-        QTest::qWait(120);
+        // Past the minimum between two page switches.
+        QVERIFY(KXTest::passDelay(120));
         cell.runner().performActionKnob(KXActionCanvasLabel::KnobPress, false);
         QCOMPARE(first.count(), 1);
         QCOMPARE(first.first().at(0).toInt(), 1);
@@ -174,7 +175,8 @@ private slots:
         QTRY_COMPARE(indexOf(wheel), 0); // 1 -> 2 -> 3 -> 0
         // Three queued turns animate for 200, 50 and 200 ms.
         QVERIFY(clock.elapsed() >= 400);
-        QTest::qWait(100);
+        // Long enough for another step of the animation.
+        QVERIFY(KXTest::passDelay(400));
         QCOMPARE(indexOf(wheel), 0);
         wheel.runner().performActionKnob(KXActionCanvasLabel::KnobTurnDecrease, false);
         QTRY_COMPARE(indexOf(wheel), 3);
@@ -193,7 +195,7 @@ private slots:
         } keys;
         KXActionCanvasLabel cell(nullptr);
         placeKnob(cell, kQuickHotkey + QStringLiteral(".right"));
-        QTest::qWait(150); // any earlier burst has ended
+        QVERIFY(KXTest::passDelay(150)); // any earlier burst has ended
         QList<int> sent;
         for (int turn = 0; turn < 6; ++turn) {
             KXPlatformRecorder::clear();
@@ -210,7 +212,7 @@ private slots:
         KXActionCanvasLabel cell(&device);
         placeKnob(cell, kMultimedia, {}, {{"actionIdx", 0}});
         KXPlatformRecorder::setLoudspeakerVolume(50);
-        QTest::qWait(50); // the cycle starts afresh
+        QVERIFY(KXTest::passDelay(50)); // the cycle starts afresh
         QStringList steps;
         for (int turn = 0; turn < 6; ++turn) {
             KXPlatformRecorder::clear();
@@ -335,7 +337,8 @@ private slots:
         QVERIFY(marked.first().data != plain);
 
         before = pad->recordCount();
-        QTest::qWait(300);
+        // Past the 150 ms after which the plain picture comes back.
+        QVERIFY(KXTest::passDelay(300));
         QVERIFY(settle(device, *pad));
         const QList<ImageStruct> restored = recordsSince(*pad, before);
         QVERIFY(!restored.isEmpty());
@@ -345,7 +348,7 @@ private slots:
         cell.picture().setSendImageState(KXCellPicture::SendImageOff);
         before = pad->recordCount();
         cell.runner().sendRotationImage(KXActionCanvasLabel::KnobPress);
-        QTest::qWait(300);
+        QVERIFY(KXTest::passDelay(300));
         QVERIFY(settle(device, *pad));
         QVERIFY(recordsSince(*pad, before).isEmpty());
         device.closeHidDevice();

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -87,13 +88,17 @@ private slots:
         clock.start();
         QVERIFY(cell.picture().startMotionGraphPlayback(KXTest::readFile(":/anim3.gif")));
         QVERIFY(cell.picture().isMotionGraph());
+        // The first frame comes at once: before a timer of 90 ms started now (timers of this
+        // thread fire in the order they fall due, however late).
+        bool firstCameAtOnce = false;
+        QTimer::singleShot(90, Qt::PreciseTimer, this, [&] { firstCameAtOnce = !sends.isEmpty(); });
         QTRY_VERIFY_WITH_TIMEOUT(sends.size() >= 5, 3000);
         QCOMPARE(KXActionCanvasLabelTestAccess::cache(cell).frameDelays, QList<int>({100, 200, 400}));
         QList<int> order;
         for (const auto &send : sends)
             order << send.first;
         QCOMPARE(order.mid(0, 5), QList<int>({0, 1, 2, 0, 1}));
-        QVERIFY(sends.at(0).second < 90); // the first frame comes at once
+        QVERIFY(firstCameAtOnce);
         QVERIFY(sends.at(1).second - sends.at(0).second >= 95);
         QVERIFY(sends.at(2).second - sends.at(1).second >= 195);
         QVERIFY(sends.at(3).second - sends.at(2).second >= 395);
@@ -103,7 +108,8 @@ private slots:
         cell.picture().tryToStopMotionGraphMovie();
         QVERIFY(!cell.picture().isMotionGraph());
         const int count = sends.size();
-        QTest::qWait(250);
+        // Past the longest delay of a frame.
+        QVERIFY(KXTest::passDelay(500));
         QCOMPARE(sends.size(), count);
         device.closeHidDevice();
     }
@@ -167,10 +173,17 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         KXCellRunner::touchKnobAccelerator(Kind::QuickHotkey);
-        QTest::qWait(50);
-        KXCellRunner::touchKnobAccelerator(Kind::QuickHotkey); // still turning
-        QTest::qWait(50);
-        QVERIFY(!quick.idle);
+        // Played from timers of this thread, which fire in the order they fall due however late:
+        // a turn at 50 ms, within the period, and a look at 100 ms.
+        bool looked = false;
+        bool idleAtTheLook = true;
+        QTimer::singleShot(50, Qt::PreciseTimer, this, [] { KXCellRunner::touchKnobAccelerator(Kind::QuickHotkey); }); // still turning
+        QTimer::singleShot(100, Qt::PreciseTimer, this, [&] {
+            idleAtTheLook = quick.idle;
+            looked = true;
+        });
+        QTRY_VERIFY(looked);
+        QVERIFY(!idleAtTheLook);
         QTRY_VERIFY(quick.idle);
         QVERIFY(clock.elapsed() >= 140);
         QCOMPARE(KXCellRunner::knobAcceleratorPeriod(Kind::KnobMultimedia), 30);
@@ -183,22 +196,22 @@ private slots:
         auto cell = std::make_unique<KXActionCanvasLabel>(nullptr);
         QSignalSpy progress(&cell->runner(), &KXCellRunner::sigUpdateActionProgressDisplay);
         cell->runner().startVolumeHoldLoop(5);
-        QTest::qWait(150);
-        QVERIFY(cell->runner().isKeyHeld());
-        QVERIFY(recorder.snapshot().isEmpty()); // nothing before the first pause ends
+        QTRY_VERIFY(cell->runner().isKeyHeld());
         QTRY_VERIFY(recorder.snapshot().size() >= 4);
-        // A second key-down while the loop runs ends at once.
+        // A second key-down while the loop runs ends at once; the first loop goes on until the
+        // key is let go.
         cell->runner().startVolumeHoldLoop(6);
-        QTest::qWait(30);
+        QTRY_COMPARE(KXActionCanvasLabelTestAccess::runningHoldLoops(*cell), 1);
         cell->runner().setKeyHeld(false);
-        QTest::qWait(30);
+        QTRY_COMPARE(KXActionCanvasLabelTestAccess::runningHoldLoops(*cell), 0);
         const QList<KeyRecorder::Key> keys = recorder.snapshot();
         for (const KeyRecorder::Key &key : keys) {
             QCOMPARE(key.code, 175);
             QVERIFY(!key.downOnly);
         }
+        // Nothing before the first pause ends.
         QVERIFY(keys.first().at >= 240);
-        QTest::qWait(30);
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(recorder.snapshot().size(), keys.size());
         QTRY_VERIFY(progress.count() > 0);
         QVERIFY(!progress.first().first().value<KXDevice *>());
@@ -211,9 +224,12 @@ private slots:
         auto *cell = new KXActionCanvasLabel(nullptr);
         cell->runner().startVolumeHoldLoop(6);
         QTRY_VERIFY(!recorder.snapshot().isEmpty());
+        const QList<QPointer<QThread>> loops = KXActionCanvasLabelTestAccess::holdLoops(*cell);
+        QCOMPARE(loops.size(), 1);
         delete cell; // ends the loop and waits for it
         const int count = recorder.snapshot().size();
-        QTest::qWait(30);
+        for (const QPointer<QThread> &loop : loops)
+            QVERIFY(!loop || loop->isFinished());
         QCOMPARE(recorder.snapshot().size(), count);
         QCOMPARE(recorder.snapshot().first().code, 174);
     }

@@ -171,7 +171,8 @@ private slots:
         QTRY_VERIFY(!cell.runner().isMultiActionRunning());
         const QStringList trace = recorder.trace();
         QVERIFY(trace.last().endsWith('-')); // the step it was in was released
-        QTest::qWait(60);
+        // Longer than a step and the pause between two rounds.
+        QVERIFY(KXTest::passDelay(60));
         QCOMPARE(recorder.trace(), trace);
         QVERIFY(!cell.runner().stopMultiThreadControlList()); // the ended run left the table
         QVERIFY(!cell.runner().clearMultiThreadControlList());
@@ -236,7 +237,7 @@ private slots:
         placeMulti(cell, MultiAction::kRandom, {step("a")});
         cell.runner().startPerformMultiAction(-1);
         QVERIFY(!cell.runner().isMultiActionRunning());
-        QTest::qWait(30);
+        QVERIFY(KXTest::passDelay(30));
         QCOMPARE(recorder.count(), 0);
     }
 
@@ -279,7 +280,8 @@ private slots:
         QVERIFY2(clock.elapsed() < 10000, "the held step's wait was not cut short");
         QCOMPARE(recorder.trace(), (QStringList{"a+", "a-"}));
         QCOMPARE(touched.load(), 2);
-        QTest::qWait(50);
+        // Longer than the pause between two rounds.
+        QVERIFY(KXTest::passDelay(50));
         QCOMPARE(recorder.count(), 2);
     }
 

@@ -215,7 +215,8 @@ private slots:
         connect(doomed, &KXActionCanvasLabel::sigClearBackgroundArea, this, [&] { fired = true; });
         doomed->picture().scheduleCapImageClear();
         delete doomed;
-        QTest::qWait(200);
+        // Past the clear's delay (190 ms and more, above).
+        QVERIFY(KXTest::passDelay(400));
         QVERIFY(!fired);
     }
 

@@ -78,7 +78,8 @@ private slots:
         connect(&cell->runner(), &KXCellRunner::sigSendKeyboardUpCommand, this, [&] { ran = true; });
         cell->runner().scheduleHotkeyRelease({{1, false}});
         delete cell;
-        QTest::qWait(80);
+        // Past the task's 20 ms: its timer has come and found the cell gone.
+        QVERIFY(KXTest::passDelay(80));
         QVERIFY(!ran);
     }
 
@@ -90,13 +91,14 @@ private slots:
         QSignalSpy sendsA(&a, &KXActionCanvasLabel::sigSendThisPixmap);
         QSignalSpy sendsB(&b, &KXActionCanvasLabel::sigSendThisPixmap);
         a.runner().scheduleKnobImageRestore();
-        QTest::qWait(30);
+        QVERIFY(KXTest::passDelay(30));
         b.runner().scheduleKnobImageRestore();
         QElapsedTimer clock;
         clock.start();
         QTRY_COMPARE(sendsB.count(), 1);
         QVERIFY(clock.elapsed() >= 290);
-        QTest::qWait(100);
+        // A restore of its own for the first would have fallen due before the second's.
+        QVERIFY(KXTest::passDelay(100));
         QCOMPARE(sendsA.count(), 0);
         QCOMPARE(sendsB.count(), 1);
     }
@@ -134,7 +136,8 @@ private slots:
         QTRY_COMPARE(keyUps.count(), 1);
         KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::Settings, QJsonObject{{"longpress", true}});
         cell.runner().schedulePluginKeyUp(10);
-        QTest::qWait(100);
+        // Long past the 10 ms of a short press.
+        QVERIFY(KXTest::passDelay(100));
         QCOMPARE(keyUps.count(), 1);
         QTRY_COMPARE(keyUps.count(), 2);
     }
@@ -151,7 +154,7 @@ private slots:
                 }, Qt::DirectConnection);
         std::unique_ptr<QThread> worker(QThread::create([&] { cell.runner().scheduleCopyPasteText("hello", true); }));
         worker->start();
-        QVERIFY(worker->wait(2000));
+        QVERIFY(worker->wait(KXTest::waitLimitMs));
         QTRY_COMPARE(text, QString("hello+enter"));
         QCOMPARE(receiver, QThread::currentThread());
     }
@@ -169,7 +172,7 @@ private slots:
         auto *socket = new QWebSocket;
         QSignalSpy connected(socket, &QWebSocket::connected);
         socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort())));
-        QVERIFY(connected.wait(3000));
+        QVERIFY(connected.wait(KXTest::waitLimitMs));
 
         KXActionCanvasLabel cell(nullptr);
         cell.runner().schedulePluginMessage(socket, QJsonObject{{"event", "keyDown"}, {"context", "c1"}});
@@ -178,7 +181,8 @@ private slots:
 
         cell.runner().schedulePluginMessage(socket, QJsonObject{{"event", "keyUp"}});
         delete socket; // the plugin went before the task ran
-        QTest::qWait(100);
+        // The task has come (at once), and the server has heard what was sent before it went.
+        QVERIFY(KXTest::passDelay(100));
         QCOMPARE(received.size(), 1);
     }
 
@@ -217,7 +221,8 @@ private slots:
         cell.runner().scheduleDeviceSleep();
         const quint64 before = pad->recordCount();
         delete device; // gone before any task ran
-        QTest::qWait(40);
+        // Past every task's delay (5 ms at most here).
+        QVERIFY(KXTest::passDelay(40));
         QCOMPARE(pad->recordCount(), before);
         QVERIFY(!pad->screen().asleep);
     }

@@ -258,13 +258,15 @@ private slots:
         QCOMPARE(KXPlatformRecorder::calls().mid(KXPlatformRecorder::calls().size() - 2),
                  (QStringList{kb + "sendKeyUp(8)", kb + "sendKeyUp(59)"}));
         const int after = KXPlatformRecorder::calls().size();
-        QTest::qWait(60);
+        // Past the repeat's next tick.
+        QVERIFY(KXTest::passDelay(60));
         QCOMPARE(KXPlatformRecorder::calls().size(), after);
 
         KXPlatformRecorder::clear();
         place(cell, kHotkey, json(R"({"KeyCtrl":true,"KeyShift":true,"hotkeyRadioButtonIndex":1})"));
         cell.runner().performActionKeyDown();
-        QTest::qWait(80);
+        // Past the first ticks a repeat would have.
+        QVERIFY(KXTest::passDelay(80));
         QCOMPARE(KXPlatformRecorder::calls(), (QStringList{kb + "sendKeyDown(59)", kb + "sendKeyDown(56)"}));
         cell.runner().performActionKeyUp();
     }
@@ -396,9 +398,9 @@ private slots:
         QTRY_VERIFY(device.getBrightness() >= 35);
         place(cell, QStringLiteral("com.brenwick.kexora.device.brightness"), json(R"({"actionIdx":1})"));
         const int atTheChange = device.getBrightness();
-        QTest::qWait(150);
-        QVERIFY2(device.getBrightness() >= atTheChange,
-                 qPrintable(QStringLiteral("%1 -> %2").arg(atTheChange).arg(device.getBrightness())));
+        // The hold goes on upwards (up to the top).
+        QTRY_VERIFY2(device.getBrightness() > atTheChange || device.getBrightness() == 100,
+                     qPrintable(QStringLiteral("%1 -> %2").arg(atTheChange).arg(device.getBrightness())));
         cell.runner().performActionKeyUp();
         device.closeHidDevice();
     }
@@ -414,7 +416,8 @@ private slots:
         cell.reset();
         const QStringList calls = KXPlatformRecorder::calls();
         QCOMPARE(calls.last(), kb + "sendKeyUp(8)");
-        QTest::qWait(60);
+        // Past the repeat's next tick.
+        QVERIFY(KXTest::passDelay(60));
         QCOMPARE(KXPlatformRecorder::calls(), calls);
     }
 
@@ -435,7 +438,8 @@ private slots:
         cell.runner().performAction(true, true, 50, QString(), -1);
         cell.runner().performAction(true, true, 50, QString(), -1);
         QCOMPARE(nexts, 1);
-        QTest::qWait(120);
+        // Past the 100 ms between two switches.
+        QVERIFY(KXTest::passDelay(120));
         cell.runner().performAction(true, true, 50, QString(), -1);
         QCOMPARE(nexts, 2);
     }

@@ -47,10 +47,11 @@ private:
         return runs;
     }
 
-    // Waits a little for anything started in the background to have recorded itself.
+    // The launches once anything started in the background had the time to record itself.
     QList<QStringList> launchesAfterAWhile() const
     {
-        QTest::qWait(400);
+        if (!KXTest::passDelay(400))
+            qWarning("the delay did not pass");
         return launches();
     }
 
@@ -388,7 +389,8 @@ private slots:
         if (method == "POST" || method == "PUT")
             QCOMPARE(length, QByteArray("0"));
         QCOMPARE(request.mid(request.indexOf("\r\n\r\n") + 4), QByteArray());
-        QTest::qWait(100);
+        // The sender's thread has had the time to hear the answer (and would have logged).
+        QVERIFY(KXTest::passDelay(400));
         QVERIFY(!m_log->has(QtCriticalMsg, "request protobufHttp"));
     }
 

@@ -15,6 +15,21 @@
 
 // Desktop entries stand for installed applications; every test writes its own in a private
 // user folder ($XDG_DATA_HOME/applications) and a private system folder ($XDG_DATA_DIRS).
+namespace {
+
+// The process runs and is not on its way out (no zombie, not dying of a signal).
+bool runsOn(const QProcess &process)
+{
+    const QByteArray stat = KXTest::readFile(QStringLiteral("/proc/%1/stat").arg(process.processId()));
+    const int close = int(stat.lastIndexOf(')'));
+    if (close < 0 || close + 2 >= stat.size())
+        return false;
+    const char state = stat.at(close + 2);
+    return state != 'Z' && state != 'X' && state != 'x';
+}
+
+} // namespace
+
 class TestInstalledApps : public QObject
 {
     Q_OBJECT
@@ -203,9 +218,12 @@ private slots:
         if (backslashes)
             path.replace('/', '\\');
         Utilities::closeApplication(path, false);
-        QVERIFY(victim.waitForFinished(5000));
+        QVERIFY(victim.waitForFinished(KXTest::waitLimitMs));
         QCOMPARE(victim.exitStatus(), QProcess::CrashExit);
-        QVERIFY(!prefixed.waitForFinished(300));
+        // The others were sent nothing: alive, not dying, when the victim is gone.
+        QVERIFY(runsOn(prefixed));
+        QVERIFY(runsOn(mentioning));
+        QCOMPARE(prefixed.state(), QProcess::Running);
         QCOMPARE(mentioning.state(), QProcess::Running);
 
         prefixed.kill();
@@ -221,15 +239,23 @@ private slots:
         QFile::remove(shell);
         QVERIFY(QFile::copy("/bin/sh", shell));
         KXTest::writeFile(m_userApps + "/stubborn.desktop", entry("Stubborn", "Exec=\"" + shell.toUtf8() + "\" -c x\n"));
+        // It says when its trap is set, and ticks every fifth of a second.
         QProcess process;
-        process.start(shell, {"-c", "trap '' TERM; while :; do sleep 0.2; done"});
+        process.start(shell, {"-c", "trap '' TERM; echo trapped; while :; do sleep 0.2; echo tick; done"});
         QVERIFY(process.waitForStarted());
-        QTest::qWait(200); // let the trap be set
+        QVERIFY(KXTest::waitFor([&process] { return process.readAllStandardOutput().contains("trapped"); }));
 
         Utilities::closeApplication(m_userApps + "/stubborn.desktop", false);
-        QVERIFY(!process.waitForFinished(700));
+        // Still ticking after the polite request: two ticks more (the first may have been on
+        // its way already).
+        int ticks = 0;
+        QVERIFY(KXTest::waitFor([&] {
+            ticks += int(process.readAllStandardOutput().count("tick"));
+            return ticks >= 2 || process.state() != QProcess::Running;
+        }));
+        QCOMPARE(process.state(), QProcess::Running);
         Utilities::closeApplication(m_userApps + "/stubborn.desktop", true);
-        QVERIFY(process.waitForFinished(5000));
+        QVERIFY(process.waitForFinished(KXTest::waitLimitMs));
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
     }
 

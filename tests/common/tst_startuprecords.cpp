@@ -136,7 +136,7 @@ private slots:
         child.start("sleep", {"30"});
         QVERIFY(child.waitForStarted());
         QCOMPARE(Utilities::killProcessByPID(static_cast<int>(child.processId())), 0);
-        QVERIFY(child.waitForFinished(5000));
+        QVERIFY(child.waitForFinished(KXTest::waitLimitMs));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     }
 

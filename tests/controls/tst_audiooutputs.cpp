@@ -24,7 +24,7 @@ class TestAudioOutputs : public QObject
     {
         QProcess process;
         process.start(QStringLiteral("pactl"), arguments);
-        if (!process.waitForFinished(10000))
+        if (!process.waitForFinished(KXTest::waitLimitMs))
             return QByteArray();
         return process.readAllStandardOutput();
     }
@@ -65,7 +65,7 @@ private slots:
     {
         if (server.state() != QProcess::NotRunning) {
             server.terminate();
-            server.waitForFinished(10000);
+            server.waitForFinished(KXTest::waitLimitMs);
         }
     }
 
@@ -108,7 +108,7 @@ private slots:
         UiPrompts::Script script;
         script.then([](const UiPrompts::Request &) {
             pactl({QStringLiteral("unload-module"), QStringLiteral("module-null-sink")});
-            if (!QTest::qWaitFor([] { return !listed("KexoraHeadset"); }, 20000))
+            if (!KXTest::waitFor([] { return !listed("KexoraHeadset"); }, 20000))
                 qWarning("the output did not go");
             return Answer::choose("KexoraHeadset");
         });

@@ -121,7 +121,7 @@ private slots:
         layout->addWidget(button);
         layout->addWidget(other);
         window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(KXTest::waitForActive(&window));
         HotkeyCapture capture(hook);
         QSignalSpy focusOut(button, &ListenHotKeyInputButton::listenHotKeyFocusOut);
 
@@ -156,7 +156,7 @@ private slots:
         button->setFixedWidth(400);
         (new QVBoxLayout(&window))->addWidget(button);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(KXTest::waitForExposed(&window));
         HotkeyCapture capture(hook);
         QSignalSpy captured(&capture, &HotkeyCapture::captured);
         capture.start(button);

@@ -45,7 +45,7 @@ private slots:
         button->setFixedWidth(400);
         (new QVBoxLayout(&window))->addWidget(button);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(KXTest::waitForExposed(&window));
         HotkeyCapture capture(hook);
         QSignalSpy captured(&capture, &HotkeyCapture::captured);
         connect(button, &QPushButton::clicked, &capture, [&] { capture.start(button); });

@@ -132,7 +132,7 @@ private slots:
         auto *box = new KXComboBoxWidget(&window);
         box->setGeometry(20, 300, 200, 24);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(KXTest::waitForExposed(&window));
         QApplication::setEffectEnabled(Qt::UI_General, true);
         QApplication::setEffectEnabled(Qt::UI_AnimateCombo, true);
         QVERIFY(QApplication::isEffectEnabled(Qt::UI_AnimateCombo));

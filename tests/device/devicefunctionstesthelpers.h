@@ -23,8 +23,11 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace DeviceFunctionTest {
 
@@ -123,8 +126,12 @@ public:
         // Runs in the worker: the controls are disabled meanwhile.
         controlsEnabledDuringTransfer = combo->isEnabled() || apply->isEnabled();
         transfers.append(qMakePair(packFolderName, slot));
-        if (transferMs > 0)
-            QThread::msleep(static_cast<unsigned long>(transferMs));
+        // A transfer that goes on until the test lets it end.
+        if (transferGate) {
+            std::unique_lock<std::mutex> lock(transferGate->mutex);
+            transferGate->opened.wait_for(lock, std::chrono::milliseconds(KXTest::waitLimitMs),
+                                          [this] { return transferGate->open; });
+        }
         if (transferEnded)
             *transferEnded = true;
         return transferSucceeds;
@@ -140,7 +147,22 @@ public:
     QList<QPair<QString, int>> transfers;
     QList<int> activated;
     bool transferSucceeds = true;
-    int transferMs = 0;                                  // how long a transfer takes
+    // Holds a transfer until opened; it outlives the panel.
+    struct Gate
+    {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        void release()
+        {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                open = true;
+            }
+            opened.notify_all();
+        }
+    };
+    std::shared_ptr<Gate> transferGate;
     std::shared_ptr<std::atomic<bool>> transferEnded;   // outlives the panel
     bool controlsEnabledDuringTransfer = true;
     int progressResets = 0;

@@ -3,6 +3,7 @@
 // A device view whose cells the test lays out itself (the replica layout is not involved), and
 // virtual keypads of real models to open it on.
 
+#include "kxpadarrival.h"
 #include "kxqueuedspy.h"
 #include "kxtestenv.h"
 
@@ -83,6 +84,13 @@ public:
         return nullptr;
     }
     bool backgroundThreadRunning() const { return backgroundThread != nullptr; }
+    // The frame sender of the screen models has sent its last frame and waits for the next,
+    // with none queued and no key held.
+    bool frameSenderWaiting()
+    {
+        QMutexLocker lock(&frameQueueMutex);
+        return KXDeviceDisplayWidget::frameSenderWaiting && frameQueue.isEmpty() && keysReleased;
+    }
     int queuedFrames()
     {
         QMutexLocker lock(&frameQueueMutex);

@@ -62,7 +62,8 @@ class TestDeviceModes : public QObject
         openOnPad(*view, model, kSerial);
         if (!view->getCurrentDevice()->isHidDeviceOpen())
             return nullptr;
-        QTest::qWait(50);
+        if (!KXTest::recordsArrived(view->getCurrentDevice(), *pad))
+            return nullptr;
         pad->clearLog();
         return view;
     }
@@ -124,7 +125,7 @@ private slots:
         // Clicking the button that is already checked changes nothing.
         pad->clearLog();
         (button == "gif" ? view->gifButton() : view->screensaverButton())->click();
-        QTest::qWait(50);
+        QVERIFY(KXTest::recordsArrived(view->getCurrentDevice(), *pad));
         QVERIFY(modeCodes(*pad).isEmpty());
         QCOMPARE(view->getModeNumber(), mode);
     }
@@ -141,7 +142,7 @@ private slots:
         view->changeMode(49);
         view->screensaverButton()->setChecked(true);
         QCOMPARE(view->getModeNumber(), 2);
-        QTest::qWait(50);
+        QVERIFY(KXTest::recordsArrived(view->getCurrentDevice(), *pad));
         QVERIFY(modeCodes(*pad).isEmpty());
         QVERIFY(view->modeEchoFlag());
 
@@ -208,7 +209,7 @@ private slots:
         FunctionView view(model, kSerial);
         openOnPad(view, model, kSerial);
         QVERIFY(view.getCurrentDevice()->isHidDeviceOpen());
-        QTest::qWait(50);
+        QVERIFY(KXTest::recordsArrived(view.getCurrentDevice(), *pad));
         pad->clearLog();
 
         // Nothing stored yet: the keys mode.
@@ -233,7 +234,7 @@ private slots:
         FunctionView view(kKeypadModel, kSerial);
         openOnPad(view, kKeypadModel, kSerial);
         QVERIFY(view.getCurrentDevice()->isHidDeviceOpen());
-        QTest::qWait(50);
+        QVERIFY(KXTest::recordsArrived(view.getCurrentDevice(), *pad));
         pad->clearLog();
 
         view.initWidget(kKeypadModel, KXDeviceDisplayWidget::DisplayDirection(2));
@@ -286,7 +287,7 @@ private slots:
         FunctionView view(QStringLiteral("Yiflan8Pro"), kSerial);
         openOnPad(view, QStringLiteral("Yiflan8Pro"), kSerial);
         QVERIFY(view.getCurrentDevice()->isHidDeviceOpen());
-        QTest::qWait(50);
+        QVERIFY(KXTest::recordsArrived(view.getCurrentDevice(), *pad));
         pad->clearLog();
 
         KXDeviceDisplayWidget::usbConnected = true;
@@ -308,7 +309,7 @@ private slots:
         view.addLampControlCommand_SETLB(QByteArray(5, '\x01')); // closed: nothing
         openOnPad(view, QStringLiteral("Zatrek77Pro"), kSerial);
         QVERIFY(view.getCurrentDevice()->isHidDeviceOpen());
-        QTest::qWait(50);
+        QVERIFY(KXTest::recordsArrived(view.getCurrentDevice(), *pad));
         pad->clearLog();
 
         QByteArray many(200, '\0');
@@ -332,7 +333,7 @@ private slots:
         QButtonGroup *buttons = view.addStripModeButtons();
         QSignalSpy clicked(buttons, &QButtonGroup::idClicked);
         openOnPad(view, QStringLiteral("Zatrek77Pro"), kSerial);
-        QTest::qWait(50);
+        QVERIFY(KXTest::recordsArrived(view.getCurrentDevice(), *pad));
         pad->clearLog();
 
         view.changeZatrek77ProTouchbarMode(true);

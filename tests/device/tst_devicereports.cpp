@@ -300,12 +300,13 @@ private slots:
         view.addTouchStrip();
         QSignalSpy spy(&view, &KXDeviceDisplayWidget::sigHandleKeyEvents);
         for (int i = 0; i < reports.size(); ++i) {
+            // Held: the strip's timers, started by the touch, are due before the finger goes.
             if (i == reports.size() - 1 && holdBeforeLastMs > 0)
-                QTest::qWait(holdBeforeLastMs);
+                QVERIFY(KXTest::passDelay(holdBeforeLastMs));
             view.onDeviceReadData(reports.at(i));
         }
         // Past the long-press time: a tap's press is not repeated.
-        QTest::qWait(250);
+        QVERIFY(KXTest::passDelay(250));
         QCOMPARE(events(spy), expected);
         for (const QList<QVariant> &call : std::as_const(spy))
             QCOMPARE(call.at(0).value<QPointer<KXDevice>>().data(), view.getCurrentDevice().data());
@@ -318,7 +319,8 @@ private slots:
         QSignalSpy spy(&view, &KXDeviceDisplayWidget::sigHandleKeyEvents);
         view.onDeviceReadData(stripTouch(1, 260));
         view.onDeviceReadData(stripSlide(420));
-        QTest::qWait(200);
+        // Past the long-press time.
+        QVERIFY(KXTest::passDelay(250));
         QCOMPARE(spy.count(), 0);
     }
 
@@ -336,7 +338,7 @@ private slots:
         b.onDeviceReadData(stripTouch(1, 500));
         b.onDeviceReadData(stripSlide(600));
         a.onDeviceReadData(stripTouch(0, 260));
-        QTest::qWait(250);
+        QVERIFY(KXTest::passDelay(250));
         QCOMPARE(events(spyA), (Events{{151, 260}, {152, 260}, {153, 260}}));
         QCOMPARE(events(spyB), (Events{{151, 500}, {121, 600}}));
     }
@@ -364,7 +366,12 @@ private slots:
         QVERIFY(openOnPad(view, model, QStringLiteral("SN1"))->isHidDeviceOpen());
         QTRY_COMPARE(pad->screen().brightness, 37);
         QVERIFY(pad->sendReport(report));
-        QTest::qWait(300);
+        // The view has the report, the refill it may bring 100 ms later has run, and what that
+        // sent has arrived.
+        QTRY_VERIFY(pad->isInputHandedOver());
+        QVERIFY(KXTest::drainPostedEvents());
+        QVERIFY(KXTest::passDelay(200));
+        QVERIFY(KXTest::recordsArrived(view.getCurrentDevice(), *pad));
         QCOMPARE(operationCount(*pad, KXDeviceOperation::ClearScreen), refills);
         // The refresh clears the keys and the stored brightness is applied again.
         QCOMPARE(operationCount(*pad, KXDeviceOperation::ClearAllKeyImages), refills);
@@ -387,14 +394,14 @@ private slots:
         TestView view(model, QStringLiteral("SN1"));
         QVERIFY(openOnPad(view, model, QStringLiteral("SN1"))->isHidDeviceOpen());
         QVERIFY(pad->screen().screenOn);
-        QTRY_VERIFY_WITH_TIMEOUT(!pad->screen().screenOn, 3000);
+        QTRY_VERIFY(!pad->screen().screenOn);
         QCOMPARE(commandPackets(*pad).contains(DevicePacket::deviceSleep()), sleepPacket);
         QCOMPARE(pad->screen().asleep, sleepPacket);
         QCOMPARE(operationCount(*pad, KXDeviceOperation::ScreenOff), sleepPacket ? 0 : 1);
 
         // Waking: only the sleep and wake models take the packet.
         view.sendKeyBoardWakeUp();
-        QTest::qWait(50);
+        QVERIFY(KXTest::recordsArrived(view.getCurrentDevice(), *pad));
         QCOMPARE(commandPackets(*pad).contains(DevicePacket::deviceWake()), sleepPacket);
         QCOMPARE(pad->screen().screenOn, sleepPacket);
     }

@@ -138,7 +138,7 @@ private slots:
         // Closing again only reports it: nothing more reaches the device.
         const quint64 records = pad->recordCount();
         QVERIFY(view.closeDevice());
-        QTest::qWait(20);
+        QVERIFY(KXTest::recordsArrived(view.getCurrentDevice(), *pad));
         QCOMPARE(pad->recordCount(), records);
     }
 

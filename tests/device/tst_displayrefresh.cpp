@@ -54,18 +54,13 @@ int headerWord(const QByteArray &header, int offset)
     return (quint8(header.at(offset)) << 8) | quint8(header.at(offset + 1));
 }
 
-// Waits until the pad has received no background picture for `quietMs`.
-int settledBackgroundCount(const KXVirtualDevice &pad, int quietMs = 250)
+// The background pictures the pad has received once the view's frame sender has sent its last
+// frame and waits, and what it sent has arrived; -1 when it does not come to rest.
+int settledBackgroundCount(TestView &view, const KXVirtualDevice &pad)
 {
-    int count = -1;
-    for (int round = 0; round < 100; ++round) {
-        const int now = int(backgroundHeaders(pad).size());
-        if (now == count)
-            return count;
-        count = now;
-        QTest::qWait(quietMs);
-    }
-    return count;
+    if (!KXTest::waitFor([&view] { return view.frameSenderWaiting(); }) || !KXTest::recordsArrived(view.getCurrentDevice(), pad))
+        return -1;
+    return int(backgroundHeaders(pad).size());
 }
 
 } // namespace
@@ -138,7 +133,7 @@ private slots:
         QSignalSpy log(&view, &KXDeviceDisplayWidget::sigPrintLog);
         view.refreshDisplay();
         QTRY_COMPARE(operationCount(*pad, KXDeviceOperation::ClearAllKeyImages), 1);
-        QTest::qWait(30);
+        QVERIFY(KXTest::recordsArrived(view.getCurrentDevice(), *pad));
         QCOMPARE(keyImageCount(*pad), images);
         QCOMPARE(operationCount(*pad, KXDeviceOperation::CommitDisplay), commits);
         QCOMPARE(operationCount(*pad, KXDeviceOperation::ModeChange), modeCommands);
@@ -149,7 +144,7 @@ private slots:
         // A second refresh does not switch the mode again.
         pad->clearLog();
         view.refreshDisplay();
-        QTest::qWait(30);
+        QVERIFY(KXTest::recordsArrived(view.getCurrentDevice(), *pad));
         QCOMPARE(operationCount(*pad, KXDeviceOperation::ModeChange), 0);
     }
 
@@ -194,7 +189,7 @@ private slots:
         pad->clearLog();
         view.changeMode(49);
         QVERIFY(buttons.at(0)->isChecked());
-        QTest::qWait(30);
+        QVERIFY(KXTest::recordsArrived(view.getCurrentDevice(), *pad));
         QCOMPARE(operationCount(*pad, KXDeviceOperation::ModeChange), 0);
         QVERIFY(view.modeEchoFlag());
 
@@ -204,7 +199,7 @@ private slots:
         view.refreshDisplay();
         QVERIFY(buttons.at(1)->isChecked());
         QVERIFY(view.modeEchoFlag());
-        QTest::qWait(30);
+        QVERIFY(KXTest::recordsArrived(view.getCurrentDevice(), *pad));
         QCOMPARE(operationCount(*pad, KXDeviceOperation::ModeChange), 1);
         QCOMPARE(operationCount(*pad, KXDeviceOperation::ClearAllKeyImages), 1);
 
@@ -358,8 +353,8 @@ private slots:
 
         // After its start the sender resends the still background a limited number of times
         // (black without a stored picture), then waits.
-        const int idle = settledBackgroundCount(*pad);
-        QVERIFY2(idle <= 25, qPrintable(QString::number(idle)));
+        const int idle = settledBackgroundCount(view, *pad);
+        QVERIFY2(idle >= 0 && idle <= 25, qPrintable(QString::number(idle)));
         QCOMPARE(pad->screen().backgrounds.value(0).size(), QSize(480, 854));
 
         // Queued frames go out once each, in order, at their own places, a pace apart.
@@ -367,7 +362,7 @@ private slots:
         frame.fill(Qt::yellow);
         for (int i = 1; i <= 3; ++i)
             emit view.sigSendData2Dev_Vedio(frame, 10 * i, i, device);
-        QCOMPARE(settledBackgroundCount(*pad), idle + 3);
+        QCOMPARE(settledBackgroundCount(view, *pad), idle + 3);
         const QList<KXVirtualLogEntry> headers = backgroundHeaders(*pad);
         for (int i = 1; i <= 3; ++i)
             QCOMPARE(headerWord(headers.at(idle + i - 1).record.data, 14), 10 * i);
@@ -376,9 +371,9 @@ private slots:
         // A key press keeps the effect animating; after the release its tail follows, then the
         // sender waits again.
         view.setKeysReleased(false);
-        QTest::qWait(150);
+        QTRY_VERIFY(int(backgroundHeaders(*pad).size()) >= idle + 3 + 2);
         view.setKeysReleased(true);
-        const int afterPress = settledBackgroundCount(*pad);
+        const int afterPress = settledBackgroundCount(view, *pad);
         QVERIFY2(afterPress >= idle + 3 + 25 + 2, qPrintable(QString::number(afterPress - idle - 3)));
         QCOMPARE(view.queuedFrames(), 0);
     }
@@ -389,7 +384,8 @@ private slots:
         auto *view = new TestView(QStringLiteral("Feflev961"), QStringLiteral("SN1"));
         KXDevice *device = openOnPad(*view, QStringLiteral("Feflev961"), QStringLiteral("SN1")).data();
         QVERIFY(device->isHidDeviceOpen());
-        const int idle = settledBackgroundCount(*pad);
+        const int idle = settledBackgroundCount(*view, *pad);
+        QVERIFY(idle >= 0);
 
         // Eight frames take at least eight pacing periods (about 250 ms) to go out; the view
         // must not wait for them, nor send them after it is gone.
@@ -397,10 +393,13 @@ private slots:
         frame.fill(Qt::blue);
         for (int i = 0; i < 8; ++i)
             emit view->sigSendData2Dev_Vedio(frame, i, 0, device);
+        const QPointer<KXDevice> connection = device;
         delete view;
         const int atDeletion = int(backgroundHeaders(*pad).size());
         QVERIFY(atDeletion < idle + 8);
-        QTest::qWait(300);
+        // Past the time the rest would have taken at the sender's pace, and all on its way in.
+        QVERIFY(KXTest::passDelay(300));
+        QVERIFY(KXTest::recordsArrived(connection, *pad));
         QCOMPARE(int(backgroundHeaders(*pad).size()), atDeletion);
     }
 

@@ -95,7 +95,8 @@ class TestKeyboardFunctions : public QObject
             view->addCell(i + 1, i == knobAt ? QStringLiteral("Knob") : QStringLiteral("Keypad"));
         view->initPageWidget();
         openOnPad(*view, kKeyboard, serial);
-        QTest::qWait(50);
+        if (!KXTest::recordsArrived(view->getCurrentDevice(), *pad))
+            qWarning("what the open sent did not arrive");
         pad->clearLog();
         return view;
     }
@@ -144,7 +145,8 @@ private slots:
         QVERIFY(view->isWebMode());
         for (KXActionCanvasLabel *cell : view->cells())
             QCOMPARE(cell->picture().getActionSendImageState(), KXCellPicture::SendImageOff);
-        QTest::qWait(20);
+        // Nothing yet: web mode waits its 60 ms.
+        QVERIFY(KXTest::recordsArrivedBeforeEvents(view->getCurrentDevice(), *pad));
         QVERIFY(packetsNamed(*pad, "WEB").isEmpty());
         QTRY_COMPARE(commandPackets(*pad), (QList<QByteArray>{DevicePacket::webMode(true), DevicePacket::layer(0)}));
         QCOMPARE(commandPackets(*pad).last().size(), 1024);
@@ -180,7 +182,8 @@ private slots:
         pad->clearLog();
         view->updateYiflan8proWebMode(ProfileInformation(profile.kxProfileName, profile.kxProfilePath, kKeyboard,
                                                          QStringLiteral("Keyboard")));
-        QTest::qWait(150);
+        // Past the 60 ms after which web mode would go out.
+        QVERIFY(KXTest::passDelay(2 * 60));
         QVERIFY(packetsNamed(*pad, "WEB").isEmpty());
         QVERIFY(packetsNamed(*pad, "LAYER").isEmpty());
     }
@@ -190,11 +193,13 @@ private slots:
         pad = KXVirtualDevices::add(QStringLiteral("Xustor338V3"), kSerial, nullptr, false);
         FunctionView view(QStringLiteral("Xustor338V3"), kSerial);
         openOnPad(view, QStringLiteral("Xustor338V3"), kSerial);
-        QTest::qWait(50);
+        QVERIFY(KXTest::recordsArrived(view.getCurrentDevice(), *pad));
         pad->clearLog();
         view.updateYiflan8proWebMode(ProfileInformation(profile.kxProfileName, profile.kxProfilePath, kKeyboard,
                                                         QStringLiteral("Keyboard")));
-        QTest::qWait(150);
+        // Past the 60 ms after which web mode would go out, and all that was sent is in.
+        QVERIFY(KXTest::passDelay(2 * 60));
+        QVERIFY(KXTest::recordsArrived(view.getCurrentDevice(), *pad));
         QVERIFY(!view.isWebMode());
         QVERIFY(commandPackets(*pad).isEmpty());
     }
@@ -255,7 +260,7 @@ private slots:
         view->ControlqWincMac(true);
         QCOMPARE(view->cells().at(1)->record().getActionData().State, 0);
         QCOMPARE(osChoice, QString("Windows"));
-        QTest::qWait(50);
+        QVERIFY(KXTest::recordsArrived(view->getCurrentDevice(), *pad));
         QVERIFY(packetsNamed(*pad, "CPOS").isEmpty());
 
         // Without a Windows/Mac cell only the choice changes.
@@ -279,13 +284,13 @@ private slots:
         pad->clearLog();
         osChoice = QStringLiteral("Windows");
         view->UpDateWincMac(true);
-        QTest::qWait(50);
+        QVERIFY(KXTest::recordsArrived(view->getCurrentDevice(), *pad));
         QVERIFY(packetsNamed(*pad, "CPOS").isEmpty());
         view->UpDateWincMac(false);
         QTRY_COMPARE(packetsNamed(*pad, "CPOS"), QList<QByteArray>{DevicePacket::keyboardSystem(true)});
         osChoice = QStringLiteral("Linux");
         view->UpDateWincMac(false);
-        QTest::qWait(50);
+        QVERIFY(KXTest::recordsArrived(view->getCurrentDevice(), *pad));
         QCOMPARE(packetsNamed(*pad, "CPOS").size(), 1);
     }
 

@@ -20,6 +20,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <thread>
 
 using namespace DeviceViewTest;
 using namespace DeviceFunctionTest;
@@ -72,7 +73,7 @@ bool install(const QString &archive)
     QSignalSpy finished(&unpacker, &ZipManager::unPackageFinish);
     QSignalSpy failed(&unpacker, &ZipManager::unPackageError);
     unpacker.unPackage(archive, KeycapPack::keycapFolder(), "utf-8", QString(), true);
-    return QTest::qWaitFor([&] { return finished.count() + failed.count() == 1; }, 10000) && finished.count() == 1;
+    return KXTest::waitFor([&] { return finished.count() + failed.count() == 1; }, 10000) && finished.count() == 1;
 }
 
 QString translated(const char *key, const char *defaultText)
@@ -101,7 +102,7 @@ class TestKeycapImport : public QObject
         view->setKeycapSkinSlots(skinSlots);
         openOnPad(*view, model, kSerial);
         QVERIFY(view->getCurrentDevice()->isHidDeviceOpen());
-        QTest::qWait(50);
+        QVERIFY(KXTest::recordsArrived(view->getCurrentDevice(), *pad));
         pad->clearLog();
     }
 
@@ -162,7 +163,8 @@ private slots:
         // Key events reach the application again, once each.
         QVERIFY(pad->pressKey(pad->keyCodeForLocation(1)));
         QTRY_COMPARE(keys.count(), 1);
-        QTest::qWait(50);
+        // A second delivery of the same event would have been posted with the first.
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(keys.count(), 1);
     }
 
@@ -175,7 +177,8 @@ private slots:
         QDir().mkpath(KeycapPack::keycapFolder());
         QVERIFY(writeZip(archive, packFiles("Set.kxCapPack")));
         QVERIFY(install(archive));
-        skinSlots->transferMs = 300;
+        const auto gate = std::make_shared<FakeSkinSlots::Gate>();
+        skinSlots->transferGate = gate;
         const auto ended = std::make_shared<std::atomic<bool>>(false);
         skinSlots->transferEnded = ended;
 
@@ -184,8 +187,14 @@ private slots:
         QTRY_COMPARE(answers.answered(), 2);
         QTRY_VERIFY(view->isKeycapTransferRunning());
         QVERIFY(!*ended);
+        // The keypad takes its time: the transfer ends a moment after the view starts to go.
+        std::thread keypad([gate] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            gate->release();
+        });
         view.reset();
         QVERIFY(*ended);
+        keypad.join();
     }
 
     void questionIsSkippedOnceDeclinedForTheModel()
@@ -216,7 +225,7 @@ private slots:
         view->onAddKeyPadPack(QStringLiteral("Set.kxCapPack"), QStringLiteral("Set"));
         QTRY_COMPARE(second.answered(), 1);
         QCOMPARE(second.texts(), QStringList{"QInputDialog"});
-        QTest::qWait(50);
+        QVERIFY(KXTest::drainPostedEvents());
         QVERIFY(skinSlots->transfers.isEmpty());
     }
 
@@ -238,7 +247,8 @@ private slots:
         QVERIFY(!skinSettings().contains("Mequal71/diyStyle_3"));
         // The keypad is still sent to the slot, and no success note shows.
         QCOMPARE(skinSlots->activated, QList<int>{3});
-        QTest::qWait(100);
+        // A note the end of the transfer brought would have been answered on the way.
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(answers.answered(), 2);
         QVERIFY(skinSlots->combo->isEnabled());
     }
@@ -278,7 +288,7 @@ private slots:
         QVERIFY(!QFile::exists(outside));
         QVERIFY(!QFile::exists(QStringLiteral("/tmp/kexora-outside.png")));
         QCOMPARE(view->getDisplayMode(), 170);
-        QTest::qWait(50);
+        QVERIFY(KXTest::recordsArrived(view->getCurrentDevice(), *pad));
         QVERIFY(packetsNamed(*pad, "MOD").isEmpty());
         QVERIFY(skinSlots->transfers.isEmpty());
         QVERIFY(!QFile::exists(skinSlots->settingsFile));
@@ -292,7 +302,7 @@ private slots:
         QTRY_COMPARE(answers.answered(), 1);
         QCOMPARE(answers.texts().first(), translated("Tips", "提示") + '|'
                                               + translated("TransferNotConnTips", "当前设备不是Mequal71系列或者未连接"));
-        QTest::qWait(50);
+        QVERIFY(KXTest::recordsArrived(view->getCurrentDevice(), *pad));
         QVERIFY(commandPackets(*pad).isEmpty());
         QVERIFY(skinSlots->transfers.isEmpty());
     }

@@ -64,10 +64,10 @@ public:
     bool listen() { return server.listen(QHostAddress::LocalHost, 0); }
     quint16 port() const { return server.serverPort(); }
 
-    bool waitForClient() { return QTest::qWaitFor([this] { return peer != nullptr; }, 5000); }
+    bool waitForClient() { return KXTest::waitFor([this] { return peer != nullptr; }); }
     bool waitForFrames(int count)
     {
-        return QTest::qWaitFor([this, count] { return frames.size() >= count; }, 5000);
+        return KXTest::waitFor([this, count] { return frames.size() >= count; });
     }
 
     QJsonObject frame(int i) const { return QJsonDocument::fromJson(frames.at(i).toUtf8()).object(); }
@@ -194,9 +194,9 @@ private slots:
             QStringLiteral(R"({"event":"hello","payload":{"authentication":{"challenge":7,"salt":null}}})"));
         server->peer->sendTextMessage(hello("last", "salt"));
 
-        // Frames arrive in order: only the four hellos were answered.
-        QVERIFY(server->waitForFrames(4));
-        QTest::qWait(50);
+        // Frames arrive in order: only the four hellos were answered, the last one's answer last.
+        const QString last = expectedAnswer(password, "salt", "last");
+        QVERIFY(KXTest::waitFor([&] { return !server->frames.isEmpty() && server->answerOf(int(server->frames.size()) - 1) == last; }));
         QCOMPARE(server->frames.size(), 4);
         const QString empty = expectedAnswer(password, QString(), QString());
         QCOMPARE(server->answerOf(0), empty);

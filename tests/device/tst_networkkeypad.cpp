@@ -32,12 +32,22 @@ public:
         });
     }
 
+    // Takes what has reached this end: whatever the view wrote by now (the view's end of the
+    // connection has nothing left to write) is read, once the view's events have run.
+    void takeWhatCame(QTcpSocket *viewEnd)
+    {
+        if (viewEnd)
+            (void)KXTest::waitFor([viewEnd] { return viewEnd->bytesToWrite() == 0; });
+        (void)KXTest::drainPostedEvents();
+        socket.waitForReadyRead(0);
+    }
+
     bool connectAndAnswer(const KXTcpServer &server, const QString &password)
     {
         socket.connectToHost(QHostAddress(QHostAddress::LocalHost), server.serverPort());
-        if (!socket.waitForConnected(3000))
+        if (!socket.waitForConnected(KXTest::waitLimitMs))
             return false;
-        if (!QTest::qWaitFor([this] { return !lines.isEmpty(); }, 3000))
+        if (!KXTest::waitFor([this] { return !lines.isEmpty(); }))
             return false;
         const QJsonObject hello = QJsonDocument::fromJson(lines.takeFirst()).object();
         const QJsonObject auth = hello.value("payload").toObject().value("authentication").toObject();
@@ -90,7 +100,7 @@ private slots:
         QCOMPARE(keypad.lines.at(0), QByteArray("{\"event\":\"passHello\"}\n"));
         QCOMPARE(keypad.lines.at(1), QByteArray("{\"event\":\"clearAllDisplay\"}\n"));
         // Cleared once only.
-        QTest::qWait(50);
+        keypad.takeWhatCame(view->getCurrentTcpClient());
         QCOMPARE(keypad.lines.size(), 2);
         QVERIFY(view->getCurrentTcpClient());
         QCOMPARE(view->getTcpClientVid(), QString("5548"));
@@ -114,7 +124,7 @@ private slots:
     {
         FakeKeypad keypad;
         QVERIFY(keypad.connectAndAnswer(*server, QStringLiteral("guess")));
-        QVERIFY(QTest::qWaitFor([&] { return keypad.socket.state() == QAbstractSocket::UnconnectedState; }, 3000));
+        QVERIFY(KXTest::waitFor([&] { return keypad.socket.state() == QAbstractSocket::UnconnectedState; }, 3000));
         QVERIFY(!view->getCurrentTcpClient());
         QVERIFY(keypad.lines.isEmpty());
     }
@@ -131,7 +141,7 @@ private slots:
 
         view->clearAllDisplay();
         QTRY_COMPARE(second.lines.size(), 3);
-        QTest::qWait(50);
+        first.takeWhatCame(nullptr);
         QCOMPARE(first.lines.size(), 2);
         // The first one is forgotten, not closed.
         QCOMPARE(first.socket.state(), QAbstractSocket::ConnectedState);
@@ -151,7 +161,7 @@ private slots:
         QVERIFY(view->getTcpClientVid().isEmpty());
         const int before = int(keypad.lines.size());
         view->onSetImage(QStringLiteral("ctx"), 1, 0, 0, "AA==");
-        QTest::qWait(50);
+        keypad.takeWhatCame(nullptr);
         QCOMPARE(int(keypad.lines.size()), before);
     }
 

@@ -193,7 +193,8 @@ private slots:
 
         // Without an action nothing is pressed and nothing waits.
         view.performActionOneInteractiveBackgroundLabel();
-        QTest::qWait(150);
+        // Past the wait between two questions.
+        QVERIFY(KXTest::passDelay(150));
         QCOMPARE(asked, 0);
 
         placeAction(background, QStringLiteral("com.x.live"), QStringLiteral("bg"));
@@ -210,7 +211,9 @@ private slots:
         connected = false;
         asked = 0;
         view.performActionOneInteractiveBackgroundLabel();
-        QTest::qWait(600);
+        QTRY_COMPARE(asked, 5);
+        // And no more after the waits that would have come next.
+        QVERIFY(KXTest::passDelay(600));
         QCOMPARE(asked, 5);
         QCOMPARE(view.retryCount(), 0);
         QCOMPARE(presses(), 1);

@@ -372,10 +372,11 @@ private slots:
         // made long here so that a slow machine cannot let it pass before the click.
         view.setDirectionClickIntervalForTesting(600000);
         view.directionRightButton->click();
-        QTest::qWait(30);
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(view.directionLeftButton->styleSheet(), highlight);
         view.setDirectionClickIntervalForTesting(20);
-        QTest::qWait(30);
+        // Past the 20 ms.
+        QVERIFY(KXTest::passDelay(30));
         view.directionRightButton->click();
         QCOMPARE(view.directionRightButton->styleSheet(), highlight);
         QVERIFY(view.directionLeftButton->styleSheet().isEmpty());
@@ -394,7 +395,7 @@ private slots:
         view.setDirectionClickIntervalForTesting(20);
 
         // With the device closed the choice is stored but the highlight stays.
-        QTest::qWait(30);
+        QVERIFY(KXTest::passDelay(30));
         view.closeDevice();
         view.directionLeftButton->click();
         settings.sync();
@@ -417,7 +418,8 @@ private slots:
 
         Utilities::setAutomaticallyDetect(false);
         view.deviceCheckTimer->start(5);
-        QTest::qWait(60);
+        // The check has come, more than once.
+        QVERIFY(KXTest::passDelay(60));
         QVERIFY(view.noUseDeviceButton->isHidden());
 
         Utilities::setAutomaticallyDetect(true);
@@ -429,7 +431,7 @@ private slots:
         view.noUseDeviceButton->click();
         QVERIFY(view.getCurrentDevice()->isHidDeviceOpen());
         QVERIFY(view.noUseDeviceButton->isHidden());
-        QTest::qWait(60);
+        QVERIFY(KXTest::passDelay(60));
         QVERIFY(view.noUseDeviceButton->isHidden());
         view.hide();
         QVERIFY(!view.deviceCheckTimer->isActive());

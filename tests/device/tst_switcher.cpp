@@ -105,7 +105,7 @@ private slots:
         bar = new KXDeviceConnectListWidget(host.get());
         bar->move(10, 20);
         host->show();
-        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+        QVERIFY(KXTest::waitForExposed(host.get()));
     }
 
     void cleanup()

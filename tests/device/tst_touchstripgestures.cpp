@@ -21,6 +21,7 @@ QList<Event> events(const QSignalSpy &spy)
     return list;
 }
 
+// The decoder's timers run on the test's thread: a delay passed after them has let them fire.
 constexpr int LongPressMs = 150;
 constexpr int ReleaseDelayMs = 30;
 
@@ -40,8 +41,8 @@ private slots:
         QCOMPARE(events(spy), (QList<Event>{{151, 260}, {152, 260}}));
         QTRY_COMPARE(spy.size(), 3);
         QCOMPARE(events(spy).last(), Event(153, 260));
-        // The long-press timer finds nothing pending any more.
-        QTest::qWait(LongPressMs + 50);
+        // The long-press timer, due by now, finds nothing pending any more.
+        QVERIFY(KXTest::passDelay(2 * LongPressMs));
         QCOMPARE(spy.size(), 3);
     }
 
@@ -69,7 +70,7 @@ private slots:
         decoder.handleReport(slideReport(420));
         decoder.handleReport(touchReport(1, 260));
         decoder.handleReport(touchReport(0, 260));
-        QTest::qWait(LongPressMs + 50);
+        QVERIFY(KXTest::passDelay(2 * LongPressMs));
         QCOMPARE(events(spy), (QList<Event>{{151, 260}, {121, 420}, {153, 260}}));
     }
 
@@ -105,7 +106,7 @@ private slots:
         if (!second.isEmpty())
             decoder.handleReport(second);
         QCOMPARE(events(spy), atOnce);
-        QTest::qWait(LongPressMs + 50);
+        QVERIFY(KXTest::passDelay(2 * LongPressMs));
         QCOMPARE(events(spy), settled);
     }
 
@@ -121,7 +122,7 @@ private slots:
         // the new position, once, when the new touch's own time is up.
         decoder.handleReport(touchReport(1, 400));
         QTRY_COMPARE(spy.size(), 5);
-        QTest::qWait(LongPressMs + 50);
+        QVERIFY(KXTest::passDelay(2 * LongPressMs));
         QCOMPARE(events(spy), (QList<Event>{{151, 260}, {152, 260}, {153, 260}, {151, 400}, {152, 400}}));
     }
 
@@ -138,7 +139,7 @@ private slots:
         right.handleReport(slideReport(520));
         left.handleReport(touchReport(0, 260));
         right.handleReport(touchReport(0, 500));
-        QTest::qWait(LongPressMs + 50);
+        QVERIFY(KXTest::passDelay(2 * LongPressMs));
         QCOMPARE(events(leftSpy), (QList<Event>{{151, 260}, {152, 260}, {153, 260}}));
         QCOMPARE(events(rightSpy), (QList<Event>{{151, 500}, {121, 520}, {153, 500}}));
     }
@@ -152,7 +153,7 @@ private slots:
         decoder->handleReport(touchReport(1, 260));
         QCOMPARE(received, 1);
         delete decoder;
-        QTest::qWait(LongPressMs + 50);
+        QVERIFY(KXTest::passDelay(2 * LongPressMs));
         QCOMPARE(received, 1);
     }
 };

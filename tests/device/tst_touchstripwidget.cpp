@@ -300,7 +300,8 @@ private slots:
         QCOMPARE(second.getWidgetCurrX(), -40);
         // The second finger lifts: its press was cancelled by the slide, no key-down follows.
         second.getGestureDecoder()->handleReport(touchReport(0, xb));
-        QTest::qWait(200);
+        // Past the gestures' long press and release.
+        QVERIFY(KXTest::passDelay(400));
         QCOMPARE(services->keyDowns.size(), 1);
     }
 
@@ -325,7 +326,8 @@ private slots:
 
         strip.changeCurrx(-50);
         strip.saveTouchbarData();
-        QTest::qWait(600);
+        // Past the scroll's own save delay.
+        QVERIFY(KXTest::passDelay(600));
         QCOMPARE(KXTest::readFile(profileFolder() + "/manifest.json"), manifestBefore);
 
         KXActionCanvasLabel *menuItem = strip.getListLable().at(3);
@@ -509,7 +511,7 @@ private slots:
         strip.updateData();
         strip.changeCurrx(40);
         strip.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        QVERIFY(KXTest::waitForExposed(&strip));
         const QList<KXActionCanvasLabel *> items = strip.getListLable();
         QTest::mouseClick(items.at(0), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QTest::mouseClick(items.at(2), Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
@@ -528,7 +530,7 @@ private slots:
         strip.updateData();
         strip.changeCurrx(40);
         strip.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        QVERIFY(KXTest::waitForExposed(&strip));
 
         // Nothing selected: the copy empties the list, and the paste then adds nothing.
         KXActionTouchBarWidget::mimeDataList.append(new QMimeData);
@@ -569,7 +571,7 @@ private slots:
         strip.updateData();
         strip.changeCurrx(40);
         strip.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        QVERIFY(KXTest::waitForExposed(&strip));
         // Item 1 gets an image file in its second state only... which does not exist.
         KXActionCanvasLabel *item = strip.getListLable().at(1);
         QJsonArray states = item->record().getActionData().States;
@@ -615,7 +617,7 @@ private slots:
         strip.updateData();
         strip.changeCurrx(40);
         strip.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        QVERIFY(KXTest::waitForExposed(&strip));
         // Item 0 (71 wide at 0) is dragged towards item 1 (58 wide at 76, centre 105).
         QList<KXActionCanvasLabel *> items = strip.getListLable();
         KXActionCanvasLabel *moved = items.at(0);

@@ -142,7 +142,7 @@ private slots:
         for (QThread *thread : threads)
             thread->start();
         for (QThread *thread : threads) {
-            QVERIFY(thread->wait(20000));
+            QVERIFY(thread->wait(KXTest::waitLimitMs));
             delete thread;
         }
         for (int i = 1; i < 8; ++i)

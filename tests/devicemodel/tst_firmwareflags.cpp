@@ -81,7 +81,7 @@ private slots:
         }
         stop = true;
         for (QThread *thread : readers) {
-            QVERIFY(thread->wait(10000));
+            QVERIFY(thread->wait(KXTest::waitLimitMs));
             delete thread;
         }
         QCOMPARE(Utilities::Dev_firmware_Ver.value(key), true);

@@ -55,7 +55,7 @@ QString pythonAuthorization(const QString &ak, const QString &sk, const QString 
         return QString();
     python.write(body);
     python.closeWriteChannel();
-    python.waitForFinished(20000);
+    python.waitForFinished(KXTest::waitLimitMs);
     return QString::fromUtf8(python.readAllStandardOutput());
 }
 

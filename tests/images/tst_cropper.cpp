@@ -171,7 +171,7 @@ private slots:
         label.setCropper(CropperShape::Rect, QSize(-1, -1));
         label.setOriginalImage(QPixmap::fromImage(coordinatePicture(200, 100)));
         label.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        QVERIFY(KXTest::waitForExposed(&label));
 
         // Moving right by 100 in one step would cross the edge: dropped; 20 is taken.
         QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(100, 50));
@@ -196,7 +196,7 @@ private slots:
         framed.setCropper(CropperShape::Rect, QSize(-1, -1));
         framed.setOriginalImage(QPixmap::fromImage(coordinatePicture(400, 200)));
         framed.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&framed));
+        QVERIFY(KXTest::waitForExposed(&framed));
         const QRect before = framed.cropperRect();
         QTest::mousePress(&framed, Qt::LeftButton, {}, QPoint(100, 20));
         QTest::mouseMove(&framed, QPoint(100, 30));
@@ -209,7 +209,7 @@ private slots:
         label.setCropper(CropperShape::Square, QSize(-1, -1));
         label.setOriginalImage(QPixmap::fromImage(coordinatePicture(200, 200)));
         label.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        QVERIFY(KXTest::waitForExposed(&label));
         const QRect before = label.cropperRect(); // (50, 50) 100 x 100
         QTest::mousePress(&label, Qt::LeftButton, {}, before.bottomRight());
         QTest::mouseMove(&label, before.bottomRight());

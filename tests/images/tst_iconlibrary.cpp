@@ -82,7 +82,7 @@ bool pythonZip(const QString &archive, const QList<QPair<QString, QByteArray>> &
         return false;
     python.write(QJsonDocument(list).toJson(QJsonDocument::Compact));
     python.closeWriteChannel();
-    return python.waitForFinished(20000) && python.exitCode() == 0;
+    return python.waitForFinished(KXTest::waitLimitMs) && python.exitCode() == 0;
 }
 
 QByteArray pngBytes()
@@ -239,7 +239,7 @@ private slots:
         writePack("A.kxIconPack", "Pack", numbered(3));
         KXIconLibrary library;
         library.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&library));
+        QVERIFY(KXTest::waitForExposed(&library));
         library.headers().at(0)->click();
         KXIconListWidget *grid = library.grids().at(0);
         QSignalSpy picked(&library, &KXIconLibrary::sigUpdateActionIcon);
@@ -265,7 +265,7 @@ private slots:
         const QString folder = writePack("A.kxIconPack", "Doomed", numbered(2));
         KXIconLibrary library;
         library.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&library));
+        QVERIFY(KXTest::waitForExposed(&library));
         library.headers().at(0)->click();
         QSignalSpy uninstalled(&library, &KXIconLibrary::sigUninstallIconLibrary);
         UiPrompts::Script script;
@@ -326,7 +326,7 @@ private slots:
         KXIconLibrary library;
         QSignalSpy installed(library.installer(), &IconPackInstaller::installed);
         library.installIconPack(archive);
-        QVERIFY(installed.wait(10000));
+        QVERIFY(installed.wait(KXTest::waitLimitMs));
         QCOMPARE(installed.first().at(0).toString(), QStringLiteral("Zipped.kxIconPack"));
         QCOMPARE(installed.first().at(1).toBool(), false);
         QCOMPARE(library.headers().size(), 1);
@@ -334,7 +334,7 @@ private slots:
 
         // The same pack again replaces the installed one and its section.
         library.installIconPack(archive);
-        QVERIFY(installed.wait(10000));
+        QVERIFY(installed.wait(KXTest::waitLimitMs));
         QCOMPARE(installed.last().at(1).toBool(), true);
         QCOMPARE(library.headers().size(), 1);
         QVERIFY(QFileInfo::exists(KXIconLibrary::installedPacksFolder() + "/Zipped.kxIconPack/icons/a.png"));
@@ -377,7 +377,7 @@ private slots:
         });
         QSignalSpy refused(library.installer(), &IconPackInstaller::refused);
         library.installIconPack(archive);
-        QVERIFY(refused.wait(10000));
+        QVERIFY(refused.wait(KXTest::waitLimitMs));
         QCOMPARE(warnings.size(), 1);
         QVERIFY(library.headers().isEmpty());
         QVERIFY(!QFileInfo::exists(KXTest::homeDir() + "/escaped.txt"));

@@ -39,7 +39,7 @@ private slots:
         page.cell->resize(80, 80);
         QWidget window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(KXTest::waitForExposed(&window));
         KXActionPropertyInspectorLabel well;
         well.setKexoraWidget(&window);
         well.setActionCanvasLabel(page.cell.get());
@@ -47,7 +47,7 @@ private slots:
         QSignalSpy stored(&well, &KXActionPropertyInspectorLabel::sigCustomImageStored);
         well.startScreenCapture();
         QTRY_VERIFY(window.isMinimized());
-        QVERIFY(stored.wait(20000));
+        QVERIFY(stored.wait(KXTest::waitLimitMs));
         QCOMPARE(completed.count(), 1);
         // The tool fitted the region to the key's on-screen size it was given.
         QCOMPARE(CellOnPage::stored(stored.first().first().toString()).size(), QSize(80, 80));
@@ -64,7 +64,7 @@ private slots:
         CellOnPage page("Xustor338V3", "Keypad");
         QWidget window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(KXTest::waitForExposed(&window));
         KXActionPropertyInspectorLabel well;
         well.setKexoraWidget(&window);
         well.setActionCanvasLabel(page.cell.get());
@@ -88,7 +88,7 @@ private slots:
         QSignalSpy completed(&well, &KXActionPropertyInspectorLabel::sigScreenshotCompleted);
         QSignalSpy stored(&well, &KXActionPropertyInspectorLabel::sigCustomImageStored);
         well.startScreenCapture();
-        QVERIFY(completed.wait(10000));
+        QVERIFY(completed.wait(KXTest::waitLimitMs));
         QCOMPARE(stored.count(), 0);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kexora_screenshot "));
     }

@@ -117,7 +117,7 @@ private slots:
         well.setActionCanvasLabel(cell.cell.get());
         QSignalSpy stored(&well, &KXActionPropertyInspectorLabel::sigCustomImageStored);
         well.tryToGetWebUrlIconUseLink(host());
-        QVERIFY(stored.wait(5000));
+        QVERIFY(stored.wait(KXTest::waitLimitMs));
         QCOMPARE(CellOnPage::stored(stored.first().first().toString()).size(), QSize(33, 21));
         QCOMPARE(cell.stateImage(), stored.first().first().toString());
     }
@@ -135,7 +135,7 @@ private slots:
         well.setActionCanvasLabel(cell.cell.get());
         QSignalSpy stored(&well, &KXActionPropertyInspectorLabel::sigCustomImageStored);
         well.tryToGetWebUrlIconUseLink(host());
-        QVERIFY(stored.wait(5000));
+        QVERIFY(stored.wait(KXTest::waitLimitMs));
         QCOMPARE(CellOnPage::stored(stored.first().first().toString()).size(), QSize(48, 48));
     }
 
@@ -171,8 +171,9 @@ private slots:
         well.setActionCanvasLabel(cell.cell.get());
         QSignalSpy stored(&well, &KXActionPropertyInspectorLabel::sigCustomImageStored);
         well.tryToGetWebUrlIconUseLink(host());
-        // The chain (other scheme, favicon, a time-out of 300 ms each) is long over by then.
-        QTest::qWait(2000);
+        // The chain (other scheme, favicon, a time-out of 300 ms each) is over.
+        QTRY_VERIFY(!well.isFetchingWebIcon());
+        QVERIFY(KXTest::drainPostedEvents());
         QVERIFY(QFileInfo::exists(custom));
         QCOMPARE(cell.stateImage(), QString("custom.png"));
         QCOMPARE(stored.count(), 0);
@@ -191,7 +192,8 @@ private slots:
         QSignalSpy stored(&well, &KXActionPropertyInspectorLabel::sigCustomImageStored);
         well.tryToGetWebUrlIcon(QStringLiteral("http://%1/slow.png").arg(host()), QString(), false);
         well.setActionCanvasLabel(second.cell.get());
-        QTest::qWait(900);
+        QTRY_VERIFY(!well.isFetchingWebIcon());
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(stored.count(), 0);
         QCOMPARE(first.stateImage(), QString());
         QCOMPARE(second.stateImage(), QString());
@@ -203,7 +205,8 @@ private slots:
         KXActionPropertyInspectorLabel well;
         well.setActionCanvasLabel(cell.cell.get());
         well.tryToGetWebUrlIconUseLink(host());
-        QTest::qWait(300);
+        QVERIFY(!well.isFetchingWebIcon());
+        QVERIFY(KXTest::drainPostedEvents());
         QVERIFY(site->requests().isEmpty());
     }
 };

@@ -53,7 +53,7 @@ QString startBus(QProcess &daemon)
     daemon.start(QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")),
                  {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                   QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-    if (!daemon.waitForStarted() || !daemon.waitForReadyRead(10000))
+    if (!daemon.waitForStarted() || !daemon.waitForReadyRead(KXTest::waitLimitMs))
         return QString();
     return QString::fromUtf8(daemon.readLine()).trimmed();
 }

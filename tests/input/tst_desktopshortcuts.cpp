@@ -102,7 +102,7 @@ private slots:
         window->setGeometry(100, 120, 300, 200);
         window->show();
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(KXTest::waitForActive(window));
         window->setFocus();
         QTRY_VERIFY(window->hasFocus());
     }

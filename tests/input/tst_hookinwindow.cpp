@@ -31,7 +31,7 @@ private slots:
         window = new QWidget;
         window->resize(200, 100);
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(KXTest::waitForExposed(window));
     }
 
     void cleanupTestCase()

@@ -74,7 +74,7 @@ private slots:
         window->setGeometry(100, 120, 300, 200);
         window->show();
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(KXTest::waitForActive(window));
         window->setFocus();
         QTRY_VERIFY(window->hasFocus());
     }
@@ -107,7 +107,9 @@ private slots:
               R"({"KeyCtrl":true,"VKeyCode":11,"hotkeyRadioButtonIndex":2})");
         cell.runner().performActionKeyDown();
         QTRY_COMPARE(window->keys, (QStringList{"press Control", "press Ctrl+B"}));
-        QTest::qWait(100);
+        // Nothing comes up meanwhile: past the key's own short delays, and what they sent seen.
+        QVERIFY(KXTest::passDelay(100));
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(window->keys.size(), 2);
         cell.runner().performActionKeyUp();
         QTRY_COMPARE(window->keys.mid(2), (QStringList{"release Ctrl+B", "release Control"}));
@@ -142,7 +144,7 @@ private slots:
         field.setGeometry(100, 400, 300, 40);
         field.show();
         field.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&field));
+        QVERIFY(KXTest::waitForActive(&field));
         field.setFocus();
         QTRY_VERIFY(field.hasFocus());
 
@@ -150,7 +152,8 @@ private slots:
         place(cell, QStringLiteral("com.brenwick.kexora.system.text"), R"({"pastedText":"plain words"})");
         cell.runner().performActionKeyDown();
         QTRY_COMPARE(field.text(), QStringLiteral("plain words"));
-        QTest::qWait(BuiltinActionExecutor::timing().secretClipboardMs + 200);
+        // Past the time after which a secret is taken off the clipboard.
+        QVERIFY(KXTest::passDelay(BuiltinActionExecutor::timing().secretClipboardMs + 200));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("plain words"));
 
         field.clear();
@@ -159,7 +162,7 @@ private slots:
         QTRY_COMPARE(field.text(), QStringLiteral("p4ss-w0rd"));
         QTRY_VERIFY(QGuiApplication::clipboard()->text().isEmpty());
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(KXTest::waitForActive(window));
         window->setFocus();
     }
 };

@@ -109,7 +109,7 @@ private slots:
         window->setGeometry(100, 120, 400, 300);
         window->show();
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(KXTest::waitForActive(window));
         window->setFocus();
         QTRY_VERIFY(window->hasFocus());
     }

@@ -21,7 +21,7 @@ QByteArray pactl(const QStringList &arguments)
 {
     QProcess process;
     process.start(QStringLiteral("pactl"), arguments);
-    if (!process.waitForFinished(10000))
+    if (!process.waitForFinished(KXTest::waitLimitMs))
         return QByteArray();
     return process.readAllStandardOutput();
 }
@@ -51,7 +51,7 @@ private slots:
     {
         if (server.state() != QProcess::NotRunning) {
             server.terminate();
-            server.waitForFinished(10000);
+            server.waitForFinished(KXTest::waitLimitMs);
         }
     }
 

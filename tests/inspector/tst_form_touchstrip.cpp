@@ -1,4 +1,5 @@
 // Runs under xvfb: the screenshot program grabs a real screen.
+#include "kxstandinprocess.h"
 #include "kxtestenv.h"
 
 #include "inspformstesthelpers.h"
@@ -35,10 +36,13 @@ class TestFormTouchStrip : public QObject
     }
 
     // A stand-in launcher of the screenshot program that picks a fixed rectangle (or cancels).
+    // Where the cancelled capture notes its process.
+    static QString cancelledRun() { return KXTest::homeDir() + "/cancel-capture.pid"; }
+
     static QString launcher(bool cancel)
     {
         const QString path = KXTest::homeDir() + (cancel ? "/cancel-capture.sh" : "/capture.sh");
-        const QByteArray body = cancel ? QByteArray("#!/bin/sh\nexit 1\n")
+        const QByteArray body = cancel ? "#!/bin/sh\n" + KXTest::notePid(cancelledRun()) + "exit 1\n"
                                        : "#!/bin/sh\nexec '" KX_CAPTURE_TOOL_PATH "' \"$@\" -region 0,0,40,20\n";
         KXTest::writeFile(path, body, true);
         return path;
@@ -179,13 +183,15 @@ private slots:
                 [&editors](KXBackGroundStyle *editor) { editors.append(editor); });
 
         KXTouchbarSettingForm::setCaptureProgram(launcher(true));
+        QFile::remove(cancelledRun());
         form.screenshotButton()->click();
-        QTest::qWait(500);
+        // The capture ran, ended cancelled, and the form has heard it.
+        QVERIFY(KXTest::standInCollected(cancelledRun()));
         QVERIFY(editors.isEmpty());
 
         KXTouchbarSettingForm::setCaptureProgram(launcher(false));
         form.screenshotButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(editors.size(), 1, 10000);
+        QTRY_COMPARE(editors.size(), 1);
         KXBackGroundStyle *editor = editors.first();
         QVERIFY(editor->isVisible());
         editor->close();

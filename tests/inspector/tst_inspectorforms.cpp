@@ -338,7 +338,8 @@ private slots:
         const QByteArray before = manifestBytes();
         form.fill(&cell, -1);
         QCOMPARE(form.pathEdit()->toPlainText(), QString("/stored/path"));
-        QTest::qWait(KXOpenForm::typingPauseMs + 100);
+        // Past the pause after which typing is taken.
+        QVERIFY(KXTest::passDelay(KXOpenForm::typingPauseMs + 100));
         QCOMPARE(manifestBytes(), before);
 
         // A typed path is taken once typing pauses: one write, its name as the title.

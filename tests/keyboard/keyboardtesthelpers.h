@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kxpadarrival.h"
 #include "kxtestenv.h"
 
 #include "edition/devicedatasheet.h"
@@ -44,7 +45,7 @@ struct VirtualBoard
     QList<ImageStruct> records(int count = -1) const
     {
         if (count >= 0)
-            (void)QTest::qWaitFor([&] { return int(commandRecords().size()) >= count; }, 10000);
+            (void)KXTest::waitFor([&] { return int(commandRecords().size()) >= count; });
         return commandRecords();
     }
 
@@ -52,11 +53,14 @@ struct VirtualBoard
     {
         QList<ImageStruct> found;
         for (const KXVirtualLogEntry &entry : pad->log()) {
-            if (entry.record.kind == ImageStruct::CommandPacket)
+            if (entry.record.kind == ImageStruct::CommandPacket && !KXTest::isArrivalMarker(entry))
                 found << entry.record;
         }
         return found;
     }
+
+    // Everything handed to the connection so far has reached the keyboard.
+    bool arrived() const { return KXTest::recordsArrived(QPointer<KXDevice>(device.get()), *pad); }
 };
 
 // A small picture file of a colour.

@@ -212,7 +212,7 @@ private slots:
 
         widget->applyButton()->click();
         widget->transferSpecifyComboxIdxSkin(2); // refused: one runs
-        QVERIFY(ended.wait(10000));
+        QVERIFY(ended.wait(KXTest::waitLimitMs));
         QCOMPARE(ended.first().first().toBool(), true);
 
         const QList<ImageStruct> sent = board.records(25);
@@ -251,11 +251,12 @@ private slots:
         widget->transferSpecifyComboxIdxSkin(0);
         board.records(7); // the selection and three pictures
         board.pad->unplug();
-        QVERIFY(ended.wait(10000));
+        QVERIFY(ended.wait(KXTest::waitLimitMs));
         QCOMPARE(ended.first().first().toBool(), false);
         const int received = int(board.records().size());
         QVERIFY2(received < 25, qPrintable(QString::number(received)));
-        QTest::qWait(300);
+        // The keyboard is gone: nothing more can reach it once what was posted has run.
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(int(board.records().size()), received);
         QVERIFY(!widget->isTransferring());
 
@@ -268,9 +269,9 @@ private slots:
         KXTest::writeFile(m_builtIn.path() + "/z-Style1/0_5.jpg", "not a picture");
         QSignalSpy otherEnded(other.get(), &Yiflan8ProKeycapSkinWidget::sigTransferSkinEnded);
         other->transferSpecifyComboxIdxSkin(0);
-        QVERIFY(otherEnded.wait(10000));
+        QVERIFY(otherEnded.wait(KXTest::waitLimitMs));
         QCOMPARE(otherEnded.first().first().toBool(), false);
-        QTest::qWait(200);
+        QVERIFY(second.arrived());
         QCOMPARE(second.records().size(), 1 + 2 * 4);
     }
 
@@ -289,7 +290,7 @@ private slots:
         board.pad->clearLog();
         QSignalSpy ended(widget.get(), &Yiflan8ProKeycapSkinWidget::sigTransferSkinEnded);
         widget->transferSpecifyComboxIdxSkin(0);
-        QVERIFY(ended.wait(10000));
+        QVERIFY(ended.wait(KXTest::waitLimitMs));
         QCOMPARE(ended.first().first().toBool(), false);
         // The selection and the four pictures before it.
         const QList<ImageStruct> sent = board.records(1 + 2 * 4);

@@ -142,7 +142,7 @@ private slots:
         QSignalSpy failed(&bundle, &KeyboardWebBundle::failed);
 
         bundle.checkForUpdate(server.url("/update.json"));
-        QVERIFY(QTest::qWaitFor([&] { return updated.count() + unchanged.count() + failed.count() > 0; }, 10000));
+        QVERIFY(KXTest::waitFor([&] { return updated.count() + unchanged.count() + failed.count() > 0; }, 10000));
 
         QCOMPARE(outcome, updated.count() ? QString("updated") : unchanged.count() ? QString("unchanged") : QString("failed"));
         QCOMPARE(KXTest::readFile(KeyboardWebBundle::pageFile()), page);

@@ -83,7 +83,8 @@ private:
         m_view->openDevice(qint32(ids.first), qint32(ids.second), "MQ1", hid.usagePage, hid.usage, quint8(hid.reportId));
         auto *strip = new KXSKinTransferWidget(m_view.get(), m_view.get());
         strip->setPauses(0, 0, 0);
-        QTest::qWait(50);
+        if (!KXTest::recordsArrived(m_view->getCurrentDevice(), *m_pad))
+            qWarning("what the open sent did not arrive");
         m_pad->clearLog();
         return strip;
     }
@@ -93,12 +94,12 @@ private:
         auto commands = [this] {
             QList<ImageStruct> records;
             for (const KXVirtualLogEntry &entry : m_pad->log())
-                if (entry.record.kind == ImageStruct::CommandPacket)
+                if (entry.record.kind == ImageStruct::CommandPacket && !KXTest::isArrivalMarker(entry))
                     records << entry.record;
             return records;
         };
         if (count >= 0)
-            (void)QTest::qWaitFor([&] { return int(commands().size()) >= count; }, 10000);
+            (void)KXTest::waitFor([&] { return int(commands().size()) >= count; });
         return commands();
     }
 
@@ -160,7 +161,7 @@ private slots:
         m_view->changeDisplayMode(170);
         strip->slotComboBox()->setCurrentIndex(4);
         strip->onComboxCallback(4);
-        QTest::qWait(100);
+        QVERIFY(KXTest::recordsArrived(m_view->getCurrentDevice(), *m_pad));
         QCOMPARE(received().size(), 0);
 
         m_view->changeDisplayMode(187);
@@ -223,11 +224,12 @@ private slots:
         QFuture<bool> transfer = QtConcurrent::run([strip] { return strip->transferPack("Set.kxCapPack", 1); });
         received(20);
         m_pad->unplug();
-        QVERIFY(QTest::qWaitFor([&] { return transfer.isFinished(); }, 20000));
+        QVERIFY(KXTest::waitFor([&] { return transfer.isFinished(); }, 20000));
         QCOMPARE(transfer.result(), false);
         const int count = int(received().size());
         QVERIFY2(count < 2 * 88, qPrintable(QString::number(count)));
-        QTest::qWait(200);
+        // The keypad is gone: nothing more can reach it once what was posted has run.
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(int(received().size()), count);
     }
 };

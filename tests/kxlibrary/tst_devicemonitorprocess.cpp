@@ -96,7 +96,7 @@ class TestDeviceMonitorProcess : public QObject
         client.setProgram(QStringLiteral(KX_VIRTUALCTL_PATH));
         client.setArguments(QStringList{QStringLiteral("--socket"), socketPath()} + arguments);
         client.start();
-        if (!client.waitForFinished(15000))
+        if (!client.waitForFinished(KXTest::waitLimitMs))
             return -1;
         return client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
     }
@@ -147,7 +147,7 @@ private slots:
         startMonitor(monitor, {});
         QVERIFY2(waitForInfo(monitor, QStringLiteral("device open: ")), qPrintable(report()));
         monitor.terminate();
-        QVERIFY(monitor.waitForFinished(10000));
+        QVERIFY(monitor.waitForFinished(KXTest::waitLimitMs));
         QCOMPARE(monitor.exitStatus(), QProcess::NormalExit);
         QCOMPARE(monitor.exitCode(), 0);
         QVERIFY2(countStartingWith(monitor, QStringLiteral("device closed:")) == 1, qPrintable(report()));
@@ -178,7 +178,7 @@ private slots:
         QFETCH(QString, expected);
         QProcess monitor;
         startMonitor(monitor, arguments);
-        QVERIFY(monitor.waitForFinished(15000));
+        QVERIFY(monitor.waitForFinished(KXTest::waitLimitMs));
         const QString output = QString::fromLocal8Bit(monitor.readAllStandardOutput() + monitor.readAllStandardError());
         QCOMPARE(monitor.exitCode(), exitCode);
         QVERIFY2(output.contains(QRegularExpression(expected)), qPrintable(output));

@@ -151,7 +151,7 @@ private slots:
         QSignalSpy spy(monitor, &MonitorDisplayFrontApplicationTool::sigTargetApplicationDisplayFront);
         QVERIFY(monitor->start(50));
         QVERIFY(monitor->isRunning());
-        QVERIFY(spy.wait(2000));
+        QVERIFY(spy.wait(KXTest::waitLimitMs));
         monitor->stop();
         QVERIFY(!monitor->isRunning());
     }

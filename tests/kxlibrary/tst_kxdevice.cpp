@@ -91,13 +91,15 @@ private slots:
             pad->setOpenFails(true);
         if (condition == QLatin1String("unplugged"))
             pad->unplug();
-        KXDevice device;
-        QueuedSpy started(&device, &KXDevice::sigWriteThreadHasStarted);
-        device.openHidDevice(kVendor, productId, serial, -1, -1, 0);
-        QVERIFY(!device.isHidDeviceOpen());
-        QVERIFY2(device.lastError().contains(reason), qPrintable(device.lastError()));
+        auto device = std::make_unique<KXDevice>();
+        QueuedSpy started(device.get(), &KXDevice::sigWriteThreadHasStarted);
+        device->openHidDevice(kVendor, productId, serial, -1, -1, 0);
+        QVERIFY(!device->isHidDeviceOpen());
+        QVERIFY2(device->lastError().contains(reason), qPrintable(device->lastError()));
         QVERIFY(!pad->isOpen());
-        QTest::qWait(50);
+        // Gone, the device has joined whatever threads it had; all they sent has arrived.
+        device.reset();
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(started.count(), 0);
     }
 
@@ -178,7 +180,7 @@ private slots:
         QVERIFY(device.sendRecordNow(marker("NOW")));
         // Ahead of it may go the record being written when it came and, should the writer
         // finish that one between the count and the call, the next.
-        QTRY_COMPARE_WITH_TIMEOUT(pad->recordCount(), quint64(32), 5000);
+        QTRY_COMPARE(pad->recordCount(), quint64(32));
 
         const QList<KXVirtualLogEntry> log = pad->log();
         const int now = positionOf(log, "NOW") - 1;  // records of the queue ahead of it
@@ -219,8 +221,8 @@ private slots:
         const int dropped = imagesOnly ? device.clearImageQueue() : device.clearPendingRecords();
         const quint64 writtenBefore = pad->recordCount();
         QVERIFY(device.queueRecords({marker("AFTER")}));
-        QTRY_VERIFY_WITH_TIMEOUT(positionOf(pad->log(), "AFTER") >= 0, 5000);
-        QTest::qWait(50);
+        // The last record queued: whatever was queued before it has arrived or was dropped.
+        QTRY_VERIFY(positionOf(pad->log(), "AFTER") >= 0);
 
         const QList<KXVirtualLogEntry> log = pad->log();
         QCOMPARE(int(log.size()) - 1 + dropped, 40 + 1);  // every record either arrived or was dropped
@@ -253,8 +255,12 @@ private slots:
             many.append(marker("B" + QByteArray::number(i)));
         QVERIFY(device.queueRecords(many));
         QTRY_COMPARE(backlog.count(), 1);
+        const quint64 written = pad->recordCount();
         QVERIFY(device.queueRecords(many));
-        QTest::qWait(100);
+        // The writer tells of a backlog before it writes its next record: two more written (one
+        // may have been under way during the call) and what it sent has arrived.
+        QTRY_VERIFY(pad->recordCount() >= written + 2);
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(backlog.count(), 1);
         QVERIFY(device.clearPendingRecords() > 0);
         QVERIFY(device.queueRecords(many));
@@ -268,28 +274,44 @@ private slots:
         QueuedSpy off(&device, &KXDevice::sigTurnOffTheScreen);
         device.setScreenOffTime(150);
         openPad(device);
-        QTRY_COMPARE_WITH_TIMEOUT(off.count(), 1, 3000);
-        QTest::qWait(400);
+        QTRY_COMPARE(off.count(), 1);
+        // Long past the time a countdown armed again would have taken.
+        QVERIFY(KXTest::passDelay(400));
         QCOMPARE(off.count(), 1);
         // -1 starts it again with the same time-out.
         device.setScreenOffTimeout(-1);
         QTRY_COMPARE_WITH_TIMEOUT(off.count(), 2, 3000);
     }
 
+    // A key pressed halfway through the countdown: the screen goes off no sooner than a whole
+    // countdown after the press. A press that a loaded machine held back until the countdown
+    // had nearly run out proves nothing; the countdown is then started again.
     void inputRestartsTheCountdown()
     {
+        const int countdown = 600;
         KXDevice device;
-        QueuedSpy off(&device, &KXDevice::sigTurnOffTheScreen);
-        device.setScreenOffTimeout(500);
-        openPad(device);
         QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 1200) {
+        QList<qint64> offs;  // when each turn-off reached the test
+        connect(&device, &KXDevice::sigTurnOffTheScreen, this, [&] { offs.append(clock.elapsed()); });
+        openPad(device);
+        qint64 pressed = -1;
+        for (int attempt = 0; attempt < 10 && pressed < 0; ++attempt) {
+            offs.clear();
+            clock.start();
+            device.setScreenOffTimeout(countdown);
+            QVERIFY(KXTest::passDelay(countdown / 2));
+            const qint64 now = clock.elapsed();
+            if (now >= countdown * 3 / 4) {
+                QTRY_COMPARE(offs.size(), 1);
+                continue;
+            }
             QVERIFY(pad->clickKey(3));
-            QTest::qWait(80);
+            pressed = now;
         }
-        QCOMPARE(off.count(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(off.count(), 1, 3000);
+        QVERIFY(pressed >= 0);
+        QTRY_COMPARE(offs.size(), 1);
+        QVERIFY2(offs.first() >= pressed + countdown,
+                 qPrintable(QStringLiteral("off at %1 ms, the key at %2 ms").arg(offs.first()).arg(pressed)));
     }
 
     void stoppedOrZeroCountdownNeverFires()
@@ -298,16 +320,16 @@ private slots:
         QueuedSpy off(&device, &KXDevice::sigTurnOffTheScreen);
         device.setScreenOffTimeout(0);
         openPad(device);
-        QTest::qWait(300);
+        QVERIFY(KXTest::passDelay(300));
         QCOMPARE(off.count(), 0);
 
         device.setScreenOffTimeout(150);
         device.stopScreenOffCountdown();
         QVERIFY(pad->clickKey(3));  // input does not restart a stopped countdown
-        QTest::qWait(400);
+        QVERIFY(KXTest::passDelay(400));
         QCOMPARE(off.count(), 0);
         device.restartScreenOffCountdown();
-        QTRY_COMPARE_WITH_TIMEOUT(off.count(), 1, 3000);
+        QTRY_COMPARE(off.count(), 1);
     }
 
     void inputArrivesInOrder()
@@ -327,8 +349,12 @@ private slots:
         QCOMPARE(events, (QList<QString>{"key 3 1", "report 414300", "key 3 0", "key 35 255"}));
 
         device.setInputEnabled(false);
+        QueuedSpy off(&device, &KXDevice::sigTurnOffTheScreen);
         QVERIFY(pad->pressKey(4));
-        QTest::qWait(150);
+        // The reader takes waiting input before it looks at its clock: a countdown started after
+        // the key runs out once the key was handled.
+        device.setScreenOffTimeout(100);
+        QTRY_COMPARE(off.count(), 1);
         QCOMPARE(events.size(), 4);
     }
 
@@ -343,7 +369,7 @@ private slots:
         QVERIFY(!pad->isOpen());
         QTRY_COMPARE(closed.count(), 1);
         device->closeHidDevice();
-        QTest::qWait(50);
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(closed.count(), 1);
         QCOMPARE(lost.count(), 0);
 
@@ -365,7 +391,8 @@ private slots:
         QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(!pad->isOpen());
         QVERIFY(pad->recordCount() < 150);
-        QTest::qWait(100);
+        // Its threads were joined: what they sent before has arrived, and nothing comes later.
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(afterDestruction.load(), 0);
 
         // The interface is free again.
@@ -391,7 +418,8 @@ private slots:
         QVERIFY(!openWhenReported);
         QVERIFY(device.lastError().contains(QLatin1String("unplugged")));
         QVERIFY(!device.sendRecordNow(marker("X")));
-        QTest::qWait(50);
+        // The loss and a close are told from the same place, once: nothing else is on its way.
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(closed.count(), 0);
         QCOMPARE(lost.count(), 1);
         QTRY_COMPARE(hotplug.count(), 1);
@@ -540,9 +568,10 @@ private slots:
         QTRY_COMPARE(pad->screen().uploadsFinished, 1);
         QCOMPARE(pad->screen().memory.size(), 3);
         if (logoShown) {
-            QTRY_COMPARE_WITH_TIMEOUT(refresh.count(), 1, 3000);
+            QTRY_COMPARE(refresh.count(), 1);
         } else {
-            QTest::qWait(400);
+            // Long past the logo's 100 ms.
+            QVERIFY(KXTest::passDelay(400));
             QCOMPARE(refresh.count(), 0);
         }
     }

@@ -30,10 +30,9 @@ struct Keypad {
     bool connectTo(const KXTcpServer &server)
     {
         socket.connectToHost(QHostAddress(QHostAddress::LocalHost), server.serverPort());
-        if (!socket.waitForConnected(3000))
+        if (!socket.waitForConnected(KXTest::waitLimitMs))
             return false;
-        for (int waited = 0; !socket.canReadLine() && waited < 3000; waited += 10)
-            QTest::qWait(10);
+        (void)KXTest::waitFor([this] { return socket.canReadLine(); });
         const QByteArray line = socket.readLine();
         if (!line.endsWith('\n'))
             return false;
@@ -63,7 +62,7 @@ struct Keypad {
         if (socket.state() == QAbstractSocket::UnconnectedState)
             return true;
         QSignalSpy closed(&socket, &QTcpSocket::disconnected);
-        return closed.wait(3000) || socket.state() == QAbstractSocket::UnconnectedState;
+        return closed.wait(KXTest::waitLimitMs) || socket.state() == QAbstractSocket::UnconnectedState;
     }
 };
 
@@ -82,7 +81,7 @@ private:
         QSignalSpy connected(server.get(), &KXTcpServer::sigClientConnected);
         QVERIFY(keypad.connectTo(*server));
         keypad.answer(password);
-        QVERIFY(connected.wait(3000));
+        QVERIFY(connected.wait(KXTest::waitLimitMs));
         QCOMPARE(server->clients().size(), 1);
     }
 
@@ -142,7 +141,7 @@ private slots:
         QSignalSpy connected(shared, &KXTcpServer::sigClientConnected);
         Keypad keypad;
         keypad.socket.connectToHost(QHostAddress(QHostAddress::LocalHost), shared->serverPort());
-        QVERIFY(keypad.socket.waitForConnected(3000));
+        QVERIFY(keypad.socket.waitForConnected(KXTest::waitLimitMs));
         QVERIFY(keypad.waitClosed());
         QCOMPARE(connected.count(), 0);
     }
@@ -169,10 +168,17 @@ private slots:
                                                           {"deviceId", "NK-0001"}})
                                     .toJson(QJsonDocument::Compact) + '\n';
         keypad.send(line.left(20));
-        QTest::qWait(50);
+        // The server's end of the connection has the part (and has looked at it).
+        QTRY_VERIFY([&] {
+            for (QTcpSocket *end : server->findChildren<QTcpSocket *>()) {
+                if (end->bytesAvailable() >= 20)
+                    return true;
+            }
+            return false;
+        }());
         QCOMPARE(connected.count(), 0);
         keypad.send(line.mid(20));
-        QVERIFY(connected.wait(3000));
+        QVERIFY(connected.wait(KXTest::waitLimitMs));
 
         const QList<QVariant> args = connected.takeFirst();
         auto *client = args.at(0).value<QTcpSocket *>();
@@ -181,8 +187,10 @@ private slots:
         QCOMPARE(args.at(1).toString(), QStringLiteral("5548"));
         QCOMPARE(args.at(2).toString(), QStringLiteral("6667"));
         QCOMPARE(args.at(3).toString(), QStringLiteral("NK-0001"));
-        // The greeting is the receiver's, once it has accepted the keypad.
-        QTest::qWait(50);
+        // The greeting is the receiver's, once it has accepted the keypad: the server has nothing
+        // left to write, and nothing it wrote waits at the keypad's end.
+        QTRY_COMPARE(client->bytesToWrite(), qint64(0));
+        keypad.socket.waitForReadyRead(0);
         QCOMPARE(keypad.socket.bytesAvailable(), qint64(0));
         QCOMPARE(keypad.socket.state(), QAbstractSocket::ConnectedState);
     }
@@ -261,7 +269,7 @@ private slots:
         Keypad keypad;
         admit(keypad);
         keypad.send(line + '\n');
-        QVERIFY(spies[signal]->wait(3000));
+        QVERIFY(spies[signal]->wait(KXTest::waitLimitMs));
         for (auto it = spies.cbegin(); it != spies.cend(); ++it)
             QCOMPARE(it.value()->count(), it.key() == signal ? 1 : 0);
 
@@ -292,7 +300,7 @@ private slots:
                     "{\"event\":\"launchMissiles\",\"location\":1}\n"
                     "{\"event\":\"hello\",\"payload\":{\"authentication\":\"x\"}}\n"
                     "{\"event\":\"keyDown\",\"location\":5}\n");
-        QVERIFY(down.wait(3000));
+        QVERIFY(down.wait(KXTest::waitLimitMs));
         QCOMPARE(down.count(), 1);
         QCOMPARE(down.first().at(1).toInt(), 5);
         QCOMPARE(rotate.count(), 0);
@@ -312,7 +320,7 @@ private slots:
         admit(keypad);
         QTcpSocket *client = server->clients().first();
         keypad.socket.disconnectFromHost();
-        QVERIFY(disconnected.wait(3000));
+        QVERIFY(disconnected.wait(KXTest::waitLimitMs));
         QCOMPARE(disconnected.count(), 1);
         QCOMPARE(disconnected.first().at(0).value<QTcpSocket *>(), client);
         QVERIFY(server->clients().isEmpty());

@@ -70,7 +70,7 @@ private slots:
             QSKIP("udev cannot be reached here");
         QVERIFY(monitor->isRunning());
         QVERIFY(monitor->start());            // a second start keeps the running monitor
-        QTest::qWait(50);                     // the event loop runs with the notifier armed
+        QVERIFY(KXTest::drainPostedEvents()); // the event loop runs with the notifier armed
         monitor->stop();
         QVERIFY(!monitor->isRunning());
         monitor->stop();

@@ -74,15 +74,13 @@ class TestVirtualControl : public QObject
         process.setProgram(QStringLiteral(KX_VIRTUALCTL_PATH));
         process.setArguments(arguments);
         process.start();
-        if (!process.waitForStarted(5000))
+        if (!process.waitForStarted(KXTest::waitLimitMs))
             return run;
         if (!input.isEmpty())
             process.write(input);
         process.closeWriteChannel();
-        QElapsedTimer clock;
-        clock.start();
-        while (process.state() != QProcess::NotRunning && clock.elapsed() < 15000)
-            QTest::qWait(10);
+        // The control socket is served by this process's event loop meanwhile.
+        (void)KXTest::waitFor([&process] { return process.state() == QProcess::NotRunning; });
         run.exitCode = process.state() == QProcess::NotRunning ? process.exitCode() : -2;
         run.out = process.readAllStandardOutput();
         run.err = process.readAllStandardError();

@@ -145,6 +145,7 @@ struct Outcome {
     QStringList items;
     QStringList error;    // the three texts
     bool onOwnerThread = true;
+    int reports = 0;      // finish and error reports of the job
 };
 
 Outcome unpack(const QString &archive, const QString &target, bool removeArchive = false,
@@ -157,23 +158,37 @@ Outcome unpack(const QString &archive, const QString &target, bool removeArchive
         zip.setUnpackLimits(maxBytes ? maxBytes : ZipManager::DefaultMaxUnpackedBytes,
                             maxEntries ? maxEntries : ZipManager::DefaultMaxEntries, maxRatio);
     QObject context;
+    // A job that cannot be read, queued after the one of the test: its report comes after
+    // whatever the first job reports (one job after another, one report each).
+    const QString probe = target + QStringLiteral("-probe-missing.zip");
+    bool probeReported = false;
     QObject::connect(&zip, &ZipManager::unPackageItems, &context,
                      [&](const QString &, const QStringList &items) { out.items = items; });
     QObject::connect(&zip, &ZipManager::unPackageFinish, &context, [&](const QString &a, const QString &b) {
+        ++out.reports;
         out.finished = true;
         out.finish = {a, b};
         out.onOwnerThread = out.onOwnerThread && QThread::currentThread() == context.thread();
     });
     QObject::connect(&zip, &ZipManager::unPackageError, &context,
                      [&](const QString &a, const QString &b, const QString &c) {
+                         if (a == probe) {
+                             probeReported = true;
+                             return;
+                         }
+                         ++out.reports;
                          out.failed = true;
                          out.error = {a, b, c};
                          out.onOwnerThread = out.onOwnerThread && QThread::currentThread() == context.thread();
                      });
     zip.unPackage(archive, target, "utf-8", password, removeArchive);
-    if (!QTest::qWaitFor([&] { return out.finished || out.failed; }, 30000))
+    if (!KXTest::waitFor([&] { return out.finished || out.failed; }, 30000))
         qWarning("no report from the unpacker");
-    QTest::qWait(20);   // a second report would arrive now
+    zip.unPackage(probe, target + QStringLiteral("-probe"), "utf-8", QString(), false);
+    if (!KXTest::waitFor([&] { return probeReported; }))
+        qWarning("no report of the job after it");
+    if (out.reports != 1)
+        QTest::qFail(qPrintable(QStringLiteral("the job reported %1 times").arg(out.reports)), __FILE__, __LINE__);
     return out;
 }
 
@@ -193,7 +208,7 @@ PackOutcome pack(const QString &archive, const QString &source, const QString &p
     QObject::connect(&zip, &ZipManager::packageError, &context, [&](const QString &m) { out.error = m; });
     QObject::connect(&zip, &ZipManager::packageInfo, &context, [&](const QString &m) { out.info << m; });
     zip.package(archive, source, true, password, 137);
-    if (!QTest::qWaitFor([&] { return !out.finished.isEmpty() || !out.error.isEmpty(); }, 30000))
+    if (!KXTest::waitFor([&] { return !out.finished.isEmpty() || !out.error.isEmpty(); }, 30000))
         qWarning("no report from the packer");
     return out;
 }
@@ -308,9 +323,11 @@ void TestZipManager::queuedJobsReportOnceEachInOrder()
     zip.unPackage(good, dir.filePath("one"), "utf-8", QString(), false);
     zip.unPackage(bad, dir.filePath("two"), "utf-8", QString(), false);
     zip.unPackage(good, dir.filePath("three"), "utf-8", QString(), false);
-    QVERIFY(QTest::qWaitFor([&] { return reports.size() >= 3; }, 10000));
-    QTest::qWait(20);
-    QCOMPARE(reports, (QStringList{"finish one", "error bad.zip", "finish three"}));
+    QVERIFY(KXTest::waitFor([&] { return reports.size() >= 3; }, 10000));
+    // A fourth job: its report comes after anything more of the first three.
+    zip.unPackage(dir.filePath("missing.zip"), dir.filePath("four"), "utf-8", QString(), false);
+    QVERIFY(KXTest::waitFor([&] { return reports.contains(QStringLiteral("error missing.zip")); }));
+    QCOMPARE(reports, (QStringList{"finish one", "error bad.zip", "finish three", "error missing.zip"}));
 }
 
 void TestZipManager::unpacksOtherFormats_data()
@@ -632,13 +649,14 @@ void TestZipManager::destroyedWhileWorkingStopsCleanly()
         zip->package(archive, source, true, QString(), 137);
     else
         zip->unPackage(archive, target, "utf-8", QString(), true);
-    QVERIFY(QTest::qWaitFor([&] { return started; }, 10000));
+    QVERIFY(KXTest::waitFor([&] { return started; }, 10000));
 
     QElapsedTimer timer;
     timer.start();
     delete zip;
     QVERIFY2(timer.elapsed() < 5000, "the worker stops between blocks");
-    QTest::qWait(50);
+    // The object's own events went with it: whatever is still posted has run.
+    QVERIFY(KXTest::drainPostedEvents());
     QCOMPARE(reports, 0);
     if (packing) {
         QCOMPARE(tree(dir.filePath("out")), (QMap<QString, QByteArray>{}));

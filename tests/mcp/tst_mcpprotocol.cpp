@@ -24,12 +24,12 @@ int statusOf(int port, const QByteArray &rawRequest)
 {
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
-    if (!socket.waitForConnected(5000))
+    if (!socket.waitForConnected(KXTest::waitLimitMs))
         return -1;
     socket.write(rawRequest);
-    socket.waitForBytesWritten(5000);
+    socket.waitForBytesWritten(KXTest::waitLimitMs);
     QByteArray answer;
-    while (!answer.contains("\r\n") && socket.waitForReadyRead(5000))
+    while (!answer.contains("\r\n") && socket.waitForReadyRead(KXTest::waitLimitMs))
         answer += socket.readAll();
     const QList<QByteArray> parts = answer.split(' ');
     return parts.size() > 1 ? parts.at(1).toInt() : -1;

@@ -145,7 +145,9 @@ private slots:
         // A press runs the steps in order, each once.
         QVERIFY(pad->pressKey(3));
         QTRY_VERIFY(KXPlatformRecorder::calls().filter("implementSimulateKeyboardInput").size() >= 2);
-        QTest::qWait(300);
+        // The run is over, and what it handed back has run.
+        QTRY_VERIFY(!key->runner().isMultiActionRunning());
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(KXPlatformRecorder::calls().filter("implementSimulateKeyboardInput").size(), 2);
         const QStringList typed = KXPlatformRecorder::calls().filter("implementSimulateKeyboardInput");
         QVERIFY2(typed.at(0).contains("(11,"), qPrintable(typed.join(" | ")));
@@ -199,10 +201,10 @@ private slots:
         KXPlatformRecorder::start();
         auto typed = [] { return KXPlatformRecorder::calls().filter("implementSimulateKeyboardInput").size(); };
         QVERIFY(pad->pressKey(3));
-        QVERIFY(QTest::qWaitFor([&] { return typed() >= 1; }, 10000));
+        QVERIFY(KXTest::waitFor([&] { return typed() >= 1; }, 10000));
         QElapsedTimer gap;
         gap.start();
-        QVERIFY(QTest::qWaitFor([&] { return typed() >= 2; }, 10000));
+        QVERIFY(KXTest::waitFor([&] { return typed() >= 2; }, 10000));
         QVERIFY2(gap.elapsed() >= 600, qPrintable(QString::number(gap.elapsed())));
     }
 };

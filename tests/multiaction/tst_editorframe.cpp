@@ -55,7 +55,7 @@ private slots:
         KXMultiActionConfigWidget frame;
         frame.resize(900, 700);
         frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(KXTest::waitForExposed(&frame));
         QVERIFY(frame.stepList()->isVisible());
         QVERIFY(!frame.triggerWidget()->isVisible());
         QVERIFY(frame.upButton()->isVisible());
@@ -94,7 +94,7 @@ private slots:
         KXMultiActionConfigWidget frame;
         frame.resize(900, 700);
         frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(KXTest::waitForExposed(&frame));
         auto routine = multiActionCell(device, MultiActionSteps::kRoutine, QJsonArray{step("a"), step("b")});
         frame.setTextIndex(0);
         frame.setMultiActionPointer(routine.get());
@@ -245,7 +245,7 @@ private slots:
         field.setFixedSize(80, 28);
         field.setStyleSheet(QStringLiteral("background-color: rgb(60, 60, 60); color: white;"));
         field.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        QVERIFY(KXTest::waitForExposed(&field));
         QTest::keyClicks(&field, QStringLiteral("-250"));
         QCOMPARE(field.text(), QStringLiteral("-250"));
         QTest::keyClicks(&field, QStringLiteral("ab"));

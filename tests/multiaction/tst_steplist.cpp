@@ -72,7 +72,7 @@ class TestStepList : public QObject
         list = std::make_unique<KXMultiActionListWidget>();
         list->resize(600, 400);
         list->show();
-        QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+        QVERIFY(KXTest::waitForExposed(list.get()));
         list->setMultiActionPointer(cell.get());
     }
 

@@ -45,7 +45,7 @@ class TestTriggerSlots : public QObject
         widget = std::make_unique<KXMultiActionTriggerWidget>();
         widget->resize(600, 400);
         widget->show();
-        QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
+        QVERIFY(KXTest::waitForExposed(widget.get()));
         widget->setMultiActionPointer(cell.get());
     }
 

@@ -122,9 +122,9 @@ private:
 inline bool waitForFetchCycle(QSignalSpy &tutorialReady)
 {
     const QSharedPointer<FetcherManager> manager = FetcherManager::instance();
-    if (tutorialReady.isEmpty() && !tutorialReady.wait(20000))
+    if (tutorialReady.isEmpty() && !tutorialReady.wait(KXTest::waitLimitMs))
         return false;
-    const bool ended = QTest::qWaitFor([&] { return manager->runningWorkers() == 0; }, 5000);
+    const bool ended = KXTest::waitFor([&] { return manager->runningWorkers() == 0; }, 5000);
     return ended && tutorialReady.count() == 1;
 }
 

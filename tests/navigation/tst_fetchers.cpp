@@ -295,7 +295,7 @@ private slots:
         manager->start(QStringLiteral("en"));
         QVERIFY(FetcherManager::isRunning());
         manager->start(QStringLiteral("zh"));
-        QVERIFY(tutorial.wait(20000));
+        QVERIFY(tutorial.wait(KXTest::waitLimitMs));
         QVERIFY(!FetcherManager::isRunning());
         QTRY_COMPARE_WITH_TIMEOUT(manager->runningWorkers(), 0, 5000);
         QCOMPARE(tutorial.count(), 1);
@@ -316,15 +316,16 @@ private slots:
         QSignalSpy discovery(manager.data(), &FetcherManager::discoveryReady);
         QSignalSpy tutorial(manager.data(), &FetcherManager::tutorialReady);
         manager->start(QStringLiteral("en"));
-        QVERIFY(discovery.wait(20000));
+        QVERIFY(discovery.wait(KXTest::waitLimitMs));
         // The first tutorial fetch is launched and waits for its picture: a new cycle may start.
         QVERIFY(!FetcherManager::isRunning());
-        QTRY_COMPARE_WITH_TIMEOUT(service.pictureRequests().size(), 1, 10000);
+        QTRY_COMPARE(service.pictureRequests().size(), 1);
         manager->start(QStringLiteral("en"));
-        QVERIFY(tutorial.wait(20000));
+        QVERIFY(tutorial.wait(KXTest::waitLimitMs));
         // The replaced fetcher's result never reaches the manager, and its thread ends too.
-        QTRY_COMPARE_WITH_TIMEOUT(manager->runningWorkers(), 0, 10000);
-        QTest::qWait(300);
+        QTRY_COMPARE(manager->runningWorkers(), 0);
+        // The workers have ended: whatever they sent before is in.
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(tutorial.count(), 1);
         QCOMPARE(discovery.count(), 2);
         QCOMPARE(manager->getTutorialData().value(QStringLiteral("g")).value(QStringLiteral("e")).size(), 1);
@@ -341,11 +342,11 @@ private slots:
         QSignalSpy discovery(manager.data(), &FetcherManager::discoveryReady);
         manager->start(QStringLiteral("en"));
         QTRY_COMPARE_WITH_TIMEOUT(service.server.requests("GET", QStringLiteral("/getDiscoverLinkbyLang")).size(), 1, 10000);
-        QVERIFY(manager->stopWorkers(5000));
+        QVERIFY(manager->stopWorkers(KXTest::waitLimitMs));
         QCOMPARE(manager->runningWorkers(), 0);
         QVERIFY(!FetcherManager::isRunning());
         service.server.releaseHanging();
-        QTest::qWait(200);
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(discovery.count(), 0);
 
         // The next cycle runs as usual.

@@ -102,7 +102,7 @@ private slots:
         if (!opened.isEmpty()) {
             QTRY_COMPARE(urls.taken(), QStringList{opened});
         } else {
-            QTest::qWait(150); // the opener runs on a worker thread
+            QVERIFY(KXTest::passDelay(300)); // the opener runs on a worker thread
             QCOMPARE(urls.taken(), QStringList());
         }
     }

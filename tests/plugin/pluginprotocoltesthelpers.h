@@ -177,7 +177,7 @@ inline PeerRun runPeer(quint16 port, QJsonObject script,
     }
     if (node.state() != QProcess::NotRunning) {
         node.kill();
-        node.waitForFinished(5000);
+        node.waitForFinished(KXTest::waitLimitMs);
     }
     pending += node.readAllStandardOutput();
     for (const QByteArray &line : pending.split('\n')) {

@@ -144,7 +144,7 @@ private slots:
         const QByteArray quarter = floatFrames(128, [](int) { return 0.2f; }, [](int) { return 0.2f; });
         for (int i = 0; i < 8; ++i)
             analyzer.captureEngine()->processAudioData(quarter.constData(), size_t(quarter.size()), format, 128);
-        QTest::qWait(50);
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(updated.count(), 0);
         // A whole frame reaches the signal on this thread, later.
         const QByteArray whole = floatFrames(512, [](int) { return 0.2f; }, [](int) { return 0.2f; });

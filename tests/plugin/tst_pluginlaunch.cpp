@@ -195,7 +195,8 @@ private slots:
         QVERIFY(log.has(QtWarningMsg, QStringLiteral("The plugin 'com.example.launchcrash.kxPlugin' stopped 51 times")));
         // The crashes are noted as such (the restarts come from the lost connections).
         QVERIFY(!log.lines(QtCriticalMsg).filter(QStringLiteral("The plugin 'com.example.launchcrash.kxPlugin' crashed: ")).isEmpty());
-        QTest::qWait(100);
+        // Long past the few milliseconds a restart waits.
+        QVERIFY(KXTest::passDelay(100));
         QCOMPARE(launched.count(), KXPluginManager::maximumRestarts + 1);
 
         // A fresh start counts from nothing again.
@@ -226,8 +227,15 @@ private slots:
         stage.manager->loadPlugin(folder);
         if (starts > 1)
             QTRY_COMPARE_WITH_TIMEOUT(givenUp.count(), 1, 120000);
-        else
-            QTest::qWait(300);
+        else {
+            // It could not start (the manager has heard so); long past the few milliseconds a
+            // restart would wait.
+            QTRY_VERIFY([&] {
+                const QList<PluginCode> entries = entriesOf(stage.manager, QStringLiteral("com.example.ends.kxPlugin"));
+                return entries.size() == 1 && (!entries.first().process || entries.first().process->state() == QProcess::NotRunning);
+            }());
+            QVERIFY(KXTest::passDelay(100));
+        }
         QCOMPARE(launched.count(), starts);
         // A start that failed keeps its entry: nothing restarts it.
         QCOMPARE(entriesOf(stage.manager, QStringLiteral("com.example.ends.kxPlugin")).size(), starts > 1 ? 0 : 1);

@@ -40,8 +40,8 @@ class TestUdpPlugin : public QObject
             plugin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             plugin.start(program(), {"-port", QString::number(server.serverPort()), "-pluginUUID", uuid,
                                      "-registerEvent", "registerPlugin", "-info", "{}"});
-            return plugin.waitForStarted(10000)
-                && QTest::qWaitFor([this] { return !received.isEmpty(); }, 10000);
+            return plugin.waitForStarted(KXTest::waitLimitMs)
+                && KXTest::waitFor([this] { return !received.isEmpty(); }, 10000);
         }
         void keyDown(const QString &action, const QString &context, const QJsonObject &settings)
         {
@@ -53,7 +53,7 @@ class TestUdpPlugin : public QObject
         ~AppEnd()
         {
             plugin.kill();
-            plugin.waitForFinished(3000);
+            plugin.waitForFinished(KXTest::waitLimitMs);
         }
     };
 
@@ -94,14 +94,15 @@ private slots:
 
         port.replace("{port}", QString::number(receiver.localPort()));
         app.keyDown(udp(), "ctx-1", QJsonObject{{"networkIP", address}, {"networkPort", port}, {"networkPacket", packet}});
-        QVERIFY(QTest::qWaitFor([&] { return app.received.size() >= 2 + (expected.isEmpty() ? 1 : 0); }, 5000));
+        QVERIFY(KXTest::waitFor([&] { return app.received.size() >= 2 + (expected.isEmpty() ? 1 : 0); }));
 
         const QJsonObject answer = app.received.last();
         QCOMPARE(answer.value("context").toString(), QStringLiteral("ctx-1"));
         if (expected.isEmpty()) {
             QCOMPARE(answer.value("event").toString(), QStringLiteral("showAlert"));
             QVERIFY(app.received.at(1).value("payload").toObject().value("message").toString().startsWith("UDP message: "));
-            QTest::qWait(100);
+            // A packet sent all the same would have been on its way with the answer.
+            QVERIFY(KXTest::passDelay(100));
             QVERIFY(!receiver.hasPendingDatagrams());
         } else {
             QCOMPARE(answer.value("event").toString(), QStringLiteral("showOk"));
@@ -121,8 +122,15 @@ private slots:
         const QJsonObject settings{{"networkIP", "127.0.0.1"}, {"networkPort", QString::number(receiver.localPort())},
                                    {"networkPacket", "01"}};
         app.keyDown(QStringLiteral("com.brenwick.kexora.system.text"), "ctx", settings);
-        QTest::qWait(300);
-        QCOMPARE(app.received.size(), 1);
+        // A UDP key after it, to another port: once its packet and its answer are in, the plugin
+        // has dealt with the first key.
+        QUdpSocket after;
+        QVERIFY(after.bind(QHostAddress::LocalHost, 0));
+        app.keyDown(udp(), "ctx-after",
+                    QJsonObject{{"networkIP", "127.0.0.1"}, {"networkPort", QString::number(after.localPort())}, {"networkPacket", "02"}});
+        QTRY_VERIFY(after.hasPendingDatagrams());
+        QTRY_COMPARE(app.received.size(), 2);
+        QCOMPARE(app.received.last().value("context").toString(), QStringLiteral("ctx-after"));
         QVERIFY(!receiver.hasPendingDatagrams());
     }
 
@@ -143,7 +151,7 @@ private slots:
             }
             return false;
         };
-        QVERIFY(QTest::qWaitFor(registered, 10000));
+        QVERIFY(KXTest::waitFor(registered, 10000));
 
         stage.server->keyDown(ActionAddress{udp(), "ctx-9", QStringLiteral("Xustor338V3"), QStringLiteral("SN-1"),
                                             QStringLiteral("Keypad"),

@@ -106,7 +106,7 @@ private slots:
         QSignalSpy asked(&view, &QCefView::cefQueryRequest);
         answerInUpperCase(view);
         QString report;
-        QVERIFY(QTest::qWaitFor([&] {
+        QVERIFY(KXTest::waitFor([&] {
             report = evaluate(&view, QStringLiteral("window.frameReport || ''")).toString();
             return !report.isEmpty();
         }, 15000));

@@ -142,11 +142,13 @@ private slots:
         QVERIFY(view.isReloadPending());
         if (loadEnds)
             emit view.loadEnd(view.getBrowserId(), QCefView::MainFrameID, true, 200);
-        QTest::qWait(1500);
+        // Past the second after which the reload comes.
+        QVERIFY(KXTest::passDelay(1500));
         QVERIFY(!view.isReloadPending());
         if (reloads)
-            QTRY_COMPARE_WITH_TIMEOUT(started.count(), reloads, 30000);
-        QTest::qWait(1200);
+            QTRY_COMPARE(started.count(), reloads);
+        // And no reload after it, past another such second.
+        QVERIFY(KXTest::passDelay(1200));
         QCOMPARE(started.count(), reloads);
     }
 

@@ -70,8 +70,17 @@ private slots:
     void mainProfilesOldestFirst()
     {
         const QString younger = QStringLiteral("0000AAAA-BB22-CC33-DD44-EEEEEE555555.kxProfile");
-        QThread::msleep(20);
-        QVERIFY(QDir().mkpath(folderOf(younger)));
+        // Made again until the system's clock gives it a later birth than the older one.
+        const QDateTime older = QFileInfo(folderOf(mainId)).birthTime();
+        QVERIFY(KXTest::waitFor([&] {
+            if (!QDir().mkpath(folderOf(younger)))
+                return false;
+            const QDateTime born = QFileInfo(folderOf(younger)).birthTime();
+            if (!born.isValid() || !older.isValid() || born > older)
+                return true;
+            QDir().rmdir(folderOf(younger));
+            return false;
+        }));
         QVERIFY(QDir().mkpath(folderOf("Z-not-a-profile.kxprofile")));
         QStringList expected{mainId, younger};
         if (!QFileInfo(folderOf(younger)).birthTime().isValid())

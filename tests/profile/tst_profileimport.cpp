@@ -148,7 +148,7 @@ private slots:
 
         QSignalSpy finished(store, &KXProfileManager::sigExportProfileFinished);
         QVERIFY(store->exportProfile(mainFolder() + "/", target));
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(KXTest::waitLimitMs));
         QCOMPARE(finished.first().at(0).toBool(), true);
         QCOMPARE(finished.first().at(1).toString(), target);
 
@@ -174,7 +174,7 @@ private slots:
         const QString target = KXTest::homeDir() + "/missing-folder/Scene.KXProfile";
         QSignalSpy finished(store, &KXProfileManager::sigExportProfileFinished);
         QVERIFY(store->exportProfile(mainFolder(), target));
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(KXTest::waitLimitMs));
         QCOMPARE(finished.first().at(0).toBool(), false);
         QVERIFY(!QFileInfo::exists(target));
         QVERIFY(!QFileInfo::exists(mainFolder() + ".zip"));
@@ -192,12 +192,12 @@ private slots:
         const QString package = KXTest::homeDir() + "/Scene.KXProfile";
         QSignalSpy exported(store, &KXProfileManager::sigExportProfileFinished);
         QVERIFY(store->exportProfile(mainFolder(), package));
-        QVERIFY(exported.wait(10000));
+        QVERIFY(exported.wait(KXTest::waitLimitMs));
         QVERIFY(exported.first().at(0).toBool());
 
         QSignalSpy imported(store, &KXProfileManager::sigImportProfile);
         QVERIFY(store->importProfile(package));
-        QVERIFY(imported.wait(10000));
+        QVERIFY(imported.wait(KXTest::waitLimitMs));
         QCOMPARE(imported.first().at(0).toString(), QString("Xustor338V3"));
         const ProfileInformation entry = imported.first().at(1).value<ProfileInformation>();
         const QString id = entry.kxProfileName;
@@ -267,7 +267,7 @@ private slots:
         const QString package = writePackage("a.takivPROFILE", packageManifest("Xustor338V3", "Mine"));
         QSignalSpy imported(store, &KXProfileManager::sigImportProfile);
         QVERIFY(store->importProfile(package, true));
-        QVERIFY(imported.wait(10000));
+        QVERIFY(imported.wait(KXTest::waitLimitMs));
         QCOMPARE(imported.count(), 1);
         QCOMPARE(imported.first().at(0).toString(), QString("Xustor338V25"));
         const ProfileInformation entry = imported.first().at(1).value<ProfileInformation>();
@@ -312,7 +312,7 @@ private slots:
         manifest.insert("IsKeyBoard", true);
         QSignalSpy imported(store, &KXProfileManager::sigImportProfile);
         QVERIFY(store->importProfile(writePackage("k.kxprofile", manifest)));
-        QVERIFY(imported.wait(10000));
+        QVERIFY(imported.wait(KXTest::waitLimitMs));
         const ProfileInformation entry = imported.first().at(1).value<ProfileInformation>();
         QCOMPARE(entry.name, QString("Keyboard_"));
         const QJsonObject written = readObject(entry.kxProfilePath + "/manifest.json");
@@ -408,7 +408,7 @@ private slots:
         QSignalSpy failed(store, &KXProfileManager::sigImportProfileFailed);
         QSignalSpy imported(store, &KXProfileManager::sigImportProfile);
         QVERIFY(store->importProfile(package, true));
-        QVERIFY(failed.wait(10000));
+        QVERIFY(failed.wait(KXTest::waitLimitMs));
         QCOMPARE(failed.first().at(0).toString(), package);
         QVERIFY(!failed.first().at(1).toString().isEmpty());
 
@@ -500,13 +500,13 @@ private slots:
                          {{"manifest.json", QJsonDocument(packageManifest("Xustor338V3", "Two")).toJson(), 'f'}}));
         store->importTestProfile("Kexora[Xustor338S]");
         store->importTestProfile("Xustor338V3");
-        QTRY_COMPARE_WITH_TIMEOUT(imported.count(), 2, 10000);
+        QTRY_COMPARE(imported.count(), 2);
         QStringList names;
         for (const QList<QVariant> &arguments : imported)
             names << arguments.at(1).value<ProfileInformation>().name;
         names.sort();
         QCOMPARE(names, QStringList({"One", "Two"}));
-        QTest::qWait(100);
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(imported.count(), 2);
     }
 };

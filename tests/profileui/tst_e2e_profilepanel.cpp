@@ -111,7 +111,7 @@ private slots:
     void choosingAProfileChangesTheKeyImages()
     {
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(KXTest::waitForExposed(window.get()));
         window->connectToDevices();
         QTRY_VERIFY(pad->isOpen());
         QTRY_VERIFY(view());

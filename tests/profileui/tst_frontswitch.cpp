@@ -76,7 +76,7 @@ private slots:
         Kexora::timing().firstEnumeration = 3600000;
         window = std::make_unique<Kexora>();
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(KXTest::waitForExposed(window.get()));
         QCOMPARE(selected(), mainId);
         // The three-page profile is the device's default profile.
         ProfileInformation fallback;

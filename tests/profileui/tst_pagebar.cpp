@@ -46,7 +46,7 @@ class TestPageBar : public QObject
         bar->resize(240, 48);
         bar->show();
         bar->loadMainProfile(model, serial, mainId, mainPath(), buttons);
-        QVERIFY(QTest::qWaitForWindowExposed(bar.get()));
+        QVERIFY(KXTest::waitForExposed(bar.get()));
     }
 
 private slots:

@@ -80,7 +80,7 @@ private slots:
             QVERIFY(exported.first().at(0).toBool());
             QVERIFY(KXTest::readFile(target) != "old package");
         } else {
-            QTest::qWait(0);
+            QVERIFY(KXTest::drainPostedEvents());
             QCOMPARE(exported.size(), 0);
             QCOMPARE(KXTest::readFile(target), QByteArray("old package"));
         }

@@ -179,7 +179,7 @@ private slots:
                                     QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")})
             list.addCustomItem(QStringLiteral(":/images/menu_icon_24.png"), name, {});
         list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QVERIFY(KXTest::waitForExposed(&list));
         list.verticalScrollBar()->setValue(scroll);
         QCOMPARE(list.verticalScrollBar()->value(), scroll);
         list.setCurrentRow(4);
@@ -211,7 +211,7 @@ private slots:
         for (const char *name : {"A", "B", "C"})
             list.addCustomItem(QString(), QString::fromLatin1(name), {});
         list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QVERIFY(KXTest::waitForExposed(&list));
         QListWidget other;
         other.addItem(QStringLiteral("X"));
         list.setCurrentRow(2);
@@ -273,7 +273,7 @@ private slots:
 
         // The editor lives on the settings dialog's Scene page.
         window->settingsDialog()->openEditProfileWidget();
-        QVERIFY(QTest::qWaitForWindowExposed(editor->window()));
+        QVERIFY(KXTest::waitForExposed(editor->window()));
         dragRow(list, 3, QPoint(60, list->visualItemRect(list->item(1)).top() + 30));
         const QStringList expected{mine[0], mine[1], mine[3], mine[2]};
         QCOMPARE(listed(), expected);
@@ -369,7 +369,7 @@ private slots:
         list.addCustomItem(QString(), QStringLiteral("A"), {application});
         list.resize(250, 200);
         list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QVERIFY(KXTest::waitForExposed(&list));
         const QImage image = list.viewport()->grab().toImage();
         const int right = list.viewport()->width() - 1;
         QVERIFY(countColour(image, QRect(right - 31, 6, 28, 28), isRed) > 600);
@@ -383,7 +383,7 @@ private slots:
         for (const char *name : {"A", "B", "C"})
             list.addCustomItem(QStringLiteral(":/images/menu_icon_24.png"), QString::fromLatin1(name), {});
         list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QVERIFY(KXTest::waitForExposed(&list));
         QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(list.item(0)).center());
         QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, list.visualItemRect(list.item(2)).center());
         QCOMPARE(list.selectedItems().size(), 2);
@@ -418,7 +418,7 @@ private slots:
         list.resize(300, 200);
         QListWidgetItem *item = list.addCustomItem(QString(), QStringLiteral("Studio"), {});
         list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QVERIFY(KXTest::waitForExposed(&list));
         list.setCurrentItem(item);
         QSignalSpy renamed(&list, &KXProfileListWidget::sigProfileNameChanged);
         list.onTriggeredRenameProfile();
@@ -471,7 +471,7 @@ private slots:
         list.resize(300, 300);
         list.addCustomItem(QString(), QStringLiteral("A"), {});
         list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QVERIFY(KXTest::waitForExposed(&list));
         list.setCurrentItem(nullptr);
         QSignalSpy removed(&list, &KXProfileListWidget::sigRemoveProfile);
         QSignalSpy exported(&list, &KXProfileListWidget::sigExportProfile);

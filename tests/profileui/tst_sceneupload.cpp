@@ -108,7 +108,7 @@ class TestSceneUpload : public QObject
         editor->listWidget()->setCurrentRow(0);
         editor->shareSelectedScene();
         SceneUploadDialog *dialog = nullptr;
-        if (!QTest::qWaitFor([&] { return (dialog = openDialog()) != nullptr; }, 10000))
+        if (!KXTest::waitFor([&] { return (dialog = openDialog()) != nullptr; }, 10000))
             return nullptr;
         return dialog;
     }

@@ -42,6 +42,8 @@ struct Dialog
 
 } // namespace SettingsTest
 
+#include "kxpadarrival.h"
+
 #include "edition/devicedatasheet.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxvirtualdevice.h"
@@ -64,7 +66,7 @@ struct Pad
         opened = device.openBySerialNumber(qint32(ids.first), qint32(ids.second), serial);
         // Opening applies the brightness on the writer thread; the log starts after it.
         if (opened)
-            static_cast<void>(QTest::qWaitFor([this] { return pad->recordCount() > 0; }, 3000));
+            static_cast<void>(KXTest::waitFor([this] { return pad->recordCount() > 0; }));
         pad->clearLog();
     }
     ~Pad()
@@ -83,6 +85,17 @@ struct Pad
                 found << entry.record.data;
         }
         return found;
+    }
+
+    // Everything handed to the connection so far has reached the keypad.
+    bool arrived() const { return KXTest::recordsArrived(QPointer<KXDevice>(const_cast<KXDevice *>(&device)), *pad); }
+    // The records received, the test's arrival markers left out.
+    int records() const
+    {
+        int count = 0;
+        for (const KXVirtualLogEntry &entry : pad->log())
+            count += KXTest::isArrivalMarker(entry) ? 0 : 1;
+        return count;
     }
 
     std::shared_ptr<KXVirtualDevice> pad;

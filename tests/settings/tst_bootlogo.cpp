@@ -208,7 +208,7 @@ private slots:
         QVERIFY2(prompts.asked().last().text.contains(text), qPrintable(prompts.asked().last().text));
         QCOMPARE(shown.size(), 0);
         QVERIFY(!pad.device.isLogoUploading());
-        QTest::qWait(50);
+        QVERIFY(pad.arrived());
         QVERIFY(uploadSequence(pad).isEmpty());
     }
 
@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(closed.size(), 1);
         QVERIFY(log.size() >= 1);
         QCOMPARE(log.last().first().toString(), QStringLiteral("The picture is too large to be sent"));
-        QTest::qWait(50);
+        QVERIFY(pad.arrived());
         QVERIFY(uploadSequence(pad).isEmpty());
 
         UiPrompts::Script next;
@@ -365,7 +365,7 @@ private slots:
         d->changedLogo();
         QCOMPARE(over.asked().size(), 2);
         QVERIFY(over.asked().last().text.endsWith("5MB"));
-        QTest::qWait(50);
+        QVERIFY(pad.arrived());
         QVERIFY(uploadSequence(pad).isEmpty());
         KXTest::writeFile(big, bytes + QByteArray(3145728 - bytes.size(), '\0'));
         UiPrompts::Script onLimit;
@@ -412,7 +412,7 @@ private slots:
         QCOMPARE(prompts.asked().size(), 2);
         QCOMPARE(prompts.asked().last().text, QStringLiteral("create file error.!"));
         QCOMPARE(closed.size(), 1);
-        QTest::qWait(50);
+        QVERIFY(pad.arrived());
         QVERIFY(uploadSequence(pad).isEmpty());
 
         QVERIFY(QFile::remove(KXSetting::plezel513LogoFolder()));
@@ -437,7 +437,7 @@ private slots:
         QCOMPARE(missing.asked().size(), 1);
         QVERIFY(missing.asked().first().text.contains(KXSetting::plezel513DefaultLogo()));
         QVERIFY(missing.asked().first().text.contains(KXSetting::plezel513LogoFile()));
-        QTest::qWait(50);
+        QVERIFY(pad.arrived());
         QVERIFY(uploadSequence(pad).isEmpty());
 
         QVERIFY(QFile::copy(shippedLogo(), KXSetting::plezel513DefaultLogo()));

@@ -104,7 +104,8 @@ private slots:
         QVERIFY(d->lightStripColorRow()->isHidden());
         d->lightStripColorRow()->sendDeviceColorChange(Qt::red);
         LightSpripColor::setLightSpripFollowSystem(&pad.device);
-        QTest::qWait(100);
+        QVERIFY(KXTest::passDelay(100));
+        QVERIFY(pad.arrived());
         QVERIFY(pad.packets("SETLB").isEmpty());
         QVERIFY(pad.packets("QUCMD").isEmpty());
     }

@@ -65,7 +65,9 @@ private slots:
             d->vibrationCheckBox()->setChecked(false);
         }
         if (sent.isEmpty()) {
-            QTest::qWait(100);
+            // Past any delay the setting would be sent after, and all sent is in.
+            QVERIFY(KXTest::passDelay(100));
+            QVERIFY(pad.arrived());
             QVERIFY(pad.packets("QUCMD").isEmpty());
             QCOMPARE(Utilities::getLightControlMode(), 1);
         } else {
@@ -104,7 +106,7 @@ private slots:
         QTRY_COMPARE(pad.packets("CHECK"), QList<QByteArray>{packet("CHECK", 64, QByteArray())});
         // The button rests while the keypad calibrates; the window stays responsive.
         QVERIFY(!d->calibrateButton()->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(d->calibrateButton()->isEnabled(), 3000);
+        QTRY_VERIFY(d->calibrateButton()->isEnabled());
     }
 
     void withoutDeviceNothingIsSent()
@@ -120,8 +122,9 @@ private slots:
         QSignalSpy brightness(d.dialog.get(), &KXSetting::sigUpdateDeviceBrightnessDisplay);
         d->brightnessSlider()->setValue(d->brightnessSlider()->value() == 40 ? 41 : 40);
         QCOMPARE(brightness.size(), 1);
-        QTest::qWait(200);
-        QVERIFY(pad.pad->log().isEmpty());
+        QVERIFY(KXTest::passDelay(200));
+        QVERIFY(pad.arrived());
+        QCOMPARE(pad.records(), 0);
         QCOMPARE(Utilities::getSensitivityValue("Feflev961", "NO0001"), 0);
     }
 

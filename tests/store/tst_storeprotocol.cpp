@@ -37,7 +37,7 @@ public:
     bool open(const KXStore &store, const QString &token)
     {
         socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/?token=%2").arg(store.getServerPort()).arg(token)));
-        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000);
+        return KXTest::waitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; });
     }
 
     void send(const QString &module, const QString &event, const QJsonObject &payload = {})
@@ -48,21 +48,20 @@ public:
     }
 
     // Waits for the next message of that event and takes it and everything before it.
-    QJsonObject next(const QString &event, int timeoutMs = 10000)
+    QJsonObject next(const QString &event, int timeoutMs = KXTest::waitLimitMs)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < timeoutMs) {
+        QJsonObject found;
+        (void)KXTest::waitFor([&] {
             for (int i = 0; i < received.size(); ++i) {
                 if (received.at(i).value("kexoraStoreEvent").toString() == event) {
-                    const QJsonObject found = received.at(i);
+                    found = received.at(i);
                     received = received.mid(i + 1);
-                    return found;
+                    return true;
                 }
             }
-            QTest::qWait(10);
-        }
-        return {};
+            return false;
+        }, timeoutMs);
+        return found;
     }
 
     QStringList events() const
@@ -79,7 +78,7 @@ public:
 
 bool waitListening(const KXStore &store)
 {
-    return QTest::qWaitFor([&store] { return store.isListening(); }, 10000);
+    return KXTest::waitFor([&store] { return store.isListening(); }, 10000);
 }
 
 } // namespace

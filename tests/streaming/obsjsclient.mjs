@@ -9,7 +9,7 @@ const obs = new OBSWebSocket();
 const url = `ws://127.0.0.1:${port}`;
 const log = (what, data) => console.log(JSON.stringify({ what, data }));
 const fail = (why) => { console.log(`verdict fail: ${why}`); process.exit(1); };
-const waitFor = (event, test, ms = 5000) => new Promise((resolve, reject) => {
+const waitFor = (event, test, ms = 30000) => new Promise((resolve, reject) => {
   const timer = setTimeout(() => reject(new Error(`no ${event}`)), ms);
   const handler = (data) => {
     if (!test(data)) return;

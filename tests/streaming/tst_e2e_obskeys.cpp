@@ -136,7 +136,7 @@ class TestE2eObsKeys : public QObject
             return false;
         window = std::make_unique<Kexora>();
         window->connectToDevices();
-        if (!QTest::qWaitFor([this] { return pad->isOpen(); }, 5000))
+        if (!KXTest::waitFor([this] { return pad->isOpen(); }, 5000))
             return false;
         return QMetaObject::invokeMethod(window.get(), "onUsbDeviceChanged",
                                          Q_ARG(QString, KexoraDeviceRules::displayText(model, serial)),

@@ -28,10 +28,12 @@ class TestObsActions : public QObject
         return -1;
     }
 
-    static QList<QJsonObject> requestsAfter(OBSStandIn &standIn, int settleMs = 300)
+    // What the panel sent, once the stand-in has all of it.
+    static QList<QJsonObject> requestsAfter(OBSPropertyInspector &panel, OBSStandIn &standIn)
     {
-        QTest::qWait(settleMs);
-        return standIn.requests();
+        if (!ObsTest::requestsSettled(*panel.client(), standIn))
+            qWarning("the stand-in did not hear the panel out");
+        return ObsTest::requestsOfTheTest(standIn);
     }
 
 private slots:
@@ -79,12 +81,12 @@ private slots:
         QVERIFY(standIn.listen());
         OBSPropertyInspector panel;
         QVERIFY(ObsTest::connectPanel(panel, standIn));
-        QTest::qWait(100);
+        QVERIFY(ObsTest::requestsSettled(*panel.client(), standIn));
         standIn.clearReceived();
 
         panel.keyDown(action, settings, true);
         panel.keyUp(action, settings, false);
-        const QList<QJsonObject> sent = requestsAfter(standIn);
+        const QList<QJsonObject> sent = requestsAfter(panel, standIn);
         if (requestType.isEmpty()) {
             QVERIFY2(sent.isEmpty(), qPrintable(sent.value(0).value("requestType").toString()));
             return;
@@ -126,7 +128,7 @@ private slots:
         QVERIFY(standIn.listen());
         OBSPropertyInspector panel;
         QVERIFY(ObsTest::connectPanel(panel, standIn));
-        QTest::qWait(100);
+        QVERIFY(ObsTest::requestsSettled(*panel.client(), standIn));
         standIn.clearReceived();
         panel.keyDown(uuid("screenshot"), QJsonObject(), false);
         const QList<QJsonObject> sent = ObsTest::requestsWhenAtLeast(standIn, 1);
@@ -186,7 +188,8 @@ private slots:
                                                   [](const QList<QVariant> &s) { return s.at(0) == "live"; }));
         panel.keyDown(uuid("stream"), QJsonObject(), false);
         QTRY_VERIFY(!standIn.model().streaming);
-        QTest::qWait(100);
+        // Every event OBS Studio sent about it has been heard.
+        QVERIFY(ObsTest::requestsSettled(*panel.client(), standIn));
         QCOMPARE(int(std::count_if(states.begin(), states.end(),
                                    [](const QList<QVariant> &s) { return s.at(0) == "live"; })),
                  sentForLive);
@@ -228,9 +231,8 @@ private slots:
         panel.willAppear(uuid("record"), "rec", QJsonObject());
         QVERIFY(!ObsTest::connectPanel(panel, standIn, QStringLiteral("guess")));
         QCOMPARE(standIn.closeCodes(), QList<int>{4009});
-        // No retry storm: the reconnection delay (5 s, most of it spent above) passes without a
-        // second attempt.
-        QTest::qWait(1500);
+        // No retry storm: the reconnection delay passes without a second attempt.
+        QVERIFY(ObsTest::noAttemptAfterTheRetryDelay(*panel.client()));
         QCOMPARE(standIn.connectionCount(), 1);
         QCOMPARE(lastState(states, "rec"), 1);
         QVERIFY(panel.connectionWindow()->findChild<QLabel *>("message")->isVisibleTo(panel.connectionWindow()));

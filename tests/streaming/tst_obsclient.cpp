@@ -79,7 +79,7 @@ private slots:
         QVERIFY(errors.first().first().toString().contains("OBS Studio"));
         QVERIFY(!client.isReconnectEnabled());
         // No retry storm: nothing comes back after the retry delay.
-        QTest::qWait(5600);
+        QVERIFY(ObsTest::noAttemptAfterTheRetryDelay(client));
         QCOMPARE(standIn.connectionCount(), 1);
         QCOMPARE(errors.count(), 1);
     }
@@ -125,7 +125,7 @@ private slots:
         raw.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(standIn.port())));
         QTRY_COMPARE(raw.state(), QAbstractSocket::ConnectedState);
         raw.sendTextMessage(R"({"op":6,"d":{"requestType":"GetVersion","requestId":"raw"}})");
-        QVERIFY(rawClosed.wait(5000));
+        QVERIFY(rawClosed.wait(KXTest::waitLimitMs));
         // OBS's own close codes lie outside the enumeration: compared as numbers.
         QCOMPARE(int(raw.closeCode()), 4007);
 
@@ -141,7 +141,7 @@ private slots:
         });
         QSignalSpy hello(&client, &OBSWebSocketClient::sigHelloFinished);
         client.connectToOBSStudioWebSocketServer();
-        QVERIFY(hello.wait(5000));
+        QVERIFY(hello.wait(KXTest::waitLimitMs));
         QCOMPARE(early, QString());
         QCOMPARE(standIn.closeCodes(), QList<int>{4007}); // only the raw session's
         QCOMPARE(standIn.requests().size(), 1); // the raw session's
@@ -594,7 +594,7 @@ private slots:
         QCOMPARE(states.first().first().toBool(), false);
         QVERIFY(!client.isConnected());
         QVERIFY(standIn.listen()); // OBS starts again on the same port
-        QVERIFY(hello.wait(12000));
+        QVERIFY(hello.wait(KXTest::waitLimitMs));
         QVERIFY(client.isIdentified());
         QCOMPARE(standIn.identifiedCount(), 1);
         QVERIFY(errors.isEmpty()); // it was identified before: no error text
@@ -604,7 +604,7 @@ private slots:
         client.enableReconnect(false);
         standIn.dropSessions();
         QTRY_VERIFY(!client.isConnected());
-        QTest::qWait(5600);
+        QVERIFY(ObsTest::noAttemptAfterTheRetryDelay(client));
         QVERIFY(!client.isConnected());
         QCOMPARE(standIn.connectionCount(), 2);
     }
@@ -621,11 +621,11 @@ private slots:
         client.enableReconnect(true);
         QSignalSpy errors(&client, &OBSWebSocketClient::sigError);
         client.connectToOBSStudioWebSocketServer();
-        QVERIFY(errors.wait(5000));
+        QVERIFY(errors.wait(KXTest::waitLimitMs));
         QVERIFY(errors.first().first().toString().contains("OBS Studio"));
         QVERIFY(standIn.listen(port));
         QSignalSpy hello(&client, &OBSWebSocketClient::sigHelloFinished);
-        QVERIFY(hello.wait(12000));
+        QVERIFY(hello.wait(KXTest::waitLimitMs));
     }
 
     void messageIdsAreDistinctAndShaped()

@@ -60,7 +60,7 @@ class TestObsConnection : public QObject
         enter(inspector, "127.0.0.1", QString::number(standIn.port()), QString());
         QSignalSpy hello(inspector.client(), &OBSWebSocketClient::sigHelloFinished);
         child<QPushButton>(inspector, "connect")->click();
-        return hello.wait(5000);
+        return hello.wait(KXTest::waitLimitMs);
     }
 
 private slots:
@@ -75,7 +75,8 @@ private slots:
         QCOMPARE(child<QLineEdit>(inspector, "port")->text(), QStringLiteral("4455"));
         QCOMPARE(child<QLineEdit>(inspector, "password")->text(), QString());
         QVERIFY(!inspector.alreadySetServerInfo());
-        QTest::qWait(200);
+        QVERIFY(KXTest::passDelay(200));
+        QVERIFY(ObsTest::notConnecting(*inspector.client()));
         QCOMPARE(standIn.connectionCount(), 0);
         QVERIFY(rows().isEmpty());
         QCOMPARE(inspector.findChild<QLabel *>("status")->text(), text("NotConnectWithOBS", "未与 OBS Studio 建立连接"));
@@ -126,7 +127,7 @@ private slots:
         OBSPropertyInspector again;
         QCOMPARE(child<QLineEdit>(again, "password")->text(), password);
         QSignalSpy hello(again.client(), &OBSWebSocketClient::sigHelloFinished);
-        QVERIFY(hello.wait(5000));
+        QVERIFY(hello.wait(KXTest::waitLimitMs));
         QCOMPARE(standIn.identifiedCount(), 1);
         QCOMPARE(rows().size(), 4); // reconnections do not grow the table
     }
@@ -145,7 +146,8 @@ private slots:
         QCOMPARE(rows(), (QStringList{"127.0.0.1", "4455", "", "0"}));
 
         OBSPropertyInspector next;
-        QTest::qWait(300);
+        QVERIFY(KXTest::passDelay(300));
+        QVERIFY(ObsTest::notConnecting(*next.client()));
         QCOMPARE(standIn.connectionCount(), 1);
         QVERIFY(!next.alreadySetServerInfo());
     }
@@ -160,7 +162,7 @@ private slots:
         child<QPushButton>(inspector, "connect")->click();
         QTRY_VERIFY(!inspector.isConnectedToOBS());
         QCOMPARE(child<QPushButton>(inspector, "connect")->text(), text("ConnectToOBS", "连接"));
-        QTest::qWait(5600);
+        QVERIFY(ObsTest::noAttemptAfterTheRetryDelay(*inspector.client()));
         QCOMPARE(standIn.connectionCount(), 1);
     }
 
@@ -205,7 +207,7 @@ private slots:
         QCOMPARE(inspector.client()->getWebSocketServerPassword(), QStringLiteral("right"));
         child<QPushButton>(inspector, "connect")->click();
         QSignalSpy hello(inspector.client(), &OBSWebSocketClient::sigHelloFinished);
-        QVERIFY(hello.wait(5000));
+        QVERIFY(hello.wait(KXTest::waitLimitMs));
     }
 
     void clearTextPasswordFromBeforeIsUsed()
@@ -222,7 +224,7 @@ private slots:
         OBSPropertyInspector inspector; // the newest row counts
         QCOMPARE(inspector.client()->getWebSocketServerPort(), standIn.port());
         QSignalSpy hello(inspector.client(), &OBSWebSocketClient::sigHelloFinished);
-        QVERIFY(hello.wait(5000));
+        QVERIFY(hello.wait(KXTest::waitLimitMs));
         // Stored again in protected form.
         QVERIFY(!rows().contains("plain"));
     }

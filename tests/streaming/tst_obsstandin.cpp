@@ -49,7 +49,7 @@ class TestObsStandIn : public QObject
             loop.exec();
         if (node.state() != QProcess::NotRunning) {
             node.kill();
-            node.waitForFinished(5000);
+            node.waitForFinished(KXTest::waitLimitMs);
         }
         for (const QByteArray &line : node.readAllStandardOutput().split('\n')) {
             if (line.startsWith("verdict "))

@@ -80,7 +80,7 @@ class TestYouTube : public QObject
         const QByteArray page = get(QUrl(redirect.toString() + "?code=4%2Fcode-1&state=" + query.queryItemValue("state")));
         if (!page.contains("<body></body>"))
             return false;
-        return QTest::qWaitFor([&] { return youtube.getEmail() == QLatin1String("viewer@example.com"); }, 5000);
+        return KXTest::waitFor([&] { return youtube.getEmail() == QLatin1String("viewer@example.com"); }, 5000);
     }
 
     static QByteArray get(const QUrl &url)
@@ -88,7 +88,7 @@ class TestYouTube : public QObject
         QNetworkAccessManager manager;
         QNetworkReply *reply = manager.get(QNetworkRequest(url));
         QSignalSpy done(reply, &QNetworkReply::finished);
-        done.wait(5000);
+        done.wait(KXTest::waitLimitMs);
         const QByteArray body = reply->readAll();
         reply->deleteLater();
         return body;
@@ -96,7 +96,7 @@ class TestYouTube : public QObject
 
     static QString outcomeOf(QSignalSpy &spy)
     {
-        if (spy.isEmpty() && !spy.wait(6000))
+        if (spy.isEmpty() && !spy.wait(KXTest::waitLimitMs))
             return QStringLiteral("<no outcome>");
         return spy.first().first().toString();
     }

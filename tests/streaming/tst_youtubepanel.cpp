@@ -90,9 +90,9 @@ class TestYouTubePanel : public QObject
         QNetworkAccessManager manager;
         QNetworkReply *reply =
             manager.get(QNetworkRequest(QUrl(redirect.toString() + "?code=c-1&state=" + query.queryItemValue("state"))));
-        QSignalSpy(reply, &QNetworkReply::finished).wait(5000);
+        QSignalSpy(reply, &QNetworkReply::finished).wait(KXTest::waitLimitMs);
         reply->deleteLater();
-        return QTest::qWaitFor([&] { return panel.client()->getEmail() == QLatin1String("viewer@example.com"); }, 5000);
+        return KXTest::waitFor([&] { return panel.client()->getEmail() == QLatin1String("viewer@example.com"); }, 5000);
     }
 
     static QString label(YouTubePluginWidget &panel, const char *name)

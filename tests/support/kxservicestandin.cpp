@@ -296,6 +296,9 @@ KXServiceStandIn::KXServiceStandIn()
     : d(new Private)
 {
     d->server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    // One request per connection: a connection the client keeps idle would hold the stand-in's
+    // end for the server's whole keep-alive time (seconds) when the stand-in stops.
+    d->server.set_keep_alive_max_count(1);
     // Ranges are answered by serveFileRequest alone, faults included.
     d->server.set_pre_routing_handler([](const httplib::Request &req, httplib::Response &) {
         const_cast<httplib::Request &>(req).ranges.clear();

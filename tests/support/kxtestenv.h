@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kxtestwait.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>

@@ -40,7 +40,7 @@ inline QVariant evaluate(QCefView *view, const QString &code, int timeoutMs = 10
         answer->value = value;
         answer->done = true;
     });
-    if (!QTest::qWaitFor([&answer] { return answer->done; }, timeoutMs))
+    if (!KXTest::waitFor([&answer] { return answer->done; }, timeoutMs))
         qWarning() << "the page gave no value for" << code;
     return answer->value;
 }
@@ -49,7 +49,7 @@ inline QVariant evaluate(QCefView *view, const QString &code, int timeoutMs = 10
 inline QStringList answers(QCefView *view, int count, int timeoutMs = 15000)
 {
     QStringList found;
-    if (!QTest::qWaitFor([&] {
+    if (!KXTest::waitFor([&] {
             found = evaluate(view, QStringLiteral("window.answers || []")).toStringList();
             return found.size() >= count;
         }, timeoutMs))

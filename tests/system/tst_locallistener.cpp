@@ -94,6 +94,9 @@ private slots:
         QVERIFY(!QFile::exists(path()));
     }
 
+    // The talking one sends a byte every 50 ms of the 300 ms the listener allows. A round in
+    // which a loaded machine held the test (and the listener with it) back for most of that
+    // time proves nothing, and is played again.
     void aSilentConnectionIsDropped()
     {
         KXLocalListener::Limits limits;
@@ -102,21 +105,35 @@ private slots:
         QVERIFY(listener.listen(path()));
         QList<QLocalSocket *> taken;
         connect(&listener, &KXLocalListener::newConnection, this, [&taken](QLocalSocket *socket) { taken << socket; });
-        const int silent = connectRaw(path());
-        const int talking = connectRaw(path());
-        QTRY_COMPARE(taken.size(), 2);
-        // The talking one keeps moving bytes; the silent one says nothing at all.
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 900) {
-            QVERIFY(::write(talking, "x", 1) == 1);
-            QTest::qWait(50);
+        for (int round = 0; round < 10; ++round) {
+            const int silent = connectRaw(path());
+            const int talking = connectRaw(path());
+            QTRY_COMPARE(taken.size(), 2 * (round + 1));
+            // The talking one keeps moving bytes; the silent one says nothing at all.
+            QElapsedTimer clock;
+            clock.start();
+            QElapsedTimer sinceWrite;
+            sinceWrite.start();
+            bool paced = true;
+            while (clock.elapsed() < 900) {
+                QVERIFY(::write(talking, "x", 1) == 1);
+                paced = paced && sinceWrite.restart() < 200;
+                QVERIFY(KXTest::passDelay(50));
+            }
+            const bool silentClosed = closedByServer(silent);
+            const bool talkingClosed = closedByServer(talking);
+            const int connections = listener.connectionCount();
+            ::close(silent);
+            ::close(talking);
+            QTRY_COMPARE(listener.connectionCount(), 0);
+            if (!paced)
+                continue;
+            QVERIFY(silentClosed);
+            QVERIFY(!talkingClosed);
+            QCOMPARE(connections, 1);
+            return;
         }
-        QVERIFY(closedByServer(silent));
-        QVERIFY(!closedByServer(talking));
-        QCOMPARE(listener.connectionCount(), 1);
-        ::close(silent);
-        ::close(talking);
+        QFAIL("the machine never let the talking connection keep its pace");
     }
 
     void whatWaitsUnreadIsCapped()
@@ -131,15 +148,20 @@ private slots:
         QTRY_VERIFY(taken);
         // Nobody reads on the listener's side: the client's writes stall once the system's
         // buffers and the cap are full, and the application holds no more than the cap.
+        // Written until the writes stall, and still stall after the listener had its turn twice.
         const QByteArray chunk(65536, 'z');
         qint64 written = 0;
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 1500) {
-            const ssize_t n = ::send(client, chunk.constData(), size_t(chunk.size()), MSG_DONTWAIT);
-            if (n > 0)
-                written += n;
-            QTest::qWait(5);
+        for (int stalled = 0; stalled < 2 && written < 16 * 1024 * 1024;) {
+            bool moved = false;
+            for (ssize_t n = 1; n > 0 && written < 16 * 1024 * 1024;) {
+                n = ::send(client, chunk.constData(), size_t(chunk.size()), MSG_DONTWAIT);
+                if (n > 0) {
+                    written += n;
+                    moved = true;
+                }
+            }
+            QVERIFY(KXTest::drainPostedEvents());
+            stalled = moved ? 0 : stalled + 1;
         }
         QVERIFY2(taken->bytesAvailable() <= 4096, qPrintable(QString::number(taken->bytesAvailable())));
         QVERIFY2(written < 16 * 1024 * 1024, qPrintable(QString::number(written)));
@@ -171,7 +193,9 @@ private slots:
             while ((fd = ::dup(0)) >= 0)
                 filler << fd;
             QCOMPARE(errno, EMFILE);
-            QTest::qWait(400);
+            // It tells once, then rests for a while instead of trying again and again.
+            QTRY_VERIFY(!log.lines(QtWarningMsg).filter(QStringLiteral("cannot take a connection")).isEmpty());
+            QVERIFY(KXTest::passDelay(400));
             for (int descriptor : std::as_const(filler))
                 ::close(descriptor);
             QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);

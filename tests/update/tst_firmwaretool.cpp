@@ -82,7 +82,8 @@ private slots:
         UiPrompts::Script script;
         script.then(UiPrompts::Answer::press(QMessageBox::Cancel));
         QVERIFY(!checker.runUpgradeFirmware("Xamon49E"));
-        QTest::qWait(200);
+        // Time enough for a tool started all the same to note its arguments.
+        QVERIFY(KXTest::passDelay(500));
         QVERIFY(!QFile::exists(bin.filePath("pkexec.args")));
     }
 

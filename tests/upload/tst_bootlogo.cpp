@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(prompts.asked().size(), 1);
         QVERIFY2(prompts.asked().first().text.contains(text, Qt::CaseInsensitive),
                  qPrintable(prompts.asked().first().text));
-        QTest::qWait(50);
+        QVERIFY(keypad->arrived());
         QVERIFY(keypad->uploadSequence().isEmpty());
     }
 

@@ -3,9 +3,9 @@
 
 #include "upload/kxgifdisplaylabel.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 // The GIF player label: only ".gif" files Qt reads, the first picture at once, then every frame
@@ -32,17 +32,18 @@ private slots:
         QVERIFY(label.setGifSource(path));
         QVERIFY(!label.pixmap().isNull());
         QTRY_VERIFY(label.isPlaying());
-        // Frames change one after the other, 0, 1, 2, 0, ... whatever the first one seen.
+        // Frames change one after the other, 0, 1, 2, 0, ... whatever the first one seen: read
+        // at every tick of the label's frame timer, right after the label took its frame.
+        QTimer *frameTimer = label.findChild<QTimer *>();
+        QVERIFY(frameTimer);
         QList<int> shown;
-        QElapsedTimer clock;
-        clock.start();
-        while (shown.size() < 5 && clock.elapsed() < 5000) {
-            QTest::qWait(5);
+        const QMetaObject::Connection looking = connect(frameTimer, &QTimer::timeout, this, [&] {
             const int index = MediaKit::readIndex(label.pixmap().toImage());
-            if (shown.isEmpty() || index != shown.last())
+            if (shown.size() < 5 && (shown.isEmpty() || index != shown.last()))
                 shown << index;
-        }
-        QCOMPARE(shown.size(), 5);
+        });
+        QTRY_COMPARE(shown.size(), 5);
+        disconnect(looking);
         for (int i = 1; i < shown.size(); ++i)
             QCOMPARE(shown.at(i), (shown.at(i - 1) + 1) % 3);
         label.stopDisplay();

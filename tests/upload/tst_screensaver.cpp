@@ -106,7 +106,7 @@ private slots:
         UiPrompts::Script prompts;
         QVERIFY(!window.startUpload(still(size), 1));
         QCOMPARE(prompts.asked().size(), 1);
-        QTest::qWait(50);
+        QVERIFY(keypad->arrived());
         QVERIFY(keypad->uploadSequence().isEmpty());
     }
 
@@ -151,7 +151,9 @@ private slots:
         window.show();
         QVERIFY(window.startUpload(gif(), 0));
         window.close();
-        QTest::qWait(2500);
+        // Past the two seconds after which the movie would follow, and all sent is in.
+        QVERIFY(KXTest::passDelay(2500));
+        QVERIFY(keypad->arrived());
         const QStringList sequence = keypad->uploadSequence();
         QVERIFY2(!sequence.contains(QStringLiteral("18/0")), qPrintable(sequence.join(',')));
         QVERIFY(sequence.contains(QStringLiteral("cmd:43525400")));

@@ -10,6 +10,8 @@
 #include "upload/backgroundstore.h"
 #include "upload/storedbackgrounds.h"
 
+#include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -17,6 +19,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -245,7 +250,9 @@ private slots:
         QVERIFY(pad);
         KXDeviceDisplayWidget view(model, serial);
         QVERIFY(openOnPad(view, model, serial));
-        QTest::qWait(100);
+        // What the open brought is in: its short delays past, the records arrived.
+        QVERIFY(KXTest::passDelay(100));
+        QVERIFY(KXTest::recordsArrived(view.getCurrentDevice(), *pad));
         pad->clearLog();
         StoredBackgrounds::UpDateBackGroundUI_Send2Dev(&view);
         QStringList seen;
@@ -260,6 +267,76 @@ private slots:
         QCOMPARE(seen.size(), notes.size());
         for (int i = 0; i < notes.size(); ++i)
             QVERIFY2(seen.at(i).startsWith(notes.at(i)), qPrintable(seen.join(QStringLiteral(" | "))));
+    }
+
+    // A key picture ready to go while a stored picture is sent reaches the keypad after the
+    // picture's bytes, never between them and their header: the keypad would take the key
+    // picture for the background.
+    void aKeyPictureNeverComesBetweenAPictureAndItsHeader_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("area");
+        QTest::newRow("keys area of the 32-key model") << "Bajem90" << 1;
+        QTest::newRow("whole screen of the single-screen model") << "Feflev961" << 0;
+    }
+    void aKeyPictureNeverComesBetweenAPictureAndItsHeader()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, area);
+        const QString serial = QStringLiteral("BETWEEN");
+        selectNewProfile(model, serial);
+        BackgroundStore(model, serial)
+            .saveImages({1, 1}, QPixmap::fromImage(picture(Qt::red)), QPixmap(), picture(Qt::green),
+                        QStringLiteral("p.png"), false);
+        std::shared_ptr<KXVirtualDevice> pad = KXVirtualDevices::add(model, serial, nullptr, false);
+        QVERIFY(pad);
+        KXDeviceDisplayWidget view(model, serial);
+        QVERIFY(openOnPad(view, model, serial));
+        QVERIFY(KXTest::passDelay(100));
+        QVERIFY(KXTest::recordsArrived(view.getCurrentDevice(), *pad));
+        pad->clearLog();
+
+        // The key picture is ready the moment the picture's header has reached the keypad.
+        QByteArray encoded;
+        {
+            QBuffer buffer(&encoded);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(picture(Qt::yellow, QSize(72, 72)).save(&buffer, "PNG"));
+        }
+        auto headerArrived = [pad] {
+            const QList<KXVirtualLogEntry> log = pad->log();
+            return std::any_of(log.cbegin(), log.cend(), [](const KXVirtualLogEntry &entry) {
+                return entry.note.startsWith(QStringLiteral("BGPIC"));
+            });
+        };
+        ImageStruct key;
+        key.kind = ImageStruct::KeyImage;
+        key.index = 1;
+        key.encodeData = [headerArrived, encoded] {
+            const QDeadlineTimer limit(KXTest::waitLimitMs);
+            while (!headerArrived() && !limit.hasExpired())
+                std::this_thread::yield();
+            return encoded;
+        };
+        QVERIFY(view.getCurrentDevice()->queueRecords({key}));
+        StoredBackgrounds::UpDateBackGroundUI_Send2Dev(&view);
+        QVERIFY(KXTest::recordsArrived(view.getCurrentDevice(), *pad));
+
+        QStringList notes;
+        int header = -1;
+        const QList<KXVirtualLogEntry> log = pad->log();
+        for (int i = 0; i < log.size(); ++i) {
+            if (KXTest::isArrivalMarker(log.at(i)))
+                continue;
+            notes << log.at(i).note;
+            if (log.at(i).note == QStringLiteral("BGPIC area %1").arg(area))
+                header = i;
+        }
+        const QString seen = notes.join(QStringLiteral(" | "));
+        QVERIFY2(header >= 0 && header + 1 < log.size(), qPrintable(seen));
+        QVERIFY2(log.at(header + 1).note == QStringLiteral("background image, area %1").arg(area), qPrintable(seen));
+        QVERIFY2(log.at(header + 1).record.kind != ImageStruct::KeyImage, qPrintable(seen));
+        QVERIFY2(notes.contains(QStringLiteral("key image 1")), qPrintable(seen));
     }
 
     // The stored video plays again once the device is open; a closed device starts nothing.

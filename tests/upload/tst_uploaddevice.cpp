@@ -78,7 +78,7 @@ private slots:
                              UploadRecords::stillScreensaver(QByteArray(10, 'x'), 3), device.makeFollowUpRecord()},
                             0);
         QTRY_COMPARE(tooLarge.count(), 1);
-        QTest::qWait(50);
+        QVERIFY(keypad->arrived());
         QCOMPARE(done.count(), 1);
         QCOMPARE(keypad->pad->screen().screensavers.value(1).data, old);
         QVERIFY(!keypad->pad->screen().screensavers.contains(3));
@@ -98,16 +98,19 @@ private slots:
         device.queueRecords({UploadRecords::logoFrames(oldLogo), device.makeFollowUpRecord()}, 0);
         QTRY_COMPARE(done.count(), 1);
 
+        // Thirty frames of 80 ms each: the keypad goes once the first of them is in.
         keypad->pad->setWriteDelayMs(80);
         QList<ImageStruct> frames;
-        for (int i = 0; i < 6; ++i)
-            frames << UploadRecords::logoFrames(QByteArray(64, char('0' + i)));
+        for (int i = 0; i < 30; ++i)
+            frames << UploadRecords::logoFrames(QByteArray(64, char('0' + i % 10)));
         frames << device.makeFollowUpRecord();
+        const quint64 before = keypad->pad->recordCount();
         device.queueRecords(frames, 0);
-        QTest::qWait(150);
+        QTRY_VERIFY(keypad->pad->recordCount() > before);
         keypad->pad->unplug();
         QTRY_COMPARE(failed.count(), 1);
-        QTest::qWait(100);
+        // One report per upload: what else the writer told has been heard by now.
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(done.count(), 1);
         QCOMPARE(keypad->pad->screen().bootLogo.size(), 1);
         QCOMPARE(keypad->pad->screen().bootLogo.first().data, oldLogo);
@@ -121,15 +124,18 @@ private slots:
         KXDevice &device = *keypad->device;
         KXTest::QueuedSpy done(&device, &KXDevice::sigLogoUploaded);
         KXTest::QueuedSpy failed(&device, &KXDevice::sigLogoUploadError);
+        // Thirty records of 60 ms each: cancelled once the first of them is in.
         keypad->pad->setWriteDelayMs(60);
         QList<ImageStruct> frames;
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 30; ++i)
             frames << UploadRecords::stillScreensaver(QByteArray(32, 's'), i % 4);
         frames << device.makeFollowUpRecord();
+        const quint64 before = keypad->pad->recordCount();
         device.queueRecords(frames, 0);
-        QTest::qWait(100);
+        QTRY_VERIFY(keypad->pad->recordCount() > before);
         QVERIFY(device.cancelUpload() > 0);
-        QTest::qWait(300);
+        keypad->pad->setWriteDelayMs(0);
+        QVERIFY(keypad->arrived());
         QCOMPARE(done.count(), 0);
         QCOMPARE(failed.count(), 0);
         QVERIFY(keypad->pad->screen().screensavers.isEmpty());

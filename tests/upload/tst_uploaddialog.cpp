@@ -115,7 +115,7 @@ private slots:
         QSignalSpy finished(&dialog, &KXUploadDialog::sigUploadFinihed);
         emit second.sigLogoUploaded();
         QTRY_COMPARE(finished.count(), 1);
-        QTest::qWait(20);
+        QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(finished.count(), 1);
     }
 
@@ -136,7 +136,7 @@ private slots:
         QTRY_VERIFY(dialog.progressBar()->value() > 0);
         dialog.close();
         QTRY_VERIFY(keypad->uploadSequence().contains(QStringLiteral("cancel")));
-        QTest::qWait(200);
+        QVERIFY(keypad->arrived());
         QVERIFY(!keypad->uploadSequence().contains(QStringLiteral("finish")));
         QVERIFY(keypad->pad->screen().screensavers.isEmpty());
         QCOMPARE(dialog.getCurrentDevice(), nullptr);
@@ -152,7 +152,7 @@ private slots:
         dialog.show();
         dialog.setSoftwareRelease(true);
         dialog.close();
-        QTest::qWait(50);
+        QVERIFY(keypad->arrived());
         QVERIFY(!keypad->uploadSequence().contains(QStringLiteral("cancel")));
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kxpadarrival.h"
 #include "kxqueuedspy.h"
 #include "kxtestenv.h"
 
@@ -41,6 +42,9 @@ struct Keypad
         return keypad;
     }
 
+    // Everything handed to the connection so far has reached the keypad.
+    bool arrived() const { return KXTest::recordsArrived(QPointer<KXDevice>(device.get()), *pad); }
+
     ~Keypad()
     {
         device.reset();
@@ -49,12 +53,15 @@ struct Keypad
     }
 
     // The records of the media kinds and commands an upload sends, oldest first (library
-    // operations other than the follow-up and cancel are left out).
+    // operations other than the follow-up and cancel, and the test's arrival markers, are left
+    // out).
     QList<KXVirtualLogEntry> uploadLog() const
     {
         QList<KXVirtualLogEntry> found;
         for (const KXVirtualLogEntry &entry : pad->log()) {
             const ImageStruct &r = entry.record;
+            if (KXTest::isArrivalMarker(entry))
+                continue;
             if (r.isUploadPayload() || r.kind == ImageStruct::CommandPacket
                 || KXDeviceOperation::isOperation(r, KXDeviceOperation::UploadFinished)
                 || KXDeviceOperation::isOperation(r, KXDeviceOperation::CancelTransfer))
