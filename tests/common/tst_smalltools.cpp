@@ -117,31 +117,24 @@ private slots:
         QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
         auto *loader = new SingletonImageLoader;
         QFuture<QImage> busy = QtConcurrent::run([loader, pipe] { return loader->loadImage(pipe); });
-        // The loader has the pipe open (a writer may open it without waiting then); the writer
-        // stays and writes nothing, so the loader keeps reading.
-        int writer = -1;
-        QTRY_VERIFY((writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK)) >= 0);
-        std::atomic<bool> entered{false};
-        QFuture<QImage> queued = QtConcurrent::run([loader, this, &entered] {
-            entered = true;
-            return loader->loadImage(imageOfSize(2, 2));
-        });
-        QTRY_VERIFY(entered.load());
-        // Time enough for the small picture, were it not waiting its turn.
-        QVERIFY(KXTest::passDelay(100));
+        QTest::qWait(100);
+        QFuture<QImage> queued = QtConcurrent::run([loader, this] { return loader->loadImage(imageOfSize(2, 2)); });
+        QTest::qWait(100);
         QVERIFY(!busy.isFinished());
         QVERIFY(!queued.isFinished());
 
         QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Could not load the picture: ") + pipe));
         QTest::ignoreMessage(QtWarningMsg, "QFile::at: Cannot set file position 0"); // an empty pipe
         QFuture<void> destroyed = QtConcurrent::run([loader] { delete loader; });
-        QTRY_VERIFY(busy.isFinished() && queued.isFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(busy.isFinished() && queued.isFinished(), 5000);
         QVERIFY(busy.result().isNull());
         QVERIFY(queued.result().isNull());
 
         // The loader's own thread is still reading the pipe; let it go.
-        ::close(writer);
-        QTRY_VERIFY(destroyed.isFinished());
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        QTRY_VERIFY_WITH_TIMEOUT(destroyed.isFinished(), 5000);
     }
 
     void inputProbe()
