@@ -277,9 +277,12 @@ void KXSettings::refreshHeldLocked(const QString &path) const
 quint64 KXSettings::heldGeneration() const
 {
     const QString path = currentPath();
+    // The watch's note of a change comes from its own thread, a moment after the change: the
+    // file's stamp tells a change made just before.
+    const FileStamp stamp = FileStamp::of(path);
     {
         QReadLocker lock(&m_lock);
-        if (m_loaded && m_watch && m_watchedPath == path && m_path == path && !m_watch->changed())
+        if (m_loaded && m_watch && m_watchedPath == path && m_path == path && m_stamp == stamp && !m_watch->changed())
             return m_parses + m_writes;
     }
     QWriteLocker lock(&m_lock);
