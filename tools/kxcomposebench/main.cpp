@@ -235,7 +235,7 @@ std::vector<Measure> benchModel(const QString &model, int rounds, bool *ok)
         const auto place = [&](size_t i, int round, const QString &picture) {
             ActionData record = realActionFor(int(i), round, picture);
             cells.at(i)->setActionData(record, false);
-            emit cells.at(i)->sigSendThisPixmap();
+            cells.at(i)->sendThisPixmap();
         };
         for (int round = 0; round < rounds && !lost; ++round) {
             std::vector<QString> pictures;
