@@ -199,7 +199,7 @@ void KXDeviceDisplayWidget::buildMequal71Extras()
     displayModeHint = hint;
     hint->setObjectName(QStringLiteral("displayModeHint"));
     hint->setAlignment(Qt::AlignCenter);
-    hint->setStyleSheet(QStringLiteral("QLabel { color: #c8c8c8; font-size: 12px; }"));
+    hint->setStyleSheet(QStringLiteral("QLabel { font-size: 12px; }"));
 
     // The keypad's stored display mode, keys when none is stored.
     applyStoredDisplayMode();

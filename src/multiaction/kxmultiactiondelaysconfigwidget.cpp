@@ -29,7 +29,7 @@ QLabel *wordsLabel(QWidget *parent, const QString &text, const QString &toolTip)
     label->setFixedHeight(24);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setToolTip(toolTip);
-    label->setStyleSheet(QStringLiteral("QLabel { color: rgb(200, 200, 200); padding-right: 4px; }"));
+    label->setStyleSheet(QStringLiteral("QLabel { padding-right: 4px; }"));
     return label;
 }
 
