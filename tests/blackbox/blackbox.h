@@ -111,6 +111,16 @@ public:
     QString settingsFile() const { return data(QStringLiteral("config/KexoraConfig.plist")); }
     QString controlSocket() const { return runtime() + QStringLiteral("/control.sock"); }
     void write(const QString &relative, const QByteArray &bytes) const { KXTest::writeFile(data(relative), bytes); }
+    // The scene of tests/fixtures/pages/<id> placed in the data's profiles folder, file by file.
+    void placeFixtureScene(const QString &id) const
+    {
+        const QString source = KXTest::fixture(QStringLiteral("pages/") + id);
+        QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            write(QStringLiteral("profiles/") + id + QLatin1Char('/') + QDir(source).relativeFilePath(file), KXTest::readFile(file));
+        }
+    }
     // The folder's entries whose names match, below the folder (relative paths).
     QStringList find(const QString &relativeFolder, const QRegularExpression &name) const
     {

@@ -108,12 +108,7 @@ private slots:
             QSKIP("a full disk is made with a small file system mounted for the test, which needs root");
         BlackBox::Home home;
         const QString id = QStringLiteral("PGPG0001-AA11-BB22-CC33-DDDDDD000001.kxProfile");
-        const QString source = KXTest::fixture(QStringLiteral("pages/") + id);
-        QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            home.write(QStringLiteral("profiles/") + id + QLatin1Char('/') + QDir(source).relativeFilePath(file), KXTest::readFile(file));
-        }
+        home.placeFixtureScene(id);
         const QString folder = home.data(QStringLiteral("profiles/") + id);
         // Cut short with no backup: the start rebuilds it and has to save it.
         const QByteArray damaged = "{\"Actions\": {\"0,0\": {\"Na";
@@ -184,12 +179,7 @@ private slots:
             QSKIP("a full disk is made with small file systems mounted for the test, which needs root");
         BlackBox::Home home;
         const QString id = QStringLiteral("PGPG0001-AA11-BB22-CC33-DDDDDD000001.kxProfile");
-        const QString source = KXTest::fixture(QStringLiteral("pages/") + id);
-        QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            home.write(QStringLiteral("profiles/") + id + QLatin1Char('/') + QDir(source).relativeFilePath(file), KXTest::readFile(file));
-        }
+        home.placeFixtureScene(id);
         const QString keypads = QStringLiteral("Bajem90E:PG000001");
         {
             BlackBox::Run first(home, keypads);

@@ -16,12 +16,7 @@ private slots:
     {
         BlackBox::Home home;
         const QString id = QStringLiteral("PGPG0001-AA11-BB22-CC33-DDDDDD000001.kxProfile");
-        const QString source = KXTest::fixture(QStringLiteral("pages/") + id);
-        QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            home.write(QStringLiteral("profiles/") + id + QLatin1Char('/') + QDir(source).relativeFilePath(file), KXTest::readFile(file));
-        }
+        home.placeFixtureScene(id);
         const QString keypads = QStringLiteral("Bajem90E:PG000001");
         {
             BlackBox::Run run(home, keypads);
