@@ -9,7 +9,12 @@ bash scripts/install-deps.sh
 bash scripts/check-layers.sh
 python3 scripts/check-architecture.py
 cmake -S . -B build -G Ninja -DBUILD_TESTING=ON
-cmake --build build --parallel "$(nproc)"
+# A build that stops says how much room the disk had: a full disk stops it without a word of
+# its own.
+if ! cmake --build build --parallel "$(nproc)"; then
+  df -h . "${TMPDIR:-/tmp}" >&2 || true
+  exit 1
+fi
 
 cd build
 jobs=$(nproc)

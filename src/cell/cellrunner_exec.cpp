@@ -110,6 +110,20 @@ bool isSuspended(KXDevice *device)
     return device && KXServices::get<ExecutionDeviceView>().isExecutionSuspended(device);
 }
 
+// Only the built-in kinds run from the execution record: a plugin's action is handed to its
+// plugin without the record being built on every press.
+template <typename MakeRecord>
+Executor::Result execute(const QString &uuid, Executor::Phase phase, const Executor::Context &context,
+                         MakeRecord makeRecord)
+{
+    if (!uuid.isEmpty() && !Executor::isBuiltin(uuid)) {
+        Executor::Result handed;
+        handed.outcome = Executor::Outcome::HandedToPlugin;
+        return handed;
+    }
+    return Executor::run(makeRecord(), phase, context);
+}
+
 } // namespace
 
 void KXCellRunner::performActionKeyDown()
@@ -123,7 +137,7 @@ void KXCellRunner::performActionKeyDown()
         Executor::Context context;
         context.cell = &cell();
         context.device = record().getCurrentDevice();
-        const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Down, context);
+        const Executor::Result result = execute(uuid, Executor::Phase::Down, context, [&] { return executionRecord(uuid); });
         forward = result.forwardPress;
         if (result.outcome == Executor::Outcome::HandedToPlugin) {
             reportPluginNotRunning(uuid);
@@ -146,7 +160,7 @@ void KXCellRunner::performActionKeyUp()
         Executor::Context context;
         context.cell = &cell();
         context.device = record().getCurrentDevice();
-        const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Up, context);
+        const Executor::Result result = execute(uuid, Executor::Phase::Up, context, [&] { return executionRecord(uuid); });
         if (result.outcome == Executor::Outcome::HandedToPlugin)
             keyUp();
         else if (result.outcome == Executor::Outcome::Failed)
@@ -172,7 +186,7 @@ void KXCellRunner::performAction(bool performKeyDown, bool performKeyUp, int del
     context.cell = &cell();
     context.device = record().getCurrentDevice();
     context.count = performActionCount;
-    const Executor::Result result = Executor::run(executionRecord(uuid), Executor::Phase::Down, context);
+    const Executor::Result result = execute(uuid, Executor::Phase::Down, context, [&] { return executionRecord(uuid); });
     if (result.outcome == Executor::Outcome::HandedToPlugin) {
         reportPluginNotRunning(uuid);
         keyDown();

@@ -71,14 +71,15 @@ const Kind *find(const QString &uuid)
     const auto own = s.byUuid.constFind(uuid);
     if (own != s.byUuid.constEnd())
         return &s.kinds.at(*own);
-    // The longest prefix entry wins, so a narrower family is not hidden by a wider one.
-    const Kind *best = nullptr;
-    for (const Kind &kind : s.kinds) {
-        if (kind.matchesPrefix && uuid.startsWith(kind.uuid + QLatin1Char('.'))
-            && (!best || kind.uuid.size() > best->uuid.size()))
-            best = &kind;
+    // The longest prefix entry wins, so a narrower family is not hidden by a wider one. A
+    // prefix ends before a dot: the UUID's own are looked up, longest first, not every kind
+    // compared (a plugin's action misses them all, on every press).
+    for (qsizetype dot = uuid.lastIndexOf(QLatin1Char('.')); dot > 0; dot = uuid.lastIndexOf(QLatin1Char('.'), dot - 1)) {
+        const auto prefix = s.byUuid.constFind(uuid.left(dot));
+        if (prefix != s.byUuid.constEnd() && s.kinds.at(*prefix).matchesPrefix)
+            return &s.kinds.at(*prefix);
     }
-    return best;
+    return nullptr;
 }
 
 QList<const Kind *> ofFolder(const QString &pluginFolder)

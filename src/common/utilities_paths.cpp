@@ -4,8 +4,12 @@
 #include "common/kxsettings.h"
 #include "common/utilities_safewrite.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QStandardPaths>
+
+#include <cstdlib>
 
 namespace Utilities {
 
@@ -13,7 +17,22 @@ namespace {
 
 QString subFolder(const QString &name)
 {
-    return QDir::toNativeSeparators(getAppDataLocation() + QLatin1Char('/') + name);
+    // Asked as often as the data folder itself: each is kept beside it, made again when it moves.
+    struct Kept
+    {
+        QString base;
+        QHash<QString, QString> folders;
+    };
+    static thread_local Kept kept;
+    const QString base = getAppDataLocation();
+    if (base != kept.base) {
+        kept.base = base;
+        kept.folders.clear();
+    }
+    auto found = kept.folders.constFind(name);
+    if (found == kept.folders.constEnd())
+        found = kept.folders.insert(name, QDir::toNativeSeparators(base + QLatin1Char('/') + name));
+    return found.value();
 }
 
 // The folders last chosen in file dialogs, kept in the settings.
@@ -48,7 +67,36 @@ QString desktop()
 
 QString getAppDataLocation()
 {
-    return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // Asked on every settings read, key picture and key press: the answer is kept for as long
+    // as what it is made of stays (the homes in the environment, the program's names, the test
+    // mode), and asked again when any of it changes (a test moves the home between two cases).
+    struct Kept
+    {
+        QByteArray dataHome, home;
+        bool dataHomeSet = false, homeSet = false, testMode = false;
+        QString organization, application, location;
+    };
+    static thread_local Kept kept;
+    const char *dataHome = ::getenv("XDG_DATA_HOME");
+    const char *home = ::getenv("HOME");
+    const bool testMode = QStandardPaths::isTestModeEnabled();
+    const QString organization = QCoreApplication::organizationName();
+    const QString application = QCoreApplication::applicationName();
+    const auto same = [](bool wasSet, const QByteArray &was, const char *now) {
+        return now ? wasSet && was == now : !wasSet;
+    };
+    if (kept.location.isEmpty() || !same(kept.dataHomeSet, kept.dataHome, dataHome) || !same(kept.homeSet, kept.home, home)
+        || kept.testMode != testMode || kept.organization != organization || kept.application != application) {
+        kept.dataHomeSet = dataHome;
+        kept.dataHome = dataHome ? QByteArray(dataHome) : QByteArray();
+        kept.homeSet = home;
+        kept.home = home ? QByteArray(home) : QByteArray();
+        kept.testMode = testMode;
+        kept.organization = organization;
+        kept.application = application;
+        kept.location = QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    }
+    return kept.location;
 }
 
 QString getKexoraConfigPath() { return subFolder(QStringLiteral("config")); }
