@@ -6,7 +6,8 @@
 // ("title <text>" to the port it reported with "ready <port> <folder>"), it sends setTitle for its
 // titled action and reports "sent <text> <when>" just before the message leaves. Asked with
 // "ping <text> <port>", it sends the same message over a WebSocket of its own to the benchmark's
-// server on that port (opened on the first ask) and reports "pinged <text> <when>".
+// server on that port (opened on the first ask) and reports "pinged <text> <when>"; a keyDown
+// that server sends back is reported as the application's are.
 'use strict';
 const dgram = require('node:dgram');
 const fs = require('node:fs');
@@ -43,6 +44,13 @@ function run(folder) {
             if (!floor) {
                 floor = new WebSocket(`ws://127.0.0.1:${port}`);
                 floors.set(port, floor);
+                // The benchmark's bare keyDown, told as the application's is.
+                floor.on('message', (data) => {
+                    const at = process.hrtime.bigint();
+                    const message = JSON.parse(data.toString());
+                    if (message.event === 'keyDown')
+                        report(`keyDown ${message.context} ${at}`);
+                });
             }
             const ping = () => {
                 const at = process.hrtime.bigint();

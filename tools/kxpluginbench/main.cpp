@@ -10,7 +10,9 @@
 //     (whose thread sleeps as well) plus a bare compose and encode of a picture of the key's size
 //     and format, measured in this run;
 //   - key press to keyDown: from a virtual key press to the plugin's Node program receiving
-//     "keyDown" (both read the monotonic clock);
+//     "keyDown" (both read the monotonic clock). Floor: the same hops with nothing done on the
+//     way, measured in this run: a thread woken by the press hands it to the sleeping interface
+//     thread, which sends a bare keyDown to the same Node program;
 //   - key press to picture: from a virtual key press of a built-in action (stop the sounds: it
 //     succeeds, and its key shows the pressed look) to its pressed picture written to the
 //     keypad (floor: the compose floor). Keys are pressed from a thread of their own while the
@@ -59,6 +61,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -76,9 +79,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -214,19 +220,26 @@ private:
 // have gone to sleep.
 constexpr int kSpacingMs = 20;
 
-// Presses (value 1) or releases (0) a key from a thread of its own a moment after the call while
-// this thread sleeps in its event loop; gives the moment of the key event on the monotonic clock.
-qint64 fingerOn(KXVirtualDevice &pad, int code, int value)
+// Does `press` from a thread of its own a moment after the call while this thread sleeps in its
+// event loop; gives the moment of the press on the monotonic clock.
+template <typename Press>
+qint64 fingerDoes(Press press)
 {
     std::atomic<qint64> at{-1};
     std::thread finger([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(kSpacingMs / 2));
         at = monotonicNs();
-        pad.keyEvent(code, value);
+        press();
     });
     idleFor(kSpacingMs);
     finger.join();
     return at;
+}
+
+// Presses (value 1) or releases (0) a key of the keypad so.
+qint64 fingerOn(KXVirtualDevice &pad, int code, int value)
+{
+    return fingerDoes([&] { pad.keyEvent(code, value); });
 }
 
 // When the keypad took a picture of a key after its record number `after`, on the steady clock;
@@ -432,8 +445,8 @@ Measure valueMeasure(const QString &name, double value, const QString &unit)
 // Key press to keyDown at the Node plugin, and key press of a built-in action to its pressed
 // picture written to the keypad, on one keypad; the names carry the model when one is given.
 void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActionCanvasLabel *builtIn,
-                   ReportSocket &reports, int pressRounds, double composeFloorMs, const QString &model,
-                   std::vector<Measure> *measures)
+                   ReportSocket &reports, int pressRounds, double composeFloorMs, double keyDownFloorMs,
+                   const QString &model, std::vector<Measure> *measures)
 {
     const QString suffix = model.isEmpty() ? QString() : QStringLiteral(", %1").arg(model);
     std::vector<double> keyDownMs;
@@ -461,7 +474,7 @@ void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActi
     }
     measures->push_back(timeMeasure(QStringLiteral("key %1 to keyDown in the Node plugin").arg(onRelease ? QStringLiteral("release") : QStringLiteral("press"))
                                         + suffix,
-                                    keyDownMs, 0, QStringLiteral("n/a (no keyDown reached the plugin)")));
+                                    keyDownMs, keyDownFloorMs, QStringLiteral("n/a (no keyDown reached the plugin)")));
 
     std::vector<double> pressMs;
     if (builtIn && !builtIn->record().getThisActionUUID().isEmpty()) {
@@ -715,12 +728,19 @@ int main(int argc, char **argv)
     // The floor of a plugin's message: the same Node program sends it over a WebSocket of its own
     // to a server of this program, whose thread sleeps until it comes, as the application's does.
     std::vector<double> messageMs;
+    // The floor of a key press reaching the plugin: the same hops with nothing done on the way. A
+    // thread of this program wakes at the finger's press, as the keypad's reader does, and hands
+    // it to this thread, which sends a bare keyDown to the same Node program over the same kind
+    // of connection.
+    std::vector<double> keyDownFloorSamples;
     {
         QWebSocketServer server(QStringLiteral("floor"), QWebSocketServer::NonSecureMode);
         QMap<QByteArray, qint64> arrived;
+        QPointer<QWebSocket> plugin;
         if (server.listen(QHostAddress::LocalHost, 0)) {
-            QObject::connect(&server, &QWebSocketServer::newConnection, &server, [&server, &arrived] {
+            QObject::connect(&server, &QWebSocketServer::newConnection, &server, [&server, &arrived, &plugin] {
                 QWebSocket *socket = server.nextPendingConnection();
+                plugin = socket;
                 QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [&arrived](const QString &text) {
                     const qint64 at = steadyNs();
                     const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
@@ -739,8 +759,51 @@ int main(int argc, char **argv)
                     messageMs.push_back(double(arrived.value(key) - sent) / 1e6);
             }
         }
+        std::mutex pressMutex;
+        std::condition_variable pressed;
+        QByteArray pressKey;
+        bool stop = false;
+        std::thread reader([&] {
+            for (;;) {
+                std::unique_lock<std::mutex> lock(pressMutex);
+                pressed.wait(lock, [&] { return stop || !pressKey.isEmpty(); });
+                if (stop)
+                    return;
+                const QByteArray key = std::exchange(pressKey, QByteArray());
+                lock.unlock();
+                QMetaObject::invokeMethod(&server, [&plugin, key] {
+                    if (!plugin)
+                        return;
+                    const QJsonObject message{{"action", "com.example.launchnode.action"}, {"event", "keyDown"},
+                                              {"context", QString::fromUtf8(key)}, {"device", "floor"}};
+                    plugin->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+                    plugin->flush();
+                }, Qt::QueuedConnection);
+            }
+        });
+        for (int i = 0; plugin && i < std::max(10, rounds / 5); ++i) {
+            const QByteArray key = "floor-" + QByteArray::number(i);
+            reports.drain();
+            qint64 heard = -1;
+            const qint64 at = fingerDoes([&] {
+                {
+                    std::lock_guard<std::mutex> lock(pressMutex);
+                    pressKey = key;
+                }
+                pressed.notify_one();
+            });
+            if (sleepUntil([&] { return takeReport(reports, "keyDown", key, &heard) >= 0; }, 2000) && heard >= at)
+                keyDownFloorSamples.push_back(double(heard - at) / 1e6);
+        }
+        {
+            std::lock_guard<std::mutex> lock(pressMutex);
+            stop = true;
+        }
+        pressed.notify_one();
+        reader.join();
     }
     const double messageFloorMs = BenchFigures::of(messageMs).median;
+    const double keyDownFloorMs = keyDownFloorSamples.empty() ? 0 : BenchFigures::of(keyDownFloorSamples).median;
 
     // ---- setTitle from the Node plugin to the new key picture --------------------------------------
     std::vector<double> titleMs;
@@ -763,12 +826,14 @@ int main(int argc, char **argv)
     measures.push_back(timeMeasure(QStringLiteral("  floor: the plugin's message to a sleeping server"), messageMs, 0,
                                    QStringLiteral("n/a (the plugin's floor message never came)")));
     measures.push_back(timeMeasure(QStringLiteral("  floor: bare compose and encode of the key"), {composeFloorMs}, 0, {}));
+    measures.push_back(timeMeasure(QStringLiteral("  floor: a bare keyDown through the same hops"), keyDownFloorSamples, 0,
+                                   QStringLiteral("n/a (the floor's keyDown never came)")));
     idleFor(100);
 
     // ---- Key press to keyDown in the Node plugin, and to the pressed picture -----------------------
     const int pressRounds = std::max(10, rounds / 5);
-    pressMeasures(*pad, cell, cellAt(*window, kModel, kSerial, 1, 0), reports, pressRounds, composeFloorMs, QString(),
-                  &measures);
+    pressMeasures(*pad, cell, cellAt(*window, kModel, kSerial, 1, 0), reports, pressRounds, composeFloorMs,
+                  keyDownFloorMs, QString(), &measures);
     for (const PressModel &entry : std::as_const(familyModels)) {
         const std::shared_ptr<KXVirtualDevice> other = KXVirtualDevices::find(entry.serial);
         const QStringList pluginPlace = entry.pluginKey.split(QLatin1Char(','));
@@ -785,7 +850,8 @@ int main(int argc, char **argv)
                                            QStringLiteral("n/a (the keypad or its page did not open)")));
             continue;
         }
-        pressMeasures(*other, pluginCell, builtInCell, reports, pressRounds, composeFloorMs, entry.model, &measures);
+        pressMeasures(*other, pluginCell, builtInCell, reports, pressRounds, composeFloorMs, keyDownFloorMs, entry.model,
+                      &measures);
     }
 
     // ---- Idle: processor and memory with one keypad --------------------------------------------
