@@ -1,12 +1,8 @@
 #!/usr/bin/env bash
 # The page check on a small tree whose page is wrong once in each way: it must fail and name each
 # fault, and nothing the page says right (or a service call in a comment).
-set -uo pipefail
-out=$(python3 "$1/scripts/check-architecture.py" "$2" 2>&1)
-rc=$?
-printf '%s\n' "$out"
-fail() { echo "FAIL: $*"; exit 1; }
-[ "$rc" -eq 1 ] || fail "exit status $rc, expected 1"
+. "$(dirname "$0")/checkfixture.sh"
+expect_failure python3 "$1/scripts/check-architecture.py" "$2"
 expect() { grep -qxF "$1" <<<"$out" || fail "not found: $1"; }
 expect 'docs/ARCHITECTURE.md: "Who uses whom" row 3 says high uses low; src/CMakeLists.txt has high USES mid'
 expect 'docs/ARCHITECTURE.md: "Services" says Greeting is provided by src/mid/asks.cpp; src/ provides it in src/high/assembly.cpp'

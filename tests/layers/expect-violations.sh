@@ -1,12 +1,8 @@
 #!/usr/bin/env bash
 # The layer check on a small tree with one fault of each kind: it must fail and name each fault,
 # and nothing that keeps to the order or goes through the cells' door.
-set -uo pipefail
-out=$(bash "$1/scripts/check-layers.sh" "$2" 2>&1)
-rc=$?
-printf '%s\n' "$out"
-fail() { echo "FAIL: $*"; exit 1; }
-[ "$rc" -eq 1 ] || fail "exit status $rc, expected 1"
+. "$(dirname "$0")/checkfixture.sh"
+expect_failure bash "$1/scripts/check-layers.sh" "$2"
 grep -qx 'src/mid/upward.cpp:2: includes high/high.h: layer mid may not use high' <<<"$out" || fail "upward include not found"
 grep -qx 'platform/lib/lib.cpp:2: includes low/low.h: the device library under platform/ does not see src/' <<<"$out" || fail "platform include not found"
 grep -q '^src/stray/stray.h: src/stray has no line in the layer table' <<<"$out" || fail "undeclared folder not found"
