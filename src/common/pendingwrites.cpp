@@ -179,8 +179,7 @@ KXPendingWrites::Result KXPendingWrites::writeImage(const QString &path, const Q
     const QByteArray bytes = Utilities::encodedPicture(image, path, format, quality);
     if (bytes.isEmpty()) {
         Result result;
-        result.outcome.folder = QFileInfo(path).absolutePath();
-        result.outcome.reason = QStringLiteral("the picture could not be encoded");
+        result.outcome = Utilities::unencodedPicture(path);
         qWarning().noquote() << "Not saved: the picture for" << QDir::toNativeSeparators(path) << "could not be encoded";
         return result;
     }
@@ -212,12 +211,9 @@ KXPendingWrites::Result KXPendingWrites::makeFolder(const QString &path, QFileDe
 
 KXPendingWrites::Result KXPendingWrites::makeFolders(const QString &path, QFileDevice::Permissions permissions)
 {
-    QStringList missing;
-    for (QString at = key(path); !QFileInfo(at).isDir() && !isWaitingFolder(at); at = QFileInfo(at).absolutePath()) {
-        if (at == QFileInfo(at).absolutePath())
-            break;
-        missing.prepend(at);
-    }
+    // A folder that waits to be made counts as there: it is made in its turn.
+    const QStringList missing = Utilities::missingFolders(
+        key(path), [this](const QString &at) { return QFileInfo(at).isDir() || isWaitingFolder(at); });
     Result result;
     result.kept = isWaitingFolder(path) ? Kept::Waiting : Kept::Written;
     result.outcome.ok = result.kept == Kept::Written;

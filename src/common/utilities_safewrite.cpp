@@ -404,13 +404,7 @@ WriteOutcome makeFoldersSafely(const QString &path, QFileDevice::Permissions per
             outcome = failed(outcome, errno ? errno : EACCES, path, Step::Writing);
         return outcome;
     }
-    // The missing part, from the first folder that is there down to the path.
-    QStringList missing;
-    for (QString at = clean; !QFileInfo(at).isDir(); at = QFileInfo(at).absolutePath()) {
-        if (at == QFileInfo(at).absolutePath())
-            break;
-        missing.prepend(at);
-    }
+    const QStringList missing = missingFolders(clean, [](const QString &at) { return QFileInfo(at).isDir(); });
     WriteOutcome outcome;
     outcome.ok = true;
     outcome.folder = clean;
@@ -425,6 +419,17 @@ WriteOutcome makeFoldersSafely(const QString &path, QFileDevice::Permissions per
     if (missing.isEmpty() && !placeOf(clean + QStringLiteral("/_"), &inside, &probe, true) && probe.refusedLink)
         return probe;
     return outcome;
+}
+
+QStringList missingFolders(const QString &path, const std::function<bool(const QString &)> &there)
+{
+    QStringList missing;
+    for (QString at = path; !there(at); at = QFileInfo(at).absolutePath()) {
+        if (at == QFileInfo(at).absolutePath())
+            break;
+        missing.prepend(at);
+    }
+    return missing;
 }
 
 WriteOutcome renameSafely(const QString &from, const QString &to)
@@ -473,13 +478,17 @@ WriteOutcome saveImageSafely(const QImage &image, const QString &path, const cha
                              QFileDevice::Permissions permissions)
 {
     const QByteArray bytes = encodedPicture(image, path, format, quality);
-    if (bytes.isEmpty()) {
-        WriteOutcome outcome;
-        outcome.folder = QFileInfo(path).absolutePath();
-        outcome.reason = QStringLiteral("the picture could not be encoded");
-        return outcome;
-    }
+    if (bytes.isEmpty())
+        return unencodedPicture(path);
     return writeFileSafely(path, bytes, permissions);
+}
+
+WriteOutcome unencodedPicture(const QString &path)
+{
+    WriteOutcome outcome;
+    outcome.folder = QFileInfo(path).absolutePath();
+    outcome.reason = QStringLiteral("the picture could not be encoded");
+    return outcome;
 }
 
 bool mayWriteAt(const QString &path)

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QImage;
 
@@ -62,6 +65,10 @@ WriteOutcome makeFoldersSafely(const QString &path,
                                QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                                       | QFileDevice::ExeOwner);
 
+// The folders from the first one `there` down to `path`, outermost first: those a folder's
+// making must make. `there` is asked of `path` and of each parent in turn.
+QStringList missingFolders(const QString &path, const std::function<bool(const QString &)> &there);
+
 // Renames a file or a folder in one step, after the same checks of both folders; the entries
 // themselves are moved, a link at either end is never followed.
 WriteOutcome renameSafely(const QString &from, const QString &to);
@@ -69,6 +76,8 @@ WriteOutcome renameSafely(const QString &from, const QString &to);
 // A picture in the format its name ends with (or the one given; PNG when neither is known),
 // empty when it cannot be encoded; and written whole as writeFileSafely does.
 QByteArray encodedPicture(const QImage &image, const QString &path, const char *format = nullptr, int quality = -1);
+// What a picture's save says when the picture could not be encoded.
+WriteOutcome unencodedPicture(const QString &path);
 WriteOutcome saveImageSafely(const QImage &image, const QString &path, const char *format = nullptr, int quality = -1,
                              QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
