@@ -50,6 +50,7 @@ struct KXCellPicture::TitleStyle
 KXCellPicture::TitleStyle KXCellPicture::titleStyle(int itemIndex) const
 {
     TitleStyle style;
+    const KXCellRecord::GlobalStyleReading reading;
     int state = -1;
     if (itemIndex == -1) {
         style.title = record().getTitle(-1);

@@ -143,6 +143,20 @@ public:
 
     // ---- Title style (cellrecord_titlestyle.cpp) --------------------------------------------
     // Every getter takes a state index; -1 is the current state.
+    // While one lives on a thread, the getters there take the global style as the settings were
+    // when it began: a picture's title asks the settings once, not once per getter.
+    class GlobalStyleReading
+    {
+    public:
+        GlobalStyleReading();
+        ~GlobalStyleReading();
+        GlobalStyleReading(const GlobalStyleReading &) = delete;
+        GlobalStyleReading &operator=(const GlobalStyleReading &) = delete;
+
+    private:
+        quint64 m_generation;
+        const quint64 *m_outer;
+    };
     QString getName(int stateIndex) const;
     QString getTitle(int stateIndex) const;
     bool userTitleEnabled() const;

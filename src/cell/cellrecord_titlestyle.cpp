@@ -14,6 +14,9 @@
 
 namespace {
 
+// The generation of the settings the innermost GlobalStyleReading of this thread began with.
+thread_local const quint64 *readingGeneration = nullptr;
+
 // The global title style of the settings file, as it is now, so that a change in the global
 // style editor shows at the next redraw. Every key picture asks for it: what was read is kept
 // until the settings change.
@@ -26,7 +29,7 @@ QVariant globalTitleStyle(const char *name, const QVariant &whenMissing)
         QHash<QByteArray, QVariant> values; // invalid: not in the settings
     };
     static Kept kept;
-    const quint64 generation = KXSettings::instance().heldGeneration();
+    const quint64 generation = readingGeneration ? *readingGeneration : KXSettings::instance().heldGeneration();
     QMutexLocker lock(&kept.mutex);
     if (kept.generation != generation) {
         kept.values.clear();
@@ -38,6 +41,21 @@ QVariant globalTitleStyle(const char *name, const QVariant &whenMissing)
         found = kept.values.insert(key, Utilities::readHeldSetting(QStringLiteral("titleStyle/") + QLatin1String(name)));
     return found->isValid() ? found.value() : whenMissing;
 }
+
+} // namespace
+
+KXCellRecord::GlobalStyleReading::GlobalStyleReading()
+    : m_generation(KXSettings::instance().heldGeneration()), m_outer(readingGeneration)
+{
+    readingGeneration = &m_generation;
+}
+
+KXCellRecord::GlobalStyleReading::~GlobalStyleReading()
+{
+    readingGeneration = m_outer;
+}
+
+namespace {
 
 QString alignmentText(int alignment)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -21,6 +22,12 @@ struct ActionAddress
     int state = 0;
     bool isInMultiAction = false;
 };
+
+// A key's press or release (`event`: "keyDown" or "keyUp") at `address` as the plugin reads it,
+// in the compact JSON form, byte for byte what the document writer gives for the same object,
+// written without building the document: it is sent on every press.
+QByteArray keyEventText(const QString &event, const ActionAddress &address, const QString &device,
+                        int userDesiredState);
 
 // A title's look as the plugins learn it changed.
 struct ActionTitle

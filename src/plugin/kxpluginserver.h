@@ -276,6 +276,11 @@ private:
     QPointer<QWebSocket> pluginSocketOf(const QString &action) const;
     QPointer<QWebSocket> registrationSocket(const QString &registrationUUID) const;
     void send(QWebSocket *socket, const QJsonObject &message);
+    void sendText(QWebSocket *socket, const QByteArray &text);
+    // A key's press or release, the one event sent on every press: written without building
+    // its document (keyEventText).
+    void sendKeyEvent(const QString &event, const ActionAddress &address);
+    int userDesiredState(const QString &action) const;
     void sendToAction(const QString &event, const ActionAddress &address, const QJsonObject &payload,
                       const QJsonObject &extra = QJsonObject());
     void sendToAllPlugins(const QJsonObject &message, bool includeInspectors);

@@ -97,10 +97,27 @@ QPointer<QWebSocket> KXPluginServer::registrationSocket(const QString &registrat
 
 void KXPluginServer::send(QWebSocket *socket, const QJsonObject &message)
 {
-    socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    sendText(socket, QJsonDocument(message).toJson(QJsonDocument::Compact));
+}
+
+void KXPluginServer::sendText(QWebSocket *socket, const QByteArray &text)
+{
+    socket->sendTextMessage(QString::fromUtf8(text));
     // Written now, not when the event loop next looks at the socket: a key event reaches the
     // plugin without waiting for the rest of the press to be drawn.
     socket->flush();
+}
+
+int KXPluginServer::userDesiredState(const QString &action) const
+{
+    // Actions that may not take part in multi-actions ask to keep the state the user chose.
+    if (KXPluginManager *manager = liveManager()) {
+        const QJsonObject manifestAction = manager->findActionDataFromPluginByUUID(action);
+        const auto it = manifestAction.constFind(QLatin1String("SupportedInMultiActions"));
+        if (it != manifestAction.constEnd() && it->isBool() && !it->toBool())
+            return 1;
+    }
+    return 0;
 }
 
 QJsonObject KXPluginServer::inputPayload(const ActionAddress &address) const
@@ -109,15 +126,7 @@ QJsonObject KXPluginServer::inputPayload(const ActionAddress &address) const
                         {QStringLiteral("settings"), address.settings},
                         {QStringLiteral("coordinates"), coordinates(address)},
                         {QStringLiteral("state"), address.state}};
-    // Actions that may not take part in multi-actions ask to keep the state the user chose.
-    int desired = 0;
-    if (KXPluginManager *manager = liveManager()) {
-        const QJsonObject manifestAction = manager->findActionDataFromPluginByUUID(address.action);
-        const auto it = manifestAction.constFind(QLatin1String("SupportedInMultiActions"));
-        if (it != manifestAction.constEnd() && it->isBool() && !it->toBool())
-            desired = 1;
-    }
-    payload.insert(QStringLiteral("userDesiredState"), desired);
+    payload.insert(QStringLiteral("userDesiredState"), userDesiredState(address.action));
     payload.insert(QStringLiteral("isInMultiAction"), address.isInMultiAction);
     return payload;
 }
@@ -140,6 +149,18 @@ void KXPluginServer::sendToAction(const QString &event, const ActionAddress &add
     for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
         message.insert(it.key(), it.value());
     send(socket, message);
+}
+
+void KXPluginServer::sendKeyEvent(const QString &event, const ActionAddress &address)
+{
+    const int desired = userDesiredState(address.action);
+    QMutexLocker locker(&mutex);
+    if (!liveManager())
+        return;
+    const QPointer<QWebSocket> socket = pluginSocketOf(address.action);
+    if (!usable(socket))
+        return;
+    sendText(socket, keyEventText(event, address, deviceOf(address), desired));
 }
 
 void KXPluginServer::sendToAllPlugins(const QJsonObject &message, bool includeInspectors)
@@ -174,12 +195,12 @@ void KXPluginServer::walkBackgroundSockets(const QJsonObject &message)
 
 void KXPluginServer::keyDown(const ActionAddress &address)
 {
-    sendToAction(QStringLiteral("keyDown"), address, inputPayload(address));
+    sendKeyEvent(QStringLiteral("keyDown"), address);
 }
 
 void KXPluginServer::keyUp(const ActionAddress &address)
 {
-    sendToAction(QStringLiteral("keyUp"), address, inputPayload(address));
+    sendKeyEvent(QStringLiteral("keyUp"), address);
 }
 
 void KXPluginServer::keyDown(const ActionAddress &address, const QPoint &point, bool left)

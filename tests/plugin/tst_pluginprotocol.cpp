@@ -407,6 +407,51 @@ private slots:
             QCOMPARE(option.toInt(), 1);
     }
 
+    // A press is written without building its document: the bytes are the document writer's
+    // for the same members, whatever the strings and settings hold.
+    void keyEventsAreWrittenAsTheDocumentWritesThem_data()
+    {
+        QTest::addColumn<QString>("text"); // the context, controller and device
+        QTest::addColumn<QJsonObject>("settings");
+        QTest::addColumn<int>("number"); // column, row and state
+        QTest::newRow("plain") << QStringLiteral("ctx-1") << QJsonObject() << 0;
+        QTest::newRow("quotes and backslashes") << QStringLiteral("a\"b\\c/") << QJsonObject{{"k", "v"}} << 3;
+        QTest::newRow("control characters") << QStringLiteral("\t\n\r\b\f\x01\x1f\x7f") << QJsonObject() << 1;
+        QTest::newRow("beyond ASCII") << QStringLiteral("键 é \U0001F600 \u2028")
+                                      << QJsonObject{{"键", QJsonArray{1.5, -2, true, QJsonValue()}}} << 12;
+        QTest::newRow("lone surrogates") << (QString(QChar(0xd800)) + QStringLiteral("x") + QChar(0xdc00))
+                                         << QJsonObject() << 2;
+        QTest::newRow("negative and nested")
+            << QString() << QJsonObject{{"z", QJsonObject{{"b", 1e300}, {"a", -0.25}}}, {"a", "x\"y"}} << -7;
+    }
+
+    void keyEventsAreWrittenAsTheDocumentWritesThem()
+    {
+        QFETCH(QString, text);
+        QFETCH(QJsonObject, settings);
+        QFETCH(int, number);
+        for (const bool inMultiAction : {false, true}) {
+            const ActionAddress address{kCount + text, text, kModel, kSerial, text, settings,
+                                        number, number + 1, number * 2, inMultiAction};
+            const QString device = text + QStringLiteral("-device");
+            const QJsonObject expected{
+                {QStringLiteral("action"), address.action},
+                {QStringLiteral("context"), address.context},
+                {QStringLiteral("device"), device},
+                {QStringLiteral("event"), QStringLiteral("keyUp")},
+                {QStringLiteral("payload"),
+                 QJsonObject{{QStringLiteral("controller"), address.controller},
+                             {QStringLiteral("settings"), settings},
+                             {QStringLiteral("coordinates"), QJsonObject{{QStringLiteral("column"), address.column},
+                                                                         {QStringLiteral("row"), address.row}}},
+                             {QStringLiteral("state"), address.state},
+                             {QStringLiteral("userDesiredState"), inMultiAction ? 0 : 1},
+                             {QStringLiteral("isInMultiAction"), inMultiAction}}}};
+            QCOMPARE(keyEventText(QStringLiteral("keyUp"), address, device, inMultiAction ? 0 : 1),
+                     QJsonDocument(expected).toJson(QJsonDocument::Compact));
+        }
+    }
+
     // ---- Bad input ----------------------------------------------------------------------------
 
     void badInputIsDroppedOncePerKindAndTheConnectionGoesOn()
