@@ -321,8 +321,10 @@ public:
     // ---- Press feedback (cellrunner_press.cpp) -----------------------------------------------
 public:
     // Records the pressed state; on a press of the screen-behind-keys models it loads the press
-    // effect the page or the key chose into the press-effect movie, which the device view plays.
+    // effect the page or the key chose into the press-effect movie, which the device view plays,
+    // once the press has been handled (startPressEffect).
     void onKeyDown(bool pressed);
+    void startPressEffect();
     // The press-effect file that a press chooses; empty for none. random is one 32-bit value.
     QString chooseMotionEffectFile(quint32 random) const;
     // The effect libraries: application data first, then the application's own resources.

@@ -76,7 +76,17 @@ void KXCellRunner::onKeyDown(bool pressed)
         host->setKeysReleased(true);
         return;
     }
+    // The effect is read once the press has been handled: the key's event reaches its plugin
+    // without waiting for a library folder to be listed and a movie's first frame decoded.
+    QMetaObject::invokeMethod(this, [this] { startPressEffect(); }, Qt::QueuedConnection);
+}
 
+void KXCellRunner::startPressEffect()
+{
+    KXDevice *device = record().getCurrentDevice();
+    KXCellHost *host = device ? KXCellHost::of(device) : nullptr;
+    if (!host || cell().picture().sendImageState != cell().picture().SendImageOn)
+        return;
     const QJsonObject page =
         KXProfileManager::instance()->getProfileData(record().getCurrentProfileName(), record().getCurrentProfilePath()).manifest.object();
     record().setMotionGraphModeAllOrKey(page.value(QLatin1String("motionGraphModeAllorKey")).toInt(0));
@@ -91,6 +101,9 @@ void KXCellRunner::onKeyDown(bool pressed)
     picture().backgroundMotionGraphMovie->setCacheMode(QMovie::CacheAll);
     picture().backgroundMotionGraphMovie->stop();
     locker.unlock();
-    // The frame sender may be asleep over a still background: the effect needs it awake.
+    // The frame sender may be asleep over a still background: the effect needs it awake. A key
+    // let go before its effect was read lets it run out, as a key held until then does.
     host->setKeysReleased(false);
+    if (!isOnKeyDown)
+        host->setKeysReleased(true);
 }

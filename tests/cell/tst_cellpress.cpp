@@ -89,11 +89,25 @@ private slots:
 
         cell->runner().onKeyDown(true);
         QVERIFY(cell->runner().GetIsOnKeyDown());
-        QCOMPARE(cell->record().getMotionGraphModeAllOrKey(), mode);
-        QCOMPARE(QFileInfo(movieFile()).fileName(), expected);
+        // The effect is read once the press's event is handled, not before its key-down.
+        QCOMPARE(movieFile(), QString());
+        QTRY_COMPARE(cell->record().getMotionGraphModeAllOrKey(), mode);
+        QTRY_COMPARE(QFileInfo(movieFile()).fileName(), expected);
         cell->runner().onKeyDown(false);
         QVERIFY(!cell->runner().GetIsOnKeyDown());
         QCOMPARE(QFileInfo(movieFile()).fileName(), expected); // the view lets it run out
+    }
+
+    // A key let go before its effect was read still plays it: the effect is read, and the
+    // view is told of the release after the press.
+    void aQuickReleaseStillPlaysTheEffect()
+    {
+        setPage({{"motionGraphModeAllorKey", 1}, {"motionGraphModeRandom", 0}, {"allMotionEffects", "page.gif"}});
+        makeCell(QStringLiteral("Feflev961"));
+        cell->runner().onKeyDown(true);
+        cell->runner().onKeyDown(false);
+        QTRY_COMPARE(QFileInfo(movieFile()).fileName(), QStringLiteral("page.gif"));
+        QVERIFY(!cell->runner().GetIsOnKeyDown());
     }
 
     void otherModelsAndHeldCellsOnlyRecordThePress()
