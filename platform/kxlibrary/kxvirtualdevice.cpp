@@ -463,6 +463,11 @@ KXDeviceTransport::Result KXVirtualDevice::receive(const ImageStruct &record, KX
     if (delay > 0)
         QThread::msleep(static_cast<unsigned long>(delay));
 
+    const qint64 takenNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch()).count();
+    // A picture is decoded before the keypad's lock is taken: a key pressed meanwhile reaches
+    // the reader at once, as on a keypad, whose keys never wait for its screen.
+    const QImage decoded = pictureOf(record);
     std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_present) {
         if (error)
@@ -473,8 +478,7 @@ KXDeviceTransport::Result KXVirtualDevice::receive(const ImageStruct &record, KX
     KXVirtualLogEntry entry;
     entry.sequence = ++m_recordCount;
     entry.msecs = m_clock.elapsed();
-    entry.steadyNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                         std::chrono::steady_clock::now().time_since_epoch()).count();
+    entry.steadyNs = takenNs;
     entry.path = path;
     entry.record = record;
     if (refused) {
@@ -482,7 +486,7 @@ KXDeviceTransport::Result KXVirtualDevice::receive(const ImageStruct &record, KX
         m_pendingMedia.clear();
         entry.note = QStringLiteral("upload of kind %1 refused: %2 bytes over the limit").arg(record.kind).arg(record.byteSize());
     } else {
-        entry.note = applyRecordLocked(record);
+        entry.note = applyRecordLocked(record, decoded);
         if (path != KXSendPath::Queued && record.kind == ImageStruct::VideoFile) {
             // A movie sent on its own is complete as it stands.
             m_screen.screensaverMovie = record.data;
@@ -495,8 +499,22 @@ KXDeviceTransport::Result KXVirtualDevice::receive(const ImageStruct &record, KX
     return refused ? KXDeviceTransport::Result::TooLarge : KXDeviceTransport::Result::Ok;
 }
 
-QString KXVirtualDevice::applyRecordLocked(const ImageStruct &record)
+QImage KXVirtualDevice::pictureOf(const ImageStruct &record) const
 {
+    // The records applyRecordLocked shows: key pictures, and the bytes after a key-cap or a
+    // background header. The header comes before its bytes on the one write road, so what is
+    // pending now is what the record meets.
+    bool shown = record.kind == ImageStruct::KeyImage || record.kind == ImageStruct::AreaKeyImage;
+    if (!shown && record.kind != ImageStruct::LibraryOperation && !isCommandPacket(record.data)) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        shown = (m_skinHeaderPending && record.kind == ImageStruct::CommandPacket) || m_backgroundHeaderPending;
+    }
+    return shown ? QImage::fromData(record.data) : QImage();
+}
+
+QString KXVirtualDevice::applyRecordLocked(const ImageStruct &record, const QImage &decoded)
+{
+    const auto picture = [&] { return decoded.isNull() ? QImage::fromData(record.data) : decoded; };
     if (record.kind == ImageStruct::LibraryOperation)
         return applyOperationLocked(record);
 
@@ -514,7 +532,7 @@ QString KXVirtualDevice::applyRecordLocked(const ImageStruct &record)
                 .arg(record.data.size())
                 .arg(m_skinLength)
                 .arg(where);
-        const QImage image = QImage::fromData(record.data);
+        const QImage image = picture();
         if (image.isNull())
             return QStringLiteral("undecodable key-cap picture (%1)").arg(where);
         m_screen.skinPictures.insert(place, image);
@@ -523,7 +541,7 @@ QString KXVirtualDevice::applyRecordLocked(const ImageStruct &record)
 
     if (m_backgroundHeaderPending && !isCommandPacket(record.data)) {
         m_backgroundHeaderPending = false;
-        const QImage image = QImage::fromData(record.data);
+        const QImage image = picture();
         if (image.isNull())
             return QStringLiteral("undecodable background image, area %1").arg(m_backgroundArea);
         m_screen.backgrounds.insert(m_backgroundArea, image);
@@ -533,7 +551,7 @@ QString KXVirtualDevice::applyRecordLocked(const ImageStruct &record)
     switch (record.kind) {
     case ImageStruct::KeyImage:
     case ImageStruct::AreaKeyImage: {
-        const QImage image = QImage::fromData(record.data);
+        const QImage image = picture();
         if (image.isNull())
             return QStringLiteral("undecodable key image %1").arg(record.index);
         m_screen.keyImages.insert(record.index, image);

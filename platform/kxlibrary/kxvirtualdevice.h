@@ -166,7 +166,9 @@ public:
 private:
     bool pushInput(const KXInputUnit &unit, QString *error);
     QByteArray padReport(QByteArray report) const;
-    QString applyRecordLocked(const ImageStruct &record);
+    // The picture a record shows on the keypad, decoded; null for a record that shows none.
+    QImage pictureOf(const ImageStruct &record) const;
+    QString applyRecordLocked(const ImageStruct &record, const QImage &decoded);
     QString applyCommandLocked(const QByteArray &packet);
     QString applyOperationLocked(const ImageStruct &record);
     void trimLogLocked();

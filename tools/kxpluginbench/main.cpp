@@ -469,6 +469,8 @@ void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActi
         const qint64 start = onRelease ? released : pressed;
         if (heard >= start)
             keyDownMs.push_back(double(heard - start) / 1e6);
+        if (heard >= start)
+            std::fprintf(stderr, "SAMPLE %s %d %.3f\n", qPrintable(suffix), i, double(heard - start) / 1e6);
         else if (keyDownMs.empty() && i >= 2)
             break; // three presses and no keyDown: this keypad's plugin key never answers
     }
