@@ -274,6 +274,9 @@ private:
 
     bool usable(const QWebSocket *socket) const;
     QPointer<QWebSocket> pluginSocketOf(const QString &action) const;
+    // The connection of an action's plugin when the manager lives and the connection is open;
+    // null otherwise.
+    QPointer<QWebSocket> usableSocketOf(const QString &action) const;
     QPointer<QWebSocket> registrationSocket(const QString &registrationUUID) const;
     void send(QWebSocket *socket, const QJsonObject &message);
     void sendText(QWebSocket *socket, const QByteArray &text);

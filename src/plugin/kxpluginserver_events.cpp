@@ -87,6 +87,12 @@ QPointer<QWebSocket> KXPluginServer::pluginSocketOf(const QString &action) const
     return manager->webSocketOfFolder(manager->findPluginPathByUUID(action));
 }
 
+QPointer<QWebSocket> KXPluginServer::usableSocketOf(const QString &action) const
+{
+    const QPointer<QWebSocket> socket = pluginSocketOf(action);
+    return usable(socket) ? socket : nullptr;
+}
+
 QPointer<QWebSocket> KXPluginServer::registrationSocket(const QString &registrationUUID) const
 {
     KXPluginManager *manager = liveManager();
@@ -135,10 +141,8 @@ void KXPluginServer::sendToAction(const QString &event, const ActionAddress &add
                                   const QJsonObject &extra)
 {
     QMutexLocker locker(&mutex);
-    if (!liveManager())
-        return;
-    const QPointer<QWebSocket> socket = pluginSocketOf(address.action);
-    if (!usable(socket))
+    const QPointer<QWebSocket> socket = usableSocketOf(address.action);
+    if (!socket)
         return;
     QJsonObject message{{QStringLiteral("action"), address.action},
                         {QStringLiteral("event"), event},
@@ -155,10 +159,8 @@ void KXPluginServer::sendKeyEvent(const QString &event, const ActionAddress &add
 {
     const int desired = userDesiredState(address.action);
     QMutexLocker locker(&mutex);
-    if (!liveManager())
-        return;
-    const QPointer<QWebSocket> socket = pluginSocketOf(address.action);
-    if (!usable(socket))
+    const QPointer<QWebSocket> socket = usableSocketOf(address.action);
+    if (!socket)
         return;
     sendText(socket, keyEventText(event, address, deviceOf(address), desired));
 }
