@@ -289,12 +289,24 @@ void roundCorners(QImage &image, double rx, double ry)
     const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage target(image.size(), QImage::Format_ARGB32_Premultiplied);
     const uchar *kept = reinterpret_cast<const uchar *>(coverage.constData());
+    const int width = target.width();
     for (int y = 0; y < target.height(); ++y) {
         const auto *in = reinterpret_cast<const QRgb *>(source.constScanLine(y));
         auto *out = reinterpret_cast<QRgb *>(target.scanLine(y));
-        for (int x = 0; x < target.width(); ++x) {
+        for (int x = 0; x < width;) {
+            // Away from the corners whole runs of pixels are kept as they are.
+            quint64 run = 0;
+            if (x + 8 <= width)
+                std::memcpy(&run, kept, sizeof run);
+            if (run == ~quint64(0)) {
+                std::memcpy(out + x, in + x, 8 * sizeof(QRgb));
+                x += 8;
+                kept += 8;
+                continue;
+            }
             const uint alpha = *kept++;
             out[x] = alpha == 255 ? in[x] : alpha == 0 ? 0u : scaledPixel(in[x], alpha);
+            ++x;
         }
     }
     image = target;

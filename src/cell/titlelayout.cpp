@@ -90,11 +90,57 @@ size_t qHash(const CoverageKey &key, size_t seed = 0)
     return qHashMulti(seed, key.place, key.edges, key.width, key.height);
 }
 
+// The coverage of the glyphs of a layer whose touched boxes reach into `box`, filled together
+// there, in a picture of one size.
+struct JointCoverageKey
+{
+    QList<GlyphPlace> places;
+    QRect box;
+    bool edges = false;
+    int width = 0;
+    int height = 0;
+    bool operator==(const JointCoverageKey &other) const
+    {
+        return edges == other.edges && width == other.width && height == other.height && box == other.box
+               && places == other.places;
+    }
+};
+
+size_t qHash(const JointCoverageKey &key, size_t seed = 0)
+{
+    return qHashRange(key.places.cbegin(), key.places.cend(),
+                      qHashMulti(seed, key.box.x(), key.box.y(), key.box.width(), key.box.height(), key.edges,
+                                 key.width, key.height));
+}
+
+// A title laid out in a picture's rectangle: the rectangle, the font's key, the alignment and the
+// text.
+struct LaidOutKey
+{
+    QRect rect;
+    QString font;
+    QString alignment;
+    QString text;
+    bool operator==(const LaidOutKey &other) const
+    {
+        return rect == other.rect && text == other.text && font == other.font && alignment == other.alignment;
+    }
+};
+
+size_t qHash(const LaidOutKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.rect.x(), key.rect.y(), key.rect.width(), key.rect.height(), key.font,
+                      key.alignment, key.text);
+}
+
 struct LaidOutTitles
 {
     QMutex mutex;
-    QCache<QString, QPainterPath> paths{512};
-    QCache<QString, PreparedTitle> prepared{512};
+    QCache<LaidOutKey, QPainterPath> paths{512};
+    QCache<LaidOutKey, PreparedTitle> prepared{512};
+    // One font of each key shapes every title of that font: a font made anew for each title would
+    // find its font engines anew.
+    QHash<QString, QFont> fonts;
     // Glyph outlines and their edges at the origin, by font and glyph: a new title is put together
     // from the glyphs of titles before it instead of being shaped into outlines and stroked anew.
     QCache<GlyphOfFont, KeptGlyph> glyphs{4096};
@@ -106,6 +152,7 @@ struct LaidOutTitles
     // The coverage a placed glyph's outline or edge gives each pixel of a picture of one size,
     // by glyph, place, picture size and layer; costs in bytes.
     QCache<CoverageKey, CoverageMask> coverage{2 * 1024 * 1024};
+    QCache<JointCoverageKey, CoverageMask> joints{1024 * 1024};
 };
 
 // The edge pen of a title: 2 pixels wide, square caps, bevel joins (a QPen's defaults).
@@ -141,11 +188,18 @@ LaidOutTitles &laidOutTitles()
     return titles;
 }
 
-QString laidOutKey(const QRect &rect, const QFont &font, const QString &text, const QString &alignment)
+// The font of `key` that shapes titles, `font` itself the first time.
+QFont shapingFont(LaidOutTitles &titles, const QString &key, const QFont &font)
 {
-    return QStringLiteral("%1,%2,%3,%4|%5|%6|").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())
-               .arg(font.key(), alignment)
-           + text;
+    QMutexLocker lock(&titles.mutex);
+    auto found = titles.fonts.constFind(key);
+    if (found != titles.fonts.constEnd())
+        return found.value();
+    // A user tries only so many styles; past that the fonts are found again.
+    if (titles.fonts.size() >= 256)
+        titles.fonts.clear();
+    titles.fonts.insert(key, font);
+    return font;
 }
 
 // Where each line of a title starts on its baseline: centred across the picture, the lines placed
@@ -226,7 +280,7 @@ void placeGlyph(QPainterPath &into, const KeptGlyph &glyph, const QPointF &at)
 // One line of a title from kept glyphs, laid out as QPainterPath::addText lays it out (design
 // metrics, one line, the baseline at `baseline`).
 void addLineFromGlyphs(LaidOutTitles &titles, PreparedTitle &prepared, const QPointF &baseline,
-                       const QFont &font, const QString &line)
+                       const QFont &font, const QString &fontKey, const QString &line)
 {
     if (line.isEmpty())
         return;
@@ -241,7 +295,6 @@ void addLineFromGlyphs(LaidOutTitles &titles, PreparedTitle &prepared, const QPo
     if (!textLine.isValid())
         return;
     const qreal ascent = textLine.ascent();
-    const QString fontKey = font.key();
     for (const QGlyphRun &run : layout.glyphRuns()) {
         const QRawFont raw = run.rawFont();
         const QString runFont = QStringLiteral("%1|%2|%3|%4|%5|%6")
@@ -281,7 +334,9 @@ void forgetLaidOutTitles()
 {
     LaidOutTitles &titles = laidOutTitles();
     QMutexLocker lock(&titles.mutex);
+    titles.fonts.clear();
     titles.coverage.clear();
+    titles.joints.clear();
     titles.placed.clear();
     titles.paths.clear();
     titles.prepared.clear();
@@ -323,7 +378,7 @@ PreparedTitle preparedTitle(const QRect &rect, const QFont &font, const QString 
                             const QString &alignment)
 {
     LaidOutTitles &titles = laidOutTitles();
-    const QString key = laidOutKey(rect, font, text, alignment);
+    const LaidOutKey key{rect, font.key(), alignment, text};
     {
         QMutexLocker lock(&titles.mutex);
         if (const PreparedTitle *known = titles.prepared.object(key))
@@ -336,9 +391,10 @@ PreparedTitle preparedTitle(const QRect &rect, const QFont &font, const QString 
         prepared.edge = strokedEdge(prepared.glyphs);
     } else {
         const QStringList lines = titleLines(text);
-        const QList<QPointF> places = linePlaces(rect, font, lines, alignment);
+        const QFont shaping = shapingFont(titles, key.font, font);
+        const QList<QPointF> places = linePlaces(rect, shaping, lines, alignment);
         for (int i = 0; i < lines.size(); ++i)
-            addLineFromGlyphs(titles, prepared, places.at(i), font, lines.at(i));
+            addLineFromGlyphs(titles, prepared, places.at(i), shaping, key.font, lines.at(i));
     }
     QMutexLocker lock(&titles.mutex);
     titles.prepared.insert(key, new PreparedTitle(prepared));
@@ -368,7 +424,7 @@ QPainterPath titlePath(const QRect &rect, const QFont &font, const QString &text
                        const QString &alignment)
 {
     LaidOutTitles &titles = laidOutTitles();
-    const QString key = laidOutKey(rect, font, text, alignment);
+    const LaidOutKey key{rect, font.key(), alignment, text};
     {
         QMutexLocker lock(&titles.mutex);
         if (const QPainterPath *known = titles.paths.object(key))
@@ -506,110 +562,227 @@ QImage *keptCoverageTarget(QPainter &painter, const QColor &title, const QColor 
     return plain ? image : nullptr;
 }
 
-// What filling `path` alone gives the pixels of `box` in a picture of `size`. The fill is made at
-// the path's own place on a canvas of the picture's size, as the picture gets it (the rasteriser's
-// results depend on where it works); the canvas is the thread's own and kept, and only the box,
-// the pixels the path can touch, is cleared for each fill.
-CoverageMask rasterisedCoverage(const QPainterPath &path, const QSize &size, const QRect &box)
+// The thread's own canvas of a picture's size, kept, on which outlines are filled at their own
+// place, as the picture gets them (the rasteriser's results depend on where it works). One painter
+// serves a title's fills; only the pixels a fill can touch are cleared for it.
+class CoverageCanvas
 {
-    CoverageMask mask;
-    mask.box = box & QRect(QPoint(0, 0), size);
-    if (mask.box.isEmpty())
-        return mask;
-    thread_local QImage canvas;
-    if (canvas.size() != size)
-        canvas = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    for (int y = mask.box.top(); y <= mask.box.bottom(); ++y)
-        std::memset(canvas.scanLine(y) + mask.box.left() * 4, 0, size_t(mask.box.width()) * 4);
+public:
+    explicit CoverageCanvas(const QSize &size) : m_canvas(canvasOf(size))
     {
-        QPainter painter(&canvas);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-        painter.setClipRect(mask.box);
-        painter.fillPath(path, QBrush(Qt::white));
+        m_painter.begin(&m_canvas);
+        m_painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     }
-    mask.coverage.resize(qsizetype(mask.box.width()) * mask.box.height());
-    char *out = mask.coverage.data();
-    for (int y = mask.box.top(); y <= mask.box.bottom(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
-        for (int x = mask.box.left(); x <= mask.box.right(); ++x)
-            *out++ = char(qAlpha(line[x]));
-    }
-    return mask;
-}
+    CoverageCanvas(const CoverageCanvas &) = delete;
+    CoverageCanvas &operator=(const CoverageCanvas &) = delete;
 
-// Lays one layer of a title (its edges or its glyphs) into the picture. A glyph clear of every other
-// glyph of the layer takes its kept coverage; glyphs that share pixels are filled together, as
-// the whole title would be, since where outlines meet their coverages do not simply add up.
-void paintLayer(QPainter &painter, QImage &image, const PreparedTitle &prepared, bool edges, const QColor &colour)
+    // What filling `path` alone gives the pixels of `box` (those of it inside the picture).
+    CoverageMask fill(const QPainterPath &path, const QRect &box)
+    {
+        CoverageMask mask;
+        mask.box = box & m_canvas.rect();
+        if (mask.box.isEmpty())
+            return mask;
+        uchar *bits = m_canvas.bits();
+        const qsizetype stride = m_canvas.bytesPerLine();
+        for (int y = mask.box.top(); y <= mask.box.bottom(); ++y)
+            std::memset(bits + y * stride + mask.box.left() * 4, 0, size_t(mask.box.width()) * 4);
+        m_painter.setClipRect(mask.box);
+        m_painter.fillPath(path, QBrush(Qt::white));
+        mask.coverage.resize(qsizetype(mask.box.width()) * mask.box.height());
+        char *out = mask.coverage.data();
+        for (int y = mask.box.top(); y <= mask.box.bottom(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(bits + y * stride);
+            for (int x = mask.box.left(); x <= mask.box.right(); ++x)
+                *out++ = char(qAlpha(line[x]));
+        }
+        return mask;
+    }
+
+private:
+    static QImage &canvasOf(const QSize &size)
+    {
+        thread_local QImage canvas;
+        if (canvas.size() != size)
+            canvas = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        return canvas;
+    }
+
+    QImage &m_canvas;
+    QPainter m_painter;
+};
+
+// Lays one layer of a title (its edges or its glyphs) into the picture. A pixel inside the touched
+// box of one glyph alone takes that glyph's kept coverage; where the boxes of glyphs meet, their
+// coverages do not simply add up: there the coverage kept is that of every glyph whose box reaches
+// in, filled together (a glyph whose box misses a pixel leaves it as it found it). What is not kept
+// yet is filled once and kept from then on. Every pixel is laid down once, with the coverage the
+// painter gives the whole layer there.
+void paintLayer(QImage &image, const PreparedTitle &prepared, bool edges, const QColor &colour)
 {
     const QList<PreparedGlyph> &pieces = prepared.pieces;
     const auto pathOf = [edges](const PreparedGlyph &piece) -> const QPainterPath & {
         return edges ? piece.edge : piece.glyphs;
     };
+    const QRect area = image.rect();
     QList<QRect> boxes;
     boxes.reserve(pieces.size());
-    for (const PreparedGlyph &piece : pieces)
+    QRect bounds;
+    for (const PreparedGlyph &piece : pieces) {
         boxes.append(touchedBox(pathOf(piece)));
-    QList<bool> crowded(pieces.size(), false);
-    bool anyClear = false;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (boxes.at(i).isEmpty())
-            continue;
-        for (qsizetype j = 0; j < pieces.size() && !crowded.at(i); ++j)
-            crowded[i] = j != i && !boxes.at(j).isEmpty() && boxes.at(i).intersects(boxes.at(j));
-        anyClear = anyClear || !crowded.at(i);
+        bounds |= boxes.last() & area;
     }
-    if (!anyClear && !edges) {
-        painter.fillPath(prepared.glyphs, QBrush(colour));
+    if (bounds.isEmpty())
         return;
+
+    // How many boxes hold each pixel of the bounds (two is many).
+    const auto at = [&bounds](int x, int y) { return qsizetype(y - bounds.top()) * bounds.width() + (x - bounds.left()); };
+    QByteArray owners(qsizetype(bounds.width()) * bounds.height(), 0);
+    for (const QRect &box : std::as_const(boxes)) {
+        const QRect inside = box & bounds;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                char &count = owners[at(x, y)];
+                if (count < 2)
+                    ++count;
+            }
     }
 
-    // The clear glyphs take their kept coverage, rasterised now when it is not kept yet.
+    struct Own
+    {
+        CoverageKey key;
+        CoverageMask mask;
+        bool kept = false;
+    };
+    struct Joint
+    {
+        JointCoverageKey key;
+        QList<qsizetype> members;
+        CoverageMask mask;
+        bool kept = false;
+    };
+    QList<Own> owns(pieces.size());
+    QList<Joint> joints;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        owns[i].key = CoverageKey{pieces.at(i).place, edges, image.width(), image.height()};
+        for (qsizetype j = i + 1; j < pieces.size(); ++j) {
+            const QRect region = boxes.at(i) & boxes.at(j) & area;
+            if (region.isEmpty())
+                continue;
+            Joint joint;
+            joint.key = JointCoverageKey{{}, region, edges, image.width(), image.height()};
+            for (qsizetype k = 0; k < pieces.size(); ++k) {
+                if (boxes.at(k).intersects(region)) {
+                    joint.members.append(k);
+                    joint.key.places.append(pieces.at(k).place);
+                }
+            }
+            joints.append(joint);
+        }
+    }
     LaidOutTitles &titles = laidOutTitles();
-    QList<CoverageMask> masks(pieces.size());
-    QList<bool> laidDown(pieces.size(), false);
-    bool anyLaidDown = false;
-    for (qsizetype i = 0; i < pieces.size() && anyClear; ++i) {
-        if (crowded.at(i) || boxes.at(i).isEmpty())
-            continue;
-        const CoverageKey key{pieces.at(i).place, edges, image.width(), image.height()};
-        masks[i] = keptOrMade(titles, titles.coverage, key, [&] {
-            CoverageMask made = rasterisedCoverage(pathOf(pieces.at(i)), image.size(), boxes.at(i));
-            return std::make_pair(made, int(64 + made.coverage.size()));
-        });
-        laidDown[i] = true;
-        anyLaidDown = true;
+    bool allKept = true;
+    {
+        QMutexLocker lock(&titles.mutex);
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if ((boxes.at(i) & area).isEmpty())
+                continue;
+            if (const CoverageMask *kept = titles.coverage.object(owns.at(i).key)) {
+                owns[i].mask = *kept;
+                owns[i].kept = true;
+            } else {
+                allKept = false;
+            }
+        }
+        for (Joint &joint : joints) {
+            if (const CoverageMask *kept = titles.joints.object(joint.key)) {
+                joint.mask = *kept;
+                joint.kept = true;
+            } else {
+                allKept = false;
+            }
+        }
     }
 
-    QPainterPath together;
-    together.setFillRule(edges ? Qt::WindingFill : prepared.glyphs.fillRule());
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (!laidDown.at(i))
-            together.addPath(pathOf(pieces.at(i)));
+    if (!allKept) {
+        // What is not kept yet is filled now: each glyph alone, and the glyphs of the regions where
+        // boxes meet all together, once, over those regions.
+        CoverageCanvas canvas(image.size());
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (!owns.at(i).kept && !(boxes.at(i) & area).isEmpty())
+                owns[i].mask = canvas.fill(pathOf(pieces.at(i)), boxes.at(i));
+        }
+        QList<bool> member(pieces.size(), false);
+        QRect regions;
+        for (const Joint &joint : std::as_const(joints)) {
+            if (joint.kept)
+                continue;
+            regions |= joint.key.box;
+            for (const qsizetype k : joint.members)
+                member[k] = true;
+        }
+        if (!regions.isEmpty()) {
+            QPainterPath together;
+            together.setFillRule(edges ? Qt::WindingFill : prepared.glyphs.fillRule());
+            for (qsizetype k = 0; k < pieces.size(); ++k) {
+                if (member.at(k))
+                    together.addPath(pathOf(pieces.at(k)));
+            }
+            const CoverageMask filled = canvas.fill(together, regions);
+            for (Joint &joint : joints) {
+                if (joint.kept)
+                    continue;
+                const QRect &region = joint.key.box;
+                joint.mask.box = region;
+                joint.mask.coverage.resize(qsizetype(region.width()) * region.height());
+                char *out = joint.mask.coverage.data();
+                for (int y = region.top(); y <= region.bottom(); ++y) {
+                    const char *row = filled.coverage.constData()
+                                      + qsizetype(y - filled.box.top()) * filled.box.width()
+                                      + (region.left() - filled.box.left());
+                    std::memcpy(out, row, size_t(region.width()));
+                    out += region.width();
+                }
+            }
+        }
+        QMutexLocker lock(&titles.mutex);
+        for (const Own &own : std::as_const(owns)) {
+            if (!own.kept && !own.mask.box.isEmpty())
+                titles.coverage.insert(own.key, new CoverageMask(own.mask), int(64 + own.mask.coverage.size()));
+        }
+        for (const Joint &joint : std::as_const(joints)) {
+            if (!joint.kept)
+                titles.joints.insert(joint.key, new CoverageMask(joint.mask), int(64 + joint.mask.coverage.size()));
+        }
     }
-    if (!anyLaidDown) {
-        painter.fillPath(together, QBrush(colour));
-        return;
+
+    QByteArray coverage(owners.size(), 0);
+    for (const Own &own : std::as_const(owns)) {
+        const char *kept = own.mask.coverage.constData();
+        for (int y = own.mask.box.top(); y <= own.mask.box.bottom(); ++y)
+            for (int x = own.mask.box.left(); x <= own.mask.box.right(); ++x, ++kept) {
+                if (owners.at(at(x, y)) == 1)
+                    coverage[at(x, y)] = *kept;
+            }
     }
-    if (!together.isEmpty())
-        painter.fillPath(together, QBrush(colour));
+    for (const Joint &joint : std::as_const(joints)) {
+        const char *kept = joint.mask.coverage.constData();
+        for (int y = joint.mask.box.top(); y <= joint.mask.box.bottom(); ++y)
+            for (int x = joint.mask.box.left(); x <= joint.mask.box.right(); ++x)
+                coverage[at(x, y)] = *kept++;
+    }
 
     const uint pixel = colour.rgba();
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (!laidDown.at(i))
-            continue;
-        const CoverageMask &mask = masks.at(i);
-        const uchar *coverage = reinterpret_cast<const uchar *>(mask.coverage.constData());
-        for (int y = mask.box.top(); y <= mask.box.bottom(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-            for (int x = mask.box.left(); x <= mask.box.right(); ++x) {
-                const uint alpha = *coverage++;
-                if (alpha == 255) {
-                    line[x] = pixel;
-                } else if (alpha != 0) {
-                    const uint scaled = scaledPixel(pixel, alpha);
-                    line[x] = scaled + scaledPixel(line[x], 255 - qAlpha(scaled));
-                }
+    const uchar *alphas = reinterpret_cast<const uchar *>(coverage.constData());
+    for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = bounds.left(); x <= bounds.right(); ++x) {
+            const uint alpha = *alphas++;
+            if (alpha == 255) {
+                line[x] = pixel;
+            } else if (alpha != 0) {
+                const uint scaled = scaledPixel(pixel, alpha);
+                line[x] = scaled + scaledPixel(line[x], 255 - qAlpha(scaled));
             }
         }
     }
@@ -623,8 +796,8 @@ void paintOutline(QPainter &painter, const PreparedTitle &prepared, const QColor
     painter.setPen(QPen(title, 0));
     QImage *target = prepared.pieces.isEmpty() ? nullptr : keptCoverageTarget(painter, title, stroke);
     if (target) {
-        paintLayer(painter, *target, prepared, true, stroke);
-        paintLayer(painter, *target, prepared, false, title);
+        paintLayer(*target, prepared, true, stroke);
+        paintLayer(*target, prepared, false, title);
     } else if (!prepared.pieces.isEmpty()) {
         // Filling the stroked edge is what the painter does for a wide pen, without stroking anew.
         QPainterPath edge;

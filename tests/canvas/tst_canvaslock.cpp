@@ -217,14 +217,20 @@ private slots:
         const auto pad = KXVirtualDevices::add(QStringLiteral("Feflev961"), QStringLiteral("FF1"), nullptr, false);
         const QPointer<KXDevice> device = reportDevice(canvas, QStringLiteral("Feflev961"), QStringLiteral("FF1"));
         QTRY_COMPARE(plugins.matching("connect").size(), 1);
-        QVERIFY(KXTest::passDelay(300));
         QVERIFY(KXTest::recordsArrived(device, *pad));
         pad->clearLog();
         canvas.senddisCommand(nullptr);
         canvas.senddisCommand(device);
-        QTRY_COMPARE(pad->log().size(), 1);
-        QCOMPARE(pad->log().at(0).record.data.left(8), QByteArray::fromHex("4352540000444953"));
-        QCOMPARE(pad->log().at(0).record.kind, int(ImageStruct::CommandPacket));
+        QVERIFY(KXTest::recordsArrived(device, *pad));
+        // The start's own refresh may still be on its way: the command is one packet among its
+        // records.
+        const QByteArray packet = QByteArray::fromHex("4352540000444953");
+        int sent = 0;
+        for (const KXVirtualLogEntry &entry : pad->log()) {
+            if (entry.record.kind == int(ImageStruct::CommandPacket) && entry.record.data.startsWith(packet))
+                ++sent;
+        }
+        QCOMPARE(sent, 1);
     }
 };
 

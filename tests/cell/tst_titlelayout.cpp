@@ -227,6 +227,40 @@ private slots:
         QCOMPARE(paint(true), stroked);
     }
 
+    // Titles that share glyphs at the same places with other neighbours (a count going up) are
+    // put together from what the titles before them kept, and still paint the painter's pixels.
+    void keptCoverageServesOtherTitles()
+    {
+        TitleLayout::forgetLaidOutTitles();
+        QImage background(72, 72, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < background.height(); ++y)
+            for (int x = 0; x < background.width(); ++x)
+                background.setPixel(x, y, qRgb(255 - x * 3, y * 3, (x * y) % 256));
+        const QFont font = TitleLayout::titleFont(QFont(), QStringLiteral("Noto Sans CJK SC"), 9, true, false, false);
+        const QColor colour(Qt::white);
+        const QColor stroke = TitleLayout::imageStrokeColour(colour);
+        const QStringList titles{QStringLiteral("键 12·3"), QStringLiteral("键 13·3"), QStringLiteral("键 12·4"),
+                                 QStringLiteral("键 13·4"), QStringLiteral("键 11·1"), QStringLiteral("WAV 12"),
+                                 QStringLiteral("WAV 13"), QStringLiteral("键 12·3")};
+        for (const QString &text : titles) {
+            auto paint = [&](bool prepared) {
+                QImage image = background.copy();
+                QPainter painter(&image);
+                painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                                       | QPainter::SmoothPixmapTransform);
+                if (prepared)
+                    TitleLayout::paintOutline(painter, TitleLayout::preparedTitle(image.rect(), font, text, "bottom"),
+                                              colour, stroke);
+                else
+                    TitleLayout::paintOutline(painter, TitleLayout::titlePath(image.rect(), font, text, "bottom"),
+                                              colour, stroke);
+                return image;
+            };
+            const QImage stroked = paint(false);
+            QVERIFY2(paint(true) == stroked, qPrintable(text));
+        }
+    }
+
     // A page number keeps to the band under the key's picture: the default size stays, a large
     // global title size shrinks until its line fits.
     void pageNumberKeepsBelowThePicture_data()
