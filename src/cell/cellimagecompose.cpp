@@ -539,16 +539,13 @@ bool isReadableLocation(const QString &path, const QStringList &allowedFolders)
     if (!info.isAbsolute())
         return false;
     // The folders on the way are resolved there; what is left is the file itself.
-    for (const QString &folder : Utilities::foldersHoldingPath(path, allowedFolders)) {
+    return Utilities::someFolderHolds(path, allowedFolders, [&info](const QString &folder) {
         // A link inside the folder must not lead out of it.
-        if (info.isSymLink()) {
-            const QString target = info.canonicalFilePath();
-            if (target.isEmpty() || !Utilities::isPathInsideFolder(target, folder))
-                continue;
-        }
-        return true;
-    }
-    return false;
+        if (!info.isSymLink())
+            return true;
+        const QString target = info.canonicalFilePath();
+        return !target.isEmpty() && Utilities::isPathInsideFolder(target, folder);
+    });
 }
 
 QImage readPicture(const QString &path)

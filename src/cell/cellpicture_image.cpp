@@ -89,7 +89,9 @@ QString KXCellPicture::pluginFolderOf(const QString &uuid) const
 
 QStringList KXCellPicture::readableFolders(const QString &pluginFolder) const
 {
-    return {pluginFolder, record().getCurrentProfilePath(), Utilities::getAppDataLocation()};
+    // The data folder first: the pictures a user sets live there, and one folder that holds a
+    // picture is enough.
+    return {Utilities::getAppDataLocation(), record().getCurrentProfilePath(), pluginFolder};
 }
 
 QImage KXCellPicture::loadStatePicture(const QString &reference, const QString &pluginFolder,

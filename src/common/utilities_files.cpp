@@ -306,17 +306,17 @@ bool isPathInsideFolder(const QString &path, const QString &folder)
     return isInside(resolvedParentPath(path), folder);
 }
 
-QStringList foldersHoldingPath(const QString &path, const QStringList &folders)
+bool someFolderHolds(const QString &path, const QStringList &folders,
+                     const std::function<bool(const QString &folder)> &accept)
 {
-    QStringList holding;
     const QString resolved = resolvedParentPath(path);
     if (resolved.isEmpty())
-        return holding;
+        return false;
     for (const QString &folder : folders) {
-        if (!folder.isEmpty() && isInside(resolved, folder))
-            holding.append(folder);
+        if (!folder.isEmpty() && isInside(resolved, folder) && accept(folder))
+            return true;
     }
-    return holding;
+    return false;
 }
 
 bool deleteStoredPath(const QString &path, const QString &allowedFolder)

@@ -45,8 +45,10 @@ bool deleteFolder(const QString &path);
 // links resolved, lies strictly inside the folder; and deletion only when it does (a link
 // there is removed as a link). The folder defaults to the application-data location.
 bool isPathInsideFolder(const QString &path, const QString &folder);
-// The folders of `folders` (in their order) that hold the path, its folders resolved once.
-QStringList foldersHoldingPath(const QString &path, const QStringList &folders);
+// Whether a folder of `folders` holds the path (its folders resolved) and `accept` takes it. The
+// folders are looked at in their order, each only when none before was taken.
+bool someFolderHolds(const QString &path, const QStringList &folders,
+                     const std::function<bool(const QString &folder)> &accept);
 bool deleteStoredPath(const QString &path, const QString &allowedFolder = QString());
 
 // Background request (returns at once): 1 POST and 3 PUT with an empty body, 4 DELETE, any
