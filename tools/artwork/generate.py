@@ -40,7 +40,7 @@ GREY_TILE, GREY_EDGE, GREY_INK, GREY_ACC = "#202226", "#2A2C30", "#6C7076", "#55
 
 # Pictures whose only file carries the "@2x" mark (the folder back key copies it by that name).
 AT2X_ONLY = {"btn_back", "btn_back_grey"}
-# Icons the Parts name for an action; the rest are "Images/icon_<state picture>".
+# Actions whose icon has a name of its own; the rest are "Images/icon_<state picture>".
 ICON_NAMES = {"com.brenwick.kexora.system.open": "launch_white"}
 
 
@@ -156,7 +156,7 @@ def build_plugin(p, jobs):
     drawn = set()
     for a in p["actions"]:
         iname = icon_name(a)
-        # the icons the Parts name "white" are white all over
+        # an icon named "white" is white all over, its accent too
         white = a["uuid"] in ICON_NAMES
         jobs.icon_pair(icon(a["icon"](), "#FFFFFF" if white else acc, "#FFFFFF" if white else "#E6E6E6"),
                        os.path.join(images, iname))
