@@ -53,6 +53,16 @@ fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    # Nothing can be installed from here: say what is missing and how root installs it.
+    {
+      echo "Missing packages: ${missing[*]}"
+      echo "This user is not root and sudo is not installed, so they cannot be installed from here."
+      echo "Install them as root, then run the command again:"
+      echo "  su -c 'apt-get update && apt-get install --no-install-recommends ${missing[*]}'"
+    } >&2
+    exit 1
+  fi
   SUDO="sudo"
 fi
 
