@@ -1,6 +1,8 @@
 #include "kxlibrary/kxudevmonitor.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
 #include <QStringList>
 
@@ -20,6 +22,29 @@ std::optional<KXHidIdentity> kxParseHidId(const QString &hidId, const QString &s
     if (!busOk || !vendorOk || !productOk || vendor > 0xFFFF || product > 0xFFFF)
         return std::nullopt;
     return KXHidIdentity{int(vendor), int(product), serialNumber};
+}
+
+QList<KXHidrawNode> kxReadHidrawNodes(const QString &classFolder)
+{
+    QList<KXHidrawNode> nodes;
+    const QDir folder(classFolder);
+    // The entries are links into the device tree.
+    for (const QString &node : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name)) {
+        QFile uevent(folder.filePath(node + QStringLiteral("/device/uevent")));
+        if (!uevent.open(QIODevice::ReadOnly))
+            continue;
+        QHash<QString, QString> properties;
+        for (const QByteArray &line : uevent.readAll().split('\n')) {
+            const int equals = line.indexOf('=');
+            if (equals > 0)
+                properties.insert(QString::fromLatin1(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
+        }
+        const auto identity = kxParseHidId(properties.value(QStringLiteral("HID_ID")),
+                                           properties.value(QStringLiteral("HID_UNIQ")));
+        if (identity)
+            nodes.append(KXHidrawNode{node, *identity, properties.value(QStringLiteral("HID_NAME"))});
+    }
+    return nodes;
 }
 
 bool KXHidNodeTracker::add(const QString &node, const KXHidIdentity &identity)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -27,6 +28,18 @@ struct KXHidIdentity
 
 // Reads the kernel's HID_ID property, "<bus>:<vendor>:<product>" in hexadecimal.
 std::optional<KXHidIdentity> kxParseHidId(const QString &hidId, const QString &serialNumber = {});
+
+// One hidraw node as the kernel describes the HID device behind it.
+struct KXHidrawNode
+{
+    QString node;  // "hidraw3"
+    KXHidIdentity identity;
+    QString name;  // the device's own name (HID_NAME), as it reports it
+};
+
+// The hidraw nodes of a sysfs class folder, in name order, read from each node's device/uevent
+// (readable by every user, unlike the nodes themselves); a node without a HID_ID is left out.
+QList<KXHidrawNode> kxReadHidrawNodes(const QString &classFolder = QStringLiteral("/sys/class/hidraw"));
 
 // A keypad shows up as one hidraw node per HID interface, and the nodes come and go one by one.
 // The tracker turns them into one arrival (first node of a device) and one removal (last node

@@ -88,8 +88,6 @@ void Kexora::connectToDevices()
         if (kind == KexoraDeviceRules::InterfaceKind::Skipped)
             continue;
 
-        const QString modelKey = KXCoreConfiguration::getDeviceByVidPid(interface.vid, interface.pid);
-        const QString displayName = KXCoreConfiguration::getDeviceInfoName(modelKey);
         const QString line = QStringLiteral("tmpVid  : %1  tmpPid: %2  tmpSerialNumber  %3   -----")
                                  .arg(interface.vid)
                                  .arg(interface.pid)
@@ -100,8 +98,7 @@ void Kexora::connectToDevices()
         } else {
             qInfo().noquote() << QStringLiteral("Xustor338V1: usage page is not 140. ") + line;
         }
-        if (KXCoreConfiguration::isSupportThisDevice(displayName)
-            || Utilities::isLampControlDevice(interface.vid, interface.pid))
+        if (KexoraDeviceRules::isConnectedDevice(interface.vid, interface.pid))
             connectToDevice(interface.vid, interface.pid, interface.serialNumber);
     }
 }

@@ -96,17 +96,23 @@ InterfaceKind classifyInterface(const EnumeratedInterface &interface)
     return InterfaceKind::Skipped;
 }
 
+bool isSupportedModel(int vid, int pid)
+{
+    const QString modelKey = KXCoreConfiguration::getDeviceByVidPid(vid, pid);
+    return KXCoreConfiguration::isSupportThisDevice(KXCoreConfiguration::getDeviceInfoName(modelKey));
+}
+
+bool isConnectedDevice(int vid, int pid)
+{
+    return isSupportedModel(vid, pid) || Utilities::isLampControlDevice(vid, pid);
+}
+
 QList<EnumeratedInterface> interfacesToConnect(const QList<QJsonObject> &records)
 {
     QList<EnumeratedInterface> kept;
     for (const QJsonObject &record : records) {
         const EnumeratedInterface interface = fromRecord(record);
-        if (classifyInterface(interface) == InterfaceKind::Skipped)
-            continue;
-        const QString modelKey = KXCoreConfiguration::getDeviceByVidPid(interface.vid, interface.pid);
-        const QString displayName = KXCoreConfiguration::getDeviceInfoName(modelKey);
-        if (KXCoreConfiguration::isSupportThisDevice(displayName)
-            || Utilities::isLampControlDevice(interface.vid, interface.pid))
+        if (classifyInterface(interface) != InterfaceKind::Skipped && isConnectedDevice(interface.vid, interface.pid))
             kept.append(interface);
     }
     return kept;

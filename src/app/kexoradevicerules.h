@@ -30,9 +30,15 @@ enum class InterfaceKind {
 };
 InterfaceKind classifyInterface(const EnumeratedInterface &interface);
 
-// The interfaces of one enumeration that go on to the connection, in list order: kept by
-// classifyInterface, and then either of a model the edition supports or a light-strip
+// Whether these USB ids are those of a keypad model the running edition supports (a light-strip
+// controller is none).
+bool isSupportedModel(int vid, int pid);
+
+// Whether a device of these USB ids is connected: a model the edition supports or a light-strip
 // controller.
+bool isConnectedDevice(int vid, int pid);
+// The interfaces of one enumeration that go on to the connection, in list order: kept by
+// classifyInterface and of a device isConnectedDevice takes.
 QList<EnumeratedInterface> interfacesToConnect(const QList<QJsonObject> &records);
 
 // The sales-region rule. Active in the editions "Brenwick" and "DUSTUV" only.

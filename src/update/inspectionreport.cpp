@@ -3,6 +3,7 @@
 #include "common/utilities_json.h"
 #include "common/utilities_safewrite.h"
 #include "common/utilities_system.h"
+#include "kxlibrary/kxudevmonitor.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -145,18 +146,10 @@ QStringList accessLines(const QList<QJsonObject> &devices, const Roots &roots)
     if (ids.isEmpty())
         lines << QStringLiteral("No HID interface is seen: check the cable and that the keypad shows up in lsusb.");
 
-    // hidraw node -> "vvvv:pppp" from the HID_ID of its device.
+    // hidraw node -> "vvvv:pppp" of its device.
     QHash<QString, QString> nodes;
-    const QDir classDir(roots.sysClassHidraw);
-    for (const QString &node : classDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name)) {
-        QFile uevent(classDir.filePath(node + QStringLiteral("/device/uevent")));
-        if (!uevent.open(QIODevice::ReadOnly))
-            continue;
-        const QRegularExpression hidId(QStringLiteral("HID_ID=[0-9A-Fa-f]+:0*([0-9A-Fa-f]{1,8}):0*([0-9A-Fa-f]{1,8})"));
-        const QRegularExpressionMatch match = hidId.match(QString::fromLatin1(uevent.readAll()));
-        if (match.hasMatch())
-            nodes.insert(node, usbId(match.captured(1).toInt(nullptr, 16), match.captured(2).toInt(nullptr, 16)));
-    }
+    for (const KXHidrawNode &node : kxReadHidrawNodes(roots.sysClassHidraw))
+        nodes.insert(node.node, usbId(node.identity.vendorId, node.identity.productId));
 
     for (const auto &id : ids) {
         const QString text = usbId(id.first, id.second);

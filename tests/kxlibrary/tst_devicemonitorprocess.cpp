@@ -1,7 +1,9 @@
 #include "kxtestenv.h"
 
 #include "edition/devicedatasheet.h"
+#include "edition/kxcoreconfiguration.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -182,6 +184,81 @@ private slots:
         const QString output = QString::fromLocal8Bit(monitor.readAllStandardOutput() + monitor.readAllStandardError());
         QCOMPARE(monitor.exitCode(), exitCode);
         QVERIFY2(output.contains(QRegularExpression(expected)), qPrintable(output));
+    }
+
+    // Which attached HID devices are keypads is told by their USB ids, read from sysfs: a
+    // touchpad, a keyboard or a headset has hidraw nodes too, and a keypad of a model this
+    // edition does not support is no keypad here either.
+    void attachedKeypadsAreToldByTheirIds_data()
+    {
+        QTest::addColumn<QStringList>("devices");  // "<hidraw node>|<uevent>" each
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("expected"); // the lines, in order
+
+        const QPair<quint32, quint32> keypad = DeviceDatasheet::getDeviceVpidByUUID(QStringLiteral("Xamon49E"));
+        const QPair<quint32, quint32> foreign = DeviceDatasheet::getDeviceVpidByUUID(QStringLiteral("Vahem247"));
+        // As the kernel writes it: upper-case hexadecimal, the bus first (0x18 is I2C).
+        auto uevent = [](int bus, quint32 vid, quint32 pid, const QString &name, const QString &serial) {
+            const QString hidId = QStringLiteral("%1:%2:%3")
+                                      .arg(bus, 4, 16, QLatin1Char('0'))
+                                      .arg(vid, 8, 16, QLatin1Char('0'))
+                                      .arg(pid, 8, 16, QLatin1Char('0'))
+                                      .toUpper();
+            return QStringLiteral("DRIVER=hid-generic\nHID_ID=%1\nHID_NAME=%2\nHID_UNIQ=%3\n").arg(hidId, name, serial);
+        };
+        auto id = [](quint32 vid, quint32 pid) {
+            return QStringLiteral("%1:%2").arg(vid, 4, 16, QLatin1Char('0')).arg(pid, 4, 16, QLatin1Char('0'));
+        };
+        const QString touchpad = QStringLiteral("hidraw0|") + uevent(0x18, 0x2a7d, 0x0c5e, "Laptop Touchpad", "");
+        const QString keyboard = QStringLiteral("hidraw1|") + uevent(3, 0x2a7d, 0x0b01, "Desk Keyboard", "");
+        const QString headset = QStringLiteral("hidraw4|") + uevent(3, 0x2a7d, 0x0d07, "Desk Headset", "");
+        const QString other = QStringLiteral("hidraw5|")
+                              + uevent(3, foreign.first, foreign.second, "Foreign Keypad", "FK000001");
+        // A keypad has one node per interface; it is one keypad.
+        const QStringList keypadNodes{
+            QStringLiteral("hidraw2|") + uevent(3, keypad.first, keypad.second, "Keypad", "KP000001"),
+            QStringLiteral("hidraw3|") + uevent(3, keypad.first, keypad.second, "Keypad", "KP000001")};
+        const QString notKeypad = QStringLiteral("not a keypad of this edition: ");
+
+        QTest::newRow("a touchpad and a keypad")
+            << (QStringList{touchpad} + keypadNodes) << 0
+            << QStringList{notKeypad + QStringLiteral("Laptop Touchpad (id 2a7d:0c5e, /dev/hidraw0)"),
+                           QStringLiteral("keypad: %1 (id %2, /dev/hidraw2, /dev/hidraw3)")
+                               .arg(KXCoreConfiguration::getDeviceShownName(QStringLiteral("Xamon49E"),
+                                                                             QStringLiteral("KP000001")),
+                                    id(keypad.first, keypad.second))};
+        QTest::newRow("no keypad among them")
+            << QStringList{touchpad, keyboard, headset, other} << 3
+            << QStringList{notKeypad + QStringLiteral("Laptop Touchpad (id 2a7d:0c5e, /dev/hidraw0)"),
+                           notKeypad + QStringLiteral("Desk Keyboard (id 2a7d:0b01, /dev/hidraw1)"),
+                           notKeypad + QStringLiteral("Desk Headset (id 2a7d:0d07, /dev/hidraw4)"),
+                           notKeypad + QStringLiteral("Foreign Keypad (id %1, /dev/hidraw5)")
+                                           .arg(id(foreign.first, foreign.second))};
+        QTest::newRow("no HID device") << QStringList{} << 3 << QStringList{QStringLiteral("no HID devices")};
+    }
+
+    void attachedKeypadsAreToldByTheirIds()
+    {
+        QFETCH(QStringList, devices);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, expected);
+        // The foreign keypad's model is one this edition does not take.
+        QVERIFY(!KXCoreConfiguration::isSupportThisDevice(KXCoreConfiguration::getDeviceInfoName(QStringLiteral("Vahem247"))));
+
+        QTemporaryDir sysfs;
+        QVERIFY(sysfs.isValid());
+        QVERIFY(QDir().mkpath(sysfs.filePath(QStringLiteral("class/hidraw"))));
+        for (const QString &device : devices) {
+            const QStringList parts = device.split(QLatin1Char('|'));
+            KXTest::writeFile(sysfs.filePath(QStringLiteral("class/hidraw/%1/device/uevent").arg(parts.at(0))),
+                              parts.at(1).toUtf8());
+        }
+        QProcess monitor;
+        startMonitor(monitor, {QStringLiteral("--keypads"), QStringLiteral("--sysfs"), sysfs.path()});
+        QVERIFY(monitor.waitForFinished(KXTest::waitLimitMs));
+        const QString output = QString::fromLocal8Bit(monitor.readAllStandardOutput() + monitor.readAllStandardError());
+        QCOMPARE(output.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+        QCOMPARE(monitor.exitCode(), exitCode);
     }
 };
 

@@ -2,6 +2,12 @@
 //
 //   kxdevicemonitor [--list] [--vid ID] [--pid ID] [--serial TEXT] [--usage-page N] [--usage N]
 //                   [--seconds N]
+//   kxdevicemonitor --keypads [--sysfs DIR]
+//
+// With --keypads it only tells which of the system's HID devices are keypads this edition
+// supports, by their USB ids (read from sysfs, so no device is opened and no permission is
+// needed): one line "keypad: <name> (...)" each, and "not a keypad of this edition: ..." for
+// every other HID device (touchpads, keyboards, headsets). Exit status 0 with a keypad, 3 without.
 //
 // Lists every HID interface the device library finds (virtual keypads from
 // KEXORA_VIRTUAL_DEVICES and USB HID devices), then opens one and logs every key event, every
@@ -12,10 +18,13 @@
 //
 // Exit status: 0 ended by signal or time, 1 the device did not open, 2 usage error.
 
+#include "app/kexoradevicerules.h"
 #include "edition/devicedatasheet.h"
+#include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxdevicemonitor.h"
 #include "kxlibrary/kxmodelfacts.h"
+#include "kxlibrary/kxudevmonitor.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -23,6 +32,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -129,6 +139,50 @@ void printList(const QList<QJsonObject> &records)
                            record.value(QStringLiteral("ProductString")).toString(),
                            record.value(QStringLiteral("Path")).toString()));
     }
+}
+
+// One HID device of the system with its hidraw nodes (a device has one per interface).
+struct AttachedDevice
+{
+    KXHidIdentity identity;
+    QString name;
+    QStringList nodes;
+};
+
+constexpr int kNoKeypadAttached = 3;
+
+// Tells the keypads this edition supports among the system's HID devices; the exit status.
+int listAttachedKeypads(const QString &sysfsRoot)
+{
+    QList<AttachedDevice> devices;
+    for (const KXHidrawNode &node : kxReadHidrawNodes(sysfsRoot + QStringLiteral("/class/hidraw"))) {
+        auto same = std::find_if(devices.begin(), devices.end(),
+                                 [&](const AttachedDevice &device) { return device.identity == node.identity; });
+        if (same == devices.end())
+            same = devices.insert(devices.end(), AttachedDevice{node.identity, node.name, {}});
+        same->nodes.append(QStringLiteral("/dev/") + node.node);
+    }
+    bool anyKeypad = false;
+    for (const AttachedDevice &device : std::as_const(devices)) {
+        const int vendorId = device.identity.vendorId;
+        const int productId = device.identity.productId;
+        const QString where = QStringLiteral("id %1:%2, %3")
+                                  .arg(vendorId, 4, 16, QLatin1Char('0'))
+                                  .arg(productId, 4, 16, QLatin1Char('0'))
+                                  .arg(device.nodes.join(QStringLiteral(", ")));
+        if (KexoraDeviceRules::isSupportedModel(vendorId, productId)) {
+            anyKeypad = true;
+            const QString model = KXCoreConfiguration::getDeviceByVidPid(vendorId, productId);
+            writeLine(QStringLiteral("keypad: %1 (%2)")
+                          .arg(KXCoreConfiguration::getDeviceShownName(model, device.identity.serialNumber), where));
+        } else {
+            const QString name = device.name.isEmpty() ? QStringLiteral("unnamed device") : device.name;
+            writeLine(QStringLiteral("not a keypad of this edition: %1 (%2)").arg(name, where));
+        }
+    }
+    if (devices.isEmpty())
+        writeLine(QStringLiteral("no HID devices"));
+    return anyKeypad ? 0 : kNoKeypadAttached;
 }
 
 // Which interface to watch; -1 and an empty serial match anything.
@@ -339,7 +393,10 @@ void printUsage(FILE *stream)
 {
     std::fputs("usage: kxdevicemonitor [--list] [--vid ID] [--pid ID] [--serial TEXT]\n"
                "                       [--usage-page N] [--usage N] [--seconds N]\n"
+               "       kxdevicemonitor --keypads [--sysfs DIR]\n"
                "  --list        list the connected devices and end\n"
+               "  --keypads     tell which HID devices are keypads this edition supports (exit\n"
+               "                status 0), or that none is (3), and end; --sysfs reads another tree\n"
                "  --vid, --pid  USB vendor and product id (hexadecimal, \"0x\" optional)\n"
                "  --serial      serial number of the device to open\n"
                "  --usage-page, --usage  HID interface to open (hexadecimal)\n"
@@ -364,6 +421,8 @@ bool parseHex(const QString &text, int *value)
 struct Options
 {
     bool listOnly = false;
+    bool keypadsOnly = false;
+    QString sysfsRoot = QStringLiteral("/sys");
     Selection wanted;
     int seconds = 0;
 };
@@ -375,6 +434,10 @@ QString parseArguments(QStringList arguments, Options *options)
         const QString option = arguments.takeFirst();
         if (option == QLatin1String("--list")) {
             options->listOnly = true;
+            continue;
+        }
+        if (option == QLatin1String("--keypads")) {
+            options->keypadsOnly = true;
             continue;
         }
         if (arguments.isEmpty())
@@ -394,6 +457,8 @@ QString parseArguments(QStringList arguments, Options *options)
                 return QStringLiteral("%1 takes a hexadecimal number 0..ffff, not \"%2\"").arg(option, value);
         } else if (option == QLatin1String("--serial")) {
             options->wanted.serialNumber = value;
+        } else if (option == QLatin1String("--sysfs")) {
+            options->sysfsRoot = value;
         } else if (option == QLatin1String("--seconds")) {
             bool ok = false;
             options->seconds = value.toInt(&ok);
@@ -424,6 +489,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     qInstallMessageHandler(logHandler);
+    if (options.keypadsOnly)
+        return listAttachedKeypads(options.sysfsRoot);
 
     // Enumeration also starts the virtual keypads' control socket and the USB hot-plug watch.
     const QList<QJsonObject> records = KXDevice::getAllConnectedDevices();
