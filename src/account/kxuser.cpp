@@ -19,7 +19,6 @@
 #include <QJsonDocument>
 #include <QMetaMethod>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QWebSocket>
@@ -96,7 +95,7 @@ QString KXUser::decipheredToken(const QString &token)
 
 void KXUser::initUser()
 {
-    QSettings native;
+    KXNativeSettings native;
     if (!native.contains(QStringLiteral("KXW")))
         native.setValue(QStringLiteral("KXW"), installationIdentifier());
     if (!native.contains(QStringLiteral("KXW_timestamp")))

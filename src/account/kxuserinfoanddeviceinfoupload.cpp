@@ -9,7 +9,6 @@
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSettings>
 #include <QTimer>
 
 namespace {
@@ -45,7 +44,7 @@ KXUserInfoAndDeviceInfoUpload::~KXUserInfoAndDeviceInfoUpload()
 
 void KXUserInfoAndDeviceInfoUpload::setConsent(bool agreed)
 {
-    QSettings settings;
+    KXNativeSettings settings;
     settings.setValue(consentKey(), agreed ? QStringLiteral("Agree") : QStringLiteral("Disagree"));
     settings.sync();
     instance()->m_consent = agreed;
@@ -53,12 +52,12 @@ void KXUserInfoAndDeviceInfoUpload::setConsent(bool agreed)
 
 bool KXUserInfoAndDeviceInfoUpload::consentAnswered()
 {
-    return QSettings().contains(consentKey());
+    return KXNativeSettings().contains(consentKey());
 }
 
 bool KXUserInfoAndDeviceInfoUpload::storedConsent()
 {
-    return QSettings().value(consentKey()).toString() == QLatin1String("Agree");
+    return KXNativeSettings().value(consentKey()).toString() == QLatin1String("Agree");
 }
 
 QString KXUserInfoAndDeviceInfoUpload::pidVid(int productId, int vendorId)

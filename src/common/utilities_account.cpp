@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QJsonDocument>
-#include <QSettings>
 
 namespace Utilities {
 
@@ -76,17 +75,14 @@ void saveUserToken(const QString &token)
 {
     const QString filled = filler(tokenFillerLength) + token + filler(tokenFillerLength);
     const QString cipher = QtAESHandler::encryptECB(filled, getAccountRecordKey());
-    QSettings settings;
-    // The store holds a secret: it is its owner's only before the secret is written.
-    preparePrivateFile(settings.fileName());
+    KXNativeSettings settings;
     settings.setValue(QLatin1String(tokenKey), cipher.toUtf8());
     settings.sync();
-    QFile::setPermissions(settings.fileName(), ownerOnly);
 }
 
 QString getUserToken()
 {
-    const QSettings settings;
+    const KXNativeSettings settings;
     const QByteArray stored = settings.value(QLatin1String(tokenKey)).toByteArray();
     if (stored.isEmpty())
         return QString();

@@ -126,6 +126,11 @@ bool keepKexoraConfigFileAsGood()
 
 } // namespace Utilities
 
+KXNativeSettings::KXNativeSettings()
+{
+    Utilities::preparePrivateFile(fileName());
+}
+
 KXSettingsFileKeeper::KXSettingsFileKeeper(QObject *parent)
     : QObject(parent)
 {

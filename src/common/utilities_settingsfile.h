@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QSettings>
 #include <QString>
 
 class QFileSystemWatcher;
@@ -34,6 +35,16 @@ QString getKexoraConfigGoodCopyPath();
 bool preparePrivateFile(const QString &path);
 
 } // namespace Utilities
+
+// The platform's native settings store, placed by the organisation and application names
+// (~/.config/Brenwick/Kexora.conf): the sign-in token, the usage-report answer and the
+// installation's ids. They are the user's own, so the file is its owner's alone before anything
+// is written into it, and a file an older version left readable by others is narrowed.
+class KXNativeSettings : public QSettings
+{
+public:
+    KXNativeSettings();
+};
 
 // Keeps the last good copy of the settings file current while the program runs: after every
 // complete save of the file (the settings writer replaces it whole) the new file becomes the
