@@ -243,7 +243,8 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QStringList, expected);
         // The foreign keypad's model is one this edition does not take.
-        QVERIFY(!KXCoreConfiguration::isSupportThisDevice(KXCoreConfiguration::getDeviceInfoName(QStringLiteral("Vahem247"))));
+        const QString foreignName = KXCoreConfiguration::getDeviceInfoName(QStringLiteral("Vahem247"));
+        QVERIFY(!KXCoreConfiguration::isSupportThisDevice(foreignName));
 
         QTemporaryDir sysfs;
         QVERIFY(sysfs.isValid());
