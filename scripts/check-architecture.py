@@ -147,7 +147,8 @@ THREAD_BASE = re.compile(r'(?:^|[,:])\s*(?:(?:public|protected|private|virtual)\
 NOT_FUNCTIONS = {'if', 'for', 'while', 'switch', 'catch', 'return', 'sizeof', 'do', 'else', 'case', 'new',
                  'delete', 'throw', 'decltype', 'alignof', 'static_assert'}
 FUNCTION_HEAD = re.compile(r'^[\w:<>,*&~\s]*?(?<![\w:])((?:[A-Za-z_]\w*(?:<[^()]*?>)?::)*~?[A-Za-z_]\w*)\s*\(')
-CLASS_HEAD = re.compile(r'\b(?:class|struct|union)\s+(?:\w+\s+)*?((?:\w+::)*[A-Za-z_]\w*)\s*(?:final\s*)?(?::(?!:)(.*))?$')
+CLASS_HEAD = re.compile(r'\b(?:class|struct|union)\s+(?:\w+\s+)*?((?:\w+::)*[A-Za-z_]\w*)\s*(?:final\s*)?'
+                        r'(?::(?!:)(.*))?$')
 # Macro calls that end without a semicolon (Q_LOGGING_CATEGORY, Q_DECLARE_METATYPE) before a declaration.
 MACRO_CALLS = re.compile(r'^(?:[A-Z][A-Z0-9_]*\s*\((?:[^()]|\([^()]*\))*\)\s*)+')
 ACCESS = re.compile(r'^(?:(?:public|protected|private)(?:\s+(?:slots|Q_SLOTS))?\s*:|(?:signals|Q_SIGNALS)\s*:|'
