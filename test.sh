@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 
 bash scripts/install-deps.sh
 # Every include keeps to the layer order (the table in src/CMakeLists.txt) and the cells' door to
-# the plugin system; the code map's layer and service tables are the code's.
+# the plugin system; the code map's layer, service, thread and lock tables are the code's.
 bash scripts/check-layers.sh
 python3 scripts/check-architecture.py
 cmake -S . -B build -G Ninja -DBUILD_TESTING=ON

@@ -7,6 +7,11 @@
   KXServices::get<I>() or provides with KXServices::provide<I>(): the header that declares it, the
   folders that ask for it and the files that provide it, exactly; an interface that is asked for
   and provided nowhere is a fault of its own.
+- The tables under "Thread starts" and "Locks" name every thread that src/ and platform/ start and
+  every lock they declare outside a function's own stack, each by the function or class that
+  holds it and its file, and nothing else. A thread start is a QThread::create, std::thread,
+  QtConcurrent::run, a start on the global thread pool, a new QThread or QThread object, or a
+  class made from QThread; a lock is a mutex, read-write lock, semaphore or wait condition.
 
 Prints one line per disagreement and exits 1; exits 0 when the page and the code agree.
 Usage: check-architecture.py [<root>]   (the folder holding src/ and docs/)
@@ -128,6 +133,157 @@ def check_services(lines):
             faults.append(f'src/: {interface} is asked for in {" ".join(sorted(asked[interface]))} and provided nowhere')
 
 
+LOCK_TYPES = ('QMutex|QRecursiveMutex|QReadWriteLock|QSemaphore|QWaitCondition|QBasicMutex|std::mutex|'
+              'std::recursive_mutex|std::timed_mutex|std::recursive_timed_mutex|std::shared_mutex|'
+              'std::shared_timed_mutex|std::condition_variable_any|std::condition_variable|'
+              'std::counting_semaphore|std::binary_semaphore')
+# A declaration statement of one or more locks (a parameter, reference or pointer is none).
+LOCK_DECLARATION = re.compile(r'^(?:(?:static|mutable|inline|thread_local)\s+)*(?:' + LOCK_TYPES + r')(?:<[^<>]*>)?\s+'
+                              r'([\w:]+(?:\s*\[[^\]]*\])?(?:\s*,\s*\w+)*)\s*(?:\{\s*\}|\(\s*\)|=.*)?$')
+THREAD_START = re.compile(r'QThread::create\s*\(|std::j?thread\b\s*(?:\w+\s*)?[({]|QtConcurrent::run\s*\(|'
+                          r'QThreadPool::globalInstance\s*\(\s*\)\s*->\s*(?:start|tryStart)\s*\(|'
+                          r'\bnew\s+QThread\b(?!::)|std::async\s*\(|^QThread\s+\w+\s*(?:;|$|\{|\()')
+THREAD_BASE = re.compile(r'(?:^|[,:])\s*(?:(?:public|protected|private|virtual)\s+)*QThread\b(?!::)')
+NOT_FUNCTIONS = {'if', 'for', 'while', 'switch', 'catch', 'return', 'sizeof', 'do', 'else', 'case', 'new',
+                 'delete', 'throw', 'decltype', 'alignof', 'static_assert'}
+FUNCTION_HEAD = re.compile(r'^[\w:<>,*&~\s]*?(?<![\w:])((?:[A-Za-z_]\w*(?:<[^()]*?>)?::)*~?[A-Za-z_]\w*)\s*\(')
+CLASS_HEAD = re.compile(r'\b(?:class|struct|union)\s+(?:\w+\s+)*?((?:\w+::)*[A-Za-z_]\w*)\s*(?:final\s*)?'
+                        r'(?::(?!:)(.*))?$')
+# Macro calls that end without a semicolon (Q_LOGGING_CATEGORY, Q_DECLARE_METATYPE) before a declaration.
+MACRO_CALLS = re.compile(r'^(?:[A-Z][A-Z0-9_]*\s*\((?:[^()]|\([^()]*\))*\)\s*)+')
+ACCESS = re.compile(r'^(?:(?:public|protected|private)(?:\s+(?:slots|Q_SLOTS))?\s*:|(?:signals|Q_SIGNALS)\s*:|'
+                    r'Q_OBJECT\b|Q_GADGET\b|\s)+')
+
+
+def without_comments(text):
+    """The source with comments removed and string and character literals emptied, lines kept."""
+    out, i, n = [], 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith('//', i):
+            end = text.find('\n', i)
+            i = n if end < 0 else end
+        elif text.startswith('/*', i):
+            end = text.find('*/', i + 2)
+            end = n if end < 0 else end + 2
+            out.append('\n' * text.count('\n', i, end))
+            i = end
+        elif text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == '_')) \
+                and re.match(r'R"([^(\s]*)\(', text[i:]):
+            delimiter = re.match(r'R"([^(\s]*)\(', text[i:]).group(1)
+            end = text.find(')' + delimiter + '"', i)
+            end = n if end < 0 else end + len(delimiter) + 2
+            out.append('""' + '\n' * text.count('\n', i, end))
+            i = end
+        elif c in '"\'' and not (c == "'" and 0 < i < n - 1 and text[i - 1].isalnum() and text[i + 1].isalnum()):
+            end = i + 1
+            while end < n and text[end] not in (c, '\n'):
+                end += 2 if text[end] == '\\' else 1
+            out.append(c + c)
+            i = end + 1
+        else:
+            out.append(c)
+            i += 1
+    return ''.join(out)
+
+
+def threads_and_locks(path):
+    """The thread starts of one file as (holder, line) and its locks as (holder, name, line): the
+    holder names the classes and functions around them (not the namespaces), empty at namespace
+    scope, as "Outer::Inner::function"."""
+    with open(os.path.join(ROOT, path), encoding='utf-8', errors='replace') as source:
+        text = without_comments(source.read())
+    text = '\n'.join('' if line.lstrip().startswith('#') else line for line in text.split('\n'))
+    starts, locks, scopes = [], [], []
+    begin, line = 0, 1
+
+    def holder():
+        return '::'.join(name for kind, name in scopes if kind in ('class', 'function'))
+
+    for at, c in enumerate(text):
+        if c == '\n':
+            line += 1
+        if c not in '{};':
+            continue
+        raw = text[begin:at]
+        where = line - raw.lstrip().count('\n') if raw.strip() else line
+        statement = MACRO_CALLS.sub('', ACCESS.sub('', ' '.join(raw.split())))
+        begin = at + 1
+        if THREAD_START.search(statement):
+            starts.append((holder(), where))
+        declared = LOCK_DECLARATION.match(statement)
+        if declared and c != '{':
+            for name in declared.group(1).split(','):
+                name = re.sub(r'\[.*', '', name).strip()
+                if '::' not in name:  # else the definition of a static member declared in its class
+                    locks.append((holder(), name, where))
+        if c == '}':
+            if scopes:
+                scopes.pop()
+            continue
+        if c == ';':
+            continue
+        kind, name = 'block', ''
+        head = CLASS_HEAD.search(statement)
+        function = FUNCTION_HEAD.match(statement)
+        if re.match(r'(?:inline\s+)?namespace\b|extern\b|enum\b', statement):
+            pass
+        elif head and '(' not in statement and '=' not in statement:
+            kind, name = 'class', head.group(1)
+            if head.group(2) and THREAD_BASE.search(':' + head.group(2)):
+                starts.append(('::'.join([holder(), name]).lstrip(':'), where))
+        elif function and statement.count('(') == statement.count(')') \
+                and function.group(1).split('::')[-1] not in NOT_FUNCTIONS and '=' not in statement[:function.start(1)]:
+            kind, name = 'function', function.group(1)
+        scopes.append((kind, name))
+    return starts, locks
+
+
+def code_threads_and_locks():
+    starts, locks = {}, {}
+    for top in ('src', 'platform'):
+        for folder, _, files in os.walk(os.path.join(ROOT, top)):
+            for name in sorted(files):
+                if not name.endswith(('.h', '.cpp')):
+                    continue
+                path = os.path.relpath(os.path.join(folder, name), ROOT)
+                found_starts, found_locks = threads_and_locks(path)
+                for holder, line in found_starts:
+                    starts.setdefault((path, holder), line)
+                for holder, lock, line in found_locks:
+                    locks.setdefault((path, f'{holder}::{lock}' if holder else lock), line)
+    return starts, locks
+
+
+def named_rows(lines, heading):
+    """The (name, file) of each row of a table: its first two cells' first names."""
+    rows = []
+    for row in page_table(lines, heading):
+        names = [NAME.findall(cell) for cell in row] + [[]] * 2
+        if names[0]:
+            rows.append((names[0][0].replace('()', ''), names[1][0] if names[1] else ''))
+    return rows
+
+
+def check_threads(lines):
+    starts, locks = code_threads_and_locks()
+    for heading, found, what in (('Thread starts', starts, 'starts no thread there'),
+                                 ('Locks', locks, 'declares no such lock')):
+        shown = set()
+        for name, path in named_rows(lines, heading):
+            shown.add((path, name))
+            if (path, name) not in found:
+                faults.append(f'docs/ARCHITECTURE.md: "{heading}" names {name} in {path or "no file"}, which {what}')
+        for (path, name), line in sorted(found.items()):
+            if (path, name) in shown:
+                continue
+            if heading == 'Locks':
+                faults.append(f'{path}:{line}: the lock {name} is not named under "Locks" of docs/ARCHITECTURE.md')
+            else:
+                faults.append(f'{path}:{line}: a thread started in {name or "the file scope"}, which "Thread starts" '
+                              f'of docs/ARCHITECTURE.md does not name')
+
+
 def main():
     try:
         with open(PAGE, encoding='utf-8') as page:
@@ -137,12 +293,13 @@ def main():
         return 2
     check_layers(lines)
     check_services(lines)
+    check_threads(lines)
     for fault in faults:
         print(fault)
     if faults:
         print('check-architecture: docs/ARCHITECTURE.md and the code disagree', file=sys.stderr)
         return 1
-    print('check-architecture: the layer and service tables of docs/ARCHITECTURE.md are the code\'s')
+    print('check-architecture: the layer, service, thread and lock tables of docs/ARCHITECTURE.md are the code\'s')
     return 0
 
 

@@ -5,6 +5,8 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config lld
+  # The formatter that scripts/check-format.sh holds the code to, by its major version.
+  clang-format-14
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev
   qt6-websockets-dev qt6-multimedia-dev qt6-5compat-dev qt6-webengine-dev qt6-webchannel-dev
   qt6-networkauth-dev qt6-image-formats-plugins qt6-l10n-tools qt6-tools-dev-tools

@@ -18,6 +18,7 @@ const QHash<quint8, QString> &keyNames()
 {
     static const QHash<quint8, QString> names = [] {
         QHash<quint8, QString> table;
+        // clang-format off
         const struct { quint8 code; const char *name; } entries[] = {
             {0, "A"}, {1, "S"}, {2, "D"}, {3, "F"}, {4, "H"}, {5, "G"}, {6, "Z"}, {7, "X"},
             {8, "C"}, {9, "V"}, {11, "B"}, {12, "Q"}, {13, "W"}, {14, "E"}, {15, "R"},
@@ -40,6 +41,7 @@ const QHash<quint8, QString> &keyNames()
             {120, "F2"}, {121, "PageDown"}, {122, "F1"}, {123, "Left"}, {124, "Right"},
             {125, "Down"}, {126, "Up"},
         };
+        // clang-format on
         for (const auto &entry : entries)
             table.insert(entry.code, QString::fromLatin1(entry.name));
         return table;

@@ -17,6 +17,7 @@ struct KeyEntry {
 };
 
 // The ANSI layout's codes in their order, then the keypad, the function and navigation keys.
+// clang-format off
 constexpr KeyEntry kKeys[] = {
     {0, XK_a}, {1, XK_s}, {2, XK_d}, {3, XK_f}, {4, XK_h}, {5, XK_g}, {6, XK_z}, {7, XK_x},
     {8, XK_c}, {9, XK_v}, {10, XK_section}, {11, XK_b}, {12, XK_q}, {13, XK_w}, {14, XK_e},
@@ -45,6 +46,7 @@ constexpr KeyEntry kKeys[] = {
     {176, XF86XK_AudioNext}, {177, XF86XK_AudioPrev}, {178, XF86XK_AudioStop},
     {179, XF86XK_AudioPlay},
 };
+// clang-format on
 
 const QHash<quint16, quint32> &forwardTable()
 {

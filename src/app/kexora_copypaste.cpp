@@ -4,6 +4,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/actiondragdata.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "common/utilities_json.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "profileui/draggablebutton.h"
@@ -22,7 +23,6 @@
 namespace {
 
 const QLatin1String kCopyRecord("kxCopyAction");
-const QLatin1String kBackToParent("com.brenwick.kexora.profile.backtoparent");
 
 // The keys of the shown view that look pressed, in the view's order.
 QList<KXActionCanvasLabel *> selectedKeys(const QList<KXActionCanvasLabel *> &keys)
@@ -60,7 +60,7 @@ void Kexora::keyPressEvent(QKeyEvent *event)
 void Kexora::deleteSelectedKeys()
 {
     for (KXActionCanvasLabel *key : selectedKeys(actionCanvasWidget->getCurrentDisplayActionCanvasLabel())) {
-        if (key->isTouchbarItem || key->record().getThisActionUUID() == kBackToParent)
+        if (key->isTouchbarItem || key->record().getThisActionUUID() == ActionKinds::kProfileBackToParent)
             continue;
         key->requestDeleteAction();
     }

@@ -679,11 +679,11 @@ QString englishLogLine(const QString &line)
 bool isNavigationAction(const QString &actionUUID, int cycleMode)
 {
     static const QSet<QString> onRelease{
-        QStringLiteral("com.brenwick.kexora.profile.backtoparent"),
-        QStringLiteral("com.brenwick.kexora.profile.openchild"),
-        QStringLiteral("com.brenwick.kexora.page.previous"),
-        QStringLiteral("com.brenwick.kexora.page.next"),
-        QStringLiteral("com.brenwick.kexora.page.goto"),
+        ActionKinds::kProfileBackToParent,
+        ActionKinds::kProfileOpenChild,
+        ActionKinds::kPagePrevious,
+        ActionKinds::kPageNext,
+        ActionKinds::kPageGoto,
         QString(ActionKinds::kRandom)};
     if (onRelease.contains(actionUUID))
         return true;

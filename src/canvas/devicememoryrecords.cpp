@@ -1,5 +1,6 @@
 #include "canvas/devicememoryrecords.h"
 
+#include "common/actionkindnames.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QDir>
@@ -28,10 +29,10 @@ QString folderPath(const QString &mainProfilePath, const QString &profileUUID)
 bool holdsStoredText(const ActionData &action)
 {
     static const QStringList textActions = {
-        QStringLiteral("com.brenwick.kexora.system.text"),
-        QStringLiteral("com.brenwick.kexora.hardware.system.text"),
-        QStringLiteral("com.brenwick.kexora.system.password"),
-        QStringLiteral("com.brenwick.kexora.hardware.system.password"),
+        ActionKinds::kText,
+        ActionKinds::kHardwareText,
+        ActionKinds::kPassword,
+        ActionKinds::kHardwarePassword,
     };
     return textActions.contains(action.UUID)
         && !action.Settings.value(QLatin1String("pastedText")).toString().isEmpty();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/actionkindnames.h"
 #include "profile/actiondata.h"
 #include "kxlibrary/imagestruct.h"
 
@@ -12,7 +13,7 @@
 namespace DeviceMemoryRecords {
 
 // The model that keeps a profile in its memory is ModelGroups::isProfileMemoryModel.
-inline constexpr char openFolderAction[] = "com.brenwick.kexora.profile.openchild";
+inline constexpr QLatin1String openFolderAction = ActionKinds::kProfileOpenChild;
 
 // The description of a key the device keeps beside its image: "Position", "Name", "Settings",
 // "State", "States" and "UUID" of the action.

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "common/actionkindnames.h"
+
 #include <QString>
 
 // What the knob value displays decide without widgets.
 namespace KnobValueDisplay {
 
-inline constexpr char brightnessAction[] = "com.brenwick.kexora.device.brightness";
-inline constexpr char microphoneAction[] = "com.brenwick.kexora.quickcontrol.microphone";
-inline constexpr char volumeAction[] = "com.brenwick.kexora.system.volume";
-inline constexpr char multimediaAction[] = "com.brenwick.kexora.system.multimedia";
+inline constexpr QLatin1String brightnessAction = ActionKinds::kBrightness;
+inline constexpr QLatin1String microphoneAction = ActionKinds::kMicrophone;
+inline constexpr QLatin1String volumeAction = ActionKinds::kVolume;
+inline constexpr QLatin1String multimediaAction = ActionKinds::kMultimedia;
 
 // The models whose knob cells draw their value themselves (a knob strip); they get no value text.
 bool isKnobStripModel(const QString &modelKey);

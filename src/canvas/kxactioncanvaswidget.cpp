@@ -2,6 +2,7 @@
 
 #include "canvas/canvasstyle.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -18,7 +19,7 @@ KXActionCanvasWidget *KXActionCanvasWidget::thisWidgetIntaface = nullptr;
 
 namespace {
 
-const QString soundboardActionUUID = QStringLiteral("com.brenwick.kexora.soundboard.playaudio");
+const QString soundboardActionUUID = ActionKinds::kPlayAudio;
 
 } // namespace
 

@@ -67,7 +67,7 @@ void KXActionCanvasWidget::onUpdateTmpDeviceBrightnessDisplay(KXDevice *device)
     const int value = getCurrentDisplayWidget() ? device->getBrightness() : -1;
     // The device's own cells: its model key together with its serial number.
     showValueText(getDeviceActionCanvasLabel(device->getCurrentDeviceUUID(), device->serialNumber()),
-                  QString::fromLatin1(KnobValueDisplay::brightnessAction), value);
+                  QString(KnobValueDisplay::brightnessAction), value);
 }
 
 void KXActionCanvasWidget::onUpdateActionMicrophoneDisplay(KXDevice *device)
@@ -76,7 +76,7 @@ void KXActionCanvasWidget::onUpdateActionMicrophoneDisplay(KXDevice *device)
         return;
     const int value = KXServices::get<MicrophoneLevel>().microphoneVolume();
     showValueText(getDeviceActionCanvasLabel(device->getCurrentDeviceUUID(), device->serialNumber()),
-                  QString::fromLatin1(KnobValueDisplay::microphoneAction), value);
+                  QString(KnobValueDisplay::microphoneAction), value);
 }
 
 void KXActionCanvasWidget::onUpdateKnobPressedDisplay(KXDevice *device)
@@ -107,8 +107,8 @@ void KXActionCanvasWidget::onUpdateActionProgressDisplay(KXDevice *device)
     if (!device || !KnobValueDisplay::isKnobStripModel(device->getCurrentDeviceUUID()))
         return;
     refreshStripValues(getDeviceActionCanvasLabel(device->getCurrentDeviceUUID(), device->serialNumber()),
-                       QString::fromLatin1(KnobValueDisplay::brightnessAction),
-                       QString::fromLatin1(KnobValueDisplay::microphoneAction));
+                       QString(KnobValueDisplay::brightnessAction),
+                       QString(KnobValueDisplay::microphoneAction));
 }
 
 void KXActionCanvasWidget::updateVolumeProgressbar(int unused)
@@ -123,6 +123,6 @@ void KXActionCanvasWidget::updateVolumeProgressbar2(KXDevice *device)
     if (!device || !KnobValueDisplay::isKnobStripModel(device->getCurrentDeviceUUID()))
         return;
     refreshStripValues(getDeviceActionCanvasLabel(device->getCurrentDeviceUUID(), device->serialNumber()),
-                       QString::fromLatin1(KnobValueDisplay::multimediaAction),
-                       QString::fromLatin1(KnobValueDisplay::volumeAction));
+                       QString(KnobValueDisplay::multimediaAction),
+                       QString(KnobValueDisplay::volumeAction));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/actionkindnames.h"
+
 #include <QAudioDevice>
 #include <QString>
 
@@ -7,7 +9,7 @@
 // after the edition's shift, and how a run chooses its player.
 namespace SoundboardRules {
 
-inline constexpr char playAudioAction[] = "com.brenwick.kexora.soundboard.playaudio";
+inline constexpr QLatin1String playAudioAction = ActionKinds::kPlayAudio;
 
 enum PlayMode { PlayOrStop = 0, PlayOrOverlap = 1, PlayOrReplay = 2, LoopOrStop = 3 };
 

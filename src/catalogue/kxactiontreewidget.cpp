@@ -2,6 +2,7 @@
 
 #include "catalogue/kxactiontreewidgetitemdelegate.h"
 #include "catalogue/kxsearchwidget.h"
+#include "common/actionkindnames.h"
 #include "common/actionkinds.h"
 #include "common/kxbundle.h"
 #include "common/languageutilities.h"
@@ -301,7 +302,7 @@ bool KXActionTreeWidget::loadPrivatePluginActions(QTreeWidgetItem *categoryItem,
             models = models.value_or(QStringList()) + modelsWithDefaultProfiles();
         if (models)
             row->setData(0, ModelsRole, *models);
-        if (uuid == QLatin1String("com.brenwick.kexora.quickcontrol.microphone")
+        if (uuid == ActionKinds::kMicrophone
             && categoryItem->data(0, NameRole).toString() == websiteCategory)
             row->setData(0, ModelsRole, CatalogueModels::microphoneSystemModels());
         categoryItem->addChild(row);

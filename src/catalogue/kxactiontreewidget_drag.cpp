@@ -5,6 +5,7 @@
 #include "catalogue/shownviewpages.h"
 #include "cell/actiondragdata.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "common/actionkinds.h"
 #include "common/kxservices.h"
 #include "common/languageutilities.h"
@@ -210,9 +211,9 @@ KXActionTreeWidget::Placement KXActionTreeWidget::placeOnFreeCell(const ActionDa
     const QList<KXActionCanvasLabel *> cells = canvas ? canvas->getCurrentDisplayActionCanvasLabel()
                                                       : QList<KXActionCanvasLabel *>();
     const QString uuid = actionData.UUID;
-    const bool pageMove = uuid == QLatin1String("com.brenwick.kexora.page.previous")
-        || uuid == QLatin1String("com.brenwick.kexora.page.next");
-    const bool rotate = uuid == QLatin1String("com.brenwick.kexora.profile.rotate");
+    const bool pageMove = uuid == ActionKinds::kPagePrevious
+        || uuid == ActionKinds::kPageNext;
+    const bool rotate = uuid == ActionKinds::kProfileRotate;
     KXProfileManager *store = KXProfileManager::instance();
     for (KXActionCanvasLabel *cell : cells) {
         if (!cell->record().getThisActionUUID().isEmpty() || !cell->record().getCurrentDevice())

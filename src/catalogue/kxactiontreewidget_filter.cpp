@@ -2,6 +2,7 @@
 
 #include "catalogue/kxsearchwidget.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "common/actionkinds.h"
 #include "common/languageutilities.h"
 #include "common/utilities_paths.h"
@@ -64,9 +65,9 @@ void KXActionTreeWidget::updatePluginsDisplay(const QString &modelKey)
         if (!controllerFits(action, currentController))
             return false;
         if (multiActionMode) {
-            if (variant != Variant::Search && action.UUID == QLatin1String("com.brenwick.kexora.system.hotkeySwitch"))
+            if (variant != Variant::Search && action.UUID == ActionKinds::kHotkeySwitch)
                 return false;
-            if (variant == Variant::Ordinary && action.UUID == QLatin1String("com.brenwick.kexora.page.change"))
+            if (variant == Variant::Ordinary && action.UUID == ActionKinds::kPageChange)
                 return false;
             if (!multiActionController.isEmpty() && !controllerFits(action, multiActionController))
                 return false;

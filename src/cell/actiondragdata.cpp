@@ -1,5 +1,6 @@
 #include "cell/actiondragdata.h"
 
+#include "common/actionkindnames.h"
 #include "common/utilities_files.h"
 #include "common/utilities_json.h"
 #include "kxlibrary/zipmanager.h"
@@ -108,12 +109,12 @@ void cellGoing(QObject *cell)
 
 namespace {
 
-const QString folderActionUUID = QStringLiteral("com.brenwick.kexora.profile.openchild");
+const QString folderActionUUID = ActionKinds::kProfileOpenChild;
 
 bool isPasswordAction(const QString &uuid)
 {
-    return uuid == QLatin1String("com.brenwick.kexora.system.password")
-        || uuid == QLatin1String("com.brenwick.kexora.hardware.system.password");
+    return uuid == ActionKinds::kPassword
+        || uuid == ActionKinds::kHardwarePassword;
 }
 
 } // namespace

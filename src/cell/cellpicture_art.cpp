@@ -1,6 +1,7 @@
 #include "cell/cellpicture.h"
 
 #include "cell/keyart.h"
+#include "common/actionkindnames.h"
 #include "kxlibrary/volumecontroller.h"
 #include "profile/kxprofilemanager.h"
 
@@ -8,8 +9,6 @@
 #include <QFile>
 
 namespace {
-
-const QLatin1String kPageChangeKind("com.brenwick.kexora.page.change");
 
 // "actionIdx" of a settings object: a whole number or a text holding one, else 0.
 int actionIndexOf(const QJsonObject &settings)
@@ -75,7 +74,7 @@ QString KXCellPicture::processImageFor(const QString &image, const QString &uuid
         inputs.mediaIndex = actionIndexOf(settings);
         inputs.brightnessIndex = inputs.mediaIndex;
         inputs.profileUUID = settings.value(QLatin1String("ProfileUUID")).toString();
-        if (uuid == kPageChangeKind) {
+        if (uuid == ActionKinds::kPageChange) {
             const QJsonArray pages =
                 KXProfileManager::instance()
                     ->getProfilePages(record().getCurrentMainProfileName(), record().getCurrentMainProfilePath())

@@ -25,7 +25,6 @@ using ActionKinds::kToggle;
 using ActionKinds::kWheel;
 using ActionKinds::kTrigger;
 using ActionKinds::kRoutine;
-const QLatin1String kOpenAppsKind("com.brenwick.kexora.system.openApps");
 const QLatin1String kImage("Image");
 const QLatin1String kStates("States");
 
@@ -206,7 +205,7 @@ QImage KXCellPicture::getThisImage(bool device)
     const QString pluginFolder = pluginFolderOf(uuid);
 
     bool routineStep = false;
-    if (uuid == kOpenAppsKind && reference.isEmpty()) {
+    if (uuid == ActionKinds::kOpenApps && reference.isEmpty()) {
         reference = launcherImage(record().subjectSettings());
         if (CellImageCompose::isReadableLocation(reference, readableFolders(pluginFolder)))
             picture = CellImageCompose::readPicture(reference);
@@ -396,7 +395,7 @@ void KXCellPicture::normaliseActionPictures()
         if (state < 0 || state >= states.size())
             return false;
         QString reference = stateImageAt(states, state);
-        if (isDataUri(reference) || (uuid == kOpenAppsKind && reference.isEmpty()))
+        if (isDataUri(reference) || (uuid == ActionKinds::kOpenApps && reference.isEmpty()))
             return false;
         const QString folder = pluginFolderOf(uuid);
         if (folder.isEmpty() || !QFileInfo(folder).isDir())

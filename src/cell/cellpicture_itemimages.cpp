@@ -14,7 +14,6 @@ namespace {
 
 using ActionKinds::kKnobGroup;
 using ActionKinds::kToggle;
-const QLatin1String kOpenAppsKind("com.brenwick.kexora.system.openApps");
 const QLatin1String kImage("Image");
 
 // The "Image" of state `state` of an item record; present tells whether the key exists.
@@ -82,7 +81,7 @@ QImage KXCellPicture::itemImage(int i, ItemImageKind kind, const QString &contro
         reference = changeDeviceImageFor(reference, uuid);
         reference = processImageFor(reference, uuid, settings, controllerKind);
 
-        if (reference.isEmpty() && uuid == kOpenAppsKind) {
+        if (reference.isEmpty() && uuid == ActionKinds::kOpenApps) {
             reference = QDir::toNativeSeparators(
                 settings.value(QLatin1String("applications")).toArray()
                     .at(settings.value(QLatin1String("appId")).toInt(0)).toObject()

@@ -1,5 +1,7 @@
 #include "cell/cellpicture.h"
 
+#include "common/actionkindnames.h"
+
 bool kxPersistedShowPageNumber(); // kxactioncanvaslabel.cpp
 
 void KXCellPicture::setTmpMotionGraphImage(const QImage &image)
@@ -23,7 +25,7 @@ void KXCellPicture::updatePageGotoCheckedState()
 
 void KXCellPicture::clearPageGotoAtionImages()
 {
-    if (record().getThisActionUUID() != QLatin1String("com.brenwick.kexora.page.goto"))
+    if (record().getThisActionUUID() != ActionKinds::kPageGoto)
         return;
     QMutexLocker locker(&motionGraphMutex);
     for (QByteArray &image : motionFrameCache.frameImages)
@@ -32,7 +34,7 @@ void KXCellPicture::clearPageGotoAtionImages()
 
 void KXCellPicture::setYouTubeViewersCounts(const QString &count)
 {
-    if (record().getThisActionUUID() != QLatin1String("com.brenwick.kexora.youtube.viewers"))
+    if (record().getThisActionUUID() != ActionKinds::kYouTubeViewers)
         return;
     record().setTmpDisplayStringUnannounced(count.isEmpty() ? QStringLiteral("0") : count);
     pictureHost.requestMotionStart();

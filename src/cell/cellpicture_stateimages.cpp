@@ -1,12 +1,12 @@
 #include "cell/cellpicture.h"
 
+#include "common/actionkindnames.h"
 #include "common/utilities_files.h"
 #include "devicemodel/modelgroups.h"
 #include "profile/kxprofilemanager.h"
 
 namespace {
 
-const QLatin1String kPageChangeKind("com.brenwick.kexora.page.change");
 const QLatin1String kStates("States");
 
 // The state a picture change applies to: "State" of the settings when they hold it (0 when it
@@ -109,7 +109,7 @@ void KXCellPicture::setImage(const QString &image)
     record().setThisStates(states);
     // A key's page change shows the same picture on every page of the cell's own profile (not
     // the current device's: the cell may belong to another connected device).
-    if (record().getThisActionUUID() == kPageChangeKind && record().getController() != QLatin1String("Knob") && record().getTriggerSlotIndex() == -1
+    if (record().getThisActionUUID() == ActionKinds::kPageChange && record().getController() != QLatin1String("Knob") && record().getTriggerSlotIndex() == -1
         && ModelGroups::isPageKeyModel(record().getCurrentDeviceUUID())) {
         const QJsonArray pages = store->getProfilePages(record().getCurrentMainProfileName(), record().getCurrentMainProfilePath())
                                      .value(QLatin1String("Pages"))

@@ -2,6 +2,7 @@
 
 #include "cell/cellimagecompose.h"
 #include "cell/titlelayout.h"
+#include "common/actionkindnames.h"
 #include "common/languageutilities.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/devicefamilies.h"
@@ -13,12 +14,6 @@
 #include <QPainter>
 
 namespace {
-
-const QLatin1String kPageIndicatorKind("com.brenwick.kexora.page.indicator");
-const QLatin1String kMultimediaKind("com.brenwick.kexora.system.multimedia");
-const QLatin1String kVolumeKind("com.brenwick.kexora.system.volume");
-const QLatin1String kBrightnessKind("com.brenwick.kexora.device.brightness");
-const QLatin1String kMicrophoneKind("com.brenwick.kexora.quickcontrol.microphone");
 
 QString noSoundServerText()
 {
@@ -125,7 +120,7 @@ TitleLayout::TitleInputs KXCellPicture::titleInputs(const TitleStyle &style)
     inputs.pluginText = record().getTmpDisplayString();
     inputs.pageNumberShown = record().isPageGotoChecked();
     inputs.pageIndex = record().getPageIndex();
-    if (inputs.actionType == kPageIndicatorKind)
+    if (inputs.actionType == ActionKinds::kPageIndicator)
         inputs.pageIndicatorText = TitleLayout::pageIndicatorText(
             KXProfileManager::instance()->getProfilePages(record().getCurrentMainProfileName(),
                                                           record().getCurrentMainProfilePath()));
@@ -144,7 +139,7 @@ void KXCellPicture::paintTitle(QImage &image, int itemIndex, bool outline)
         return;
     // The same picture with the same title comes out the same: a key picture composed again
     // (a refresh, a press, a page shown again) takes the titled picture made before.
-    const bool indicator = inputs.actionType == kPageIndicatorKind;
+    const bool indicator = inputs.actionType == ActionKinds::kPageIndicator;
     const QFont font = outlineFont(TitleLayout::titleFont(QFont(), style.family, style.pointSize, style.bold,
                                                           style.italic, style.underline));
     const TitleLayout::TitledPicture key{image.cacheKey(), image.dotsPerMeterX(), image.dotsPerMeterY(),
@@ -188,8 +183,8 @@ void KXCellPicture::drawTextToPixmap(QPixmap &pixmap, bool outline)
     if (title.isEmpty())
         return;
     QPainter painter(&pixmap);
-    const bool pageNumber = inputs.actionType == kPageIndicatorKind
-                            || inputs.actionType == QLatin1String("com.brenwick.kexora.page.goto");
+    const bool pageNumber = inputs.actionType == ActionKinds::kPageIndicator
+                            || inputs.actionType == ActionKinds::kPageGoto;
     paintTitleText(painter, pixmap.rect(), title,
                    pageNumber ? pageNumberStyle(style, painter.font(), pixmap.height()) : style, outline, true);
 }
@@ -213,7 +208,7 @@ void KXCellPicture::paintProgress(QImage &image, const QString &itemUuid,
     int value = 0;
     // A sound value is unknown when no sound server answers; the screen says so.
     QString unknown;
-    if (either(kMultimediaKind) || either(kVolumeKind)) {
+    if (either(ActionKinds::kMultimedia) || either(ActionKinds::kVolume)) {
         const QJsonValue index = settings.value(QLatin1String("actionIdx"));
         const int operation = index.isString() ? index.toString().toInt() : index.toInt(0);
         if (operation != 0 && operation != 18)
@@ -221,11 +216,11 @@ void KXCellPicture::paintProgress(QImage &image, const QString &itemUuid,
         VolumeController volume;
         value = volume.getLoudspeakerVolume();
         unknown = noSoundServerText();
-    } else if (either(kBrightnessKind) || current == kBrightnessKind) {
+    } else if (either(ActionKinds::kBrightness) || current == ActionKinds::kBrightness) {
         KXDevice *device = record().getCurrentDevice();
         value = Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), modelKey,
                                                device ? device->getSerialNumber() : QString());
-    } else if (either(kMicrophoneKind)) {
+    } else if (either(ActionKinds::kMicrophone)) {
         VolumeController volume;
         if (volume.isMicrophoneMute())
             return;

@@ -1,5 +1,6 @@
 #include "cell/cellrecord.h"
 
+#include "common/actionkindnames.h"
 #include "common/actionkinds.h"
 #include "common/languageutilities.h"
 #include "common/utilities_apps.h"
@@ -16,8 +17,6 @@
 
 
 namespace {
-
-const QLatin1String kMicrophoneKind("com.brenwick.kexora.quickcontrol.microphone");
 
 // Whether the greyscale twins of the installed applications' icons were made in this run.
 bool openAppsGreySettingsBuilt = false;
@@ -117,9 +116,9 @@ void KXCellRecord::applyNewActionDefaults(ActionData &record)
         record.Settings = settings;
     } else if (uuid == ActionKinds::kTrigger) {
         record.Actions = QJsonArray{QJsonObject(), QJsonObject(), QJsonObject()};
-    } else if (uuid == QLatin1String("com.brenwick.kexora.system.openApps")) {
+    } else if (uuid == ActionKinds::kOpenApps) {
         record.Settings = openApplicationsSettings();
-    } else if (uuid == QLatin1String("com.brenwick.kexora.profile.openchild")) {
+    } else if (uuid == ActionKinds::kProfileOpenChild) {
         record.Settings = openFolderSettings(record.Settings);
     }
     // The carousel keeps its record; its timer is prepared once it is placed (AddAction).
@@ -198,7 +197,7 @@ QJsonArray KXCellRecord::migrateNewActionStates(const QJsonArray &states, const 
 {
     QString knobImage;
     if (ModelGroups::isZatrek77KnobImageModel(modelKey) && controllerKind == QLatin1String("Knob")) {
-        if (uuid == kMicrophoneKind)
+        if (uuid == ActionKinds::kMicrophone)
             knobImage = QStringLiteral("Images/Zatrek77_micUnmuteDefaultAction.png");
         else if (uuid == ActionKinds::kHotkey)
             knobImage = QStringLiteral("Images/Zatrek77_btn_custom_trigger_hotkey");

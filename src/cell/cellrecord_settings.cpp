@@ -1,5 +1,6 @@
 #include "cell/cellrecord.h"
 
+#include "common/actionkindnames.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 
 namespace {
@@ -67,9 +68,9 @@ QJsonObject KXCellRecord::hotkeyItem(int keyCode)
 
 bool KXCellRecord::isMacKeyedHotkeyKind(const QString &uuid)
 {
-    return uuid.startsWith(QLatin1String("com.brenwick.kexora.hotkey"))
-           || uuid.startsWith(QLatin1String("com.velmora.kexora.knob.hotkey"))
-           || uuid.startsWith(QLatin1String("com.brenwick.kexora.super.hotkey"));
+    return uuid.startsWith(ActionKinds::kHotkeyFamily)
+           || uuid.startsWith(ActionKinds::kKnobHotkeyFamily)
+           || uuid.startsWith(ActionKinds::kSuperHotkeyFamily);
 }
 
 QString KXCellRecord::getWebActionUrl() const
@@ -282,7 +283,7 @@ void KXCellRecord::resetHotkeyActionSettings(int entry)
     settings.insert(QStringLiteral("Coalesce"), true);
     QJsonArray entries{emptyHotkeyEntry(), emptyHotkeyEntry(), emptyHotkeyEntry()};
     if (controller == QLatin1String("Knob")
-        || getActionUUID() == QLatin1String("com.brenwick.kexora.system.hotkeySwitch")) {
+        || getActionUUID() == ActionKinds::kHotkeySwitch) {
         const QJsonArray existing = settings.value(QLatin1String("Hotkeys")).toArray();
         for (int i = 0; i < 3 && i < existing.size(); ++i)
             entries.replace(i, existing.at(i));

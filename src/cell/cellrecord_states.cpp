@@ -1,11 +1,11 @@
 #include "cell/cellrecord.h"
 
+#include "common/actionkindnames.h"
 #include "common/utilities_language.h"
 
 namespace {
 
 const QLatin1String kProfileUUID("ProfileUUID");
-const QLatin1String kOpenFolderKind("com.brenwick.kexora.profile.openchild");
 
 } // namespace
 
@@ -48,7 +48,7 @@ void KXCellRecord::setSettings(const QJsonObject &settings)
         QJsonObject replacement = settings;
         // A folder key without its "ProfileUUID" would lose its folder for good: the folder
         // stays on disk, but nothing could open, copy or delete it any more.
-        if (actionData.UUID == kOpenFolderKind && !replacement.contains(kProfileUUID)
+        if (actionData.UUID == ActionKinds::kProfileOpenChild && !replacement.contains(kProfileUUID)
             && actionData.Settings.contains(kProfileUUID))
             replacement.insert(kProfileUUID, actionData.Settings.value(kProfileUUID));
         actionData.Settings = replacement;

@@ -3,6 +3,7 @@
 
 #include "cell/builtinactionexecutor.h"
 #include "cell/executionservices.h"
+#include "common/actionkindnames.h"
 #include "common/kxservices.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 #include "kxlibrary/simulatedkeyboardevent.h"
@@ -28,10 +29,10 @@ const char *const kModifierFlags[] = {"KeyCmd",   "RKeyCmd",   "KeyCtrl",   "RKe
                                       "KeyShift", "RKeyShift", "KeyOption", "RKeyOption"};
 const char *const kModifierSymbols[] = {"⌘", "R⌘", "⌃", "R⌃", "⇧", "R⇧", "⌥", "R⌥"};
 
-bool startsWithAny(const QString &uuid, std::initializer_list<const char *> prefixes)
+bool startsWithAny(const QString &uuid, std::initializer_list<QLatin1String> prefixes)
 {
-    for (const char *prefix : prefixes) {
-        if (uuid.startsWith(QLatin1String(prefix)))
+    for (const QLatin1String prefix : prefixes) {
+        if (uuid.startsWith(prefix))
             return true;
     }
     return false;
@@ -70,8 +71,8 @@ void sendCommand(KXDevice *device, const QByteArray &packet)
 QList<unsigned short> KXCellRunner::getHotkeyActionValues(const QString &uuid,
                                                                  const QJsonObject &settings, int index)
 {
-    const bool mac = startsWithAny(uuid, {"com.brenwick.kexora.hotkey", "com.velmora.kexora.knob.hotkey",
-                                          "com.brenwick.kexora.super.hotkey"});
+    const bool mac = startsWithAny(uuid, {ActionKinds::kHotkeyFamily, ActionKinds::kKnobHotkeyFamily,
+                                          ActionKinds::kSuperHotkeyFamily});
     return hotkeyList(settings, index, mac, mac);
 }
 
@@ -80,8 +81,8 @@ QList<unsigned short> KXCellRunner::getHotkeyActionValues(int index) const
     const QString uuid = record().getActionUUID();
     // A quick knob hotkey keeps its modifiers in the macOS fields and its key in the plain one.
     const bool quick = uuid.startsWith(QLatin1String("com.velmora.kexora.knob.quick.hotkey"));
-    const bool mac = quick || startsWithAny(uuid, {"com.brenwick.kexora.hotkey", "com.velmora.kexora.knob.hotkey",
-                                                   "com.brenwick.kexora.super.hotkey"});
+    const bool mac = quick || startsWithAny(uuid, {ActionKinds::kHotkeyFamily, ActionKinds::kKnobHotkeyFamily,
+                                                   ActionKinds::kSuperHotkeyFamily});
     return hotkeyList(record().subjectSettings(), index, mac, mac && !quick);
 }
 

@@ -30,23 +30,12 @@
 
 namespace {
 
-const QString kBrightness = QStringLiteral("com.brenwick.kexora.device.brightness");
 using ActionKinds::kHotkey;
-const QString kKnobHotkeyPrefix = QStringLiteral("com.velmora.kexora.knob.hotkey");
 const QString kQuickHotkeyPrefix = QStringLiteral("com.velmora.kexora.knob.quick.hotkey");
 using ActionKinds::kSuperHotkey;
-const QString kSuperHotkeyPrefix = QStringLiteral("com.brenwick.kexora.super.hotkey");
-const QString kMultimedia = QStringLiteral("com.brenwick.kexora.system.multimedia");
-const QString kVolume = QStringLiteral("com.brenwick.kexora.system.volume");
-const QString kMicrophone = QStringLiteral("com.brenwick.kexora.quickcontrol.microphone");
-const QString kPageChange = QStringLiteral("com.brenwick.kexora.page.change");
-const QString kProfileRotate = QStringLiteral("com.brenwick.kexora.profile.rotate");
 using ActionKinds::kKnobGroup;
 using ActionKinds::kWheel;
 using ActionKinds::kTrigger;
-const QString kTouchbarVolume = QStringLiteral("com.brenwick.kexora.touchbar.volume");
-const QString kTouchbarBrightness = QStringLiteral("com.brenwick.kexora.touchbar.screen.brightness");
-const QString kMouse = QStringLiteral("com.brenwick.kexora.mouse.event");
 const QLatin1String kIndex("Index");
 const QLatin1String kSecondaryScreen("SecondaryScreen");
 
@@ -89,21 +78,21 @@ void KXCellRunner::performActionKnob(KnobActionType type, bool releaseReported, 
     if (record().getController() != QLatin1String("Knob") || kind.isEmpty())
         return;
 
-    if (kind == kBrightness)
+    if (kind == ActionKinds::kBrightness)
         knobBrightness(type);
-    else if (kind == kHotkey || kind.startsWith(kKnobHotkeyPrefix) || kind.startsWith(kQuickHotkeyPrefix))
+    else if (kind == kHotkey || kind.startsWith(ActionKinds::kKnobHotkeyFamily) || kind.startsWith(kQuickHotkeyPrefix))
         knobHotkey(type, kind);
-    else if (kind == kSuperHotkey || kind.startsWith(kSuperHotkeyPrefix))
+    else if (kind == kSuperHotkey || kind.startsWith(ActionKinds::kSuperHotkeyFamily))
         knobSuperHotkey(type);
-    else if (kind == kMultimedia)
+    else if (kind == ActionKinds::kMultimedia)
         knobMultimedia(type);
-    else if (kind == kVolume)
+    else if (kind == ActionKinds::kVolume)
         knobVolume(type);
-    else if (kind == kMicrophone)
+    else if (kind == ActionKinds::kMicrophone)
         knobMicrophone(type);
-    else if (kind == kPageChange)
+    else if (kind == ActionKinds::kPageChange)
         knobPageChange(type);
-    else if (kind == kProfileRotate)
+    else if (kind == ActionKinds::kProfileRotate)
         knobProfileRotate(type);
     else if (kind == kKnobGroup)
         knobOperatingGroup(type, releaseReported, kind);
@@ -111,16 +100,16 @@ void KXCellRunner::performActionKnob(KnobActionType type, bool releaseReported, 
         knobActionWheel(type);
     else if (kind == kTrigger)
         knobActionTrigger(type);
-    else if (kind == kTouchbarVolume) {
+    else if (kind == ActionKinds::kTouchBarVolume) {
         TouchBarControl control;
         type == KXActionCanvasLabel::KnobPress ? control.mute() : type == KXActionCanvasLabel::KnobTurnIncrease ? control.volumeUp() : control.volumeDown();
-    } else if (kind == kTouchbarBrightness) {
+    } else if (kind == ActionKinds::kTouchBarScreenBrightness) {
         TouchBarControl control;
         if (type == KXActionCanvasLabel::KnobTurnIncrease)
             control.increaseScreenBrightness();
         else if (type == KXActionCanvasLabel::KnobTurnDecrease)
             control.decreaseScreenBrightness();
-    } else if (kind == kMouse)
+    } else if (kind == ActionKinds::kMouseEvent)
         knobMouse(type);
     else
         knobPlugin(type, releaseReported);

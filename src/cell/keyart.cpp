@@ -8,13 +8,7 @@ namespace KeyArt {
 
 namespace {
 
-const QLatin1String kMultimedia("com.brenwick.kexora.system.multimedia");
-const QLatin1String kBrightness("com.brenwick.kexora.device.brightness");
-const QLatin1String kPageChange("com.brenwick.kexora.page.change");
-const QLatin1String kVolume("com.brenwick.kexora.system.volume");
-const QLatin1String kProfileRotate("com.brenwick.kexora.profile.rotate");
 using ActionKinds::kHotkey;
-const QLatin1String kMicrophone("com.brenwick.kexora.quickcontrol.microphone");
 
 QString img(const char *name)
 {
@@ -175,15 +169,15 @@ QString switchProfileImage(const Context &cell, const QString &profileUUID)
 
 QString kindImage(const Context &cell, const QString &uuid, const KindInputs &inputs)
 {
-    if (uuid == kMultimedia)
+    if (uuid == ActionKinds::kMultimedia)
         return multimediaImage(cell, inputs.mediaIndex);
-    if (uuid == kBrightness)
+    if (uuid == ActionKinds::kBrightness)
         return brightnessImage(cell, inputs.brightnessIndex);
-    if (uuid == kPageChange)
+    if (uuid == ActionKinds::kPageChange)
         return pageChangeImage(cell, inputs.pagePosition);
-    if (uuid == kVolume)
+    if (uuid == ActionKinds::kVolume)
         return systemVolumeImage(cell);
-    if (uuid == kProfileRotate)
+    if (uuid == ActionKinds::kProfileRotate)
         return switchProfileImage(cell, inputs.profileUUID);
     return QString();
 }
@@ -205,18 +199,18 @@ QString knobImage(const Context &cell, const QString &uuid, const QString &image
     if (!cell.knob)
         return image;
     const bool builtIn = image.startsWith(QLatin1String("Images/"));
-    const bool muted = [&] { return uuid == kMicrophone && micMuted && micMuted(); }();
+    const bool muted = [&] { return uuid == ActionKinds::kMicrophone && micMuted && micMuted(); }();
     if (ModelGroups::isZatrek77ArtModel(cell.modelKey)) {
         if (uuid == kHotkey)
             return builtIn ? img("Zatrek77_btn_custom_trigger_hotkey") : image;
-        if (uuid == kMicrophone) {
+        if (uuid == ActionKinds::kMicrophone) {
             if (muted)
                 return img("Zatrek77_micUnmuteDefaultAction_off");
             return builtIn ? img("Zatrek77_micUnmuteDefaultAction") : image;
         }
         return image;
     }
-    if (family8(cell) && uuid == kMicrophone) {
+    if (family8(cell) && uuid == ActionKinds::kMicrophone) {
         if (muted)
             return img("Zatrek77Pro_micUnmuteDefaultAction_off");
         return builtIn ? img("Zatrek77Pro_micUnmuteDefaultAction") : image;

@@ -8,7 +8,6 @@
 
 namespace {
 
-const QLatin1String kPageChangeKind("com.brenwick.kexora.page.change");
 using ActionKinds::kCarousel;
 
 } // namespace
@@ -36,7 +35,7 @@ void KXActionCanvasLabel::AddAction(ActionData record)
     // A knob's page change acts on every page, so every page of the cell's own profile gets it
     // at the same place. The cell's profile, not the current device's: the cell may belong to
     // another connected device.
-    if (this->record().getThisActionUUID() == kPageChangeKind && this->record().getController() == QLatin1String("Knob") && this->record().getTriggerSlotIndex() == -1
+    if (this->record().getThisActionUUID() == ActionKinds::kPageChange && this->record().getController() == QLatin1String("Knob") && this->record().getTriggerSlotIndex() == -1
         && ModelGroups::isPageChangeFanOutModel(modelKey)) {
         const QJsonArray pages = store->getProfilePages(this->record().getCurrentMainProfileName(),
                                                         this->record().getCurrentMainProfilePath())

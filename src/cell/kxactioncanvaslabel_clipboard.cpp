@@ -22,8 +22,6 @@
 namespace {
 
 const QLatin1String kCopyRecord("kxCopyAction");
-const QLatin1String kBackToParent("com.brenwick.kexora.profile.backtoparent");
-const QLatin1String kOpenChild("com.brenwick.kexora.profile.openchild");
 using ActionKinds::kCarousel;
 // The model key of the device a record was copied from (several-cell form). A folder action
 // may only land on a device of the same model.
@@ -60,7 +58,7 @@ QMimeData *clipboardRecord()
 
 void KXActionCanvasLabel::keyPressEvent(QKeyEvent *event)
 {
-    if (record().getThisActionUUID() != kBackToParent && event->modifiers() == Qt::ControlModifier
+    if (record().getThisActionUUID() != ActionKinds::kProfileBackToParent && event->modifiers() == Qt::ControlModifier
         && record().getTriggerSlotIndex() != -1) {
         if (event->key() == Qt::Key_V)
             myPaste();
@@ -190,7 +188,7 @@ void KXActionCanvasLabel::myPaste()
     const QString sourceMain = clip->property("kxActionMainKXProfilePath").toString();
     const QString imageFile = clip->property("kxActionCustomImageFilePath").toString();
 
-    if (action.UUID == kOpenChild) {
+    if (action.UUID == ActionKinds::kProfileOpenChild) {
         if (record().getCurrentDeviceUUID() == QLatin1String("Kexora[Beprav205]")
             && record().getCurrentProfileName() != record().getCurrentMainProfileName()) {
             showPasteError("CanNotAddDir", "无法在当前位置添加文件夹操作！");
@@ -235,7 +233,7 @@ void KXActionCanvasLabel::myPaste()
 
 void KXActionCanvasLabel::copyAction()
 {
-    if (record().getThisActionUUID().isEmpty() || record().getThisActionUUID() == kBackToParent)
+    if (record().getThisActionUUID().isEmpty() || record().getThisActionUUID() == ActionKinds::kProfileBackToParent)
         return;
     if (record().getTriggerSlotIndex() != -1) {
         myCopy();
@@ -253,7 +251,7 @@ void KXActionCanvasLabel::copyAction()
 
 void KXActionCanvasLabel::pasteAction()
 {
-    if (record().getThisActionUUID() == kBackToParent)
+    if (record().getThisActionUUID() == ActionKinds::kProfileBackToParent)
         return;
     if (record().getTriggerSlotIndex() != -1) {
         myPaste();
@@ -310,7 +308,7 @@ bool KXActionCanvasLabel::MultiMyPaste(QMimeData *record, bool showInspector)
         return false;
     const QString sourceMain = record->property("kxActionMainKXProfilePath").toString();
 
-    if (action.UUID == kOpenChild) {
+    if (action.UUID == ActionKinds::kProfileOpenChild) {
         const QString modelKey = this->record().getCurrentDeviceUUID();
         if (modelKey == QLatin1String("Kexora[Beprav205]")) {
             if (this->record().getCurrentProfileName() != this->record().getCurrentMainProfileName()) {

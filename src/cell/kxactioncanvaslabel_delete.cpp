@@ -11,8 +11,6 @@
 
 namespace {
 
-const QLatin1String kOpenChild("com.brenwick.kexora.profile.openchild");
-const QLatin1String kPageChange("com.brenwick.kexora.page.change");
 using ActionKinds::kCarousel;
 
 } // namespace
@@ -52,14 +50,14 @@ void KXActionCanvasLabel::deleteAction()
     closePropertyInspectorConnection();
 
     KXProfileManager *store = KXProfileManager::instance();
-    if (record().getThisActionUUID() == kOpenChild)
+    if (record().getThisActionUUID() == ActionKinds::kProfileOpenChild)
         store->deleteFolderActionProfile(record().getThisSettings().value(QLatin1String("ProfileUUID")).toString(),
                                          record().getCurrentMainProfileName());
     if (record().getTriggerSlotIndex() == -1)
         store->onRemoveAction(record().getCurrentProfileName(), record().getCurrentProfilePath(), record().getColumn(), record().getRow());
 
     // A knob's page change stands on every page of the profile, so it leaves every page.
-    if (record().getThisActionUUID() == kPageChange && record().getController() == QLatin1String("Knob") && record().getTriggerSlotIndex() == -1
+    if (record().getThisActionUUID() == ActionKinds::kPageChange && record().getController() == QLatin1String("Knob") && record().getTriggerSlotIndex() == -1
         && ModelGroups::isPageChangeFanOutModel(record().getCurrentDeviceUUID())) {
         for (const auto &page : record().mainProfilePages())
             store->onRemoveAction(page.first, page.second, record().getColumn(), record().getRow());

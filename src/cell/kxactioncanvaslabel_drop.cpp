@@ -39,12 +39,8 @@ namespace {
 
 const QLatin1String kCatalogueDrag("kxAction");
 const QLatin1String kCellDrag("kxActionCanvasLabel");
-const QLatin1String kBackToParent("com.brenwick.kexora.profile.backtoparent");
-const QLatin1String kOpenChild("com.brenwick.kexora.profile.openchild");
-const QLatin1String kPageChange("com.brenwick.kexora.page.change");
 using ActionKinds::kCarousel;
 using ActionKinds::kRoutine;
-const QLatin1String kOpenApps("com.brenwick.kexora.system.openApps");
 const QLatin1String kKnob("Knob");
 const QLatin1String kKeypad("Keypad");
 
@@ -63,15 +59,15 @@ bool isStripRefusedKind(const QString &uuid)
 
 bool needsSeveralPages(const QString &uuid)
 {
-    return uuid == QLatin1String("com.brenwick.kexora.page.previous") || uuid == kPageChange
-           || uuid == QLatin1String("com.brenwick.kexora.page.next");
+    return uuid == ActionKinds::kPagePrevious || uuid == ActionKinds::kPageChange
+           || uuid == ActionKinds::kPageNext;
 }
 
 // The picture an action shows: the image of its current state, or for the open-applications
 // action the image of its chosen application.
 QString shownImageName(const ActionData &record)
 {
-    if (record.UUID == kOpenApps) {
+    if (record.UUID == ActionKinds::kOpenApps) {
         const int appId = record.Settings.value(QLatin1String("appId")).toInt();
         return record.Settings.value(QLatin1String("applications")).toArray().at(appId).toObject()
             .value(QLatin1String("image")).toString();
@@ -166,7 +162,7 @@ bool KXActionCanvasLabel::judgeDragEntry(const QMimeData *mimeData, QObject *sou
             pagesOk = store->getProfilePages(this->record().getCurrentMainProfileName(), this->record().getCurrentMainProfilePath())
                           .value(QLatin1String("Pages")).toArray().size() > 1;
         bool ruleOk = pagesOk;
-        if (record.UUID == QLatin1String("com.brenwick.kexora.profile.rotate"))
+        if (record.UUID == ActionKinds::kProfileRotate)
             ruleOk = pagesOk && store->displayedProfileCount >= 2;
         if (!ruleOk) {
             const QString title = translated("Tips", "提示");
@@ -260,7 +256,7 @@ bool KXActionCanvasLabel::handleDrop(const QMimeData *mimeData, QObject *source)
     const bool fromItself = source == this
                             || (mimeData && mimeData->parent() == this
                                 && mimeData->objectName() == kCellDrag);
-    if (fromItself || record().getThisActionUUID() == kBackToParent)
+    if (fromItself || record().getThisActionUUID() == ActionKinds::kProfileBackToParent)
         return false;
 
     if (KXDevice *device = record().getCurrentDevice(); device && device->isHidDeviceOpen())
@@ -307,7 +303,7 @@ void KXActionCanvasLabel::takeDownForReplacement(bool tellPlugin, bool removeIma
 
     const ActionData old = record().getActionData();
     record().forgetActionID();
-    if (old.UUID == kOpenChild)
+    if (old.UUID == ActionKinds::kProfileOpenChild)
         KXProfileManager::instance()->deleteFolderActionProfile(
             old.Settings.value(QLatin1String("ProfileUUID")).toString(), record().getCurrentMainProfileName());
     if (removeImages)
@@ -322,7 +318,7 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropCatalogueAction(const 
     record.ActionID = store->getTheUniqueActionID();
     const QString modelKey = this->record().getCurrentDeviceUUID();
 
-    if (record.UUID == kOpenChild && modelKey == QLatin1String("Kexora[Beprav205]")
+    if (record.UUID == ActionKinds::kProfileOpenChild && modelKey == QLatin1String("Kexora[Beprav205]")
         && this->record().getCurrentProfileName() != this->record().getCurrentMainProfileName()) {
         UiPrompts::error(nullptr, translated("Error", "错误"),
                          translated("CanNotAddDir", "无法在当前位置添加文件夹操作！"));
@@ -354,7 +350,7 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropCatalogueAction(const 
         emit sigPlayPerformMultiActionLunBo();
 
     this->record().storeAction();
-    if (this->record().getThisActionUUID() == kPageChange && this->record().getController() == kKnob && this->record().getTriggerSlotIndex() == -1
+    if (this->record().getThisActionUUID() == ActionKinds::kPageChange && this->record().getController() == kKnob && this->record().getTriggerSlotIndex() == -1
         && ModelGroups::isPageChangeFanOutModel(modelKey))
         this->record().storeOnEveryPage(this->record().getActionData());
 
@@ -434,7 +430,7 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
     if (hasMoved && !hasResident) {
         if (!isGreyedAction(moved))
             record().setGreyFlags({{false, false, false}});
-        if (moved.UUID == kPageChange && knobFanOut) {
+        if (moved.UUID == ActionKinds::kPageChange && knobFanOut) {
             movePageChangeOnEveryPage(this, source);
             KXCellPicture::sendPairImages(&picture(), &source->picture());
             source->picture().clearThisPixmap();
@@ -459,9 +455,9 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
         }
 
         bool stored = false;
-        if ((moved.UUID == kPageChange || resident.UUID == kPageChange) && knobFanOut) {
-            movePageChangeOnEveryPage(moved.UUID == kPageChange ? this : source,
-                                      moved.UUID == kPageChange ? source : this);
+        if ((moved.UUID == ActionKinds::kPageChange || resident.UUID == ActionKinds::kPageChange) && knobFanOut) {
+            movePageChangeOnEveryPage(moved.UUID == ActionKinds::kPageChange ? this : source,
+                                      moved.UUID == ActionKinds::kPageChange ? source : this);
         } else if (resident.UUID == kRoutine && !victim
                    && (moved.SupportedInMultiActions || moved.OnlySupportedInMultiActions)) {
             CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
@@ -560,7 +556,7 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
     record.Icon = QStringLiteral("Images/launch_white");
     record.Name = QStringLiteral("Open");
     record.Tooltip = QStringLiteral("Open an app, file or folder");
-    record.UUID = QStringLiteral("com.brenwick.kexora.system.open");
+    record.UUID = ActionKinds::kOpen;
     record.PropertyInspectorPath.clear();
     record.SupportedInMultiActions = true;
     record.DisableCaching = false;

@@ -24,8 +24,6 @@
 
 namespace {
 
-const QLatin1String kBackToParent("com.brenwick.kexora.profile.backtoparent");
-
 // Indexes of the press flags.
 enum PressFlag { LeftPressed = 0, RightPressed = 1, LeftDoubleClick = 2 };
 
@@ -100,7 +98,7 @@ void KXActionCanvasLabel::mousePressEvent(QMouseEvent *event)
 void KXActionCanvasLabel::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
-    if (record().getThisActionUUID().isEmpty() || record().getThisActionUUID() == kBackToParent || record().getGreyFlags()[0]
+    if (record().getThisActionUUID().isEmpty() || record().getThisActionUUID() == ActionKinds::kProfileBackToParent || record().getGreyFlags()[0]
         || !mousePressFlags[LeftPressed])
         return;
     if ((event->position().toPoint() - pressPosition).manhattanLength() < QApplication::startDragDistance())
@@ -160,10 +158,10 @@ void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
             return;
         }
         const QString uuid = record().getThisActionUUID();
-        if (uuid == kBackToParent) {
+        if (uuid == ActionKinds::kProfileBackToParent) {
             emit runner().doubleClickedReturnAction(record().getActionData(), false);
             emit sigShowSelectActionTipsWidget();
-        } else if (uuid == QLatin1String("com.brenwick.kexora.profile.openchild")) {
+        } else if (uuid == ActionKinds::kProfileOpenChild) {
             emit runner().doubleClickedFolderAction(record().getActionData(), false);
             emit sigShowSelectActionTipsWidget();
         } else if (uuid == ActionKinds::kRoutine
@@ -179,9 +177,9 @@ void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
             emit sigDoubleClickedMultiActionWheel(this);
         } else if (uuid == ActionKinds::kTrigger) {
             emit sigDoubleClickedMultiActionTrigger(this);
-        } else if (uuid == QLatin1String("com.brenwick.kexora.page.previous")) {
+        } else if (uuid == ActionKinds::kPagePrevious) {
             emit runner().sigPreviousPage();
-        } else if (uuid == QLatin1String("com.brenwick.kexora.page.next")) {
+        } else if (uuid == ActionKinds::kPageNext) {
             emit runner().sigNextPage();
         }
         return;
@@ -193,7 +191,7 @@ void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
     if (!mousePressFlags[RightPressed])
         return;
     mousePressFlags[RightPressed] = false;
-    if (record().getThisActionUUID() == kBackToParent || record().getGreyFlags()[1])
+    if (record().getThisActionUUID() == ActionKinds::kProfileBackToParent || record().getGreyFlags()[1])
         return;
     KXDevice *device = record().getCurrentDevice();
     if (device && record().getTriggerSlotIndex() == -1) {

@@ -1,6 +1,7 @@
 #include "cell/titlelayout.h"
 
 #include "cell/cellimagecompose.h"
+#include "common/actionkindnames.h"
 
 #include <QCache>
 #include <QGlyphRun>
@@ -22,9 +23,6 @@
 namespace TitleLayout {
 
 namespace {
-
-const QLatin1String kPageIndicator("com.brenwick.kexora.page.indicator");
-const QLatin1String kPageGoto("com.brenwick.kexora.page.goto");
 
 // Only targets 0 (both) and 1 (the software) show a plugin's title here.
 bool titleHidden(const TitleInputs &inputs)
@@ -455,7 +453,7 @@ QColor pixmapStrokeColour(const QColor &title)
 
 QString imageTitle(const TitleInputs &inputs)
 {
-    if (inputs.actionType == kPageIndicator)
+    if (inputs.actionType == ActionKinds::kPageIndicator)
         return inputs.pageIndicatorText;
     if (titleHidden(inputs))
         return QString();
@@ -465,16 +463,16 @@ QString imageTitle(const TitleInputs &inputs)
 
 QString imagePageNumber(const TitleInputs &inputs)
 {
-    if (inputs.actionType != kPageGoto || !inputs.pageNumberShown)
+    if (inputs.actionType != ActionKinds::kPageGoto || !inputs.pageNumberShown)
         return QString();
     return QString::number(inputs.pageIndex);
 }
 
 QString pixmapTitle(const TitleInputs &inputs)
 {
-    if (inputs.actionType == kPageIndicator)
+    if (inputs.actionType == ActionKinds::kPageIndicator)
         return inputs.pageIndicatorText;
-    if (inputs.actionType == kPageGoto)
+    if (inputs.actionType == ActionKinds::kPageGoto)
         return inputs.pageNumberShown ? QString::number(inputs.pageIndex) : QString();
     if (titleHidden(inputs))
         return QString();

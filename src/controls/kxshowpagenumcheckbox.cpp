@@ -1,6 +1,7 @@
 #include "controls/kxshowpagenumcheckbox.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "common/utilities_settings.h"
 #include "controls/interfaces/editedcellsource.h"
 #include "controls/persistedoption.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-const QString pageGotoKind = QStringLiteral("com.brenwick.kexora.page.goto");
+const QString pageGotoKind = ActionKinds::kPageGoto;
 
 } // namespace
 

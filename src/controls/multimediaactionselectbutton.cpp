@@ -1,5 +1,6 @@
 #include "controls/multimediaactionselectbutton.h"
 
+#include "common/actionkindnames.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/selectbuttonlook.h"
@@ -11,8 +12,8 @@
 
 namespace {
 
-const QString multimediaAction = QStringLiteral("com.brenwick.kexora.system.multimedia");
-const QString volumeAction = QStringLiteral("com.brenwick.kexora.system.volume");
+const QString multimediaAction = ActionKinds::kMultimedia;
+const QString volumeAction = ActionKinds::kVolume;
 
 // Operation number of each keypad menu position; separators stand for 0.
 const int keypadOperations[] = {0, 1, 2, 3, 4, 5, 0, 6, 7, 8, 0, 9};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/actionkindnames.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,7 +10,7 @@
 namespace KeyboardRules {
 
 // The action kind of the Windows/Mac cell: state 0 Windows, state 1 Mac.
-inline QString winMacActionUUID() { return QStringLiteral("com.brenwick.kexora.device.yiflan8proWinqMac"); }
+inline QString winMacActionUUID() { return ActionKinds::kYiflan8ProWinOrMac; }
 
 // The OS choice of the settings dialog's keyboard system box.
 enum class OsChoice { None, Windows, Mac };

@@ -2,6 +2,7 @@
 #include "cell/cellpluginsystem.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "common/actionkinds.h"
 #include "common/kxservices.h"
 #include "common/languageutilities.h"
@@ -43,7 +44,7 @@ bool isStripRefusedKind(const QString &uuid)
 {
     if (ActionKinds::holdsOtherActions(uuid))
         return uuid != ActionKinds::kKnobGroup;
-    return uuid == ActionKinds::kDelay || uuid == QLatin1String("com.brenwick.kexora.profile.openchild");
+    return uuid == ActionKinds::kDelay || uuid == ActionKinds::kProfileOpenChild;
 }
 
 // A JSON object carried in a dynamic property of a drag or clipboard record.
@@ -388,7 +389,7 @@ bool KXActionTouchBarWidget::acceptsDrag(const QMimeData *mimeData)
         return false;
 
     StripItemCells &cells = KXServices::get<StripItemCells>();
-    if (record.UUID == QLatin1String("com.brenwick.kexora.profile.rotate")) {
+    if (record.UUID == ActionKinds::kProfileRotate) {
         const QString serial = device ? device->getSerialNumber() : QString();
         if (cells.deviceProfileCount(deviceUUID, serial) < 2) {
             LanguageUtilities *language = LanguageUtilities::instance();

@@ -22,8 +22,6 @@
 
 namespace {
 
-const QString kOpenFolder = QStringLiteral("com.brenwick.kexora.profile.openchild");
-const QString kBackToParent = QStringLiteral("com.brenwick.kexora.profile.backtoparent");
 using ActionKinds::kRoutine;
 using ActionKinds::kTrigger;
 
@@ -215,7 +213,7 @@ void KXDeviceDisplayWidget::displayChildWidget(const ActionData &tmpActionData, 
     const QString id = tmpActionData.Settings.value(QLatin1String("ProfileUUID")).toString();
     QString folder;
     // Pressed-looking cells return to their released look before the old page disappears.
-    if (tmpActionData.UUID == kOpenFolder) {
+    if (tmpActionData.UUID == ActionKinds::kProfileOpenChild) {
         resetActionCanvasLabelClickState();
         willDisappear();
         if (!id.isEmpty() && !position.mainProfilePath.isEmpty())
@@ -251,7 +249,7 @@ void KXDeviceDisplayWidget::displayParentWidget(const ActionData &tmpActionData,
     emit sigPrintLog(QStringLiteral("displayParentWidget"));
     emit sigShowActionCanvasWidget();
 
-    if (tmpActionData.UUID != kBackToParent && !isPlugin)
+    if (tmpActionData.UUID != ActionKinds::kProfileBackToParent && !isPlugin)
         return;
     // Pressed-looking cells return to their released look first.
     resetActionCanvasLabelClickState();

@@ -1,10 +1,10 @@
 #include "device/kxdevicedisplaywidget.h"
-#include "common/actionkindnames.h"
 #include "device/viewservices.h"
 #include "common/kxservices.h"
 
 #include "cell/kxactioncanvaslabel.h"
 #include "cell/cellimagecompose.h"
+#include "common/actionkindnames.h"
 #include "common/kxradiobutton.h"
 #include "devicemodel/devicefamilies.h"
 #include "devicemodel/modelgroups.h"
@@ -17,11 +17,7 @@
 
 namespace {
 
-const QString kPageGoto = QStringLiteral("com.brenwick.kexora.page.goto");
-const QString kOpenApps = QStringLiteral("com.brenwick.kexora.system.openApps");
 using ActionKinds::kCarousel;
-const QString kBrightnessKnob = QStringLiteral("com.brenwick.kexora.device.brightness");
-const QString kMicrophoneKnob = QStringLiteral("com.brenwick.kexora.quickcontrol.microphone");
 const QString kUnplaced = QStringLiteral("-1,-1");
 const QString kInteractiveBackgroundPlace = QStringLiteral("10,10");
 // Cells outside the key grid (touch-strip items, the interactive-background cell).
@@ -98,9 +94,9 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profileData, boo
             const QString uuid = cell->record().getActionUUID();
             // The knob screens of the Zatrek77 models show no value texts.
             const QString cellModel = cell->record().getCurrentDeviceUUID();
-            if (uuid == kBrightnessKnob && !ModelGroups::isZatrek77Family(cellModel))
+            if (uuid == ActionKinds::kBrightness && !ModelGroups::isZatrek77Family(cellModel))
                 cell->record().setTmpDisplayString(CellImageCompose::knobValueText(brightness));
-            else if (uuid == kMicrophoneKnob && !ModelGroups::isZatrek77Family(cellModel) && microphone >= 0)
+            else if (uuid == ActionKinds::kMicrophone && !ModelGroups::isZatrek77Family(cellModel) && microphone >= 0)
                 cell->record().setTmpDisplayString(CellImageCompose::knobValueText(microphone));
         }
     }
@@ -131,14 +127,14 @@ void KXDeviceDisplayWidget::applyPlaceholderState(KXActionCanvasLabel *cell, con
     const bool placeholder = image.isEmpty() ? state.value(QLatin1String("isGrey")).toBool(false)
                                              : image.contains(QLatin1String("_grey"));
     cell->record().setGreyFlags({{false, false, false}});
-    if (record.UUID == kPageGoto)
+    if (record.UUID == ActionKinds::kPageGoto)
         cell->picture().updatePageGotoCheckedState();
     if (!placeholder)
         return;
 
     cell->record().setGreyFlags({{true, true, true}});
     const QString coordinates = record.coordinates;
-    if (record.UUID == kOpenApps) {
+    if (record.UUID == ActionKinds::kOpenApps) {
         QJsonObject settings = KXProfileManager::instance()->openAppsGreySettings;
         const QJsonObject entry = settingsTable.value(coordinates);
         if (entry.contains(QLatin1String("appId")))
@@ -147,7 +143,7 @@ void KXDeviceDisplayWidget::applyPlaceholderState(KXActionCanvasLabel *cell, con
             settings.remove(QStringLiteral("appId"));
         cell->record().setSettings(settings);
     } else if (pageIndexes.contains(coordinates) || settingsTable.contains(coordinates)) {
-        if (record.UUID == kPageGoto)
+        if (record.UUID == ActionKinds::kPageGoto)
             cell->record().setPageIndex(pageIndexes.value(coordinates, 0) + 1);
         else
             cell->record().setSettings(settingsTable.value(coordinates));

@@ -3,6 +3,7 @@
 #include "device/kxdevicedisplaywidget.h"
 #include "device/kxdevicedisplaywidget_replicas_p.h"
 
+#include "common/actionkindnames.h"
 #include "common/kxfunctionbutton.h"
 #include "device/knobdroptarget.h"
 #include "devicemodel/modelgroups.h"
@@ -16,8 +17,6 @@ using ReplicaLayout::Group;
 
 namespace {
 
-const QString kSceneShift = QStringLiteral("com.brenwick.kexora.profile.rotate");
-
 // The action of a scene button: switches the device to another preconfigured scene.
 ActionData sceneShiftAction(const QString &actionId)
 {
@@ -25,7 +24,7 @@ ActionData sceneShiftAction(const QString &actionId)
     action.coordinates = QStringLiteral("-1,-1");
     action.ActionID = actionId;
     action.Name = QStringLiteral("Scene Shift");
-    action.UUID = kSceneShift;
+    action.UUID = ActionKinds::kProfileRotate;
     action.Tooltip = QStringLiteral("Switch to another preconfigured scenario");
     action.Icon = QStringLiteral("btn_Kvasal-Vralo88");
     action.Controller = QStringLiteral("btn");

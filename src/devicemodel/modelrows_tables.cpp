@@ -12,6 +12,7 @@ namespace {
 // description step, view orientation, groups (see ModelRow). Keys are kept exactly as the devices
 // name themselves: two end in a blank ("Kvasal-Krezek7 ", "Kvasal-Krezek7E ") and
 // "DAQUO\u2013Horxek32" holds an en dash.
+// clang-format off
 const ModelRow kModelRows[] = {
     {u"Kexora[Xustor338]",           'K',  1,   0, 0, 1,  1,  2,
         Supported | NoClear | KeyMap | SingleEvent | ReplicaXustor338},
@@ -398,6 +399,7 @@ const ModelRow kModelRows[] = {
     {u"Bopuv401Device",                0,  0, 'E', 0, 0,  0, -1, ProfileSameName},
     {u"Jigat78PlayDeck",               0,  0,   0, 0, 0,  0, -1, ProfileSameName},
 };
+// clang-format on
 
 using KeyStore = std::vector<QStringView>;
 

@@ -7,6 +7,8 @@ namespace KXModelTables {
 
 namespace {
 
+// The lists keep their packed rows; the formatter would give each key a line of its own.
+// clang-format off
 const QStringView kBrightnessModels[] = {
     u"Kexora[Xustor338V2]", u"Xustor338V25", u"Xustor338V3", u"zikitXustor338V3", u"Bajem90Mini",
     u"KrohovXustor338V3", u"Povok53Vision02_Xustor338V3", u"Brukvo436V3", u"Kvegev534V25",
@@ -115,6 +117,7 @@ const QStringView kPageModels[] = {
     u"Flajok-81", u"Plezel513", u"Sorzu9", u"Vavral471", u"TRAFLAXNuvram142_REVOV", u"XUDRAK",
     u"Kvasal-Lokrov86-KeyPad",
 };
+// clang-format on
 
 const BrightnessLimit kBrightnessLimits[] = {
     {u"ZETOLKvegev534", 60, 55}, {u"Kvegev534V3", 60, 55},   {u"Kvegev534V25E", 60, 55},

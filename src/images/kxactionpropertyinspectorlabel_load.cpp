@@ -1,5 +1,6 @@
 #include "images/kxactionpropertyinspectorlabel.h"
 
+#include "common/actionkindnames.h"
 #include "images/imagecropper.h"
 
 #include "cell/kxactioncanvaslabel.h"
@@ -29,8 +30,6 @@
 #include <QUrl>
 
 namespace {
-
-const QLatin1String kPageChange("com.brenwick.kexora.page.change");
 
 QString emptyPictureText()
 {
@@ -257,7 +256,7 @@ void KXActionPropertyInspectorLabel::loadPixmap(const QPixmap &picture, const QS
         return;
     }
 
-    if (boundCell->record().getActionData().UUID == kPageChange && controller == QLatin1String("Knob")
+    if (boundCell->record().getActionData().UUID == ActionKinds::kPageChange && controller == QLatin1String("Knob")
         && ModelGroups::isPageKnobModel(model)) {
         // Every page shows the same picture the cell's own page got.
         const QList<QString> pages = KXProfileManager::instance()->getAllPageKXProfilePaths();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/actionkindnames.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QStringList>
@@ -60,7 +62,7 @@ private:
 // The forms known to the panel. Each form file registers itself with the UUIDs it edits, so
 // forms can be added without touching the panel:
 //
-//     KX_REGISTER_INSPECTOR_FORM(KXTextActionForm, {"com.brenwick.kexora.system.text"})
+//     KX_REGISTER_INSPECTOR_FORM(KXTextActionForm, {ActionKinds::kText})
 //
 // A form may instead name a fact of the kinds it edits, asked when a form is looked up (the
 // kinds register themselves too, in no fixed order with the forms):

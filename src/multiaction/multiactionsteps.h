@@ -20,8 +20,8 @@ using ActionKinds::kCarousel;
 using ActionKinds::kToggle;
 using ActionKinds::kWheel;
 using ActionKinds::kTrigger;
-inline constexpr const char *kOpen = "com.brenwick.kexora.system.open";
-inline constexpr const char *kOpenApps = "com.brenwick.kexora.system.openApps";
+using ActionKinds::kOpen;
+using ActionKinds::kOpenApps;
 inline constexpr const char *kOpenPluginFolder = "com.brenwick.kexora.system.open.kxPlugin";
 
 // The editor's kind index of a multi-action kind (0 routine and random, 1 knob operating group,

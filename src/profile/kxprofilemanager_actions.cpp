@@ -1,5 +1,6 @@
 #include "profile/kxprofilemanager.h"
 
+#include "common/actionkindnames.h"
 #include "common/utilities_json.h"
 #include "profile/actiondata.h"
 #include "common/utilities_paths.h"
@@ -220,10 +221,10 @@ void KXProfileManager::addYiflan8ProDefaultActionsToProfile(const QString &kxPro
         QString stateImage;
     };
     const DefaultAction defaults[] = {
-        {QStringLiteral("3,0"), QStringLiteral("com.brenwick.kexora.profile.rotate"), QString()},
-        {QStringLiteral("3,1"), QStringLiteral("com.brenwick.kexora.touchbar.volume"),
+        {QStringLiteral("3,0"), ActionKinds::kProfileRotate, QString()},
+        {QStringLiteral("3,1"), ActionKinds::kTouchBarVolume,
          QStringLiteral("Images/volume/btn_media_volume_yiflan8_default")},
-        {QStringLiteral("4,1"), QStringLiteral("com.brenwick.kexora.page.change"), QString()},
+        {QStringLiteral("4,1"), ActionKinds::kPageChange, QString()},
     };
     // Stored one by one, so each new id already sees the ones stored before it.
     for (const DefaultAction &action : defaults) {

@@ -1,5 +1,6 @@
 #include "profile/kxprofilemanager.h"
 
+#include "common/actionkindnames.h"
 #include "common/kxbundle.h"
 #include "common/utilities_files.h"
 #include "common/pendingwrites.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-const QString openChildUUID = QStringLiteral("com.brenwick.kexora.profile.openchild");
-const QString backToParentUUID = QStringLiteral("com.brenwick.kexora.profile.backtoparent");
+const QString openChildUUID = ActionKinds::kProfileOpenChild;
+const QString backToParentUUID = ActionKinds::kProfileBackToParent;
 
 // Folder keys nest this deep at most; anything deeper is a damaged or hostile profile.
 constexpr int maximumFolderDepth = 32;

@@ -1,5 +1,6 @@
 #include "profile/kxprofilemanager.h"
 
+#include "common/actionkindnames.h"
 #include "common/kxbundle.h"
 #include "common/utilities_files.h"
 #include "common/languageutilities.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-const QString openChildUUID = QStringLiteral("com.brenwick.kexora.profile.openchild");
+const QString openChildUUID = ActionKinds::kProfileOpenChild;
 
 QString joined(const QString &folder, const QString &name)
 {

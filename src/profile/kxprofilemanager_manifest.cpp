@@ -1,5 +1,6 @@
 #include "profile/kxprofilemanager.h"
 
+#include "common/actionkindnames.h"
 #include "common/pendingwrites.h"
 #include "common/utilities_paths.h"
 #include "profile/utilities_profilelist.h"
@@ -215,7 +216,7 @@ QStringList KXProfileManager::intactPageFolders(const QString &profileFolder)
         bool folder = false;
         const QJsonObject actions = QJsonDocument::fromJson(bytes).object().value(QLatin1String("Actions")).toObject();
         for (auto it = actions.constBegin(); it != actions.constEnd() && !folder; ++it)
-            folder = it->toObject().value(QLatin1String("UUID")).toString() == QLatin1String("com.brenwick.kexora.profile.backtoparent");
+            folder = it->toObject().value(QLatin1String("UUID")).toString() == ActionKinds::kProfileBackToParent;
         if (folder)
             continue;
         const QDateTime born = entry.birthTime().isValid() ? entry.birthTime() : entry.lastModified();

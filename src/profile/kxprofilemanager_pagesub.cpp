@@ -1,5 +1,6 @@
 #include "profile/kxprofilemanager.h"
 
+#include "common/actionkindnames.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "devicemodel/utilities_supporteddevices.h"
@@ -12,8 +13,8 @@
 
 namespace {
 
-const QString openChildUUID = QStringLiteral("com.brenwick.kexora.profile.openchild");
-const QString pageChangeUUID = QStringLiteral("com.brenwick.kexora.page.change");
+const QString openChildUUID = ActionKinds::kProfileOpenChild;
+const QString pageChangeUUID = ActionKinds::kPageChange;
 
 QString joined(const QString &folder, const QString &name)
 {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The page check on a small tree whose page is wrong once in each way: it must fail and name each
-# fault, and nothing the page says right (or a service call in a comment).
+# fault, and nothing the page says right (or a service call, thread start or lock in a comment, a
+# string or a parameter).
 . "$(dirname "$0")/checkfixture.sh"
 expect_failure python3 "$1/scripts/check-architecture.py" "$2"
 expect() { grep -qxF "$1" <<<"$out" || fail "not found: $1"; }
@@ -10,5 +11,12 @@ expect 'docs/ARCHITECTURE.md: "Services" names Gone, which src/ neither asks for
 expect 'docs/ARCHITECTURE.md: "Services" says Missing is declared in src/low/nowhere.h, which does not declare it'
 expect 'src/: Farewell is asked for in mid and provided nowhere'
 expect 'docs/ARCHITECTURE.md: "Services" has no row for Unlisted'
+expect 'src/low/worker.cpp:10: a thread started in Worker::start, which "Thread starts" of docs/ARCHITECTURE.md does not name'
+expect 'docs/ARCHITECTURE.md: "Thread starts" names Gone::run in src/low/worker.cpp, which starts no thread there'
+expect 'src/low/worker.h:13: the lock Worker::unnamedMutex is not named under "Locks" of docs/ARCHITECTURE.md'
+expect 'docs/ARCHITECTURE.md: "Locks" names Worker::oldMutex in src/low/worker.h, which declares no such lock'
 grep -qE 'row [12] |Welcome|Ghost' <<<"$out" && fail "a row the code agrees with was refused"
+grep -qE 'Worker::run|Loader|[^n]namedMutex|classMutex|shared|commentedMutex|Worker::take' <<<"$out" \
+  && fail "a thread or lock the page names, or one in a comment, string or parameter, was refused"
+[ "$(grep -cE 'thread|lock' <<<"$out")" -eq 4 ] || fail "more threads or locks were refused than the four faults"
 echo "PASS"

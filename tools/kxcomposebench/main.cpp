@@ -18,6 +18,7 @@
 #include "benchmodels.h"
 #include "cell/cellpluginsystem.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "common/kxservices.h"
 #include "devicemodel/replicalayout.h"
 #include "edition/devicedatasheet.h"
@@ -65,16 +66,16 @@ ActionData actionFor(int index)
     QJsonObject state{{"Title", QStringLiteral("键 %1").arg(index)}, {"ShowTitle", true}};
     switch (index % 3) {
     case 0:
-        record.UUID = QStringLiteral("com.brenwick.kexora.system.multimedia");
+        record.UUID = ActionKinds::kMultimedia;
         record.Settings = QJsonObject{{"actionIdx", index % 18}};
         state.insert("Image", QString());
         break;
     case 1:
-        record.UUID = QStringLiteral("com.brenwick.kexora.system.hotkey");
+        record.UUID = ActionKinds::kHotkey;
         state.insert("Image", QStringLiteral("Images/btn_custom_trigger_hotkey"));
         break;
     default:
-        record.UUID = QStringLiteral("com.brenwick.kexora.page.next");
+        record.UUID = ActionKinds::kPageNext;
         state.insert("Image", QString());
         break;
     }
@@ -101,7 +102,7 @@ ActionData realActionFor(int index, int round, const QString &picture)
 {
     ActionData record;
     record.ActionID = QStringLiteral("00000000-0000-0000-0000-%1").arg(index, 12, 10, QLatin1Char('0'));
-    record.UUID = QStringLiteral("com.brenwick.kexora.system.hotkey");
+    record.UUID = ActionKinds::kHotkey;
     const QJsonObject state{{"Title", QStringLiteral("键 %1·%2").arg(index).arg(round)},
                             {"ShowTitle", true},
                             {"Image", picture}};

@@ -37,6 +37,7 @@
 #include "app/kexoradevicerules.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "common/languageutilities.h"
 #include "common/utilities_files.h"
 #include "common/utilities_language.h"
@@ -332,7 +333,7 @@ bool addBuiltInAction(const QString &profileFolder)
                                             {"Settings", QJsonObject()},
                                             {"State", 0},
                                             {"States", QJsonArray{state}},
-                                            {"UUID", "com.brenwick.kexora.soundboard.stopaudioplay"}});
+                                            {"UUID", ActionKinds::kStopAudio}});
     manifest.insert(QStringLiteral("Actions"), actions);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
@@ -407,7 +408,7 @@ bool writePressProfile(const QString &profilesFolder, const PressModel &entry, i
                               {"Settings", QJsonObject()},
                               {"State", 0},
                               {"States", QJsonArray{state}},
-                              {"UUID", "com.brenwick.kexora.soundboard.stopaudioplay"}};
+                              {"UUID", ActionKinds::kStopAudio}};
     manifest.insert(QStringLiteral("Actions"), QJsonObject{{entry.pluginKey, plugin}, {entry.builtInKey, builtIn}});
     manifest.insert(QStringLiteral("DeviceModel"), entry.model);
     manifest.insert(QStringLiteral("DeviceUUID"), entry.model);

@@ -3,6 +3,7 @@
 // The supported-device sets, one row each: the class, its support key, its vendor and product
 // pairs and its device names; composite sets add their partners.
 
+// clang-format off
 KX_EMPTY_SUPPORT_SET(Bopuv401CustomSupportDevices, "Bopuv401_Play_Deck")
 
 KX_COMPOSITE_SUPPORT_SET(BrenwickCustomSupportDevices, "KEXORA",
@@ -152,3 +153,4 @@ KX_COMPOSITE_SUPPORT_SET(ZETOLCustomSupportDevices, "ZETOLXostol",
      u"ZETOL Mequal71", u"ZETOL Xustor338SV3", u"ZETOL Zatrek77 PRO", u"ZETOL Vipel107",
      u"ZETOL Yiflan8 Pro", u"ZETOL Givram562", u"ZETOL Bajem90"),
     BrenwickCustomSupportDevices, (BrenwickCustomSupportDevices))
+// clang-format on

@@ -1,6 +1,7 @@
 #include "inspector/forms/kxdevicecontrolforms.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "common/kxbaseselectbutton.h"
 #include "common/languageutilities.h"
 #include "inspector/forms/kxformsupport.h"
@@ -9,8 +10,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-KX_REGISTER_INSPECTOR_FORM(KXDeviceBrightnessForm, {QStringLiteral("com.brenwick.kexora.device.brightness")})
-KX_REGISTER_INSPECTOR_FORM(KXMicrophoneForm, {QStringLiteral("com.brenwick.kexora.quickcontrol.microphone")})
+KX_REGISTER_INSPECTOR_FORM(KXDeviceBrightnessForm, {ActionKinds::kBrightness})
+KX_REGISTER_INSPECTOR_FORM(KXMicrophoneForm, {ActionKinds::kMicrophone})
 
 namespace {
 

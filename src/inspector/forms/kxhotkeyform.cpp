@@ -24,10 +24,10 @@
 using InspectorForm::text;
 
 KX_REGISTER_INSPECTOR_FORM(KXHotkeyForm, {ActionKinds::kHotkey, ActionKinds::kSuperHotkey,
-                                          "com.brenwick.kexora.hardware.system.hotkey",
-                                          "com.brenwick.kexora.obsstudio.shortcutup",
-                                          "com.brenwick.kexora.obsstudio.shortcutdn"})
-KX_REGISTER_INSPECTOR_FORM(KXHotkeySwitchForm, {"com.brenwick.kexora.system.hotkeySwitch"})
+                                          ActionKinds::kHardwareHotkey,
+                                          ActionKinds::kObsShortcutUp,
+                                          ActionKinds::kObsShortcutDown})
+KX_REGISTER_INSPECTOR_FORM(KXHotkeySwitchForm, {ActionKinds::kHotkeySwitch})
 
 namespace {
 

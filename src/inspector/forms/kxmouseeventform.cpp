@@ -1,6 +1,7 @@
 #include "inspector/forms/kxmouseeventform.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "controls/kxcomboboxwidget.h"
 #include "controls/mouseeventpluginwidget.h"
 #include "inspector/forms/formsupport.h"
@@ -10,7 +11,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-KX_REGISTER_INSPECTOR_FORM(KXMouseEventForm, {"com.brenwick.kexora.mouse.event"})
+KX_REGISTER_INSPECTOR_FORM(KXMouseEventForm, {ActionKinds::kMouseEvent})
 
 namespace {
 

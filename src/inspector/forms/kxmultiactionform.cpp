@@ -1,6 +1,7 @@
 #include "inspector/forms/kxmultiactionform.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "common/actionkinds.h"
 #include "common/languageutilities.h"
 #include "controls/customselectbutton.h"
@@ -27,7 +28,6 @@ using ActionKinds::kRoutine;
 using ActionKinds::kToggle;
 using ActionKinds::kTrigger;
 using ActionKinds::kWheel;
-const QString kFolder = QStringLiteral("com.brenwick.kexora.profile.openchild");
 
 QLineEdit *numberField(QWidget *parent, const char *name, const QString &placeholder, const QString &pattern)
 {
@@ -375,7 +375,7 @@ void KXMultiActionForm::showDirWidget()
     if (!cell)
         return;
     const QString uuid = cell->record().getThisActionUUID();
-    if (uuid == kFolder) {
+    if (uuid == ActionKinds::kProfileOpenChild) {
         emit cell->runner().doubleClickedFolderAction(cell->record().getActionData(), false);
         emit cell->sigShowSelectActionTipsWidget();
     } else if (uuid == kRoutine || uuid == kRandom) {

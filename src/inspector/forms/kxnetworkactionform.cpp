@@ -1,6 +1,7 @@
 #include "inspector/forms/kxnetworkactionform.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "controls/kxtextedit.h"
 #include "inspector/forms/kxformsupport.h"
 
@@ -10,7 +11,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-KX_REGISTER_INSPECTOR_FORM(KXNetworkActionForm, {QStringLiteral("com.brenwick.kexora.network.udp")})
+KX_REGISTER_INSPECTOR_FORM(KXNetworkActionForm, {ActionKinds::kNetworkUdp})
 
 namespace {
 

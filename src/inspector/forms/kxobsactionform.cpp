@@ -1,21 +1,22 @@
 #include "inspector/forms/kxobsactionform.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "inspector/forms/kxstreamingactions.h"
 #include "streaming/obspropertyinspector.h"
 
 #include <QVBoxLayout>
 
 KX_REGISTER_INSPECTOR_FORM(KXOBSActionForm,
-                           {QStringLiteral("com.brenwick.kexora.obsstudio.record"),
-                            QStringLiteral("com.brenwick.kexora.obsstudio.stream"),
-                            QStringLiteral("com.brenwick.kexora.obsstudio.virtualcamera"),
-                            QStringLiteral("com.brenwick.kexora.obsstudio.scene"),
-                            QStringLiteral("com.brenwick.kexora.obsstudio.source"),
-                            QStringLiteral("com.brenwick.kexora.obsstudio.mixeraudio"),
-                            QStringLiteral("com.brenwick.kexora.obsstudio.studiomode"),
-                            QStringLiteral("com.brenwick.kexora.obsstudio.screenshot"),
-                            QStringLiteral("com.brenwick.kexora.obsstudio.transition")})
+                           {ActionKinds::kObsRecord,
+                            ActionKinds::kObsStream,
+                            ActionKinds::kObsVirtualCamera,
+                            ActionKinds::kObsScene,
+                            ActionKinds::kObsSource,
+                            ActionKinds::kObsMixerAudio,
+                            ActionKinds::kObsStudioMode,
+                            ActionKinds::kObsScreenshot,
+                            ActionKinds::kObsTransition})
 
 KXOBSActionForm::KXOBSActionForm(QWidget *parent)
     : KXInspectorForm(parent)

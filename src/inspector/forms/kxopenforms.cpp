@@ -1,6 +1,7 @@
 #include "inspector/forms/kxopenforms.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "common/uiprompts.h"
 #include "common/utilities_apps.h"
 #include "common/utilities_paths.h"
@@ -27,9 +28,9 @@
 
 using InspectorForm::text;
 
-KX_REGISTER_INSPECTOR_FORM(KXOpenForm, {"com.brenwick.kexora.system.open"})
-KX_REGISTER_INSPECTOR_FORM(KXCloseForm, {"com.brenwick.kexora.system.close"})
-KX_REGISTER_INSPECTOR_FORM(KXOpenAppsForm, {"com.brenwick.kexora.system.openApps"})
+KX_REGISTER_INSPECTOR_FORM(KXOpenForm, {ActionKinds::kOpen})
+KX_REGISTER_INSPECTOR_FORM(KXCloseForm, {ActionKinds::kClose})
+KX_REGISTER_INSPECTOR_FORM(KXOpenAppsForm, {ActionKinds::kOpenApps})
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "inspector/forms/kxprofileforms.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "common/kxbaseselectbutton.h"
 #include "common/kxservices.h"
 #include "common/languageutilities.h"
@@ -24,9 +25,9 @@
 
 #include <algorithm>
 
-KX_REGISTER_INSPECTOR_FORM(KXProfileSwitchForm, {QStringLiteral("com.brenwick.kexora.profile.rotate")})
-KX_REGISTER_INSPECTOR_FORM(KXPageGotoForm, {QStringLiteral("com.brenwick.kexora.page.goto")})
-KX_REGISTER_INSPECTOR_FORM(KXFolderForm, {QStringLiteral("com.brenwick.kexora.profile.openchild")})
+KX_REGISTER_INSPECTOR_FORM(KXProfileSwitchForm, {ActionKinds::kProfileRotate})
+KX_REGISTER_INSPECTOR_FORM(KXPageGotoForm, {ActionKinds::kPageGoto})
+KX_REGISTER_INSPECTOR_FORM(KXFolderForm, {ActionKinds::kProfileOpenChild})
 
 namespace {
 
@@ -416,7 +417,7 @@ int KXFolderForm::actionCount(const QString &childProfileUUID)
                                                     + childProfileUUID);
     int count = 0;
     for (const ActionData &action : readProfileActions(store->getProfileData(childProfileUUID, folder))) {
-        if (action.UUID != QLatin1String("com.brenwick.kexora.profile.backtoparent"))
+        if (action.UUID != ActionKinds::kProfileBackToParent)
             ++count;
     }
     return count;

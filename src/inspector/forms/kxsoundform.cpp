@@ -1,6 +1,7 @@
 #include "inspector/forms/kxsoundform.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "common/uiprompts.h"
 #include "common/utilities_paths.h"
 #include "controls/audiooutputdeviceselectbutton.h"
@@ -18,7 +19,7 @@
 
 using InspectorForm::text;
 
-KX_REGISTER_INSPECTOR_FORM(KXSoundForm, {"com.brenwick.kexora.soundboard.playaudio"})
+KX_REGISTER_INSPECTOR_FORM(KXSoundForm, {ActionKinds::kPlayAudio})
 
 namespace {
 

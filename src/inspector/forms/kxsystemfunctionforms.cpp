@@ -1,6 +1,7 @@
 #include "inspector/forms/kxsystemfunctionforms.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "common/utilities_files.h"
 #include "controls/multimediaactionselectbutton.h"
 #include "edition/kxcoreconfiguration.h"
@@ -16,14 +17,14 @@ const QString kTouchbar = QStringLiteral("com.brenwick.kexora.touchbar.");
 }
 
 KX_REGISTER_INSPECTOR_FORM(KXTouchbarShortcutForm,
-                           {QStringLiteral("com.brenwick.kexora.touchbar.focusonsearch"),
-                            QStringLiteral("com.brenwick.kexora.touchbar.notificationcenter"),
-                            QStringLiteral("com.brenwick.kexora.touchbar.dndmode"),
-                            QStringLiteral("com.brenwick.kexora.touchbar.dictation"),
-                            QStringLiteral("com.brenwick.kexora.touchbar.inputmethod"),
-                            QStringLiteral("com.brenwick.kexora.touchbar.showdesktop"),
-                            QStringLiteral("com.brenwick.kexora.touchbar.screenlock")})
-KX_REGISTER_INSPECTOR_FORM(KXMultimediaForm, {QStringLiteral("com.brenwick.kexora.system.multimedia")})
+                           {ActionKinds::kTouchBarFocusOnSearch,
+                            ActionKinds::kTouchBarNotificationCenter,
+                            ActionKinds::kTouchBarDndMode,
+                            ActionKinds::kTouchBarDictation,
+                            ActionKinds::kTouchBarInputMethod,
+                            ActionKinds::kTouchBarShowDesktop,
+                            ActionKinds::kTouchBarScreenLock})
+KX_REGISTER_INSPECTOR_FORM(KXMultimediaForm, {ActionKinds::kMultimedia})
 
 KXTouchbarShortcutForm::KXTouchbarShortcutForm(QWidget *parent)
     : KXInspectorForm(parent)

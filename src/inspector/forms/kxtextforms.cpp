@@ -1,6 +1,7 @@
 #include "inspector/forms/kxtextforms.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/forms/formsupport.h"
 
@@ -17,9 +18,9 @@
 
 using InspectorForm::text;
 
-KX_REGISTER_INSPECTOR_FORM(KXTextForm, {"com.brenwick.kexora.system.text", "com.brenwick.kexora.hardware.system.text"})
-KX_REGISTER_INSPECTOR_FORM(KXPasswordForm, {"com.brenwick.kexora.system.password",
-                                            "com.brenwick.kexora.hardware.system.password"})
+KX_REGISTER_INSPECTOR_FORM(KXTextForm, {ActionKinds::kText, ActionKinds::kHardwareText})
+KX_REGISTER_INSPECTOR_FORM(KXPasswordForm, {ActionKinds::kPassword,
+                                            ActionKinds::kHardwarePassword})
 
 namespace {
 

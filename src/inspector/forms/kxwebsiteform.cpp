@@ -1,6 +1,7 @@
 #include "inspector/forms/kxwebsiteform.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "common/languageutilities.h"
 #include "common/utilities_json.h"
 #include "common/utilities_system.h"
@@ -15,7 +16,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-KX_REGISTER_INSPECTOR_FORM(KXWebsiteForm, {QStringLiteral("com.brenwick.kexora.system.website")})
+KX_REGISTER_INSPECTOR_FORM(KXWebsiteForm, {ActionKinds::kWebsite})
 
 namespace {
 const QString kBrowser = QStringLiteral("browser");

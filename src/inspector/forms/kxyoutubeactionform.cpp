@@ -1,6 +1,7 @@
 #include "inspector/forms/kxyoutubeactionform.h"
 
 #include "cell/kxactioncanvaslabel.h"
+#include "common/actionkindnames.h"
 #include "inspector/forms/kxformsupport.h"
 #include "inspector/forms/kxstreamingactions.h"
 #include "streaming/youtubepluginwidget.h"
@@ -8,12 +9,10 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kChatAction = QStringLiteral("com.brenwick.kexora.youtube.chatmessage");
-const QString kViewersAction = QStringLiteral("com.brenwick.kexora.youtube.viewers");
 }
 
-KX_REGISTER_INSPECTOR_FORM(KXYouTubeActionForm, {QStringLiteral("com.brenwick.kexora.youtube.chatmessage"),
-                                                 QStringLiteral("com.brenwick.kexora.youtube.viewers")})
+KX_REGISTER_INSPECTOR_FORM(KXYouTubeActionForm, {ActionKinds::kYouTubeChatMessage,
+                                                 ActionKinds::kYouTubeViewers})
 
 KXYouTubeActionForm::KXYouTubeActionForm(QWidget *parent)
     : KXInspectorForm(parent)
@@ -41,7 +40,7 @@ void KXYouTubeActionForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     if (m_panel->parentWidget() != this)
         m_layout->addWidget(m_panel);
     m_panel->doOAuth();
-    if (cell->record().getActionUUID() == kViewersAction) {
+    if (cell->record().getActionUUID() == ActionKinds::kYouTubeViewers) {
         m_panel->showViewersCountsWidget();
     } else {
         // Connected first: a stored message longer than YouTube takes is stored cut on showing.
