@@ -41,12 +41,13 @@ public:
     static QString getStoreDiscoverCustomParameter();
     static QString getSoftwareUrl();
 
-    // Addresses of the version-check files. The configuration names them on the maker's
-    // content host, whose base address is the setting "ContentDeliveryHost/BaseUrl"; without
-    // it these answer an empty text (service not configured).
-    static QString getUpdateInformationUrl_Windows();
-    static QString getUpdateInformationUrl_Mac();
-    static QString getFirmwareInformationUrl();
+    // Addresses of the version-check files. The configuration names them by path; their host is
+    // the address of the service that checks (the setting named by serviceKey) when it is set,
+    // else the maker's content host ("ContentDeliveryHost/BaseUrl"); without either these answer
+    // an empty text (service not configured).
+    static QString getUpdateInformationUrl_Windows(const QString &serviceKey = QString());
+    static QString getUpdateInformationUrl_Mac(const QString &serviceKey = QString());
+    static QString getFirmwareInformationUrl(const QString &serviceKey = QString());
 
     // Display names accepted beside the edition's supported list.
     static QStringList getHiddenDevices();

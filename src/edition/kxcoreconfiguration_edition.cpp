@@ -85,18 +85,20 @@ QString readString(const char *key)
     return editionSettings(readDocument()).value(QLatin1String(key)).toString();
 }
 
-// The version-check addresses are kept host-relative in the configuration; the maker's content
-// host is a setting. Full addresses (http or https) stand as they are.
-QString contentAddress(const char *key)
+// The version-check addresses are kept host-relative in the configuration. Their host is the
+// checking service's own address when a service checks (nothing is checked while that is not
+// set), else the maker's content host; each is a setting. Full addresses (http or https) stand
+// as they are.
+QString contentAddress(const char *key, const QString &serviceKey)
 {
+    const QString hostKey = serviceKey.isEmpty() ? QStringLiteral("ContentDeliveryHost/BaseUrl") : serviceKey;
     const QString value = readString(key);
-    if (value.isEmpty())
+    if (value.isEmpty() || KXServiceAddress::baseUrl(hostKey).isEmpty())
         return QString();
     const QString scheme = QUrl(value).scheme();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return value;
-
-    return KXServiceAddress::resolve(QStringLiteral("ContentDeliveryHost/BaseUrl"), value);
+    return KXServiceAddress::resolve(hostKey, value);
 }
 
 } // namespace
@@ -165,17 +167,17 @@ QString KXCoreConfiguration::getCategory() { return readString("Category"); }
 QString KXCoreConfiguration::getStoreDiscoverCustomParameter() { return readString("StoreDiscoverCustomParameter"); }
 QString KXCoreConfiguration::getSoftwareUrl() { return readString("SoftwareUrl"); }
 
-QString KXCoreConfiguration::getUpdateInformationUrl_Windows()
+QString KXCoreConfiguration::getUpdateInformationUrl_Windows(const QString &serviceKey)
 {
-    return contentAddress("UpdateInformationUrl_Windows_libcef");
+    return contentAddress("UpdateInformationUrl_Windows_libcef", serviceKey);
 }
 
-QString KXCoreConfiguration::getUpdateInformationUrl_Mac()
+QString KXCoreConfiguration::getUpdateInformationUrl_Mac(const QString &serviceKey)
 {
-    return contentAddress("UpdateInformationUrl_Mac_libcef");
+    return contentAddress("UpdateInformationUrl_Mac_libcef", serviceKey);
 }
 
-QString KXCoreConfiguration::getFirmwareInformationUrl()
+QString KXCoreConfiguration::getFirmwareInformationUrl(const QString &serviceKey)
 {
-    return contentAddress("FirmwareInformationUrl");
+    return contentAddress("FirmwareInformationUrl", serviceKey);
 }

@@ -132,7 +132,7 @@ void kxUpdateCheckVersion::checkVersion(const QString &devName, const QString &l
     m_devName = devName;
     m_localVersion = localVersion;
     LanguageUtilities *language = LanguageUtilities::instance();
-    const QString address = KXServiceAddress::resolve(serviceKey(), KXCoreConfiguration::getFirmwareInformationUrl());
+    const QString address = KXCoreConfiguration::getFirmwareInformationUrl(serviceKey());
     if (address.isEmpty()) {
         const QString text = KXServiceAddress::notSetUpText(language->getTranslation(
             QStringLiteral("UpdateNotConfigured"), QStringLiteral("未配置更新服务，无法检查更新。")));

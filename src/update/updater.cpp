@@ -125,7 +125,7 @@ Downloader *Updater::downloader()
 
 QString Updater::informationAddress()
 {
-    return KXServiceAddress::resolve(serviceKey(), KXCoreConfiguration::getUpdateInformationUrl_Mac());
+    return KXCoreConfiguration::getUpdateInformationUrl_Mac(serviceKey());
 }
 
 QString Updater::messageText() const

@@ -2,7 +2,6 @@
 
 #include "common/downloader.h"
 #include "common/languageutilities.h"
-#include "common/serviceaddress.h"
 #include "common/utilities_language.h"
 #include "common/utilities_startup.h"
 #include "common/windowplacement.h"
@@ -71,8 +70,7 @@ bool UpdaterFirmware::checkForUpdates(bool silent, int, const QString &modelKey,
     qInfo("checkForUpdates");
     if (!isCheckedModel(modelKey) || m_busy)
         return false;
-    const QString address = KXServiceAddress::resolve(kxUpdateCheckVersion::serviceKey(),
-                                                      KXCoreConfiguration::getFirmwareInformationUrl());
+    const QString address = KXCoreConfiguration::getFirmwareInformationUrl(kxUpdateCheckVersion::serviceKey());
     if (address.isEmpty())
         return false;
     m_busy = true;

@@ -51,8 +51,7 @@ class TestFirmwareCheck : public QObject
     }
     QString documentPath() const
     {
-        return QUrl(KXServiceAddress::resolve(kxUpdateCheckVersion::serviceKey(),
-                                              KXCoreConfiguration::getFirmwareInformationUrl()))
+        return QUrl(KXCoreConfiguration::getFirmwareInformationUrl(kxUpdateCheckVersion::serviceKey()))
             .path();
     }
     void offer(const QString &model, const QString &version)

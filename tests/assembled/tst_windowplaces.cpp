@@ -203,8 +203,7 @@ private slots:
             const QJsonObject document{{"CurrentVersion", QJsonObject{{KXCoreConfiguration::GetDevNameFromUpdateTool(QStringLiteral("Bajem90E")),
                                                                        QJsonObject{{"Version", "1.0.2.6"}}}}}};
             firmwareService->route("GET",
-                                   QUrl(KXServiceAddress::resolve(kxUpdateCheckVersion::serviceKey(),
-                                                                  KXCoreConfiguration::getFirmwareInformationUrl()))
+                                   QUrl(KXCoreConfiguration::getFirmwareInformationUrl(kxUpdateCheckVersion::serviceKey()))
                                        .path(),
                                    KXServiceStandIn::Reply::with(200, QJsonDocument(document).toJson()));
             QVERIFY(Assembled::control({{"cmd", "replug"}, {"serial", serial}}));

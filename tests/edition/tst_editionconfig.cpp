@@ -11,10 +11,15 @@
 
 namespace {
 
-void setContentHost(const QString &base)
+void setAddress(const char *key, const QString &base)
 {
     QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-    settings.setValue("ContentDeliveryHost/BaseUrl", base);
+    settings.setValue(key, base);
+}
+
+void setContentHost(const QString &base)
+{
+    setAddress("ContentDeliveryHost/BaseUrl", base);
 }
 
 } // namespace
@@ -151,6 +156,22 @@ private slots:
                  QString("http://127.0.0.1:8765/Custom/DUSTUV/global/version/app-version-check-Windows_libcef.json"));
         QCOMPARE(KXCoreConfiguration::getFirmwareInformationUrl(),
                  QString("http://127.0.0.1:8765/Custom/DUSTUV/global/firmware/firmware-version-check.json"));
+    }
+
+    // A checking service's own address is the host of its document, whether the content host is
+    // set or not; while it is not set, that check has no address.
+    void addressesOfACheckingServiceLieOnItsHost()
+    {
+        const QString firmware("FirmwareService/BaseUrl");
+        setContentHost("http://127.0.0.1:8765");
+        QCOMPARE(KXCoreConfiguration::getFirmwareInformationUrl(firmware), QString());
+
+        setAddress("FirmwareService/BaseUrl", "http://127.0.0.1:9001/");
+        for (const char *contentHost : {"http://127.0.0.1:8765", ""}) {
+            setContentHost(QString::fromLatin1(contentHost));
+            QCOMPARE(KXCoreConfiguration::getFirmwareInformationUrl(firmware),
+                     QString("http://127.0.0.1:9001/Custom/DUSTUV/global/firmware/firmware-version-check.json"));
+        }
     }
 
     void addressesReadOnlyTheirOwnKeys()
