@@ -159,9 +159,9 @@ private slots:
     // brings its own keypad to the front.
     void namesAreWrittenWithoutTheirBlanks()
     {
-        const QList<Pad> twins{{QStringLiteral("Xamon49E"), QStringLiteral("NAMES001"), QStringLiteral("DUSTUV Xamon49E_S001")},
-                               {QStringLiteral("Vroron65E_Xustor338SV3"), QStringLiteral("NAMES004"),
-                                QStringLiteral("DUSTUV Xamon49E _S004")}};
+        const QList<Pad> twins{
+            {QStringLiteral("Xamon49E"), QStringLiteral("NAMES001"), QStringLiteral("DUSTUV Xamon49E_S001")},
+            {QStringLiteral("Vroron65E_Xustor338SV3"), QStringLiteral("NAMES004"), QStringLiteral("DUSTUV Xamon49E _S004")}};
         Assembled::addKeypads(QStringLiteral("Xamon49E:NAMES001,Vroron65E_Xustor338SV3:NAMES004"));
         Assembled::Window window;
         QHash<QString, KXDeviceDisplayWidget *> views;
