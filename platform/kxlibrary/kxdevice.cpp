@@ -233,6 +233,12 @@ QString KXDevice::lastError() const
     return m_lastError;
 }
 
+bool KXDevice::wasOpenRefused() const
+{
+    QMutexLocker lock(&m_configMutex);
+    return m_openRefused;
+}
+
 // ---- open and close -----------------------------------------------------------------------------
 
 void KXDevice::openHidDevice(qint32 vendorId, qint32 productId, const QString &serialNumber, qint32 usagePage,
@@ -266,10 +272,11 @@ void KXDevice::openHidDevice(qint32 vendorId, qint32 productId, const QString &s
     request.reportId = reportId;
     request.modelKey = settings.modelKey;
 
-    auto fail = [&](const QString &reason) {
+    auto fail = [&](const QString &reason, bool refused) {
         {
             QMutexLocker lock(&m_configMutex);
             m_lastError = reason;
+            m_openRefused = refused;
         }
         log(QStringLiteral("open %1 failed: %2").arg(what, reason));
     };
@@ -281,7 +288,7 @@ void KXDevice::openHidDevice(qint32 vendorId, qint32 productId, const QString &s
             break;
     }
     if (!transport)
-        return fail(QStringLiteral("no such device"));
+        return fail(QStringLiteral("no such device"), false);
 
     const KXHidDeviceInfo info = transport->info();
     const QString claim = claimKey(info);
@@ -289,7 +296,7 @@ void KXDevice::openHidDevice(qint32 vendorId, qint32 productId, const QString &s
         QMutexLocker lock(&claimsMutex());
         if (claims().contains(claim)) {
             lock.unlock();
-            return fail(QStringLiteral("the device is already open through another connection"));
+            return fail(QStringLiteral("the device is already open through another connection"), true);
         }
         claims().insert(claim);
     }
@@ -298,7 +305,7 @@ void KXDevice::openHidDevice(qint32 vendorId, qint32 productId, const QString &s
         QMutexLocker lock(&claimsMutex());
         claims().remove(claim);
         lock.unlock();
-        return fail(error.isEmpty() ? QStringLiteral("the device did not open") : error);
+        return fail(error.isEmpty() ? QStringLiteral("the device did not open") : error, true);
     }
 
     {
@@ -311,6 +318,7 @@ void KXDevice::openHidDevice(qint32 vendorId, qint32 productId, const QString &s
         m_deviceVersion = settings.supportGetDeviceVersion ? transport->deviceVersion() : QString();
         m_unsupported = transport->isUnsupported();
         m_lastError.clear();
+        m_openRefused = false;
     }
     {
         std::lock_guard<std::mutex> lock(m_stopMutex);
@@ -352,6 +360,10 @@ bool KXDevice::openBySerialNumber(qint32 vendorId, qint32 productId, const QStri
 
 void KXDevice::closeHidDevice()
 {
+    {
+        QMutexLocker lock(&m_configMutex);
+        m_openRefused = false;
+    }
     if (!m_reader.joinable() && !m_writer.joinable())
         return;
     requestStop(StopKind::Closed, QStringLiteral("closed by the application"));

@@ -68,6 +68,9 @@ public:
     bool isUnsupportedDevice() const;
     // The reason of the last failed open or lost connection; empty after a good open.
     QString lastError() const;
+    // The last open found the keypad and could not open it (it refused, or another connection
+    // holds it); false after a good open, and once the application closes the device.
+    bool wasOpenRefused() const;
 
     // Identity.
     QString getCurrentDeviceUUID() const;
@@ -241,6 +244,7 @@ private:
     QString m_deviceVersion;
     bool m_unsupported = false;
     QString m_lastError;
+    bool m_openRefused = false;
     std::atomic<bool> m_inputEnabled{true};
     std::atomic<int> m_brightness{100};
 

@@ -103,9 +103,7 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
     // The profile panel knows the device by KexoraDeviceRules::displayText.
     const QString text = KexoraDeviceRules::displayText(modelKey, serialNumber);
     if (modelKey == Utilities::getCurrentDevice() && serialNumber == Utilities::getCurrentSerialNumber()) {
-        setWindowTitle(KexoraDeviceRules::windowTitle(
-            KXCoreConfiguration::getSoftwareName(), KXCoreConfiguration::getSoftwareUUID(),
-            Utilities::getSoftwareVersion(), getTranslation("DeviceConnected", "设备已连接")));
+        updateTitleDisplay(tmpDevice);
         settingsFollowDevice(modelKey, serialNumber);
         if (kxDeviceProfileManageWidget)
             kxDeviceProfileManageWidget->updateDisplayDeviceList(text, serialNumber);

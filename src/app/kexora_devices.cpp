@@ -151,8 +151,13 @@ void Kexora::connectToDevice(int vid, int pid, const QString &serialNumber)
         return;
 
     const Utilities::HidUsage hid = Utilities::hidUsageOf(modelKey);
-    actionCanvasWidget->onDeviceConnected(vid, pid, serialNumber, hid.usagePage, hid.usage,
-                                          quint8(hid.reportId));
+    const QPointer<KXDevice> device = actionCanvasWidget->onDeviceConnected(vid, pid, serialNumber, hid.usagePage,
+                                                                            hid.usage, quint8(hid.reportId));
+    // A keypad in front that could not be opened says so at once; one that opened says it
+    // once it is ready (onDeviceConnected).
+    const QPointer<KXDeviceDisplayWidget> shown = actionCanvasWidget->getCurrentDisplayWidget();
+    if (device && !device->isHidDeviceOpen() && shown && shown->getCurrentDevice() == device)
+        updateTitleDisplay(device);
     // The plugins that follow this device's screen learn that it is in use again.
     if (KXPluginServer *server = KXPluginServer::existingInstance())
         server->unLockScreen(modelKey, serialNumber);
@@ -357,11 +362,12 @@ void Kexora::disconnectFromDevice(int vid, int pid, const QString &serialNumber)
         return;
     }
     actionCanvasWidget->onDeviceDisconnected(vid, pid, serialNumber);
-    // Only the current device's title changes.
+    // Only the current device's title changes. The view knows the serial number also of a
+    // keypad that never opened.
     if (QPointer<KXDeviceDisplayWidget> view = actionCanvasWidget->getCurrentDisplayWidget()) {
         KXDevice *device = view->getCurrentDevice().data();
         if (device && device->getCurrentDeviceUUID() == KXCoreConfiguration::getDeviceByVidPid(vid, pid)
-            && device->getSerialNumber() == serialNumber)
+            && view->getCurrentDeviceSerialNumber() == serialNumber)
             updateTitleDisplay(device);
     }
 }

@@ -10,17 +10,21 @@
 #include "kxlibrary/kxdevice.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
 
-// The window title names the product and tells whether the current device is connected.
+// The window title names the product and tells whether the current device is connected, and
+// when it is not, whether it is missing or there and could not be opened.
 
 void Kexora::updateTitleDisplay(KXDevice *tmpDevice)
 {
     if (!tmpDevice)
         return;
     LanguageUtilities *language = LanguageUtilities::instance();
-    const QString status = tmpDevice->isHidDeviceOpen()
-                               ? language->getTranslation(QStringLiteral("DeviceConnected"), QStringLiteral("设备已连接"))
-                               : language->getTranslation(QStringLiteral("DeviceNotDetected"),
-                                                          QStringLiteral("未检测到设备！"));
+    QString status;
+    if (tmpDevice->isHidDeviceOpen())
+        status = language->getTranslation(QStringLiteral("DeviceConnected"), QStringLiteral("设备已连接"));
+    else if (tmpDevice->wasOpenRefused())
+        status = language->getTranslation(QStringLiteral("DeviceNotOpened"), QStringLiteral("无法打开这个设备"));
+    else
+        status = language->getTranslation(QStringLiteral("DeviceNotDetected"), QStringLiteral("未检测到设备！"));
     setWindowTitle(KexoraDeviceRules::windowTitle(KXCoreConfiguration::getSoftwareName(),
                                                   KXCoreConfiguration::getSoftwareUUID(),
                                                   Utilities::getSoftwareVersion(), status));

@@ -167,7 +167,8 @@ public:
     // Stops and deletes the carousel timer, when there is one.
     void dropCarouselTimer();
     bool isShownPage(int pageIndex) const;
-    // The page and profile keys of one cell switch at most once per 100 ms.
+    // The page and profile keys of one cell switch at most once per 100 ms; on a keypad of the
+    // knob switch guard (the cell's own keypad, not the one shown) also once per guard period.
     bool takePageSwitchTurn();
     // The alert mark for a short while, and the reason in the log.
     void showActionFailure(const QString &reason);

@@ -320,14 +320,8 @@ bool KXCellRunner::takePageSwitchTurn()
     if (pageSwitchTimer.isValid() && pageSwitchTimer.elapsed() < pageSwitchMinIntervalMs)
         return false;
     pageSwitchTimer.start();
-    const bool keyboard = ModelGroups::isYiflan8ProFamily(Utilities::getCurrentDevice());
-    if (keyboard && profileSwitchLocked)
-        return false;
-    if (keyboard) {
-        profileSwitchLocked = true;
-        profileSwitchUnlockTimer->start();
-    }
-    return true;
+    // The knob's own keypad decides, whichever keypad the window shows.
+    return !isKnobSwitchGuardModel(record().getCurrentDeviceUUID()) || takeKnobSwitchTurn();
 }
 
 void KXCellRunner::knobPageChange(KnobActionType type)

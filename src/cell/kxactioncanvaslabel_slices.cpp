@@ -1,6 +1,7 @@
 #include "cell/kxactioncanvaslabel.h"
 
 #include "cell/cellslicegeometry.h"
+#include "cell/emptyplacelook.h"
 #include "common/languageutilities.h"
 #include "common/utilities_settings.h"
 #include "devicemodel/modelgroups.h"
@@ -84,22 +85,11 @@ void KXActionCanvasLabel::paintEmptySlotMark(bool mark)
     // Over a piece of the user's background picture the place shows the picture alone.
     if (!empty || !mark)
         return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(110, 110, 110), 1, Qt::DashLine));
-    painter.setBrush(Qt::NoBrush);
-    const QRectF frame = QRectF(rect()).adjusted(4.5, 4.5, -4.5, -4.5);
     // Knob screens in a strip are rounded oblongs; a knob cell on its knob is round.
     const QString model = record().getCurrentDeviceUUID();
     const bool round = record().getController() == QLatin1String("Knob") && !ModelGroups::isZatrek77Family(model)
                        && model != QLatin1String("Drijom_52");
-    if (round)
-        painter.drawEllipse(frame);
-    else
-        painter.drawRoundedRect(frame, 8, 8);
-    painter.setPen(QPen(QColor(130, 130, 130), 2, Qt::SolidLine, Qt::RoundCap));
-    const QPointF centre = QRectF(rect()).center();
-    const qreal arm = qMin(width(), height()) / 8.0;
-    painter.drawLine(centre - QPointF(arm, 0), centre + QPointF(arm, 0));
-    painter.drawLine(centre - QPointF(0, arm), centre + QPointF(0, arm));
+    QPainter painter(this);
+    using EmptyPlaceLook::Shape;
+    EmptyPlaceLook::paint(painter, QRectF(rect()), round ? Shape::Round : Shape::Rounded, palette());
 }

@@ -47,7 +47,7 @@ void KXBaseSelectButton::addItem(const QString &text, const QString &hiddenValue
 {
     m_items << text;
     m_hiddenItems << hiddenValue;
-    m_menu->addAction(text);
+    m_menu->addAction(shownForm(text));
 }
 
 void KXBaseSelectButton::addSeparatorItem()
@@ -93,7 +93,7 @@ void KXBaseSelectButton::setDefaultItem(const QString &text, const QString &hidd
     int index = -1;
     if (!existItem(text, index, hiddenValue))
         return;
-    setText(text);
+    showEntry(text);
     m_currentIndex = index;
 }
 
@@ -101,13 +101,13 @@ void KXBaseSelectButton::setDefaultItem(int index)
 {
     if (index < 0 || index >= m_items.size())
         return;
-    setText(m_items.at(index));
+    showEntry(m_items.at(index));
     m_currentIndex = index;
 }
 
 QString KXBaseSelectButton::getDefaultItem() const
 {
-    return text();
+    return m_form ? m_shownEntry : text();
 }
 
 int KXBaseSelectButton::getDefaultItemIndex() const
@@ -125,7 +125,7 @@ void KXBaseSelectButton::insertItem(int index, const QString &text, const QStrin
     m_items.insert(index, text);
     m_hiddenItems.insert(index, hiddenValue);
     // The menu stays in the order of the lists: the signal's index is an action's position.
-    auto *action = new QAction(text, m_menu);
+    auto *action = new QAction(shownForm(text), m_menu);
     m_menu->insertAction(m_menu->actions().value(index), action);
 }
 
@@ -153,7 +153,7 @@ bool KXBaseSelectButton::changeItem(const QString &oldText, const QString &oldHi
     m_items[index] = newText;
     m_hiddenItems[index] = newHiddenValue;
     if (QAction *action = m_menu->actions().value(index))
-        action->setText(newText);
+        action->setText(shownForm(newText));
     return true;
 }
 
@@ -163,7 +163,30 @@ void KXBaseSelectButton::clearItems()
     m_items.clear();
     m_hiddenItems.clear();
     m_currentIndex = 0;
-    setText(QString());
+    showEntry(QString());
+}
+
+void KXBaseSelectButton::setEntryForm(std::function<QString(const QString &)> form)
+{
+    const QString current = getDefaultItem();
+    m_form = std::move(form);
+    const QList<QAction *> actions = m_menu->actions();
+    for (int i = 0; i < actions.size() && i < m_items.size(); ++i) {
+        if (!actions.at(i)->isSeparator())
+            actions.at(i)->setText(shownForm(m_items.at(i)));
+    }
+    showEntry(current);
+}
+
+QString KXBaseSelectButton::shownForm(const QString &text) const
+{
+    return m_form ? m_form(text) : text;
+}
+
+void KXBaseSelectButton::showEntry(const QString &text)
+{
+    m_shownEntry = text;
+    setText(shownForm(text));
 }
 
 void KXBaseSelectButton::setItemIndexUUID(const QHash<int, QString> &map)
@@ -183,8 +206,8 @@ void KXBaseSelectButton::showMenu()
     // As wide as the longest entry plus room for the mark, and never narrower than the button.
     QString longest;
     for (const QString &item : std::as_const(m_items)) {
-        if (item.size() > longest.size())
-            longest = item;
+        if (shownForm(item).size() > longest.size())
+            longest = shownForm(item);
     }
     const int advance = QFontMetrics(m_menu->font()).horizontalAdvance(longest);
     m_menu->setMinimumWidth(qMax(advance + 64, width()));
@@ -194,9 +217,10 @@ void KXBaseSelectButton::showMenu()
     if (!chosen)
         return;
     const int position = int(m_menu->actions().indexOf(chosen));
-    const QString previous = text();
-    setText(chosen->text());
-    if (chosen->text() != previous || position != m_currentIndex) {
+    const QString previous = getDefaultItem();
+    const QString entry = m_form ? m_items.value(position) : chosen->text();
+    showEntry(entry);
+    if (entry != previous || position != m_currentIndex) {
         m_currentIndex = position;
         emit sigIndexChanged(position);
     }

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include <functional>
+
 class QMenu;
 
 // A push button showing the current choice; a left click opens a menu of entries under it. Each
@@ -37,6 +39,9 @@ public:
     bool changeItem(const QString &oldText, const QString &oldHiddenValue, const QString &newText,
                     const QString &newHiddenValue);
     void clearItems();
+    // How an entry reads on the button and in the menu; the owner still gives and gets back its
+    // own text (getItem, getDefaultItem). None: the text itself.
+    void setEntryForm(std::function<QString(const QString &)> form);
     void setItemIndexUUID(const QHash<int, QString> &map);
     QHash<int, QString> getItemIndexUUID() const;
     void showMenu();
@@ -51,10 +56,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    QString shownForm(const QString &text) const;
+    // Puts an entry's text on the button.
+    void showEntry(const QString &text);
+
     QStringList m_items;
     QStringList m_hiddenItems;
     QMenu *m_menu = nullptr;
     QIcon m_mark;
     int m_currentIndex = 0;
     QHash<int, QString> m_indexUuid;
+    std::function<QString(const QString &)> m_form;
+    QString m_shownEntry;
 };

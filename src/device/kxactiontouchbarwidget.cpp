@@ -1,7 +1,9 @@
 #include "device/kxactiontouchbarwidget.h"
 
+#include "cell/emptyplacelook.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxservices.h"
+#include "common/languageutilities.h"
 #include "common/utilities_files.h"
 #include "device/devicepacket.h"
 #include "device/stripitemcells.h"
@@ -628,4 +630,15 @@ void KXActionTouchBarWidget::paintEvent(QPaintEvent *event)
                                                                  Qt::SmoothTransformation);
         painter.drawImage(rect(), touchbarBackgroundImage);
     }
+    // An empty strip is marked and says what it takes, as the empty knob screens beside it do;
+    // over the user's background picture the strip shows the picture alone.
+    const bool empty = touchBarLabels.isEmpty();
+    const QString hint = empty ? LanguageUtilities::instance()->getTranslation(
+                                     QStringLiteral("EmptyTouchStripTips"),
+                                     QStringLiteral("Drag an action of the Key tab here to add it to the touch strip."))
+                               : QString();
+    if (toolTip() != hint)
+        setToolTip(hint);
+    if (empty && touchbarBackgroundImage.isNull())
+        EmptyPlaceLook::paint(painter, QRectF(rect()), EmptyPlaceLook::Shape::Rounded, palette());
 }

@@ -2,6 +2,7 @@
 
 #include "device/kxdeviceconnectlabel.h"
 #include "device/kxdevicelistwidget.h"
+#include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QFont>
@@ -123,9 +124,9 @@ void KXDeviceConnectListWidget::addBarButton(KXDevice *device, const QString &te
     button->setFixedSize(buttonWidth, buttonHeight);
     if (withFont)
         button->setFont(QFont(QStringLiteral("微软雅黑"), 8));
-    button->setText(text);
+    button->setText(KXCoreConfiguration::readableShownName(text));
     // The whole name stays with the button: the bar shortens what it shows when it lacks room.
-    button->setToolTip(text);
+    button->setToolTip(button->text());
     // Made after the bar may already be on screen, so it has to be shown by itself.
     button->show();
     m_deviceLabels.append(button);

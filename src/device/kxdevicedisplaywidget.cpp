@@ -252,8 +252,9 @@ bool KXDeviceDisplayWidget::closeDevice()
     if (kxCurrentDevice->isHidDeviceOpen()) {
         kxCurrentDevice->stopIdleTimer();
         kxCurrentDevice->turnScreenOff();
-        kxCurrentDevice->closeHidDevice();
     }
+    // Also a keypad that refused to open is closed: it is no longer counted as refusing.
+    kxCurrentDevice->closeHidDevice();
     return !kxCurrentDevice->isHidDeviceOpen();
 }
 

@@ -2,6 +2,7 @@
 
 #include "device/kxdeviceconnectlabel.h"
 #include "device/kxdeviceconnectlistwidget.h"
+#include "edition/kxcoreconfiguration.h"
 
 #include <QFocusEvent>
 #include <QFont>
@@ -27,7 +28,7 @@ KXDeviceConnectLabel *KXDeviceListWidget::appendDeviceButton(KXDevice *device)
     connect(button, &QPushButton::clicked, this, &KXDeviceListWidget::onclickedBtn);
     button->setFixedSize(buttonWidth, buttonHeight);
     button->setFont(QFont(QStringLiteral("微软雅黑"), 6));
-    button->setText(button->getDisplayText());
+    button->setText(KXCoreConfiguration::readableShownName(button->getDisplayText()));
     button->setSelected(false);
     if (m_selectedCount < maximumSelected) {
         button->setSelected(true);

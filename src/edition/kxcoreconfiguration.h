@@ -79,6 +79,11 @@ public:
     // A shown name of either form rewritten in the current form, its serial ending kept;
     // unchanged when no model has it.
     static QString currentShownName(const QString &shownName);
+    // A shown name as the lists write it: without the blanks that some display names keep at
+    // their ends, also before the serial ending. The blanks only tell models apart ("Krezek7 "
+    // is another model than "Krezek7"), so the shown name itself, by which a list entry leads
+    // back to its model, keeps them.
+    static QString readableShownName(const QString &shownName);
 
     // Catalogue record {"name", "size": {"columns", "rows"}, "type": 0}, or {} when unknown.
     static QJsonObject getDeviceInfo(QString deviceUUID);

@@ -187,3 +187,11 @@ QString KXCoreConfiguration::currentShownName(const QString &shownName)
         return shownName;
     return getDeviceShownName(key, ending);
 }
+
+QString KXCoreConfiguration::readableShownName(const QString &shownName)
+{
+    QString name;
+    QString ending;
+    splitEnding(shownName, &name, &ending);
+    return ending.isEmpty() ? shownName.trimmed() : name.trimmed() + QLatin1Char('_') + ending;
+}

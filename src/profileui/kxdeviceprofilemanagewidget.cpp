@@ -158,6 +158,7 @@ KXDeviceProfileManageWidget::KXDeviceProfileManageWidget(QWidget *parent) : QWid
     deviceSelectButton = new KXBaseSelectButton(deviceManageWidget);
     deviceSelectButton->setObjectName(QStringLiteral("deviceSelectButton"));
     deviceSelectButton->setFixedHeight(32);
+    deviceSelectButton->setEntryForm(&KXCoreConfiguration::readableShownName);
     buildDeviceChooser();
     connect(deviceSelectButton, &KXBaseSelectButton::sigIndexChanged, this, &KXDeviceProfileManageWidget::onDeviceChanged);
 

@@ -4,10 +4,14 @@
 #include "common/kxbaseselectbutton.h"
 #include "common/uiprompts.h"
 #include "common/utilities.h"
+#include "device/kxdeviceconnectlabel.h"
+#include "device/kxdeviceconnectlistwidget.h"
+#include "device/kxdevicelistwidget.h"
 #include "edition/devicedatasheet.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
 
 #include <QDir>
+#include <QMenu>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -17,7 +21,8 @@
 // Every device in the chooser is named in one form, "<model>_<serial ending>" with the edition's
 // name in front of its own models, whatever its model's family; choosing a name brings its own
 // keypad to the front; and names a run of an earlier version stored are still understood, and
-// stored in the new form from then on.
+// stored in the new form from then on; the lists write a name without the blanks that only tell
+// two models apart.
 class TestDeviceNames : public QObject
 {
     Q_OBJECT
@@ -147,6 +152,43 @@ private slots:
         // The connected-device bar names them the same way.
         for (const Pad &pad : pads())
             QCOMPARE(KexoraDeviceRules::displayText(pad.model, pad.serial), pad.shown);
+    }
+
+    // A model whose display name ends in a blank, beside the model of that name without it: the
+    // chooser and the connected-device bar write both without the blank, and each entry still
+    // brings its own keypad to the front.
+    void namesAreWrittenWithoutTheirBlanks()
+    {
+        const QList<Pad> twins{
+            {QStringLiteral("Xamon49E"), QStringLiteral("NAMES001"), QStringLiteral("DUSTUV Xamon49E_S001")},
+            {QStringLiteral("Vroron65E_Xustor338SV3"), QStringLiteral("NAMES004"), QStringLiteral("DUSTUV Xamon49E _S004")}};
+        Assembled::addKeypads(QStringLiteral("Xamon49E:NAMES001,Vroron65E_Xustor338SV3:NAMES004"));
+        Assembled::Window window;
+        QHash<QString, KXDeviceDisplayWidget *> views;
+        for (const Pad &pad : twins) {
+            views.insert(pad.serial, window.waitForKeypad(pad.model, pad.serial));
+            QVERIFY2(views.value(pad.serial), qPrintable(pad.model));
+            int index = -1;
+            QTRY_VERIFY2_WITH_TIMEOUT(chooser(window)->existItem(pad.shown, index, pad.serial),
+                                      qPrintable(chooser(window)->getItems().join(QStringLiteral(" | "))), 10000);
+        }
+        QStringList written{chooser(window)->text()};
+        for (QAction *entry : chooser(window)->menu()->actions())
+            written << entry->text();
+        QTRY_COMPARE(window->deviceConnectList()->deviceButtons().size(), 2);
+        for (KXDeviceConnectLabel *button : window->deviceConnectList()->deviceButtons())
+            written << button->text();
+        QVERIFY(written.contains(QStringLiteral("DUSTUV Xamon49E_S004")));
+        for (const QString &text : std::as_const(written))
+            QVERIFY2(text == text.trimmed() && !text.contains(QStringLiteral(" _")), qPrintable(written.join(" | ")));
+
+        for (const Pad &pad : twins) {
+            QVERIFY(choose(window, pad.shown, pad.serial));
+            QTRY_COMPARE_WITH_TIMEOUT(window.shownView(), views.value(pad.serial), 10000);
+            QCOMPARE(Utilities::getCurrentDevice(), pad.model);
+            QCOMPARE(chooser(window)->getDefaultItem(), pad.shown);
+            QCOMPARE(chooser(window)->text(), KXCoreConfiguration::readableShownName(pad.shown));
+        }
     }
 
     void namesOfAnEarlierRunStillLead()

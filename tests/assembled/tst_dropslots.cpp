@@ -1,6 +1,10 @@
 #include "assembledwindow.h"
+#include "lowcontrast.h"
 
+#include "cell/emptyplacelook.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "common/utilities_settings.h"
+#include "device/kxactiontouchbarwidget.h"
 #include "device/kxlightknolabel.h"
 #include "profile/kxprofilemanager.h"
 
@@ -9,8 +13,8 @@
 #include <QMimeData>
 
 // The places of a replica that are not keys show where actions go and take them: an empty
-// knob screen or side screen place is marked and says what it takes, and an action dropped on
-// a knob below the strip becomes that knob's action.
+// knob screen, side screen place or touch strip is marked and says what it takes, and an action
+// dropped on a knob below the strip becomes that knob's action.
 
 namespace {
 
@@ -70,6 +74,17 @@ QJsonObject storedAt(const KXCellRecord &record, const QString &place)
         .manifest.object().value(QStringLiteral("Actions")).toObject().value(place).toObject();
 }
 
+// The marks of an empty place that stand less than 3:1 from the face around them; one entry
+// when the place shows none.
+QStringList markUnclear(QWidget *place)
+{
+    QStringList found;
+    const QImage picture = place->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    LowContrast::checkMark(picture, EmptyPlaceLook::markArea(QRectF(place->rect())).toAlignedRect(),
+                           LowContrast::nameOf(place), &found);
+    return found;
+}
+
 } // namespace
 
 class TestDropSlots : public QObject
@@ -94,6 +109,7 @@ private slots:
         // The empty screen shows it is a place and says what it takes; so does the knob.
         QTRY_VERIFY(!secondScreen->toolTip().isEmpty());
         QVERIFY(!knobs.at(1)->toolTip().isEmpty());
+        QVERIFY2(markUnclear(secondScreen).isEmpty(), qPrintable(markUnclear(secondScreen).join(QLatin1Char('\n'))));
 
         // An action for keys only is refused by the knob.
         auto keysOnly = catalogueDrag(kWebsite, {QStringLiteral("Keypad")});
@@ -128,6 +144,34 @@ private slots:
         QCOMPARE(storedAt(first->record(), QStringLiteral("5,0")).value(QStringLiteral("UUID")).toString(), kCpu);
         QTRY_VERIFY(first->toolTip().isEmpty());
         QVERIFY(!cellAt(view, 17)->toolTip().isEmpty());
+    }
+
+    // In Touchbar mode a strip without items is marked as the empty knob screens are and says
+    // what it takes; the first item dropped on it takes both away.
+    void anEmptyTouchStripShowsItTakesActions()
+    {
+        const QString model = QStringLiteral("Golval80EPro");
+        const QString serial = QStringLiteral("DROP0003");
+        Utilities::setTouchBarMode(model, serial, true);
+        Assembled::addKeypads(model + QLatin1Char(':') + serial);
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(model, serial);
+        QVERIFY(view);
+        KXActionTouchBarWidget *strip = view->getTouchBarWidget();
+        QVERIFY(strip);
+        QTRY_VERIFY(strip->isVisible());
+        QVERIFY(strip->getListLable().isEmpty());
+        QTRY_VERIFY(strip->toolTip().contains(QStringLiteral("touch strip")));
+        QStringList unclear = markUnclear(strip);
+        QVERIFY2(unclear.isEmpty(), qPrintable(unclear.join(QLatin1Char('\n'))));
+
+        auto website = catalogueDrag(kWebsite, {QStringLiteral("Keypad")});
+        QVERIFY(dropOn(strip, website.get()));
+        QTRY_COMPARE(strip->getListLable().size(), 1);
+        QTRY_VERIFY(strip->toolTip().isEmpty());
+        // Where the mark stood the face of the strip or its item shows, without the plus.
+        unclear = markUnclear(strip);
+        QVERIFY2(!unclear.isEmpty(), "the strip is still marked as empty");
     }
 };
 

@@ -2,10 +2,13 @@
 
 #include "app/kexoradevicerules.h"
 #include "common/utilities.h"
+#include "common/utilities_settings.h"
+#include "edition/kxcoreconfiguration.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
 
-// Two keypads on a first start: each gets the pictures of its own default profile; and after
-// a restart the window shows the keypad the user had in front.
+// Two keypads on a first start: each gets the pictures of its own default profile; after a
+// restart the window shows the keypad the user had in front; and the title tells a keypad in
+// front that could not be opened from one that is not there.
 class TestTwoKeypads : public QObject
 {
     Q_OBJECT
@@ -59,6 +62,35 @@ private slots:
         QVERIFY(KXTest::passDelay(1500));
         QCOMPARE(window.shownView(), second);
         QCOMPARE(Utilities::getCurrentSerialNumber(), QStringLiteral("SECOND01"));
+    }
+
+    // The keypad in front refuses to open while the other one opens: the title says that this
+    // keypad could not be opened, not that none was found; once it is unplugged none is found,
+    // and plugged in again and opened it is connected.
+    void theTitleSaysTheKeypadInFrontCouldNotBeOpened()
+    {
+        const QString title = KXCoreConfiguration::getSoftwareName() + QStringLiteral(" - ");
+        const auto pads = Assembled::addKeypads(QStringLiteral("Xamon49E:FIRST001,Golval80EPro:SECOND01"));
+        QCOMPARE(pads.size(), 2);
+        for (const auto &pad : pads)
+            Assembled::knownKeypad(pad->modelKey(), pad->serialNumber());
+        Utilities::saveCurrentDevice(QStringLiteral("Xamon49E"));
+        Utilities::saveCurrentSerialNumber(QStringLiteral("FIRST001"));
+        const auto refusing = KXVirtualDevices::find(QStringLiteral("FIRST001"));
+        refusing->setOpenFails(true);
+        Assembled::Window window;
+        QVERIFY(window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("SECOND01")));
+        QTRY_VERIFY(window.shownView()
+                    && window.shownView() == window->actionCanvas()->getDeviceWidget(QStringLiteral("Xamon49E"),
+                                                                                        QStringLiteral("FIRST001")));
+        QTRY_COMPARE(window->windowTitle(), title + QStringLiteral("This keypad could not be opened"));
+
+        refusing->unplug();
+        QTRY_COMPARE(window->windowTitle(), title + QStringLiteral("No device detected!"));
+        refusing->setOpenFails(false);
+        refusing->replug();
+        QTRY_VERIFY(refusing->isOpen());
+        QTRY_COMPARE(window->windowTitle(), title + QStringLiteral("Device connected"));
     }
 };
 

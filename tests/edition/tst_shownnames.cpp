@@ -105,6 +105,33 @@ private slots:
             QCOMPARE(KXCoreConfiguration::getDeviceByShownName(shown), key);
         }
     }
+
+    // What the lists write of a shown name, for every model of every edition: no blank at its
+    // ends or before its serial ending, and nothing else changed. The shown name keeps the
+    // blank that tells two models apart, so that a list entry leads back to its own model.
+    void listsWriteNoStrayBlanks_data() { oneNameOneModel_data(); }
+    void listsWriteNoStrayBlanks()
+    {
+        QFETCH(QString, edition);
+        KXEdition::EditionKeyOverride running(edition);
+        for (const QString &key : allModelKeys()) {
+            for (const QString &serial : {QString(), QStringLiteral("SN001234")}) {
+                const QString shown = KXCoreConfiguration::getDeviceShownName(key, serial);
+                const QString written = KXCoreConfiguration::readableShownName(shown);
+                const QString what = key + QStringLiteral(" -> \"") + written + QLatin1Char('"');
+                QVERIFY2(written == written.trimmed(), qPrintable(what));
+                QVERIFY2(!written.contains(QStringLiteral(" _")), qPrintable(what));
+                QVERIFY2(QString(written).remove(QLatin1Char(' ')) == QString(shown).remove(QLatin1Char(' ')),
+                         qPrintable(what));
+            }
+        }
+        if (edition == QLatin1String("KEXORA_DUSTUV")) {
+            const QString shown = KXCoreConfiguration::getDeviceShownName(QStringLiteral("Vroron65E_Xustor338SV3"),
+                                                                          QStringLiteral("XY12"));
+            QCOMPARE(KXCoreConfiguration::readableShownName(shown), QStringLiteral("DUSTUV Xamon49E_XY12"));
+            QCOMPARE(KXCoreConfiguration::getDeviceByShownName(shown), QStringLiteral("Vroron65E_Xustor338SV3"));
+        }
+    }
 };
 
 KX_TEST(TestShownNames)

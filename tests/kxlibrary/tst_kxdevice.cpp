@@ -98,6 +98,10 @@ private slots:
         device->openHidDevice(kVendor, productId, serial, -1, -1, 0);
         QVERIFY(!device->isHidDeviceOpen());
         QVERIFY2(device->lastError().contains(reason), qPrintable(device->lastError()));
+        // Only a keypad that is there and would not open counts as refusing, until it is closed.
+        QCOMPARE(device->wasOpenRefused(), condition == QLatin1String("openFails"));
+        device->closeHidDevice();
+        QVERIFY(!device->wasOpenRefused());
         QVERIFY(!pad->isOpen());
         // Gone, the device has joined whatever threads it had; all they sent has arrived.
         device.reset();

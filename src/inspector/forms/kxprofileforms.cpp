@@ -56,7 +56,7 @@ QWidget *row(QWidget *parent, const QString &caption, QWidget *control)
 
 QString deviceEntry(const QString &modelKey, const QString &serial)
 {
-    return KXCoreConfiguration::getDeviceShownName(modelKey, serial);
+    return KXCoreConfiguration::readableShownName(KXCoreConfiguration::getDeviceShownName(modelKey, serial));
 }
 
 // The pages of a profile: the "Pages" array inside "Pages" of its manifest.
