@@ -300,7 +300,7 @@ void KXPurchasedContent::startDownload(KXUser *user, const QString &tag, const Q
 
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const QString message = translated("YouCanCheckTheDownloadProgressInTheNotification",
-                                       QStringLiteral("您可以在通知中查看下载进度。"));
+                                       QStringLiteral("您可以通过工具栏中的下载按钮查看下载进度。"));
     auto startNotice = [&](const char *key, const QString &fallback, const QString &hint, bool popUp) {
         const QString title = translated(key, fallback).replace(QStringLiteral("%1"), name);
         saveLocalNotification(user, name, hint, QStringLiteral("information"), now, title,
