@@ -1,13 +1,11 @@
 // Black-box run under xvfb on a private display: the real program, a throw-away home.
 #include "blackbox.h"
-#include "kxservicestandin.h"
-#include "kxtestzip.h"
+#include "kxpluginoffer.h"
 #include "x11testwindow.h"
 
 #include "kxlibrary/kxx11input.h"
 
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QSettings>
 
 #include <cmath>
@@ -145,30 +143,16 @@ private slots:
         QVERIFY(X11TestWindow::displayAvailable());
         QVERIFY(KXX11Input::isAvailable());
 
-        const QString plugin = QStringLiteral("com.example.pictures.kxPlugin");
         BlackBox::Home home;
         KXServiceStandIn service;
         QSettings(home.settingsFile(), QSettings::IniFormat)
             .setValue(QStringLiteral("AccountService/BaseUrl"), service.baseUrl());
-        // Filler that does not pack, so that the first bytes are a part of the file only.
-        QByteArray filler(20000, '\0');
-        for (char &byte : filler)
-            byte = char(QRandomGenerator::global()->bounded(256));
-        const QString package = home.path() + QStringLiteral("/package.zip");
-        QVERIFY(KXTest::makeZip(package, {{plugin + QStringLiteral("/manifest.json"),
-                                           R"({"Name":"Pictures","Version":"2.0","CodePath":"plugin.js"})"},
-                                          {plugin + QStringLiteral("/filler.bin"), filler}}));
         KXServiceStandIn::File file;
-        file.content = KXTest::readFile(package);
         file.acceptRanges = acceptRanges;
         // The transfer comes in part and then waits, alive, for as long as the test looks.
         file.holdAfter = 3000;
-        const QString path = QStringLiteral("/files/") + plugin + QStringLiteral(".kxplugin");
-        service.serveFile(path, file);
-        service.addProduct({{QStringLiteral("id"), QStringLiteral("9")},
-                            {QStringLiteral("name"), QStringLiteral("Pictures")},
-                            {QStringLiteral("version"), QStringLiteral("2.0")},
-                            {QStringLiteral("download"), service.url(path)}});
+        const QString plugin = KXTest::offerPicturesPlugin(service, home.path(), 20000, file);
+        QVERIFY(!plugin.isEmpty());
 
         BlackBox::Run run(home);
         QVERIFY(run.startAndWait());
