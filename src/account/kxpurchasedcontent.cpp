@@ -300,7 +300,7 @@ void KXPurchasedContent::startDownload(KXUser *user, const QString &tag, const Q
 
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const QString message = translated("YouCanCheckTheDownloadProgressInTheNotification",
-                                       QStringLiteral("您可以在通知中查看下载进度。"));
+                                       QStringLiteral("您可以通过工具栏中的下载按钮查看下载进度。"));
     auto startNotice = [&](const char *key, const QString &fallback, const QString &hint, bool popUp) {
         const QString title = translated(key, fallback).replace(QStringLiteral("%1"), name);
         saveLocalNotification(user, name, hint, QStringLiteral("information"), now, title,
@@ -334,9 +334,11 @@ void KXPurchasedContent::startDownload(KXUser *user, const QString &tag, const Q
     running.isUpdate = isUpdate;
     m_running.insert(productId, running);
 
+    // Reports still queued when the download was cancelled say nothing more.
     connect(downloader, &Downloader::sigUpdateDownloadProgressWithTotalSize, this,
-            [user = QPointer<KXUser>(user), productId, fileName](int received, int total) {
-                if (user && !isScenePackage(fileName))
+            [this, user = QPointer<KXUser>(user), productId, fileName, downloader](int received, int total) {
+                if (user && !isScenePackage(fileName) && downloader
+                    && m_running.value(productId).downloader == downloader)
                     emit user->sigUpdateDownloadProgress(productId, received, total);
             });
     connect(downloader, &Downloader::sigDownloadCompleted, this,
@@ -562,6 +564,9 @@ void KXPurchasedContent::cancelDownload(KXUser *user, const QString &productId, 
     if (!m_running.contains(productId))
         return;
     const Running running = m_running.take(productId);
+    // A cancelled download no longer counts among the running ones.
+    if (running.user)
+        emit running.user->sigDownloadFinished(productId);
     if (!running.downloader)
         return;
     running.downloader->cancelInBackground();

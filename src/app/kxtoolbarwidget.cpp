@@ -353,12 +353,14 @@ KXToolbarRightWidget::KXToolbarRightWidget(QPointer<KXUser> user, QWidget *paren
     m_plavud = pictureButton(this, QStringLiteral("plavudButton"), QStringLiteral(":/images/plavud.png"),
                              translated(QStringLiteral("GoToSpace"), QStringLiteral("前往Plavud，获取更多内容。")));
     m_row->addWidget(m_plavud);
+    // The user's home page on the edition's Plavud site, built anew at each click so that it
+    // carries the language and the sign-in token of that moment (the address is never logged).
     connect(m_plavud, &QPushButton::clicked, this, [] {
-        const QString base = KXServiceAddress::baseUrl(KXToolbarWidget::plavudAddressKey());
-        if (!base.isEmpty())
-            Utilities::openWebUrl(base);
+        const QString home = CustomSoftwareInfoFetcher::buildPlavudHomeUrl(KXCoreConfiguration::getSoftwareUUID());
+        if (!home.isEmpty())
+            Utilities::openWebUrl(home);
     });
-    m_plavud->setHidden(KXServiceAddress::baseUrl(KXToolbarWidget::plavudAddressKey()).isEmpty());
+    m_plavud->setHidden(CustomSoftwareInfoFetcher::getInfo(KXCoreConfiguration::getSoftwareUUID()).siteUrl.isEmpty());
 
     m_user = new KXUserButton(user, this);
     m_user->setFixedSize(32, 32);

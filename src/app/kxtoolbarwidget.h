@@ -56,7 +56,6 @@ public:
     static QString forumLanguage(int languageIndex, const QString &editionKey);
     // Setting keys of the web addresses the bars open (empty: not configured, button hidden).
     static QString forumAddressKey() { return QStringLiteral("ForumService/BaseUrl"); }
-    static QString plavudAddressKey() { return QStringLiteral("PlavudService/BaseUrl"); }
     // The edition's own social-media profile page, which one edition shows as its forum.
     static QString socialProfileKey() { return QStringLiteral("EditionSupport/SocialProfile"); }
     // The page the Forum button opens for an edition: the maker's forum in the user's

@@ -245,21 +245,27 @@ void Downloader::singleDownload(const QUrl &url, qint64 length, const QString &f
 
     QNetworkReply *reply = KXNetworkClient::get(makeRequest(url, followRedirects));
     connect(this, &Downloader::sigCancelSingleDownload, reply, &QNetworkReply::abort);
+    // The chunks of one request are counted as those of the ranges are: a download from a
+    // server without ranges shows its progress too.
+    m_totalSize = length;
     bool writeFailed = false;
-    connect(reply, &QIODevice::readyRead, this, [&] {
-        const QByteArray bytes = reply->readAll();
+    auto store = [&](const QByteArray &bytes) {
+        if (bytes.isEmpty())
+            return;
         if (file.write(bytes) != bytes.size())
             writeFailed = true;
-    });
+        if (m_totalSize <= 0)
+            m_totalSize = qMax<qint64>(0, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+        updateDownloadProgress(int(qMin<qint64>(bytes.size(), INT_MAX)));
+    };
+    connect(reply, &QIODevice::readyRead, this, [&] { store(reply->readAll()); });
     {
         QEventLoop loop;
         connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         if (!reply->isFinished())
             loop.exec();
     }
-    const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
-    if (file.write(rest) != rest.size())
-        writeFailed = true;
+    store(reply->isOpen() ? reply->readAll() : QByteArray());
     file.close();
     const QNetworkReply::NetworkError error = reply->error();
     const QString errorText = reply->errorString();

@@ -81,6 +81,8 @@ public:
 
 signals:
     void sigGetContentLength(qint64 length);
+    // The bytes received so far after every chunk, whether the file comes in one request or in
+    // ranges; the second signal adds the file's size (0 while unknown).
     void sigUpdateDownloadProgress(int value);
     void sigUpdateDownloadProgressWithTotalSize(int value, int totalSize);
     void sigDownloadCompleted(QString fileName);

@@ -159,6 +159,12 @@ void logOpenFailure(const QStringList &arguments)
     qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("openWebUrl: 启动 open 命令失败，参数："), QStringLiteral("openWebUrl: the open command failed to start, arguments:")) << arguments;
 }
 
+// An address as the log may show it: a query or a user part may carry a sign-in token.
+QString loggedAddress(const QUrl &url)
+{
+    return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
 // Opens an address given with or without a scheme; logs when the desktop refuses it.
 bool openWebAddress(const QString &address)
 {
@@ -166,14 +172,15 @@ bool openWebAddress(const QString &address)
     if (!url.scheme().isEmpty()) {
         if (PlatformLauncher::openUrl(url))
             return true;
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开带有 scheme 的 Url："), QStringLiteral("Could not open the URL with a scheme:")) << address;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开带有 scheme 的 Url："), QStringLiteral("Could not open the URL with a scheme:")) << loggedAddress(url);
         return false;
     }
-    if (PlatformLauncher::openUrl(QUrl(QStringLiteral("https://") + address, QUrl::TolerantMode)))
+    const QUrl secure(QStringLiteral("https://") + address, QUrl::TolerantMode);
+    if (PlatformLauncher::openUrl(secure))
         return true;
     if (PlatformLauncher::openUrl(QUrl(QStringLiteral("http://") + address, QUrl::TolerantMode)))
         return true;
-    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开网页Url："), QStringLiteral("Could not open the web URL:")) << address;
+    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开网页Url："), QStringLiteral("Could not open the web URL:")) << loggedAddress(secure);
     return false;
 }
 
@@ -391,14 +398,14 @@ void openWebUrl(const QString &address, const QString &browserPath, QObject *con
         if (PlatformLauncher::isApplication(browserPath)) {
             const bool started = PlatformLauncher::startApplication(browserPath, {encoded});
             if (!started)
-                logOpenFailure({browserPath, encoded});
+                logOpenFailure({browserPath, loggedAddress(url)});
             report(guard, hadContext, outcome, started);
             return;
         }
         qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("openWebUrl: 浏览器路径无效或非 .app 包："), QStringLiteral("openWebUrl: the browser path is not valid or not an application:")) << browserPath;
         const bool opened = PlatformLauncher::openUrl(url);
         if (!opened)
-            logOpenFailure({encoded});
+            logOpenFailure({loggedAddress(url)});
         report(guard, hadContext, outcome, opened);
     });
 }

@@ -166,7 +166,10 @@ private slots:
         QSignalSpy failed(&downloader, &Downloader::sigDownloadFailed);
         QSignalSpy errors(&downloader, &Downloader::sigDownloadError);
         qint64 lastProgress = 0;
+        qint64 lastTotal = 0;
         connect(&downloader, &Downloader::sigUpdateDownloadProgress, this, [&](int value) { lastProgress = value; });
+        connect(&downloader, &Downloader::sigUpdateDownloadProgressWithTotalSize, this,
+                [&](int, int total) { lastTotal = total; });
 
         downloader.readyToDownload(server.url("/f"), target(), threads);
         server.releaseHanging();
@@ -177,8 +180,10 @@ private slots:
         QVERIFY2(errors.count() >= minErrors, qPrintable(QString::number(errors.count())));
         if (whole) {
             QCOMPARE(KXTest::readFile(target(), "missing"), file.content);
-            if (ranged)
-                QCOMPARE(lastProgress, qint64(file.content.size())); // every byte counted once
+            // In one request or in ranges, every byte is counted once, against the file's size.
+            QCOMPARE(lastProgress, qint64(file.content.size()));
+            if (!file.content.isEmpty())
+                QCOMPARE(lastTotal, qint64(file.content.size()));
         } else {
             QVERIFY(!QFileInfo::exists(target()));
         }

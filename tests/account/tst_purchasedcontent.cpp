@@ -335,11 +335,14 @@ private slots:
         // The row's cancel comes while the transfer runs (on its own thread).
         QObject context;
         bool cancelled = false;
+        int reportsAfterCancel = 0;
         connect(m_user.get(), &KXUser::sigUpdateDownloadProgress, &context, [&] {
-            if (!cancelled) {
-                cancelled = true;
-                m_user->onCancelDownload("slow", target);
+            if (cancelled) {
+                ++reportsAfterCancel;
+                return;
             }
+            cancelled = true;
+            m_user->onCancelDownload("slow", target);
         });
         m_user->startDownload("getKexoraPlugin", "slow", "Slow", m_server->url("/files/Slow.kxplugin"), false);
         QTRY_VERIFY(cancelled);
@@ -349,6 +352,9 @@ private slots:
         QCOMPARE(installed.count(), 0);
         QCOMPARE(failed.count(), 0);
         QCOMPARE(leftovers("plugins", {}), QStringList());
+        // The download button no longer counts it.
+        QCOMPARE(finished.last(), QVariantList{"slow"});
+        QCOMPARE(reportsAfterCancel, 0);
     }
 
     // File names that would make the kind folder itself the item, or leave a loose file among the

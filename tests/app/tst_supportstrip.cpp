@@ -542,7 +542,7 @@ private slots:
     void toolbarButtonsCarryPictures()
     {
         writeSetting("ForumService/BaseUrl", "https://forum.maker.example");
-        writeSetting("PlavudService/BaseUrl", "https://plavud.example");
+        writeSetting("PlavudSite/BaseUrl_DUSTUV", "https://plavud.example");
         QWidget top;
         auto *row = new QHBoxLayout(&top);
         auto *left = new KXToolbarWidget(nullptr, &top);

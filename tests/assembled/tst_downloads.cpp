@@ -1,7 +1,6 @@
 #include "pluginsupport.h"
 
-#include "kxservicestandin.h"
-#include "kxtestzip.h"
+#include "kxpluginoffer.h"
 #include "lowcontrast.h"
 
 #include "account/kxdownloadbutton.h"
@@ -11,7 +10,6 @@
 #include "app/kxtoolbarwidget.h"
 
 #include <QLineEdit>
-#include <QRandomGenerator>
 #include <QSettings>
 
 // A download of purchased content from a local stand-in of the maker's service, started by a
@@ -27,27 +25,13 @@ private slots:
 
     void aSlowDownloadShowsInTheDownloadPanel()
     {
-        const QString plugin = QStringLiteral("com.example.pictures.kxPlugin");
         KXServiceStandIn service;
         QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
             .setValue(QStringLiteral("AccountService/BaseUrl"), service.baseUrl());
-        const QString package = KXTest::homeDir() + QStringLiteral("/package.zip");
-        // Filler that does not pack makes the file take a few slow chunks.
-        QByteArray filler(8000, '\0');
-        for (char &byte : filler)
-            byte = char(QRandomGenerator::global()->bounded(256));
-        QVERIFY(KXTest::makeZip(package, {{plugin + QStringLiteral("/manifest.json"),
-                                           R"({"Name":"Pictures","Version":"2.0","CodePath":"plugin.js","Actions":[{"UUID":"com.example.pictures.show"}]})"},
-                                          {plugin + QStringLiteral("/filler.bin"), filler}}));
         KXServiceStandIn::File file;
-        file.content = KXTest::readFile(package);
         file.chunkDelayMs = 400;
-        const QString path = QStringLiteral("/files/") + plugin + QStringLiteral(".kxplugin");
-        service.serveFile(path, file);
-        service.addProduct({{QStringLiteral("id"), QStringLiteral("9")},
-                            {QStringLiteral("name"), QStringLiteral("Pictures")},
-                            {QStringLiteral("version"), QStringLiteral("2.0")},
-                            {QStringLiteral("download"), service.url(path)}});
+        const QString plugin = KXTest::offerPicturesPlugin(service, KXTest::homeDir(), 8000, file);
+        QVERIFY(!plugin.isEmpty());
 
         Assembled::Window window;
         // What a link of the store page hands over through a second start; it returns before

@@ -77,10 +77,11 @@ struct KXServiceStandIn::Private {
         return stopping;
     }
 
-    void pause(int ms)
+    // False when the server stops meanwhile.
+    bool pause(int ms)
     {
         std::unique_lock<std::mutex> lock(mutex);
-        released.wait_for(lock, std::chrono::milliseconds(ms), [&] { return stopping; });
+        return !released.wait_for(lock, std::chrono::milliseconds(ms), [&] { return stopping; });
     }
 
     void handle(const httplib::Request &raw, httplib::Response &res);
@@ -219,22 +220,27 @@ bool KXServiceStandIn::Private::serveFileRequest(const Request &request, const Q
         }
     }
     const int chunkDelay = file.chunkDelayMs;
-    if (dropAfter < 0 && chunkDelay <= 0) {
+    const int holdAfter = file.holdAfter;
+    if (dropAfter < 0 && chunkDelay <= 0 && holdAfter < 0) {
         res.set_content(body.toStdString(), "application/octet-stream");
         return true;
     }
-    // Streamed: slow chunks, or a connection that breaks off.
+    // Streamed: slow chunks, a connection that breaks off, or an answer held.
     auto shared = std::make_shared<QByteArray>(body);
     res.set_content_provider(
         size_t(body.size()), "application/octet-stream",
-        [this, shared, dropAfter, chunkDelay](size_t offset, size_t, httplib::DataSink &sink) {
+        [this, shared, dropAfter, chunkDelay, holdAfter](size_t offset, size_t, httplib::DataSink &sink) {
             if (dropAfter >= 0 && qint64(offset) >= dropAfter)
                 return false;
+            if (holdAfter >= 0 && qint64(offset) >= holdAfter)
+                return pause(500) && sink.write(shared->constData() + offset, 1);
             if (chunkDelay > 0)
                 pause(chunkDelay);
             qint64 length = qMin<qint64>(1024, shared->size() - qint64(offset));
             if (dropAfter >= 0)
                 length = qMin<qint64>(length, dropAfter - qint64(offset));
+            if (holdAfter >= 0 && qint64(offset) < holdAfter)
+                length = qMin<qint64>(length, holdAfter - qint64(offset));
             return sink.write(shared->constData() + offset, size_t(length));
         });
     return true;

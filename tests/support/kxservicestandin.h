@@ -23,7 +23,7 @@
 // 2. Files: serveFile(path, file) serves a download with HEAD, Range (one range per request,
 //    answered 206) and the faults of File: a refused HEAD, a missing or odd "Accept-Ranges", a
 //    connection dropped after some bytes, range answers of the wrong size, slow chunks, answers
-//    that never come, a redirect to the file.
+//    held after some bytes, answers that never come, a redirect to the file.
 // 3. The service model, following the services' own behaviour (the envelope {"code", "data"},
 //    HTTP status 200 even for a refused token):
 //    GET  /user/info                        token in "Authorization"/"satoken": account data, else code 401
@@ -82,6 +82,9 @@ public:
         int rangeSizeErrors = -1;          // ... for this many answers; -1: always
         bool ignoreRange = false;          // answer range requests with the whole file and 200
         int chunkDelayMs = 0;              // pause before each 1 KiB chunk of a GET
+        // Each GET sends this many bytes of its answer, then a byte every half second (so that
+        // the client hears it is alive), for as long as the server runs.
+        int holdAfter = -1;
         bool hangGet = false;              // GETs never answer
         QString redirectFrom;              // this path answers 302 with the file's address
     };

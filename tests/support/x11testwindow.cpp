@@ -140,4 +140,52 @@ void askToClose(unsigned long window)
     XSync(d, False);
 }
 
+QRect geometry(unsigned long window)
+{
+    Display *d = display();
+    if (!d)
+        return QRect();
+    XErrorHandler previous = XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+    QRect place;
+    XWindowAttributes attributes;
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    if (XGetWindowAttributes(d, Window(window), &attributes)
+        && XTranslateCoordinates(d, Window(window), DefaultRootWindow(d), 0, 0, &x, &y, &child))
+        place = QRect(x, y, attributes.width, attributes.height);
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    return place;
+}
+
+QImage screen()
+{
+    Display *d = display();
+    if (!d)
+        return QImage();
+    const Window root = DefaultRootWindow(d);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(d, root, &attributes))
+        return QImage();
+    XImage *shot =
+        XGetImage(d, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+    if (!shot)
+        return QImage();
+    // Xvfb's 24-bit screens keep a pixel in 32 bits, red highest.
+    QImage image;
+    if (shot->bits_per_pixel == 32 && shot->red_mask == 0xff0000 && shot->green_mask == 0xff00
+        && shot->blue_mask == 0xff && shot->byte_order == LSBFirst) {
+        image = QImage(attributes.width, attributes.height, QImage::Format_RGB32);
+        for (int y = 0; y < attributes.height; ++y) {
+            const auto *source = reinterpret_cast<const quint32 *>(shot->data + qsizetype(y) * shot->bytes_per_line);
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < attributes.width; ++x)
+                line[x] = 0xff000000u | source[x];
+        }
+    }
+    XDestroyImage(shot);
+    return image;
+}
+
 } // namespace X11TestWindow

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
+#include <QRect>
 #include <QString>
 
 // Plain X11 windows and the root window's properties, through a connection of the test's own
@@ -28,5 +30,11 @@ struct Shown
 QList<Shown> shownWindowsOf(long processId);
 // Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
 void askToClose(unsigned long window);
+
+// Where a window lies on the screen; empty when it is gone.
+QRect geometry(unsigned long window);
+// What the screen shows now, as a person sees it; a null image without a display (or on a
+// screen whose pixels are not 8-bit red, green and blue).
+QImage screen();
 
 } // namespace X11TestWindow
