@@ -1,11 +1,13 @@
 #include "cell/titlelayout.h"
 
 #include "cell/cellimagecompose.h"
+#include "edition/kxcoreconfiguration.h"
 
 #include <QCache>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QJsonArray>
@@ -497,11 +499,18 @@ QString pageIndicatorText(const QJsonObject &pagesObject)
     return QString();
 }
 
+QString defaultFamily(const QString &editionKey)
+{
+    return editionKey == QLatin1String("VRIHO") ? QStringLiteral("Noto Sans CJK JP")
+                                                : QStringLiteral("Noto Sans CJK SC");
+}
+
 QFont titleFont(const QFont &base, const QString &family, int pointSize, bool bold, bool italic,
                 bool underline)
 {
+    static const QString fallback = defaultFamily(KXCoreConfiguration::getSoftwareUUID());
     QFont font = base;
-    font.setFamily(family);
+    font.setFamilies({QFontInfo(QFont(family)).family(), fallback});
     font.setPointSize(qMax(1, pointSize + 2));
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     font.setStyle(italic ? QFont::StyleItalic : QFont::StyleNormal);
