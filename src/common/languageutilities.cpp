@@ -61,6 +61,18 @@ void LanguageUtilities::initLanguage(const QString &editionId)
             table.insert(it.key(), it.value().isString() ? it.value().toString() : QString());
         m_tables.insert(code, table);
     }
+    m_keysByText.clear();
+    for (const QHash<QString, QString> &table : std::as_const(m_tables)) {
+        for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
+            if (it.value().isEmpty())
+                continue;
+            QStringList &keys = m_keysByText[it.value()];
+            if (!keys.contains(it.key()))
+                keys.append(it.key());
+        }
+    }
+    for (QStringList &keys : m_keysByText)
+        keys.sort();
 }
 
 void LanguageUtilities::setLanguageString(const QString &language)
@@ -106,4 +118,14 @@ bool LanguageUtilities::isTranslationExist(const QString &key, const QString &te
             return true;
     }
     return false;
+}
+
+QStringList LanguageUtilities::keysWithText(const QString &text, const QString &prefix) const
+{
+    QStringList keys;
+    for (const QString &key : m_keysByText.value(text)) {
+        if (key.startsWith(prefix))
+            keys.append(key);
+    }
+    return keys;
 }

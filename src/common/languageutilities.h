@@ -19,6 +19,8 @@ public:
     void setLanguageString(const QString &language);
     QString getTranslation(const QString &key, QString defaultText, const QString &language = QString()) const;
     bool isTranslationExist(const QString &key, const QString &text) const;
+    // The keys beginning with `prefix` whose text is `text` in some loaded language, in key order.
+    QStringList keysWithText(const QString &text, const QString &prefix) const;
 
     QString currentLanguage() const { return m_currentLanguage; }
     // Diagnostic lines the user may read (debug window, reports) carry no translation keys:
@@ -42,4 +44,6 @@ private:
     QString m_currentLanguage = QStringLiteral("en");
     QStringList m_languageList;
     QHash<QString, QHash<QString, QString>> m_tables;
+    // Every text of every language and the keys that carry it, made with the tables.
+    QHash<QString, QStringList> m_keysByText;
 };
