@@ -339,8 +339,10 @@ private slots:
         const Ink a = ink(latin);
         const Ink b = ink(chinese);
         QVERIFY(a.height > 0 && a.stroke > 0);
-        QVERIFY2(b.height >= 0.9 * a.height, qPrintable(QStringLiteral("%1 high, %2 %3").arg(b.height).arg(latin).arg(a.height)));
-        QVERIFY2(b.stroke >= 0.8 * a.stroke, qPrintable(QStringLiteral("strokes %1, %2 %3").arg(b.stroke).arg(latin).arg(a.stroke)));
+        QVERIFY2(b.height >= 0.9 * a.height,
+                 qPrintable(QStringLiteral("%1 high, %2 %3").arg(b.height).arg(latin).arg(a.height)));
+        QVERIFY2(b.stroke >= 0.8 * a.stroke,
+                 qPrintable(QStringLiteral("strokes %1, %2 %3").arg(b.stroke).arg(latin).arg(a.stroke)));
     }
 };
 
