@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFontInfo>
+#include <QLibraryInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -258,6 +259,30 @@ private slots:
         }
         // The scenes were the English ones: their titles were there to be read in Chinese.
         QVERIFY(stored > 0);
+    }
+
+    // Qt's own buttons speak the language the user chose, from the moment it is chosen.
+    void qtButtonsFollowTheLanguage()
+    {
+        const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        if (!QFile::exists(translations + QStringLiteral("/qtbase_zh_CN.qm")))
+            QSKIP(qPrintable(QStringLiteral("Qt's translations are not installed (no qtbase_zh_CN.qm in %1: "
+                                            "the Debian package qt6-translations-l10n)")
+                                 .arg(translations)));
+        Assembled::prepare(QStringLiteral("en"));
+        Assembled::Window window;
+        Assembled::dismissUsageQuestion();
+        {
+            QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
+        }
+        QVERIFY(chooseChinese(window));
+        QMessageBox box(QMessageBox::Question, QString(), QString(),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), QString::fromUtf8("是(&Y)"));
+        QCOMPARE(box.button(QMessageBox::No)->text(), QString::fromUtf8("否(&N)"));
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), QString::fromUtf8("确定"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QString::fromUtf8("取消"));
     }
 
     // The debug window the user opens from the settings' version line comes to the front, even
