@@ -505,12 +505,17 @@ QString defaultFamily(const QString &editionKey)
                                                 : QStringLiteral("Noto Sans CJK SC");
 }
 
+QStringList drawnFamilies(const QString &family)
+{
+    static const QString fallback = defaultFamily(KXCoreConfiguration::getSoftwareUUID());
+    return {QFontInfo(QFont(family)).family(), fallback};
+}
+
 QFont titleFont(const QFont &base, const QString &family, int pointSize, bool bold, bool italic,
                 bool underline)
 {
-    static const QString fallback = defaultFamily(KXCoreConfiguration::getSoftwareUUID());
     QFont font = base;
-    font.setFamilies({QFontInfo(QFont(family)).family(), fallback});
+    font.setFamilies(drawnFamilies(family));
     font.setPointSize(qMax(1, pointSize + 2));
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     font.setStyle(italic ? QFont::StyleItalic : QFont::StyleNormal);

@@ -287,8 +287,9 @@ private slots:
     }
 
     // Chinese words of a title are drawn as large and as heavy as Latin words of the same style
-    // beside them, in the style the shipped scenes store (the generic "Sans") and in a Latin
-    // face the user picks: ink height against the Latin word's, stroke width against its strokes.
+    // beside them, in the style the shipped scenes store (the generic "Sans"), in a Latin face the
+    // user picks and in the face of a knob's value: ink height against the Latin word's, stroke
+    // width against its strokes.
     void chineseTitlesMatchLatinOnes_data()
     {
         QTest::addColumn<QString>("family");
@@ -297,6 +298,8 @@ private slots:
         QTest::newRow("generic sans") << QStringLiteral("Sans") << QStringLiteral("Play") << QStringLiteral("播放");
         QTest::newRow("two words") << QStringLiteral("Sans") << QStringLiteral("Desktop") << QStringLiteral("显示桌面");
         QTest::newRow("a Latin face") << QStringLiteral("Noto Sans") << QStringLiteral("Mute") << QStringLiteral("静音");
+        QTest::newRow("the face of a knob's value") << QStringLiteral("Arial") << QStringLiteral("Sound")
+                                                    << QStringLiteral("声音");
     }
     void chineseTitlesMatchLatinOnes()
     {
