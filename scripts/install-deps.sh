@@ -9,7 +9,7 @@ PACKAGES=(
   clang-format-14
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev
   qt6-websockets-dev qt6-multimedia-dev qt6-5compat-dev qt6-webengine-dev qt6-webchannel-dev
-  qt6-networkauth-dev qt6-image-formats-plugins qt6-l10n-tools qt6-tools-dev-tools
+  qt6-networkauth-dev qt6-image-formats-plugins qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n
   libgl-dev libxkbcommon-dev
   libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev
   nlohmann-json3-dev libcpp-httplib-dev libssl-dev libcurl4-openssl-dev

@@ -13,50 +13,17 @@ QMutex &instanceMutex()
     return mutex;
 }
 
-// macOS virtual key codes of the ANSI layout and their names.
-const QHash<quint8, QString> &keyNames()
-{
-    static const QHash<quint8, QString> names = [] {
-        QHash<quint8, QString> table;
-        // clang-format off
-        const struct { quint8 code; const char *name; } entries[] = {
-            {0, "A"}, {1, "S"}, {2, "D"}, {3, "F"}, {4, "H"}, {5, "G"}, {6, "Z"}, {7, "X"},
-            {8, "C"}, {9, "V"}, {11, "B"}, {12, "Q"}, {13, "W"}, {14, "E"}, {15, "R"},
-            {16, "Y"}, {17, "T"}, {18, "1"}, {19, "2"}, {20, "3"}, {21, "4"}, {22, "6"},
-            {23, "5"}, {24, "="}, {25, "9"}, {26, "7"}, {27, "-"}, {28, "8"}, {29, "0"},
-            {30, "]"}, {31, "O"}, {32, "U"}, {33, "["}, {34, "I"}, {35, "P"}, {36, "Return"},
-            {37, "L"}, {38, "J"}, {39, "'"}, {40, "K"}, {41, ";"}, {42, "\\"}, {43, ","},
-            {44, "/"}, {45, "N"}, {46, "M"}, {47, "."}, {48, "Tab"}, {49, "Space"}, {50, "`"},
-            {51, "Delete"}, {53, "Esc"}, {54, "R-Command"}, {55, "Command"}, {56, "Shift"},
-            {57, "CapsLock"}, {58, "Option"}, {59, "Control"}, {60, "R-Shift"},
-            {61, "R-Option"}, {62, "R-Control"}, {63, "Fn"}, {64, "F17"}, {65, "Num ."},
-            {67, "Num *"}, {69, "Num +"}, {71, "Clear"}, {72, "VolumeUp"}, {73, "VolumeDown"},
-            {74, "Mute"}, {75, "Num /"}, {76, "Enter"}, {78, "Num -"}, {79, "F18"},
-            {80, "F19"}, {81, "Num ="}, {82, "Num 0"}, {83, "Num 1"}, {84, "Num 2"},
-            {85, "Num 3"}, {86, "Num 4"}, {87, "Num 5"}, {88, "Num 6"}, {89, "Num 7"},
-            {90, "F20"}, {91, "Num 8"}, {92, "Num 9"}, {96, "F5"}, {97, "F6"}, {98, "F7"},
-            {99, "F3"}, {100, "F8"}, {101, "F9"}, {103, "F11"}, {105, "F13"}, {106, "F16"},
-            {107, "F14"}, {109, "F10"}, {111, "F12"}, {113, "F15"}, {114, "Help"},
-            {115, "Home"}, {116, "PageUp"}, {117, "ForwardDelete"}, {118, "F4"}, {119, "End"},
-            {120, "F2"}, {121, "PageDown"}, {122, "F1"}, {123, "Left"}, {124, "Right"},
-            {125, "Down"}, {126, "Up"},
-        };
-        // clang-format on
-        for (const auto &entry : entries)
-            table.insert(entry.code, QString::fromLatin1(entry.name));
-        return table;
-    }();
-    return names;
-}
-
 struct NamedKey {
     quint8 code;
     const char *name;
 };
 
-// The names of the hotkey menu, as it offers them, and the name each key is shown with. The
-// first name of a code is the one shown.
-const NamedKey menuNames[] = {
+// The one table of key names. Profiles store macOS virtual key codes; each code's first name is
+// its key as a keyboard here labels it, which the hotkey field, the hotkey menu and a captured
+// key all show (Insert and Delete, not the Help and Forward Delete of the codes' own platform,
+// and Backspace for the key before them). Further names of a code are other spellings read back.
+// clang-format off
+const NamedKey keyTable[] = {
     {29, "0"}, {18, "1"}, {19, "2"}, {20, "3"}, {21, "4"}, {23, "5"}, {22, "6"}, {26, "7"},
     {28, "8"}, {25, "9"},
     {0, "A"}, {11, "B"}, {8, "C"}, {2, "D"}, {14, "E"}, {3, "F"}, {5, "G"}, {4, "H"}, {34, "I"},
@@ -64,7 +31,7 @@ const NamedKey menuNames[] = {
     {15, "R"}, {1, "S"}, {17, "T"}, {32, "U"}, {9, "V"}, {13, "W"}, {7, "X"}, {16, "Y"}, {6, "Z"},
     {123, "\u2190"}, {124, "\u2192"}, {126, "\u2191"}, {125, "\u2193"},
     {48, "Tab"}, {49, "Space"}, {53, "Esc"}, {36, "Return"}, {51, "Backspace"}, {115, "Home"},
-    {119, "End"}, {116, "PgUp"}, {121, "PgDown"}, {114, "Help"}, {117, "Del"},
+    {119, "End"}, {116, "PgUp"}, {121, "PgDown"}, {114, "Insert"}, {117, "Delete"},
     {82, "NumPad 0"}, {83, "NumPad 1"}, {84, "NumPad 2"}, {85, "NumPad 3"}, {86, "NumPad 4"},
     {87, "NumPad 5"}, {88, "NumPad 6"}, {89, "NumPad 7"}, {91, "NumPad 8"}, {92, "NumPad 9"},
     {69, "NumPad +"}, {78, "NumPad -"}, {67, "NumPad *"}, {75, "NumPad /"}, {65, "NumPad ."},
@@ -77,26 +44,27 @@ const NamedKey menuNames[] = {
     {56, "Shift"}, {59, "Control"}, {58, "Option"}, {55, "Command"},
     {60, "R-Shift"}, {62, "R-Control"}, {61, "R-Option"}, {54, "R-Command"}, {63, "Fn"},
     {57, "CapsLock"}, {72, "VolumeUp"}, {73, "VolumeDown"}, {74, "Mute"},
-    // Further names read back: the menu's own spelling of Tab, the combination panel's and the
-    // other modifier spellings of hotkey lists.
-    {48, "Tap"},
+    // Other spellings: the menu's own spelling of Tab, the key names of the codes' own platform,
+    // the short names of the number pad, the combination panel's and the other modifier
+    // spellings of hotkey lists.
+    {48, "Tap"}, {114, "Help"}, {117, "Del"}, {117, "ForwardDelete"}, {116, "PageUp"},
+    {121, "PageDown"}, {123, "Left"}, {124, "Right"}, {126, "Up"}, {125, "Down"},
+    {82, "Num 0"}, {83, "Num 1"}, {84, "Num 2"}, {85, "Num 3"}, {86, "Num 4"}, {87, "Num 5"},
+    {88, "Num 6"}, {89, "Num 7"}, {91, "Num 8"}, {92, "Num 9"}, {69, "Num +"}, {78, "Num -"},
+    {67, "Num *"}, {75, "Num /"}, {65, "Num ."}, {81, "Num ="}, {71, "Clear"}, {76, "Enter"},
     {55, "L-Command"}, {56, "L-Shift"}, {59, "L-Control"}, {58, "L-Option"},
     {55, "L-Win"}, {54, "R-Win"}, {59, "L-Ctrl"}, {62, "R-Ctrl"}, {58, "L-Alt"}, {61, "R-Alt"},
 };
+// clang-format on
 
 const QHash<QString, int> &codesByName()
 {
     static const QHash<QString, int> codes = [] {
         QHash<QString, int> table;
-        for (const NamedKey &entry : menuNames) {
+        for (const NamedKey &entry : keyTable) {
             const QString name = QString::fromUtf8(entry.name);
             if (!table.contains(name))
                 table.insert(name, entry.code);
-        }
-        // The short names getKey gives stand for the same keys.
-        for (auto it = keyNames().cbegin(); it != keyNames().cend(); ++it) {
-            if (!table.contains(it.value()))
-                table.insert(it.value(), it.key());
         }
         return table;
     }();
@@ -107,7 +75,7 @@ const QHash<int, QString> &shownNames()
 {
     static const QHash<int, QString> names = [] {
         QHash<int, QString> table;
-        for (const NamedKey &entry : menuNames) {
+        for (const NamedKey &entry : keyTable) {
             if (!table.contains(entry.code))
                 table.insert(entry.code, QString::fromUtf8(entry.name));
         }
@@ -134,12 +102,12 @@ const QHash<int, quint8> &hardwareUsages()
             {47, 0x37}, {44, 0x38}, {57, 0x39},
             {122, 0x3A}, {120, 0x3B}, {99, 0x3C}, {118, 0x3D}, {96, 0x3E}, {97, 0x3F}, {98, 0x40},
             {100, 0x41}, {101, 0x42}, {109, 0x43}, {103, 0x44}, {111, 0x45},
-            {115, 0x4A}, {116, 0x4B}, {117, 0x4C}, {119, 0x4D}, {121, 0x4E}, {124, 0x4F},
+            {114, 0x49}, {115, 0x4A}, {116, 0x4B}, {117, 0x4C}, {119, 0x4D}, {121, 0x4E}, {124, 0x4F},
             {123, 0x50}, {125, 0x51}, {126, 0x52}, {71, 0x53}, {75, 0x54}, {67, 0x55}, {78, 0x56},
             {69, 0x57}, {76, 0x58}, {83, 0x59}, {84, 0x5A}, {85, 0x5B}, {86, 0x5C}, {87, 0x5D},
             {88, 0x5E}, {89, 0x5F}, {91, 0x60}, {92, 0x61}, {82, 0x62}, {65, 0x63}, {81, 0x67},
             {105, 0x68}, {107, 0x69}, {113, 0x6A}, {106, 0x6B}, {64, 0x6C}, {79, 0x6D}, {80, 0x6E},
-            {90, 0x6F}, {114, 0x75}, {74, 0x7F}, {72, 0x80}, {73, 0x81},
+            {90, 0x6F}, {74, 0x7F}, {72, 0x80}, {73, 0x81},
             {59, 0xE0}, {56, 0xE1}, {58, 0xE2}, {55, 0xE3}, {62, 0xE4}, {60, 0xE5}, {61, 0xE6},
             {54, 0xE7},
         };
@@ -169,7 +137,7 @@ void HotkeyKeyValueHandler::release()
 
 QString HotkeyKeyValueHandler::getKey(quint8 keyCode) const
 {
-    return keyNames().value(keyCode);
+    return shownNames().value(keyCode);
 }
 
 int HotkeyKeyValueHandler::getValue(const QString &name) const

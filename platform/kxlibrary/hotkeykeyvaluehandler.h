@@ -11,13 +11,14 @@ public:
     static HotkeyKeyValueHandler *instance();
     static void release();
 
-    // The short display name of a virtual key code ("A", "Return", "F5", "Left", ...); empty for
-    // a code without a key.
+    // The name of a virtual key code's key as a keyboard here labels it ("A", "Return", "F5",
+    // "Insert", "Delete", ...), the same as getKey_Show; empty for a code without a key.
     QString getKey(quint8 keyCode) const;
 
     // The key code of a key name: the names of the hotkey menu ("A", "←", "Tap", "PgUp",
     // "NumPad 7", "F13", "L-Command", "R-Option", ...), the modifier names of hotkey lists
-    // ("L-Ctrl", "R-Win", ...) and the names getKey and getKey_Show give. -1 for an unknown name.
+    // ("L-Ctrl", "R-Win", ...), the names getKey and getKey_Show give and the key names of the
+    // codes' own platform ("Help", "ForwardDelete", "Left", ...). -1 for an unknown name.
     int getValue(const QString &name) const;
     // The key code of a display symbol of a modifier ("⌘", "R⌘", "⌃", "R⌃", "⇧", "R⇧", "⌥",
     // "R⌥"), or of a key name as getValue reads it; 0xFFFF for an unknown one.

@@ -54,21 +54,32 @@ bool namesAll(const DesktopEntry &entry, const QStringList &wanted)
     return true;
 }
 
+bool namesAllOfOne(const DesktopEntry &entry, const QList<QStringList> &sets)
+{
+    for (const QStringList &wanted : sets) {
+        if (namesAll(entry, wanted))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-QStringList categories(Tool tool)
+QList<QStringList> categorySets(Tool tool)
 {
     switch (tool) {
     case Tool::Calculator:
-        return {QStringLiteral("Calculator")};
+        return {{QStringLiteral("Calculator")}};
     case Tool::Settings:
-        return {QStringLiteral("Settings")};
+        return {{QStringLiteral("Settings")}};
     case Tool::SystemMonitor:
-        return {QStringLiteral("System"), QStringLiteral("Monitor")};
+        return {{QStringLiteral("System"), QStringLiteral("Monitor")}};
     case Tool::Mail:
-        return {QStringLiteral("Email")};
+        return {{QStringLiteral("Email")}};
     case Tool::MusicPlayer:
-        return {QStringLiteral("Audio"), QStringLiteral("Player")};
+        // Most players name the main category of sound and video alone.
+        return {{QStringLiteral("Audio"), QStringLiteral("Player")},
+                {QStringLiteral("AudioVideo"), QStringLiteral("Player")}};
     }
     return {};
 }
@@ -97,9 +108,9 @@ QString find(Tool tool)
         if (!path.isEmpty() && startable(DesktopEntry::fromFile(path)))
             return path;
     }
-    const QStringList wanted = categories(tool);
+    const QList<QStringList> sets = categorySets(tool);
     for (const DesktopEntry &entry : DesktopEntry::shownApplications()) {
-        if (namesAll(entry, wanted) && startable(entry))
+        if (namesAllOfOne(entry, sets) && startable(entry))
             return entry.path();
     }
     return QString();
@@ -109,9 +120,13 @@ bool start(Tool tool, QString *reason)
 {
     const QString path = find(tool);
     if (path.isEmpty()) {
-        if (reason)
+        if (reason) {
+            QStringList sets;
+            for (const QStringList &wanted : categorySets(tool))
+                sets << wanted.join(QLatin1Char(';'));
             *reason = QStringLiteral("%1 is not installed (no desktop entry with the categories %2)")
-                          .arg(describe(tool), categories(tool).join(QLatin1Char(';')));
+                          .arg(describe(tool), sets.join(QLatin1String(" or ")));
+        }
         return false;
     }
     if (!PlatformLauncher::startApplication(path, {})) {

@@ -15,8 +15,9 @@ QString find(Tool tool);
 
 // What the user is told is missing when no entry is found: "a calculator", "a mail program", ...
 QString describe(Tool tool);
-// The categories an entry must name to count as the tool, all of them ("Audio", "Player").
-QStringList categories(Tool tool);
+// The categories an entry must name to count as the tool: all of one of these sets. A music
+// player is a player of audio, or of audio and video ("Audio;Player" or "AudioVideo;Player").
+QList<QStringList> categorySets(Tool tool);
 
 // Starts the tool; false with the reason when none is installed or it could not be started.
 bool start(Tool tool, QString *reason = nullptr);

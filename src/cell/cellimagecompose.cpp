@@ -1,4 +1,5 @@
 #include "cell/cellimagecompose.h"
+#include "cell/titlelayout.h"
 
 #include "common/filestamp.h"
 #include "common/utilities_files.h"
@@ -463,7 +464,8 @@ constexpr int kValueMargin = 4;
 
 QFont knobValueFont()
 {
-    QFont font(QStringLiteral("Arial"));
+    QFont font;
+    font.setFamilies(TitleLayout::drawnFamilies(QStringLiteral("Arial")));
     font.setPixelSize(24);
     return font;
 }

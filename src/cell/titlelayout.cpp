@@ -2,11 +2,13 @@
 
 #include "cell/cellimagecompose.h"
 #include "common/actionkindnames.h"
+#include "edition/kxcoreconfiguration.h"
 
 #include <QCache>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QJsonArray>
@@ -495,11 +497,23 @@ QString pageIndicatorText(const QJsonObject &pagesObject)
     return QString();
 }
 
+QString defaultFamily(const QString &editionKey)
+{
+    return editionKey == QLatin1String("VRIHO") ? QStringLiteral("Noto Sans CJK JP")
+                                                : QStringLiteral("Noto Sans CJK SC");
+}
+
+QStringList drawnFamilies(const QString &family)
+{
+    static const QString fallback = defaultFamily(KXCoreConfiguration::getSoftwareUUID());
+    return {QFontInfo(QFont(family)).family(), fallback};
+}
+
 QFont titleFont(const QFont &base, const QString &family, int pointSize, bool bold, bool italic,
                 bool underline)
 {
     QFont font = base;
-    font.setFamily(family);
+    font.setFamilies(drawnFamilies(family));
     font.setPointSize(qMax(1, pointSize + 2));
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     font.setStyle(italic ? QFont::StyleItalic : QFont::StyleNormal);

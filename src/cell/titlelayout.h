@@ -127,7 +127,17 @@ QString pixmapTitle(const TitleInputs &inputs);
 // 1-based position of Current in "Pages", empty when it is not listed.
 QString pageIndicatorText(const QJsonObject &pagesObject);
 
-// The title font: the family and the point size + 2 of the state, bold 700 or 400.
+// The default title family of an edition: Noto Sans CJK SC, its Japanese cut for VRIHO.
+QString defaultFamily(const QString &editionKey);
+
+// The families a key's words are drawn with: a generic family ("Sans") is the face the system
+// gives it, and the glyphs that face lacks (Chinese in a Latin face) come from the edition's
+// default title family, as large and as heavy as the rest, not from whatever face the system
+// finds first.
+QStringList drawnFamilies(const QString &family);
+
+// The title font: the family (drawnFamilies) and the point size + 2 of the state, bold 700 or
+// 400.
 QFont titleFont(const QFont &base, const QString &family, int pointSize, bool bold, bool italic,
                 bool underline);
 

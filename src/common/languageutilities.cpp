@@ -1,11 +1,28 @@
 #include "common/languageutilities.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QtDebug>
 
 LanguageUtilities *LanguageUtilities::instancePointer = nullptr;
+
+namespace {
+
+// Qt's translations name Traditional Chinese after Taiwan and Portuguese after Brazil.
+QString qtTranslationName(const QString &language)
+{
+    if (language == QLatin1String("zh_HK"))
+        return QStringLiteral("zh_TW");
+    if (language == QLatin1String("pt"))
+        return QStringLiteral("pt_BR");
+    return language;
+}
+
+} // namespace
 
 LanguageUtilities::LanguageUtilities(QObject *parent)
     : QObject(parent)
@@ -61,12 +78,44 @@ void LanguageUtilities::initLanguage(const QString &editionId)
             table.insert(it.key(), it.value().isString() ? it.value().toString() : QString());
         m_tables.insert(code, table);
     }
+    m_keysByText.clear();
+    for (const QHash<QString, QString> &table : std::as_const(m_tables)) {
+        for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
+            if (it.value().isEmpty())
+                continue;
+            QStringList &keys = m_keysByText[it.value()];
+            if (!keys.contains(it.key()))
+                keys.append(it.key());
+        }
+    }
+    for (QStringList &keys : m_keysByText)
+        keys.sort();
 }
 
 void LanguageUtilities::setLanguageString(const QString &language)
 {
-    if (m_languageList.contains(language))
-        m_currentLanguage = language;
+    if (!m_languageList.contains(language))
+        return;
+    m_currentLanguage = language;
+    applyQtTranslation();
+}
+
+void LanguageUtilities::applyQtTranslation()
+{
+    if (!QCoreApplication::instance() || m_qtLanguage == m_currentLanguage)
+        return;
+    m_qtLanguage = m_currentLanguage;
+    if (!m_qtTranslator)
+        m_qtTranslator = new QTranslator(this);
+    QCoreApplication::removeTranslator(m_qtTranslator);
+    const QString name = QStringLiteral("qtbase_") + qtTranslationName(m_currentLanguage);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (m_qtTranslator->load(name, folder))
+        QCoreApplication::installTranslator(m_qtTranslator);
+    else if (m_currentLanguage != QLatin1String("en"))
+        qInfo().noquote() << inInterfaceLanguage(QStringLiteral("Qt 自带的文字保持英文：%1 中没有 %2").arg(folder, name),
+                                                 QStringLiteral("Qt's own texts stay English: %2 is not in %1")
+                                                     .arg(folder, name));
 }
 
 bool LanguageUtilities::isChineseInterface() const
@@ -106,4 +155,14 @@ bool LanguageUtilities::isTranslationExist(const QString &key, const QString &te
             return true;
     }
     return false;
+}
+
+QStringList LanguageUtilities::keysWithText(const QString &text, const QString &prefix) const
+{
+    QStringList keys;
+    for (const QString &key : m_keysByText.value(text)) {
+        if (key.startsWith(prefix))
+            keys.append(key);
+    }
+    return keys;
 }

@@ -538,7 +538,13 @@ private:
 QString titleInInterfaceLanguage(const QString &pluginFolder, const QString &actionKey, const QString &title,
                                  const QString &editionId)
 {
-    if (title.isEmpty() || pluginFolder.isEmpty()
+    if (title.isEmpty())
+        return title;
+    LanguageUtilities *language = LanguageUtilities::instance();
+    const QStringList sceneTitles = language->keysWithText(title, QStringLiteral("DefaultTitle"));
+    if (!sceneTitles.isEmpty())
+        return language->getTranslation(sceneTitles.first(), title);
+    if (pluginFolder.isEmpty()
         || !PluginNames::instance().defaultNames(pluginFolder, actionKey).contains(title))
         return title;
     const QString shown = PluginNames::instance().name(pluginFolder, getTranslatedFilePath(editionId, pluginFolder),

@@ -41,8 +41,10 @@ int getRussianCode(const QString &editionId);
 QString getPluginOrLocalizationTranslatedText(const QString &filePath, const QString &key);
 // A text of one action's object in a plugin language file; empty likewise.
 QString getActionTranslatedText(const QString &filePath, const QString &actionKey, const QString &field);
-// A key title that is still its kind's default name, in any language the plugin folder holds,
-// reads as that name in the interface language; any other title is the user's own and stays.
+// A key title that is still a default, in whatever language it was made, reads as that default
+// in the interface language: the title a shipped scene gave the key (the text of a translation
+// key named "DefaultTitle..." in any loaded language) or its kind's default name (in any
+// language the plugin folder holds). Any other title is the user's own and stays.
 QString titleInInterfaceLanguage(const QString &pluginFolder, const QString &actionKey, const QString &title,
                                  const QString &editionId);
 

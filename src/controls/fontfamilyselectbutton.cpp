@@ -51,13 +51,16 @@ QList<FontFamilySelectButton::FontFile> FontFamilySelectButton::fontFiles(const 
          QStringLiteral("Comfortaa")},
         {kNotoCore + QStringLiteral("NotoSansHebrew-Regular.ttf"), QStringLiteral("Noto Sans Hebrew")},
     };
-    int row = 1;
-    if (editionKey == QLatin1String("VRIHO")) {
+    if (editionKey == QLatin1String("VRIHO"))
         files.append({kNoto + QStringLiteral("NotoSansCJK-Regular.ttc"), QStringLiteral("Noto Sans CJK JP")});
-        row = int(files.size()) - 1;
+    if (defaultRow) {
+        const QString family = TitleLayout::defaultFamily(editionKey);
+        *defaultRow = -1;
+        for (int row = 0; row < files.size() && *defaultRow < 0; ++row) {
+            if (files.at(row).family == family)
+                *defaultRow = row;
+        }
     }
-    if (defaultRow)
-        *defaultRow = row;
     return files;
 }
 

@@ -3,6 +3,7 @@
 #include "common/languageutilities.h"
 #include "common/selectbuttonlook.h"
 #include "common/uiprompts.h"
+#include "kxlibrary/hotkeykeyvaluehandler.h"
 
 #include <QCheckBox>
 #include <QHash>
@@ -134,8 +135,10 @@ void HotkeySelectButton::resetMenu()
                                  QStringLiteral("\u2193")})
         m_menu->addAction(arrow);
     m_menu->addSeparator();
-    for (const char *key : {"Tab", "Space", "Esc", "Return", "Backspace", "Home", "End", "PgUp", "PgDown", "Help", "Del"})
-        addKeyEntry(m_menu, QString::fromLatin1(key));
+    // Tab, Space, Esc, Return, Backspace, Home, End, Page Up, Page Down, Insert, Delete: named by
+    // the key table, as the hotkey field names them.
+    for (const int code : {48, 49, 53, 36, 51, 115, 119, 116, 121, 114, 117})
+        addKeyEntry(m_menu, HotkeyKeyValueHandler::instance()->getKey_Show(quint16(code)));
     m_menu->addSeparator();
     QStringList numPad;
     for (int i = 0; i <= 9; ++i)

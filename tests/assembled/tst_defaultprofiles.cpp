@@ -44,7 +44,8 @@ struct FixtureDesktop
         writeEntry(QStringLiteral("settings"), script, QStringLiteral("Settings;System;"));
         writeEntry(QStringLiteral("monitor"), script, QStringLiteral("System;Monitor;"));
         writeEntry(QStringLiteral("mail"), script, QStringLiteral("Network;Email;"));
-        writeEntry(QStringLiteral("music"), script, QStringLiteral("AudioVideo;Audio;Player;"));
+        // Most players name the category of sound and video alone.
+        writeEntry(QStringLiteral("music"), script, QStringLiteral("AudioVideo;Player;Recorder;"));
     }
     void writeEntry(const QString &name, const QString &script, const QString &categories)
     {

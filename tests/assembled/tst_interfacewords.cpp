@@ -9,14 +9,18 @@
 #include "controls/fontstylewidget.h"
 #include "controls/titlestylecontrols.h"
 #include "inspector/kxpropertyinspectorwidget.h"
+#include "profileui/draggablebutton.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
+#include "profileui/kxpages.h"
 #include "settings/kxsetting.h"
 #include "keysupport.h"
 #include "settingssupport.h"
 #include "windowtour.h"
 
 #include <QComboBox>
+#include <QDirIterator>
 #include <QFontInfo>
+#include <QLibraryInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -183,6 +187,104 @@ private slots:
         QCOMPARE(key->record().getTitle(-1), QStringLiteral("Next Page soon"));
     }
 
+    // Scenes installed in English, then the user turns to Chinese in the settings: after the
+    // restart every title the shipped scenes gave a key or a knob reads as the Chinese scenes
+    // ship it, on every page of every scene.
+    void shippedTitlesFollowALaterLanguage_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("Xamon49E") << "Xamon49E";
+        QTest::newRow("Golval80EPro, keys and knobs") << "Golval80EPro";
+        QTest::newRow("Yiflan8ProUS, keyboard") << "Yiflan8ProUS";
+    }
+    void shippedTitlesFollowALaterLanguage()
+    {
+        QFETCH(QString, model);
+        const QString serial = QStringLiteral("WORDS006");
+        const QSet<QString> english = shippedTitles(model, QStringLiteral("en"));
+        const QSet<QString> chinese = shippedTitles(model, QStringLiteral("zh"));
+        QVERIFY(!english.isEmpty() && !chinese.isEmpty());
+        Assembled::prepare(QStringLiteral("en"));
+        {
+            Assembled::addKeypads(model + QLatin1Char(':') + serial);
+            Assembled::Window window;
+            QVERIFY(window.waitForKeypad(model, serial));
+            Assembled::dismissUsageQuestion();
+            QVERIFY(chooseChinese(window));
+        }
+        // The later start reads the language the settings kept.
+        LanguageUtilities::instance()->setLanguageString(
+            Utilities::getLanguageString(KXCoreConfiguration::getSoftwareUUID()));
+        Assembled::addKeypads(model + QLatin1Char(':') + serial);
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(model, serial);
+        QVERIFY(view);
+        QStringList scenes;
+        QTRY_VERIFY_WITH_TIMEOUT(!(scenes = sceneNames(*window)).isEmpty(), 10000);
+        int stored = 0;
+        for (const QString &scene : std::as_const(scenes)) {
+            KXRadioButton *button = nullptr;
+            for (KXRadioButton *candidate : window->profilePanel()->findChildren<KXRadioButton *>()) {
+                if (candidate->isVisible() && candidate->text() == scene)
+                    button = candidate;
+            }
+            QVERIFY2(button, qPrintable(scene));
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
+            QTRY_VERIFY2(button->isChecked(), qPrintable(scene));
+            auto *pages = qobject_cast<KXPages *>(view->getPageBar());
+            QTRY_VERIFY(pages && !pages->pageButtons().isEmpty());
+            for (int page = 1; page <= pages->pageButtons().size(); ++page) {
+                if (pages->isVisible() && pages->selectedPageIndex != page)
+                    QTest::mouseClick(pages->pageButtons().at(page - 1), Qt::LeftButton);
+                QTRY_VERIFY(!pages->isVisible() || pages->selectedPageIndex == page);
+                // Each title the scene stores in English reads as a title the Chinese scenes have.
+                const auto untranslated = [&] {
+                    QStringList titles;
+                    for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
+                        const QString title = storedTitle(cell);
+                        const QString shown = cell->record().getTitle(-1);
+                        if (english.contains(title) && !chinese.contains(shown))
+                            titles << title + QStringLiteral(" as ") + shown;
+                    }
+                    return titles;
+                };
+                KXTest::waitFor([&] { return untranslated().isEmpty(); }, 10000);
+                QVERIFY2(untranslated().isEmpty(),
+                         qPrintable(scene + QStringLiteral(": ") + untranslated().join(QLatin1String(", "))));
+                for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList())
+                    stored += english.contains(storedTitle(cell)) && !chinese.contains(storedTitle(cell)) ? 1 : 0;
+                if (!pages->isVisible())
+                    break;
+            }
+        }
+        // The scenes were the English ones: their titles were there to be read in Chinese.
+        QVERIFY(stored > 0);
+    }
+
+    // Qt's own buttons speak the language the user chose, from the moment it is chosen.
+    void qtButtonsFollowTheLanguage()
+    {
+        const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        if (!QFile::exists(translations + QStringLiteral("/qtbase_zh_CN.qm")))
+            QSKIP(qPrintable(QStringLiteral("Qt's translations are not installed (no qtbase_zh_CN.qm in %1: "
+                                            "the Debian package qt6-translations-l10n)")
+                                 .arg(translations)));
+        Assembled::prepare(QStringLiteral("en"));
+        Assembled::Window window;
+        Assembled::dismissUsageQuestion();
+        {
+            QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
+        }
+        QVERIFY(chooseChinese(window));
+        QMessageBox box(QMessageBox::Question, QString(), QString(),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), QString::fromUtf8("是(&Y)"));
+        QCOMPARE(box.button(QMessageBox::No)->text(), QString::fromUtf8("否(&N)"));
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), QString::fromUtf8("确定"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QString::fromUtf8("取消"));
+    }
+
     // The debug window the user opens from the settings' version line comes to the front, even
     // when it was left minimised behind another window.
     void debugWindowOpensInFront()
@@ -301,6 +403,51 @@ private:
                 return box;
         }
         return nullptr;
+    }
+
+    // The user opens the settings, picks Simplified Chinese (中文简体, or 中文 where the edition
+    // offers one Chinese) on the General tab and confirms the notice; the window asks for its
+    // restart.
+    static bool chooseChinese(const Assembled::Window &window)
+    {
+        KXSetting *dialog = SettingsDialog::open(window);
+        if (!dialog || !SettingsDialog::showTab(dialog, QStringLiteral("General")))
+            return false;
+        QSignalSpy restart(dialog, &KXSetting::sigRestartApplication);
+        UiPrompts::Script prompts;
+        prompts.then(UiPrompts::Answer::press(QMessageBox::Ok));
+        QComboBox *languages = dialog->languageComboBox();
+        const int simplified = languages->findText(QString::fromUtf8("中文简体"));
+        const int chinese = simplified >= 0 ? simplified : languages->findText(QString::fromUtf8("中文"));
+        if (chinese < 0)
+            return false;
+        languages->setCurrentIndex(chinese);
+        return KXTest::waitFor([&] { return !restart.isEmpty(); });
+    }
+
+    static QString storedTitle(KXActionCanvasLabel *cell)
+    {
+        const QJsonObject state = cell->record().getStates().at(cell->record().getState()).toObject();
+        return state.value(QStringLiteral("Title")).toString();
+    }
+
+    // Every title the shipped scenes of the model in that language folder give a key or a knob.
+    static QSet<QString> shippedTitles(const QString &model, const QString &language)
+    {
+        QSet<QString> titles;
+        QDirIterator manifests(QStringLiteral(KX_SOURCE_DIR "/resources/defaultProfiles/") + model + QLatin1Char('/')
+                                   + language,
+                               {QStringLiteral("manifest.json")}, QDir::Files, QDirIterator::Subdirectories);
+        while (manifests.hasNext()) {
+            const QJsonObject manifest = QJsonDocument::fromJson(KXTest::readFile(manifests.next())).object();
+            const QJsonObject actions = manifest.value(QStringLiteral("Actions")).toObject();
+            for (const QJsonValue &action : actions) {
+                for (const QJsonValue &state : action.toObject().value(QStringLiteral("States")).toArray())
+                    titles.insert(state.toObject().value(QStringLiteral("Title")).toString());
+            }
+        }
+        titles.remove(QString());
+        return titles;
     }
 
     static QStringList sceneNames(Kexora &window)

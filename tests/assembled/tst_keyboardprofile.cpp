@@ -1,9 +1,13 @@
 #include "assembledwindow.h"
+#include "keysupport.h"
 
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxradiobutton.h"
 #include "common/utilities_language.h"
 #include "common/utilities_system.h"
+#include "controls/listenhotkeyinputbutton.h"
+#include "inspector/forms/kxhotkeyform.h"
+#include "inspector/kxpropertyinspectorwidget.h"
 #include "keyboard/yiflan8prokeycapskinwidget.h"
 #include "keyboard/yiflan8prowebwidget.h"
 #include "kxlibrary/kxkeytranslation.h"
@@ -12,6 +16,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <X11/keysym.h>
 
@@ -116,6 +121,68 @@ private slots:
             QVERIFY(picture.readAll() == wanted.readAll());
         }
         QCOMPARE(titles.size(), 6);
+    }
+
+    // The six screen keys of the shipped keyboard profile each show the chosen style's picture
+    // of the key they type, the hotkey field names that key as this desktop's keyboard does, and
+    // each works as a key of a keyboard (Long Press): down on the press, repeating while held,
+    // up on the release.
+    void sixKeysShowAndNameTheKeysTheyType()
+    {
+        Assembled::prepare();
+        const QString model = QStringLiteral("Yiflan8ProUS");
+        const QString serial = QStringLiteral("KBP00002");
+        Assembled::addKeypads(model + QLatin1Char(':') + serial);
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(model, serial);
+        QVERIFY(view);
+        QTRY_VERIFY(window.shownView() == view);
+        Assembled::dismissUsageQuestion();
+        auto pad = KXVirtualDevices::find(serial);
+        QVERIFY(pad);
+
+        // The keys a style pictures, in the order of its pictures, and their names here.
+        const QList<int> styleKeys{114, 115, 116, 117, 119, 121};
+        const QHash<int, QString> names{{114, "Insert"}, {115, "Home"}, {116, "PgUp"},
+                                        {117, "Delete"}, {119, "End"}, {121, "PgDown"}};
+        const QStringList style = Yiflan8ProKeycapSkinWidget::ListCurrSkinImgAbsolutePaths();
+        QVERIFY(style.size() >= styleKeys.size());
+        KXPlatformRecorder::start();
+        QSet<int> typed;
+        for (KXActionCanvasLabel *cell : view->skinKeyCells()) {
+            const int code = cell->record().getSettings().value(QStringLiteral("Hotkeys")).toArray().at(0).toObject()
+                                 .value(QStringLiteral("VKeyCode")).toInt();
+            const QString where = QStringLiteral("key at %1 types %2").arg(cell->record().getLocation()).arg(code);
+            QVERIFY2(styleKeys.contains(code), qPrintable(where));
+            typed.insert(code);
+
+            QFile shown(KXCellRecord::imagesFilePath(
+                cell->record().getCurrentProfilePath(),
+                cell->record().getStates().at(0).toObject().value(QStringLiteral("Image")).toString()));
+            QFile wanted(style.at(int(styleKeys.indexOf(code))));
+            QVERIFY2(shown.open(QIODevice::ReadOnly) && wanted.open(QIODevice::ReadOnly), qPrintable(where));
+            QVERIFY2(shown.readAll() == wanted.readAll(), qPrintable(where + QLatin1String(": ") + wanted.fileName()));
+
+            Assembled::selectKey(cell);
+            KXHotkeyForm *form = nullptr;
+            QTRY_VERIFY2((form = window->propertyInspector()->findChild<KXHotkeyForm *>()) && form->isVisible(),
+                         qPrintable(where));
+            QTRY_COMPARE(form->captureButton(2)->toolTip(), names.value(code));
+            QVERIFY2(form->clickModeButton(1)->isChecked(), qPrintable(where));
+
+            const QString down = QStringLiteral("SimulatedKeyboardEvent::sendKeyDown(%1)").arg(code);
+            const QString up = QStringLiteral("SimulatedKeyboardEvent::sendKeyUp(%1)").arg(code);
+            const int key = pad->keyCodeForLocation(cell->record().getLocation());
+            KXPlatformRecorder::clear();
+            QVERIFY(pad->pressKey(key));
+            QTRY_VERIFY2(KXPlatformRecorder::calls().filter(down).size() >= 2,
+                         qPrintable(KXPlatformRecorder::calls().join(QLatin1Char('\n'))));
+            QVERIFY2(KXPlatformRecorder::calls().filter(up).isEmpty(), qPrintable(where));
+            QVERIFY(pad->releaseKey(key));
+            QTRY_VERIFY2(!KXPlatformRecorder::calls().filter(up).isEmpty(), qPrintable(where));
+        }
+        KXPlatformRecorder::stop();
+        QCOMPARE(typed.size(), styleKeys.size());
     }
 };
 

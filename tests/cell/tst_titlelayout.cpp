@@ -285,6 +285,68 @@ private slots:
         const QFontMetrics metrics(TitleLayout::titleFont(base, "Noto Sans", size, false, false, false));
         QVERIFY(size == 1 || metrics.height() <= keyHeight / 4);
     }
+
+    // Chinese words of a title are drawn as large and as heavy as Latin words of the same style
+    // beside them, in the style the shipped scenes store (the generic "Sans"), in a Latin face the
+    // user picks and in the face of a knob's value: ink height against the Latin word's, stroke
+    // width against its strokes.
+    void chineseTitlesMatchLatinOnes_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("latin");
+        QTest::addColumn<QString>("chinese");
+        QTest::newRow("generic sans") << QStringLiteral("Sans") << QStringLiteral("Play") << QStringLiteral("播放");
+        QTest::newRow("two words") << QStringLiteral("Sans") << QStringLiteral("Desktop") << QStringLiteral("显示桌面");
+        QTest::newRow("a Latin face") << QStringLiteral("Noto Sans") << QStringLiteral("Mute") << QStringLiteral("静音");
+        QTest::newRow("the face of a knob's value") << QStringLiteral("Arial") << QStringLiteral("Sound")
+                                                    << QStringLiteral("声音");
+    }
+    void chineseTitlesMatchLatinOnes()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, latin);
+        QFETCH(QString, chinese);
+        struct Ink
+        {
+            int height = 0;
+            double stroke = 0; // twice the area over the outline: the width of a stroke
+        };
+        const QFont font = TitleLayout::titleFont(QFont(), family, 14, false, false, false);
+        const auto ink = [&](const QString &text) {
+            QImage image(144, 144, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            painter.fillPath(TitleLayout::titlePath(image.rect(), font, text, "middle"), Qt::white);
+            painter.end();
+            const auto on = [&](int x, int y) {
+                return image.rect().contains(x, y) && qRed(image.pixel(x, y)) > 127;
+            };
+            int top = -1, bottom = -1;
+            qint64 area = 0, outline = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (!on(x, y))
+                        continue;
+                    ++area;
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    outline += int(!on(x - 1, y)) + int(!on(x + 1, y)) + int(!on(x, y - 1)) + int(!on(x, y + 1));
+                }
+            }
+            Ink result;
+            result.height = top < 0 ? 0 : bottom - top + 1;
+            result.stroke = outline ? 2.0 * double(area) / double(outline) : 0;
+            return result;
+        };
+        const Ink a = ink(latin);
+        const Ink b = ink(chinese);
+        QVERIFY(a.height > 0 && a.stroke > 0);
+        QVERIFY2(b.height >= 0.9 * a.height,
+                 qPrintable(QStringLiteral("%1 high, %2 %3").arg(b.height).arg(latin).arg(a.height)));
+        QVERIFY2(b.stroke >= 0.8 * a.stroke,
+                 qPrintable(QStringLiteral("strokes %1, %2 %3").arg(b.stroke).arg(latin).arg(a.stroke)));
+    }
 };
 
 KX_TEST(TestTitleLayout)

@@ -214,6 +214,30 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join('\n')));
     }
 
+    // The titles the shipped scenes give their keys read in the interface language through the
+    // "DefaultTitle..." key whose text they are: no two of those keys share a text in any
+    // language, or a title would read as either.
+    void defaultTitlesReadOneWay()
+    {
+        QHash<QString, QString> keyOfText;
+        QStringList faults;
+        for (const QString &code : LanguageUtilities::languageCodes()) {
+            const QJsonObject table = languageTable(code);
+            for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
+                if (!it.key().startsWith(QLatin1String("DefaultTitle")))
+                    continue;
+                const QString text = it.value().toString();
+                const QString first = keyOfText.value(text);
+                if (first.isEmpty())
+                    keyOfText.insert(text, it.key());
+                else if (first != it.key())
+                    faults << code + ": \"" + text + "\" is the text of " + first + " and " + it.key();
+            }
+        }
+        QVERIFY(!keyOfText.isEmpty());
+        QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join('\n')));
+    }
+
     void everyKeyUsedInTheCodeIsInEveryLanguageFile()
     {
         QMap<QString, QStringList> used = keysUsedInSources();

@@ -189,6 +189,35 @@ private slots:
         QCOMPARE(table->getValue_Show("Not a key"), quint16(0xFFFF));
     }
 
+    // A stored code is named as a keyboard here labels its key, wherever it is shown; the names
+    // of the codes' own platform still read back as the same keys.
+    void keysAreNamedAsThisKeyboardLabelsThem_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("otherSpellings");
+        QTest::newRow("Insert") << 114 << "Insert" << QStringList{"Help"};
+        QTest::newRow("Delete") << 117 << "Delete" << QStringList{"ForwardDelete", "Del"};
+        QTest::newRow("Backspace") << 51 << "Backspace" << QStringList();
+        QTest::newRow("Page Up") << 116 << "PgUp" << QStringList{"PageUp"};
+        QTest::newRow("Page Down") << 121 << "PgDown" << QStringList{"PageDown"};
+        QTest::newRow("left arrow") << 123 << "\u2190" << QStringList{"Left"};
+        QTest::newRow("number pad") << 65 << "NumPad ." << QStringList{"Num ."};
+        QTest::newRow("letter") << 0 << "A" << QStringList();
+    }
+    void keysAreNamedAsThisKeyboardLabelsThem()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, name);
+        QFETCH(QStringList, otherSpellings);
+        HotkeyKeyValueHandler *table = HotkeyKeyValueHandler::instance();
+        QCOMPARE(table->getKey(quint8(code)), name);
+        QCOMPARE(table->getKey_Show(quint16(code)), name);
+        QCOMPARE(table->getValue(name), code);
+        for (const QString &spelling : std::as_const(otherSpellings))
+            QCOMPARE(table->getValue(spelling), code);
+    }
+
     // Display symbols, function keys, modifiers, and the bytes of a USB keyboard report.
     void keyTable_data()
     {
@@ -204,6 +233,7 @@ private slots:
         QTest::newRow("Tap") << "Tap" << 48 << false << false << 0x2B << 0;
         QTest::newRow("Backspace") << "Backspace" << 51 << false << false << 0x2A << 0;
         QTest::newRow("Del") << "Del" << 117 << false << false << 0x4C << 0;
+        QTest::newRow("Insert") << "Insert" << 114 << false << false << 0x49 << 0;
         QTest::newRow("left arrow") << "\u2190" << 123 << false << false << 0x50 << 0;
         QTest::newRow("NumPad 0") << "NumPad 0" << 82 << false << false << 0x62 << 0;
         QTest::newRow("F1") << "F1" << 122 << true << false << 0x3A << 0;

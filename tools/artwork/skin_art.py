@@ -22,9 +22,12 @@ SCHEMES = [
     ("#0F0F10", "#5BD16B", "#5BD16B", "#26332A"),   # terminal
 ]
 
-# The keyboard's six screen keys, two sets.
+# The keyboard's six screen keys, two sets. The first set pictures the keys they type, in the
+# order a style fills them (KeyboardRules::skinKeyLegend): Insert, Home, Page Up, Delete, End,
+# Page Down, each with the legend a keyboard prints on it.
+KEYBOARD_LEGENDS = ["Ins", "Home", "PgUp", "Del", "End", "PgDn"]
 KEYBOARD_SETS = [
-    [g.globe, g.note, g.envelope, g.calculator, g.folder, g.camera],
+    [lambda label=label: g.text(72, 80, label, 46) for label in KEYBOARD_LEGENDS],
     [lambda: g.sun(), g.moon, lambda: g.star(filled=False), g.bell, lambda: g.lock(), g.house],
 ]
 
