@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -112,7 +113,9 @@ inline QByteArray floorCompose(const FloorKey &key)
 class FloorWriter
 {
 public:
-    FloorWriter() : m_thread([this] { run(); }) {}
+    // `encode` turns a handed picture into bytes, by default as floorEncode does.
+    using Encoder = std::function<QByteArray(const QImage &, const QByteArray &)>;
+    explicit FloorWriter(Encoder encode = floorEncode) : m_encode(std::move(encode)), m_thread([this] { run(); }) {}
     ~FloorWriter()
     {
         {
@@ -162,7 +165,7 @@ private:
             m_queue.pop_front();
             m_busy = true;
             lock.unlock();
-            const qsizetype size = floorEncode(next.canvas, next.encoding).size();
+            const qsizetype size = m_encode(next.canvas, next.encoding).size();
             const qint64 at = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                   std::chrono::steady_clock::now().time_since_epoch())
                                   .count();
@@ -175,6 +178,7 @@ private:
         }
     }
 
+    Encoder m_encode;
     std::mutex m_mutex;
     std::condition_variable m_handed;
     std::condition_variable m_finished;

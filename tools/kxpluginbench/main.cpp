@@ -16,7 +16,8 @@
 //     connection that, as the application's, sends a small message at once;
 //   - key press to picture: from a virtual key press of a built-in action (stop the sounds: it
 //     succeeds, and its key shows the pressed look) to its pressed picture written to the
-//     keypad (floor: the compose floor). Keys are pressed from a thread of their own while the
+//     keypad. Floor: the keyDown floor's hops, then the key's pressed look, drawn beforehand as
+//     the application keeps it, handed to a sleeping thread that encodes it for the keypad. Keys are pressed from a thread of their own while the
 //     interface thread sleeps, as a finger presses them. A keypad that reports each press as one
 //     event (its action runs whole) gets no release and shows no pressed look;
 //   - idle processor use of the application with one keypad, and its resident memory.
@@ -39,6 +40,7 @@
 #include "app/kxassembly.h"
 #include "app/kexoradevicerules.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "cell/celloutputrules.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/languageutilities.h"
 #include "common/utilities_files.h"
@@ -48,6 +50,7 @@
 #include "device/kxdevicedisplaywidget.h"
 #include "devicemodel/inputmodels.h"
 #include "devicemodel/replicalayout.h"
+#include "devicemodel/utilities_imageencoding.h"
 #include "devicemodel/utilities_keylayout.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "edition/devicedatasheet.h"
@@ -87,6 +90,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -457,7 +461,7 @@ Measure valueMeasure(const QString &name, double value, const QString &unit)
 // Key press to keyDown at the Node plugin, and key press of a built-in action to its pressed
 // picture written to the keypad, on one keypad; the names carry the model when one is given.
 void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActionCanvasLabel *builtIn,
-                   ReportSocket &reports, int pressRounds, double composeFloorMs, double keyDownFloorMs,
+                   ReportSocket &reports, int pressRounds, double pressedFloorMs, double keyDownFloorMs,
                    const QString &model, std::vector<Measure> *measures)
 {
     const QString suffix = model.isEmpty() ? QString() : QStringLiteral(", %1").arg(model);
@@ -516,7 +520,7 @@ void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActi
         }
     }
     measures->push_back(timeMeasure(QStringLiteral("key press to pressed picture written") + suffix, pressMs,
-                                    composeFloorMs, QStringLiteral("n/a (the pressed picture never came)")));
+                                    pressedFloorMs, QStringLiteral("n/a (the pressed picture never came)")));
 }
 
 const char kUsage[] =
@@ -766,6 +770,8 @@ int main(int argc, char **argv)
     // it to this thread, which sends a bare keyDown to the same Node program over the same kind
     // of connection.
     std::vector<double> keyDownFloorSamples;
+    std::vector<double> pressedFloorSamples;
+    KXActionCanvasLabel *const pressedKey = cellAt(*window, kModel, kSerial, 1, 0);
     {
         QWebSocketServer server(QStringLiteral("floor"), QWebSocketServer::NonSecureMode);
         QMap<QByteArray, qint64> arrived;
@@ -796,27 +802,32 @@ int main(int argc, char **argv)
                     messageMs.push_back(double(arrived.value(key) - sent) / 1e6);
             }
         }
+        // The press's hops: a thread that sleeps until the finger presses hands what the press
+        // does to the interface thread, which sleeps as well.
         std::mutex pressMutex;
         std::condition_variable pressed;
-        QByteArray pressKey;
+        std::function<void()> onPress;
         bool stop = false;
         std::thread reader([&] {
             for (;;) {
                 std::unique_lock<std::mutex> lock(pressMutex);
-                pressed.wait(lock, [&] { return stop || !pressKey.isEmpty(); });
+                pressed.wait(lock, [&] { return stop || onPress; });
                 if (stop)
                     return;
-                const QByteArray text = std::exchange(pressKey, QByteArray());
+                const std::function<void()> job = std::exchange(onPress, nullptr);
                 lock.unlock();
-                // Nothing is done on the way: the message was written before the press.
-                QMetaObject::invokeMethod(&server, [&plugin, text] {
-                    if (!plugin)
-                        return;
-                    plugin->sendTextMessage(QString::fromUtf8(text));
-                    plugin->flush();
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(&server, job, Qt::QueuedConnection);
             }
         });
+        const auto press = [&](std::function<void()> job) {
+            return fingerDoes([&] {
+                {
+                    std::lock_guard<std::mutex> lock(pressMutex);
+                    onPress = std::move(job);
+                }
+                pressed.notify_one();
+            });
+        };
         for (int i = 0; plugin && i < std::max(10, rounds / 5); ++i) {
             const QByteArray key = "floor-" + QByteArray::number(i);
             const QJsonObject message{{"action", "com.example.launchnode.action"}, {"event", "keyDown"},
@@ -824,15 +835,31 @@ int main(int argc, char **argv)
             const QByteArray text = QJsonDocument(message).toJson(QJsonDocument::Compact);
             reports.drain();
             qint64 heard = -1;
-            const qint64 at = fingerDoes([&] {
-                {
-                    std::lock_guard<std::mutex> lock(pressMutex);
-                    pressKey = text;
-                }
-                pressed.notify_one();
+            // Nothing is done on the way: the message was written before the press.
+            const qint64 at = press([&plugin, text] {
+                if (!plugin)
+                    return;
+                plugin->sendTextMessage(QString::fromUtf8(text));
+                plugin->flush();
             });
             if (sleepUntil([&] { return takeReport(reports, "keyDown", key, &heard) >= 0; }, 2000) && heard >= at)
                 keyDownFloorSamples.push_back(double(heard - at) / 1e6);
+        }
+        // The floor of a pressed picture: the same hops, then the built-in key's pressed look,
+        // drawn beforehand as the application keeps it, handed to a sleeping thread that encodes
+        // it as the keypad takes it.
+        if (pressedKey) {
+            BenchFigures::FloorWriter writer([](const QImage &look, const QByteArray &) {
+                return Utilities::getImageByteArrayData(kModel, kSerial, look, CellOutput::kStillByteLimit);
+            });
+            const QImage look = CellOutput::pressedKeyImage(pressedKey->picture().getThisImage(true), false);
+            for (int i = 0; i < std::max(10, rounds / 5); ++i) {
+                qint64 bytes = 0;
+                const qint64 at = press([&writer, &look] { writer.hand(look, QByteArray()); });
+                const qint64 done = writer.waitDone(&bytes);
+                if (bytes > 0 && done >= at)
+                    pressedFloorSamples.push_back(double(done - at) / 1e6);
+            }
         }
         {
             std::lock_guard<std::mutex> lock(pressMutex);
@@ -843,6 +870,7 @@ int main(int argc, char **argv)
     }
     const double messageFloorMs = BenchFigures::of(messageMs).median;
     const double keyDownFloorMs = keyDownFloorSamples.empty() ? 0 : BenchFigures::of(keyDownFloorSamples).median;
+    const double pressedFloorMs = pressedFloorSamples.empty() ? 0 : BenchFigures::of(pressedFloorSamples).median;
 
     // ---- setTitle from the Node plugin to the new key picture --------------------------------------
     std::vector<double> titleMs;
@@ -867,11 +895,13 @@ int main(int argc, char **argv)
     measures.push_back(timeMeasure(QStringLiteral("  floor: bare compose and encode of the key"), {composeFloorMs}, 0, {}));
     measures.push_back(timeMeasure(QStringLiteral("  floor: a bare keyDown through the same hops"), keyDownFloorSamples, 0,
                                    QStringLiteral("n/a (the floor's keyDown never came)")));
+    measures.push_back(timeMeasure(QStringLiteral("  floor: a kept pressed look encoded through the same hops"),
+                                   pressedFloorSamples, 0, QStringLiteral("n/a (the floor's picture never came)")));
     idleFor(100);
 
     // ---- Key press to keyDown in the Node plugin, and to the pressed picture -----------------------
     const int pressRounds = std::max(10, rounds / 5);
-    pressMeasures(*pad, cell, cellAt(*window, kModel, kSerial, 1, 0), reports, pressRounds, composeFloorMs,
+    pressMeasures(*pad, cell, pressedKey, reports, pressRounds, pressedFloorMs,
                   keyDownFloorMs, QString(), &measures);
     for (const PressModel &entry : std::as_const(familyModels)) {
         const std::shared_ptr<KXVirtualDevice> other = KXVirtualDevices::find(entry.serial);
@@ -889,7 +919,7 @@ int main(int argc, char **argv)
                                            QStringLiteral("n/a (the keypad or its page did not open)")));
             continue;
         }
-        pressMeasures(*other, pluginCell, builtInCell, reports, pressRounds, composeFloorMs, keyDownFloorMs, entry.model,
+        pressMeasures(*other, pluginCell, builtInCell, reports, pressRounds, pressedFloorMs, keyDownFloorMs, entry.model,
                       &measures);
     }
 
