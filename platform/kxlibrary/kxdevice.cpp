@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <limits>
-#include <thread>
 
 Q_LOGGING_CATEGORY(lcDevice, "kx.device")
 
@@ -27,17 +26,6 @@ qint64 steadyMs()
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-
-qint64 steadyNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// How long the writer looks for a record it was told to expect: about what a key picture takes to
-// compose once its picture files are read. A record that takes longer wakes the writer as any
-// record does; looking longer would only spend the processor while an animation plays.
-constexpr qint64 kExpectedRecordNs = 400 * 1000;
 
 // Interfaces open through some KXDevice of this process: a second connection to the same
 // interface would interleave its writes with the first.
@@ -480,25 +468,9 @@ void KXDevice::writerLoop()
         bool uploadTrailer = false;
         {
             std::unique_lock<std::mutex> lock(m_queueMutex);
-            const auto ready = [this] {
+            m_queueChanged.wait(lock, [this] {
                 return m_writerStop || m_stopRequested || m_backlogSignalDue || (!m_queue.empty() && m_nowPending == 0);
-            };
-            while (!ready()) {
-                if (m_expectedUntilNs >= 0 && steadyNs() < m_expectedUntilNs) {
-                    // A record is on its way: look again at once instead of sleeping.
-                    m_writerLooking = true;
-                    lock.unlock();
-                    std::this_thread::yield();
-                    lock.lock();
-                    continue;
-                }
-                m_writerLooking = false;
-                m_expectedUntilNs = -1;
-                m_queueChanged.wait(lock);
-            }
-            m_writerLooking = false;
-            // What was expected has come (or the writer stops): it sleeps again once it is done.
-            m_expectedUntilNs = -1;
+            });
             if (m_writerStop || m_stopRequested)
                 return;
             if (m_backlogSignalDue) {
@@ -775,7 +747,6 @@ bool KXDevice::enqueue(const QList<ImageStruct> &records)
 {
     if (!m_open || m_stopRequested)
         return false;
-    bool wake = true;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         for (const ImageStruct &record : records) {
@@ -783,25 +754,9 @@ bool KXDevice::enqueue(const QList<ImageStruct> &records)
             m_queuedBytes += record.byteSize();
         }
         updateBacklogLocked();
-        // A writer looking for the record finds it without a wake-up.
-        wake = !m_writerLooking;
-    }
-    if (wake)
-        m_queueChanged.notify_all();
-    return true;
-}
-
-void KXDevice::expectRecords()
-{
-    if (!m_open || m_stopRequested)
-        return;
-    {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        m_expectedUntilNs = steadyNs() + kExpectedRecordNs;
-        if (m_writerLooking)
-            return;
     }
     m_queueChanged.notify_all();
+    return true;
 }
 
 bool KXDevice::queueRecords(const QList<ImageStruct> &records, int flag)

@@ -90,10 +90,6 @@ public:
     // first. False when one of them could not be written (the rest are not sent then).
     bool sendRecordsNowTogether(const QList<ImageStruct> &records, int pauseMs = 0);
     bool queueRecords(const QList<ImageStruct> &records, int flag = 0);
-    // A record will be queued in a moment (a picture is being composed): the writer thread wakes
-    // now and looks for it, awake, for a short while, so that its wake-up passes while the
-    // record is made instead of after it is queued.
-    void expectRecords();
     // Returns the number of queued records dropped.
     int clearPendingRecords();
     int clearImageQueue();          // key images only (kinds 5 and 19)
@@ -270,10 +266,6 @@ private:
     qint64 m_queuedBytes = 0;
     int m_nowPending = 0;
     bool m_writerStop = false;
-    // Until when the writer looks for an expected record instead of sleeping (steady clock, ns;
-    // -1: none expected), and whether it is looking now (then a record queued needs no wake-up).
-    qint64 m_expectedUntilNs = -1;
-    bool m_writerLooking = false;
     int m_backlogRecordLimit = 500;
     qint64 m_backlogByteLimit = 8 * 1024 * 1024;
     bool m_backlogReported = false;

@@ -183,9 +183,16 @@ QJsonObject dumpPictures(const KXVirtualDevice &device, const QJsonObject &reque
     int only = -1;
     if (!readInt(request, QStringLiteral("location"), &only, &error, false, 0, 255))
         return failure(error);
-    const QDir dir(dirValue.toString());
-    if (!dir.mkpath(QStringLiteral(".")))
-        return failure(QStringLiteral("cannot make folder %1").arg(dir.absolutePath()));
+    // Only the folder itself is made: a mistyped path must not grow folders down from the root.
+    const QDir dir(QDir::cleanPath(QDir(dirValue.toString()).absolutePath()));
+    if (!dir.exists()) {
+        const QFileInfo folder(dir.absolutePath());
+        if (!folder.dir().exists())
+            return failure(QStringLiteral("cannot make folder %1: %2 does not exist")
+                               .arg(dir.absolutePath(), folder.dir().absolutePath()));
+        if (!folder.dir().mkdir(folder.fileName()))
+            return failure(QStringLiteral("cannot make folder %1").arg(dir.absolutePath()));
+    }
     const KXVirtualScreen screen = device.screen();
     QJsonArray files;
     auto write = [&](const QImage &image, const QString &name) {

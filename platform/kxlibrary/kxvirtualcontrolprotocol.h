@@ -74,7 +74,8 @@ inline const QList<CommandHelp> &commandHelp()
         {"state", "", "what the keypad shows and holds: brightness, mode, key images, backgrounds, the key-cap "
                       "skin pictures in its style slots (skins), the style shown (keycapStyle), ..."},
         {"log", "[last=N]", "the last N records the keypad received (default 20)"},
-        {"dump", "dir=D [location=L]", "writes key_<location>.png for every key image (strip sections and "
+        {"dump", "dir=D [location=L]", "writes into folder D (made when missing, in a folder that exists) "
+                                       "key_<location>.png for every key image (strip sections and "
                                        "screen keys too), background_<area>.png for every screen background (the "
                                        "strip's picture in strip mode is area 0), skin_<slot>_<group>_<row>_<key>.png "
                                        "for every key-cap skin picture and side_screen.png when the keypad's side "

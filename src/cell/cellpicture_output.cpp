@@ -146,9 +146,6 @@ void KXCellPicture::sendCurrentPicture(QImage *keptStill)
         return;
     const quint64 ticket = ++sendTicket;
     KXDevice *device = record().getCurrentDevice();
-    // The writer wakes while the picture is composed.
-    if (device)
-        device->expectRecords();
     if (keptStill && device && composesAlikeForBoth()) {
         // The still picture as getThisImageDataStruct composes it, kept for the window.
         const QImage picture = getThisImage(true);
@@ -187,8 +184,6 @@ void KXCellPicture::sendThisPixmap(QImage &image)
     KXDevice *device = record().getCurrentDevice();
     if (device && device->trySendImage(image))
         return;
-    if (device)
-        device->expectRecords();
     const quint64 ticket = ++sendTicket;
     const ImageStruct record = pictureHost.isPressedNow() ? getThisScaledImageDataStruct(Encoding::OnWriter)
                                            : getThisImageDataStruct(image, Encoding::OnWriter);

@@ -77,6 +77,23 @@ bool isWholePressKeyModel(const QString &modelKey)
     return modelKey == QLatin1String("Fujum583");
 }
 
+bool takesKeyEventsWhole(const QString &modelKey)
+{
+    switch (routeFor(modelKey)) {
+    case Route::OneShotLocation:
+    case Route::OneShotKrezek7:
+    case Route::Vubril233:
+    case Route::Nuvram142:
+        return true;
+    case Route::KeyMap:
+        return isSingleEventModel(modelKey);
+    case Route::Krezek7:
+        return isWholePressKeyModel(modelKey);
+    default:
+        return false;
+    }
+}
+
 bool isBajem90ButtonModel(const QString &modelKey)
 {
     return ModelGroups::isBajem90Family(modelKey) || modelKey == QLatin1String("Bajem90Mini");

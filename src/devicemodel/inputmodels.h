@@ -37,6 +37,9 @@ bool isKrezek7RouteModel(const QString &modelKey);
 bool isWholePressKeyModel(const QString &modelKey);
 // Keypads that send one event per press: each event is a whole press.
 bool isSingleEventModel(const QString &modelKey);
+// Keypads whose key events each run a key's whole action (one event per press, no release):
+// their keys show no pressed look.
+bool takesKeyEventsWhole(const QString &modelKey);
 // The models whose six side buttons report the codes 33 to 38: the 32-key models, every model of
 // family 10 and "Bajem90Mini".
 bool isBajem90ButtonModel(const QString &modelKey);

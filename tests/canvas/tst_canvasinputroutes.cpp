@@ -569,6 +569,48 @@ private slots:
         QCOMPARE(lined, logWanted);
     }
 
+    // What takesKeyEventsWhole says of a model is what its route does with a key's events: a
+    // whole press for each event and no pressed look, or the look on the press.
+    void wholeKeyEventsMatchTheRoutes_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("whole");
+        for (const char *model : {"Kexora[Xustor338S]", "Kvasal-Krezek7", "Vubril233", "Vubril-233", "Jalsu64",
+                                  "Kvasal-Krezek7E", "Fujum583"})
+            QTest::newRow(model) << QString::fromUtf8(model) << true;
+        for (const char *model : {"Xustor338V3", "Bajem90E", "Yiflan8Pro", "Kvasal-Krezek7 ", "Kvasal-Zatrek77",
+                                  "Golval80EV25", "Zatrek77Pro", "Kvasal-Mequal71", "Feflev961"})
+            QTest::newRow(model) << QString::fromUtf8(model) << false;
+    }
+    void wholeKeyEventsMatchTheRoutes()
+    {
+        QFETCH(QString, model);
+        QFETCH(bool, whole);
+        QCOMPARE(InputModels::takesKeyEventsWhole(model), whole);
+        // Every key of the model holds an action; the event is the first key's.
+        QList<CellFacts> cells(40);
+        for (int i = 0; i < cells.size(); ++i) {
+            cells[i].location = i + 1;
+            cells[i].controller = QStringLiteral("Keypad");
+            cells[i].actionUUID = cells[i].recordUUID = QStringLiteral("a.b");
+            cells[i].hasAction = true;
+        }
+        Event e;
+        e.modelKey = model;
+        e.code = resolveCode(model, QStringLiteral("=1"));
+        if (e.code < 0)
+            e.code = 1;
+        for (int value : {1, 0}) {
+            e.value = value;
+            const QList<Op> ops = decide(e, cells);
+            const auto has = [&ops](OpKind kind) {
+                return std::any_of(ops.begin(), ops.end(), [kind](const Op &op) { return op.kind == kind; });
+            };
+            QCOMPARE(has(OpKind::CompletePress), whole);
+            QCOMPARE(has(OpKind::PressedLook), !whole);
+        }
+    }
+
     void twoCellsWithOneLocation()
     {
         // Only the first cell in list order with the location receives the event.

@@ -203,54 +203,36 @@ private slots:
         }
     }
 
-    // A record said to be coming is written whether it comes while the writer looks for it,
-    // after the writer gave up looking, or from another thread; told of records that never come,
-    // the writer stops looking and closes at once.
-    void expectedRecordsAreWrittenHoweverTheyCome()
+    // Records queued from two threads at once, at every spacing, are all written, and each
+    // thread's in the order it queued them: none waits for a wake-up that never comes.
+    void recordsFromSeveralThreadsAreWrittenInOrder()
     {
         KXDevice device;
         openPad(device);
         const quint64 before = pad->recordCount();
-        device.expectRecords();
-        QVERIFY(device.queueRecords({marker("AT ONCE")}));
-        QTRY_COMPARE(pad->recordCount(), before + 1);
-        device.expectRecords();
-        QVERIFY(KXTest::passDelay(20)); // well past the look
-        QVERIFY(device.queueRecords({marker("LATER")}));
-        QTRY_COMPARE(pad->recordCount(), before + 2);
-
-        // Both sides at once, at every spacing: none waits for a wake-up that never comes.
         std::thread other([&device] {
             for (int i = 0; i < 300; ++i) {
-                device.expectRecords();
                 if (i % 3 == 0)
                     std::this_thread::sleep_for(std::chrono::microseconds(i * 7 % 1500));
                 device.queueRecords({marker("T" + QByteArray::number(i))});
             }
         });
         for (int i = 0; i < 300; ++i) {
-            if (i % 2 == 0)
-                device.expectRecords();
             if (i % 5 == 0)
                 std::this_thread::sleep_for(std::chrono::microseconds(i * 13 % 1200));
             device.queueRecords({marker("M" + QByteArray::number(i))});
         }
         other.join();
-        QTRY_COMPARE(pad->recordCount(), before + 602);
+        QTRY_COMPARE(pad->recordCount(), before + 600);
         const QList<KXVirtualLogEntry> log = pad->log();
-        int previous = -1;
-        for (int i = 0; i < 300; ++i) {
-            const int position = positionOf(log, "T" + QByteArray::number(i));
-            QVERIFY(position > previous);
-            previous = position;
+        for (const char *thread : {"T", "M"}) {
+            int previous = -1;
+            for (int i = 0; i < 300; ++i) {
+                const int position = positionOf(log, thread + QByteArray::number(i));
+                QVERIFY(position > previous);
+                previous = position;
+            }
         }
-
-        device.expectRecords();
-        QElapsedTimer clock;
-        clock.start();
-        device.closeHidDevice();
-        QVERIFY(!device.isHidDeviceOpen());
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void clearingDropsWhatIsQueued_data()

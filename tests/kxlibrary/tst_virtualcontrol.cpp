@@ -8,6 +8,7 @@
 #include "kxlibrary/kxvirtualdevice.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
@@ -272,6 +273,13 @@ private slots:
         QCOMPARE(QImage(keysDir + "/key_3.png").pixelColor(5, 5), QColor(Qt::red));
         QCOMPARE(QImage(keysDir + "/key_5.png").pixelColor(5, 5), QColor(Qt::blue));
 
+        // Only the last folder of a dump is made: a path whose parent is missing is refused.
+        const QString stray = dir.filePath(QStringLiteral("no/such/folders"));
+        run = runClient(to + QStringList{"dump", "dir=" + stray});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(answerOf(run.out.trimmed()).value("error").toString().contains(QLatin1String("does not exist")));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("no"))));
+
         // Several requests on standard input, one answer line each; a bad one fails the run.
         run = runClient(to + QStringList{"-"}, "{\"cmd\":\"state\"}\nnot json\n{\"cmd\":\"log\",\"last\":2}\n");
         QCOMPARE(run.exitCode, 1);
@@ -289,8 +297,15 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QVERIFY(answerOf(run.out.trimmed()).value("error").toString().contains(QLatin1String("unplugged")));
 
-        // Usage and connection faults.
-        QCOMPARE(runClient(to + QStringList{"press", "code"}).exitCode, 2);
+        // Usage and connection faults: usage on standard error, nothing sent.
+        const QList<QStringList> misuses{{"press", "code"}, {"--timeout", "abc", "list"}, {"--timeout", "0", "list"},
+                                         {"--frobnicate", "list"}, {"--socket"}};
+        for (const QStringList &misuse : misuses) {
+            run = runClient(to + misuse);
+            QVERIFY2(run.exitCode == 2, qPrintable(misuse.join(' ')));
+            QVERIFY2(run.out.isEmpty(), qPrintable(misuse.join(' ')));
+            QVERIFY2(!run.err.isEmpty(), qPrintable(misuse.join(' ')));
+        }
         QCOMPARE(runClient({"--socket", dir.filePath("nothing-here"), "list"}).exitCode, 2);
     }
 };

@@ -1,8 +1,9 @@
 #pragma once
 
 // What the benchmark programs share: figures of a series of samples, the floor of a key picture
-// (what composing and encoding it costs at the least on this machine) and the way a measure is
-// printed, as a line of a table or, with --json, as one JSON object per line.
+// (what composing and encoding it costs at the least on this machine, also handed to a sleeping
+// thread that encodes it) and the way a measure is printed, as a line of a table or, with --json,
+// as one JSON object per line.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -14,7 +15,13 @@
 #include <QString>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace BenchFigures {
@@ -64,7 +71,8 @@ inline FloorKey floorKeyOf(const QImage &composed, const QByteArray &encoded, co
     return key;
 }
 
-inline QByteArray floorCompose(const FloorKey &key)
+// The floor key's picture composed: its source drawn to the key's size and its title over it.
+inline QImage floorCanvas(const FloorKey &key)
 {
     QImage canvas(key.size, key.format);
     canvas.fill(Qt::black);
@@ -78,15 +86,109 @@ inline QByteArray floorCompose(const FloorKey &key)
         painter.setPen(Qt::white);
         painter.drawText(canvas.rect(), int(Qt::AlignHCenter | Qt::AlignBottom), key.title);
     }
+    return canvas;
+}
+
+// A composed picture encoded as the keypad takes it ("jpg" or "png").
+inline QByteArray floorEncode(const QImage &canvas, const QByteArray &encoding)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, key.encoding);
-    if (key.encoding == "jpg")
+    QImageWriter writer(&buffer, encoding);
+    if (encoding == "jpg")
         writer.setQuality(100);
     writer.write(canvas);
     return bytes;
 }
+
+inline QByteArray floorCompose(const FloorKey &key)
+{
+    return floorEncode(floorCanvas(key), key.encoding);
+}
+
+// The floor's writer: a thread that sleeps until a composed picture is handed to it, then encodes
+// it, as the application's writer thread encodes a queued key picture. So a floor that hands its
+// pictures over pays a sleeping thread's wake-up, as the application's road does.
+class FloorWriter
+{
+public:
+    // `encode` turns a handed picture into bytes, by default as floorEncode does.
+    using Encoder = std::function<QByteArray(const QImage &, const QByteArray &)>;
+    explicit FloorWriter(Encoder encode = floorEncode) : m_encode(std::move(encode)), m_thread([this] { run(); }) {}
+    ~FloorWriter()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_handed.notify_all();
+        m_thread.join();
+    }
+    FloorWriter(const FloorWriter &) = delete;
+    FloorWriter &operator=(const FloorWriter &) = delete;
+
+    void hand(const QImage &canvas, const QByteArray &encoding)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_queue.push_back({canvas, encoding});
+        }
+        m_handed.notify_one();
+    }
+
+    // Sleeps until every picture handed over is encoded; the steady clock (ns) when the last one
+    // was, and the bytes encoded so far.
+    qint64 waitDone(qint64 *bytes)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_finished.wait(lock, [this] { return m_queue.empty() && !m_busy; });
+        *bytes = m_bytes;
+        return m_doneNs;
+    }
+
+private:
+    struct Handed
+    {
+        QImage canvas;
+        QByteArray encoding;
+    };
+
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_handed.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+            if (m_stop)
+                return;
+            const Handed next = m_queue.front();
+            m_queue.pop_front();
+            m_busy = true;
+            lock.unlock();
+            const qsizetype size = m_encode(next.canvas, next.encoding).size();
+            const qint64 at = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count();
+            lock.lock();
+            m_bytes += size;
+            m_doneNs = at;
+            m_busy = false;
+            if (m_queue.empty())
+                m_finished.notify_all();
+        }
+    }
+
+    Encoder m_encode;
+    std::mutex m_mutex;
+    std::condition_variable m_handed;
+    std::condition_variable m_finished;
+    std::deque<Handed> m_queue;
+    bool m_busy = false;
+    bool m_stop = false;
+    qint64 m_bytes = 0;
+    qint64 m_doneNs = 0;
+    std::thread m_thread; // last: starts once the rest is made
+};
 
 // Figures of the floor key composed `rounds` times.
 template <typename Clock>

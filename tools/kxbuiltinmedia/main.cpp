@@ -520,8 +520,18 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kxbuiltinmedia <Resources folder>\n");
+    const char usage[] = "usage: kxbuiltinmedia <Resources folder>\n"
+                         "Draws the built-in background videos and key press effects into the folder.\n";
+    const QByteArray first = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (argc == 2 && (first == "--help" || first == "-h")) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    // A folder is never taken for an option: "--help" would be filled with pictures.
+    if (argc != 2 || first.startsWith('-')) {
+        if (first.startsWith('-'))
+            std::fprintf(stderr, "kxbuiltinmedia: unknown option %s\n", first.constData());
+        std::fputs(usage, stderr);
         return 2;
     }
     av_log_set_level(AV_LOG_ERROR);

@@ -3,12 +3,13 @@
 // a bare QPainter compose (a picture and a title) and encode of a picture of the same size and
 // format.
 // Two kinds of rounds for each model:
-//   - real: every key gets a new title and a new picture file every round, so nothing the cell
-//     keeps (decoded file, fitted picture, titled picture, encoded bytes) can serve it. The key
-//     is placed as a page shows it and sent to a virtual keypad of the model; the time runs from
-//     the change to the keypad taking the picture, so the writer thread's wake-up and its encode
-//     are in it. Its floor reads and decodes the same file too. Each key and each floor key comes
-//     after the same short pause, as a change comes to an idle thread.
+//   - real: every key gets a new title and a picture file never shown before every round, so
+//     nothing the program keeps (decoded file, fitted picture, titled picture, encoded bytes) can
+//     serve it. The key is placed as a page shows it and sent to a virtual keypad of the model;
+//     the time runs from the change to the keypad taking the picture, so the writer thread's
+//     wake-up and its encode are in it. Its floor reads and decodes the same file too and hands
+//     the composed picture to a sleeping thread that encodes it. Each key and each floor key
+//     comes after the same short pause, as a change comes to an idle thread.
 //   - kept: the same unchanged keys composed again, each stage served from what was kept; its
 //     floor has the picture decoded already.
 //   kxcomposebench [--json] [--rounds N] [--models | model key ...]
@@ -16,6 +17,7 @@
 // of every family.
 #include "benchfigures.h"
 #include "benchmodels.h"
+#include "benchrun.h"
 #include "cell/cellpluginsystem.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/actionkindnames.h"
@@ -33,7 +35,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -83,18 +84,22 @@ ActionData actionFor(int index)
     return record;
 }
 
-// The picture of a key in a real round: a file no round wrote before, with pixels of its own, in
-// the application's data folder (where a cell reads pictures from).
-QString writeRoundPicture(const QString &folder, int round, int index)
+// The picture of a key in a real round: a file of a name and with pixels no picture of this run
+// had before, in the application's data folder (where a cell reads pictures from), so that
+// nothing the program keeps can answer it.
+QString writeRoundPicture(const QString &folder)
 {
+    static int written = 0;
+    const int number = ++written;
     QImage picture(QSize(144, 144), QImage::Format_ARGB32);
-    picture.fill(QColor::fromHsv((round * 37 + index * 11) % 360, 160, 200));
+    picture.fill(QColor::fromHsv(number % 360, 100 + number / 360 % 150, 200));
     {
         QPainter painter(&picture);
         painter.setPen(QPen(Qt::white, 6));
-        painter.drawEllipse(QRect(20 + round % 30, 20 + index % 30, 80, 80));
+        painter.drawEllipse(QRect(20 + number % 30, 20 + number / 30 % 30, 80, 80));
+        painter.drawText(picture.rect(), Qt::AlignCenter, QString::number(number));
     }
-    const QString path = QStringLiteral("%1/r%2-k%3.png").arg(folder).arg(round).arg(index);
+    const QString path = QStringLiteral("%1/picture-%2.png").arg(folder).arg(number);
     return picture.save(path) ? path : QString();
 }
 
@@ -228,7 +233,7 @@ std::vector<Measure> benchModel(const QString &model, int rounds, bool *ok)
     {
         std::vector<double> keyMs, refreshMs, floorKeyMs, floorRefreshMs;
         qint64 bytes = 0;
-        QElapsedTimer clock;
+        BenchFigures::FloorWriter floorWriter;
         bool lost = false;
         // The pause between two changes: the interface thread sleeps, as between a user's changes.
         const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
@@ -241,15 +246,16 @@ std::vector<Measure> benchModel(const QString &model, int rounds, bool *ok)
         for (int round = 0; round < rounds && !lost; ++round) {
             std::vector<QString> pictures;
             for (size_t i = 0; i < cells.size(); ++i)
-                pictures.push_back(writeRoundPicture(folder, round, int(i)));
+                pictures.push_back(writeRoundPicture(folder));
             // Key by key, each change and its floor after the same pause, as changes come to a
-            // thread that was idle: both pay its wake-up.
+            // thread that was idle: both pay its wake-up, and the wake-up of the thread that
+            // encodes the picture.
             std::vector<QString> again;
             const auto floorOf = [&](size_t i, int picture) {
                 FloorKey key = floorKeys.at(i);
                 key.title = QStringLiteral("键 %1·%2").arg(i).arg(picture);
                 key.source = QImage(picture < rounds ? pictures.at(i) : again.at(i));
-                bytes += BenchFigures::floorCompose(key).size();
+                floorWriter.hand(BenchFigures::floorCanvas(key), key.encoding);
             };
             for (size_t i : timed) {
                 pause();
@@ -263,13 +269,13 @@ std::vector<Measure> benchModel(const QString &model, int rounds, bool *ok)
                 }
                 keyMs.push_back(double(written - start) / 1e6);
                 pause();
-                clock.start();
+                const qint64 floorStart = steadyNs();
                 floorOf(i, round);
-                floorKeyMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+                floorKeyMs.push_back(double(floorWriter.waitDone(&bytes) - floorStart) / 1e6);
             }
             // The whole page at once, with pictures no key showed yet, and its floor.
             for (size_t i = 0; i < cells.size(); ++i)
-                again.push_back(writeRoundPicture(folder, rounds + round, int(i)));
+                again.push_back(writeRoundPicture(folder));
             pause();
             const quint64 after = pad->recordCount();
             const qint64 start = steadyNs();
@@ -286,10 +292,10 @@ std::vector<Measure> benchModel(const QString &model, int rounds, bool *ok)
             }
             refreshMs.push_back(double(last - start) / 1e6);
             pause();
-            clock.start();
+            const qint64 floorStart = steadyNs();
             for (size_t i : timed)
                 floorOf(i, rounds + round);
-            floorRefreshMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+            floorRefreshMs.push_back(double(floorWriter.waitDone(&bytes) - floorStart) / 1e6);
             for (const QString &picture : pictures)
                 QFile::remove(picture);
             for (const QString &picture : again)
@@ -375,30 +381,38 @@ int main(int argc, char *argv[])
             return 0;
         }
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
-    QApplication app(argc, argv);
     bool json = false;
     int rounds = 20;
     bool everyFamily = false;
     QStringList models;
-    const QStringList args = app.arguments().mid(1);
-    for (int i = 0; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--json"))
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == QLatin1String("--json")) {
             json = true;
-        else if (args.at(i) == QLatin1String("--models"))
+        } else if (argument == QLatin1String("--models")) {
             everyFamily = true;
-        else if (args.at(i) == QLatin1String("--rounds") && i + 1 < args.size())
-            rounds = qMax(1, args.at(++i).toInt());
-        else if (!args.at(i).startsWith(QLatin1Char('-')))
-            models.append(args.at(i));
-        else {
-            std::fprintf(stderr, "kxcomposebench: unknown option %s\n%s", qPrintable(args.at(i)), kUsage);
+        } else if (argument == QLatin1String("--rounds")) {
+            if (i + 1 >= argc || !BenchRun::readCount(QString::fromLocal8Bit(argv[++i]), 1, &rounds)) {
+                std::fprintf(stderr, "kxcomposebench: --rounds takes a whole number of at least 1\n%s", kUsage);
+                return 2;
+            }
+        } else if (!argument.startsWith(QLatin1Char('-'))) {
+            models.append(argument);
+        } else {
+            std::fprintf(stderr, "kxcomposebench: unknown option %s\n%s", qPrintable(argument), kUsage);
             return 2;
         }
     }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchRun::takeSignals();
+    const BenchRun::Home home(QStringLiteral("kxcomposebench"));
+    if (!home.isValid()) {
+        std::fprintf(stderr, "kxcomposebench: cannot make a home in %s\n", qPrintable(QDir::tempPath()));
+        return 1;
+    }
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    QApplication app(argc, argv);
     if (everyFamily) {
         // Every family's first model that has keys with pictures.
         models = BenchModels::firstOfEachFamily([](const VpidEntry &entry) {

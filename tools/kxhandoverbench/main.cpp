@@ -6,6 +6,8 @@
 //
 // PATH defaults to the Kexora program beside this one.
 
+#include "benchrun.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -14,7 +16,6 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -69,15 +70,34 @@ int main(int argc, char *argv[])
                                         QStringLiteral("n"), QStringLiteral("5"));
     parser.addOption(programOption);
     parser.addOption(runsOption);
-    parser.process(app);
+    int runs = 0;
+    const QString problem = [&] {
+        if (!parser.parse(app.arguments()))
+            return parser.errorText();
+        if (parser.isSet(QStringLiteral("help")))
+            return QString();
+        if (!parser.positionalArguments().isEmpty())
+            return QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first());
+        if (!BenchRun::readCount(parser.value(runsOption), 1, &runs))
+            return QStringLiteral("--runs takes a whole number of at least 1");
+        return QString();
+    }();
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "kxhandoverbench: %s\n%s", qPrintable(problem), qPrintable(parser.helpText()));
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
     const QString program = parser.value(programOption);
-    const int runs = std::max(1, parser.value(runsOption).toInt());
     if (!QFileInfo(program).isExecutable()) {
         std::fprintf(stderr, "no program at %s\n", qPrintable(program));
         return 2;
     }
 
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kxhandoverbench-XXXXXX"));
+    BenchRun::takeSignals();
+    const BenchRun::Home home(QStringLiteral("kxhandoverbench"));
     if (!home.isValid())
         return 2;
     QDir().mkpath(home.path() + QStringLiteral("/runtime"));
@@ -91,7 +111,9 @@ int main(int argc, char *argv[])
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     first.setStandardOutputFile(QProcess::nullDevice());
     first.start(program, {QStringLiteral("--RunInBackground")});
-    if (!first.waitForStarted(10000) || !waitUntilServing(socketPath, first, 60000)) {
+    const bool started = first.waitForStarted(10000);
+    const BenchRun::Started firstStarted(first);
+    if (!started || !waitUntilServing(socketPath, first, 60000)) {
         std::fprintf(stderr, "the first instance did not start serving\n");
         first.kill();
         first.waitForFinished(5000);
@@ -108,6 +130,8 @@ int main(int argc, char *argv[])
         QElapsedTimer clock;
         clock.start();
         second.start(program, {QStringLiteral("kexora://open?bench=%1").arg(run)});
+        second.waitForStarted(10000);
+        const BenchRun::Started secondStarted(second);
         if (!second.waitForFinished(60000) || second.exitCode() != 1) {
             std::fprintf(stderr, "second start %d did not hand over (exit code %d)\n", run + 1, second.exitCode());
             status = 1;

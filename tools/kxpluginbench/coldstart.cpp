@@ -11,6 +11,7 @@
 #include "coldstart.h"
 
 #include "benchfigures.h"
+#include "benchrun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,13 +22,13 @@
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -94,6 +95,7 @@ double residentMiB(qint64 pid)
 struct XServer
 {
     QProcess process;
+    std::unique_ptr<BenchRun::Started> started;
     QString display;
 
     bool start()
@@ -107,6 +109,7 @@ struct XServer
         process.start();
         if (!process.waitForStarted(10000))
             return false;
+        started = std::make_unique<BenchRun::Started>(process);
         QByteArray out;
         while (!out.contains('\n')) {
             if (!process.waitForReadyRead(20000))
@@ -168,7 +171,7 @@ Run runOnce(const QString &program, int idleSeconds, QString *failure)
         *failure = QStringLiteral("no private X server (Xvfb)");
         return run;
     }
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kxcoldstart-XXXXXX"));
+    const BenchRun::Home home(QStringLiteral("kxcoldstart"));
     const QString socketPath = home.path() + QStringLiteral("/control.sock");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());
@@ -196,6 +199,7 @@ Run runOnce(const QString &program, int idleSeconds, QString *failure)
         *failure = QStringLiteral("cannot start %1").arg(program);
         return run;
     }
+    const BenchRun::Started appStarted(app);
     while (clock.elapsed() < 60000 && app.state() == QProcess::Running) {
         if (hasKeyPicture(padState(socketPath))) {
             run.firstPictureMs = double(clock.nsecsElapsed()) / 1e6;

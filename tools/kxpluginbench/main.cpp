@@ -12,11 +12,14 @@
 //   - key press to keyDown: from a virtual key press to the plugin's Node program receiving
 //     "keyDown" (both read the monotonic clock). Floor: the same hops with nothing done on the
 //     way, measured in this run: a thread woken by the press hands it to the sleeping interface
-//     thread, which sends a bare keyDown to the same Node program;
+//     thread, which sends a keyDown written beforehand to the same Node program over a
+//     connection that, as the application's, sends a small message at once;
 //   - key press to picture: from a virtual key press of a built-in action (stop the sounds: it
 //     succeeds, and its key shows the pressed look) to its pressed picture written to the
-//     keypad (floor: the compose floor). Keys are pressed from a thread of their own while the
-//     interface thread sleeps, as a finger presses them;
+//     keypad. Floor: the keyDown floor's hops, then the key's pressed look, drawn beforehand as
+//     the application keeps it, handed to a sleeping thread that encodes it for the keypad. Keys are pressed from a thread of their own while the
+//     interface thread sleeps, as a finger presses them. A keypad that reports each press as one
+//     event (its action runs whole) gets no release and shows no pressed look;
 //   - idle processor use of the application with one keypad, and its resident memory.
 // The reports of the Node plugins come over UDP to a socket this program reads only when it
 // chooses, so that a report never wakes the interface thread ahead of the plugin's own message.
@@ -30,12 +33,14 @@
 // scripts/install-deps.sh).
 #include "benchfigures.h"
 #include "benchmodels.h"
+#include "benchrun.h"
 #include "coldstart.h"
 
 #include "app/kexora.h"
 #include "app/kxassembly.h"
 #include "app/kexoradevicerules.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "cell/celloutputrules.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/actionkindnames.h"
 #include "common/languageutilities.h"
@@ -44,13 +49,17 @@
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
 #include "device/kxdevicedisplaywidget.h"
+#include "devicemodel/inputmodels.h"
 #include "devicemodel/replicalayout.h"
+#include "devicemodel/utilities_imageencoding.h"
+#include "devicemodel/utilities_keylayout.h"
 #include "devicemodel/utilities_profileselection.h"
 #include "edition/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxvirtualdevice.h"
 #include "plugin/kxpluginmanager.h"
 #include "plugin/kxpluginserver.h"
+#include "system/kxquitsignals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,7 +73,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QProcess>
-#include <QTemporaryDir>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -82,6 +91,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -303,13 +313,16 @@ double processorSeconds()
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// The key at a column and row of the keypad's grid (a knob of some models sits at the same
+// column and row of its own row).
 KXActionCanvasLabel *cellAt(Kexora &window, const QString &model, const QString &serial, int column, int row)
 {
     const QPointer<KXDeviceDisplayWidget> view = window.actionCanvas()->getDeviceWidget(model, serial);
     if (!view)
         return nullptr;
     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-        if (cell->record().getColumn() == column && cell->record().getRow() == row)
+        if (cell->record().getColumn() == column && cell->record().getRow() == row
+            && cell->record().getController() == QLatin1String("Keypad"))
             return cell;
     }
     return nullptr;
@@ -348,7 +361,7 @@ struct PressModel
     QString model;
     QString serial;
     QString profile;
-    QString pluginKey;  // "column,row"
+    QString pluginKey;  // "column,row" of a page
     QString builtInKey;
 };
 
@@ -371,8 +384,11 @@ QList<PressModel> pressModels()
     for (const QString &model : families) {
         QStringList keys;
         for (const ReplicaLayout::PlannedCell &cell : ReplicaLayout::plan(model).cells) {
-            if (cell.controller == QLatin1String("Keypad") && cell.location >= 0)
-                keys.append(QStringLiteral("%1,%2").arg(cell.column).arg(cell.row));
+            // A page names a key by the column and row the program gives its location.
+            if (cell.controller == QLatin1String("Keypad") && cell.location >= 0) {
+                const QPoint place = Utilities::getCoordinatesByLocation(model, cell.location);
+                keys.append(QStringLiteral("%1,%2").arg(place.x()).arg(place.y()));
+            }
             if (keys.size() == 2)
                 break;
         }
@@ -446,7 +462,7 @@ Measure valueMeasure(const QString &name, double value, const QString &unit)
 // Key press to keyDown at the Node plugin, and key press of a built-in action to its pressed
 // picture written to the keypad, on one keypad; the names carry the model when one is given.
 void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActionCanvasLabel *builtIn,
-                   ReportSocket &reports, int pressRounds, double composeFloorMs, double keyDownFloorMs,
+                   ReportSocket &reports, int pressRounds, double pressedFloorMs, double keyDownFloorMs,
                    const QString &model, std::vector<Measure> *measures)
 {
     const QString suffix = model.isEmpty() ? QString() : QStringLiteral(", %1").arg(model);
@@ -455,14 +471,16 @@ void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActi
     // The keypad reports a key by its own code, not by the place the application gives it.
     const int pluginKeyCode = pluginCell ? pad.keyCodeForLocation(pluginCell->record().getLocation()) : -1;
     // Some keypads run a key's action when the key goes up: there the road starts at the release.
+    // Others report each press as one event, which runs the whole action: they send no release.
     bool onRelease = false;
+    const bool whole = InputModels::takesKeyEventsWhole(pad.modelKey());
     for (int i = 0; i < pressRounds && pluginKeyCode >= 0; ++i) {
         reports.drain();
         qint64 heard = -1;
         const auto keyDownHeard = [&] { return takeReport(reports, "keyDown", context, &heard) >= 0; };
         const qint64 pressed = fingerOn(pad, pluginKeyCode, 1);
         const bool onPress = !onRelease && sleepUntil(keyDownHeard, i == 0 ? 500 : 2000);
-        const qint64 released = fingerOn(pad, pluginKeyCode, 0);
+        const qint64 released = whole ? pressed : fingerOn(pad, pluginKeyCode, 0);
         if (!onPress)
             sleepUntil(keyDownHeard, 2000);
         if (i == 0 && !onPress && heard >= released)
@@ -470,8 +488,6 @@ void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActi
         const qint64 start = onRelease ? released : pressed;
         if (heard >= start)
             keyDownMs.push_back(double(heard - start) / 1e6);
-        if (heard >= start)
-            std::fprintf(stderr, "SAMPLE %s %d %.3f\n", qPrintable(suffix), i, double(heard - start) / 1e6);
         else if (keyDownMs.empty() && i >= 2)
             break; // three presses and no keyDown: this keypad's plugin key never answers
     }
@@ -480,6 +496,11 @@ void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActi
                                     keyDownMs, keyDownFloorMs, QStringLiteral("n/a (no keyDown reached the plugin)")));
 
     std::vector<double> pressMs;
+    if (whole) {
+        measures->push_back(timeMeasure(QStringLiteral("key press to pressed picture written") + suffix, {}, 0,
+                                        QStringLiteral("n/a (each press reported whole: no pressed look)")));
+        return;
+    }
     if (builtIn && !builtIn->record().getThisActionUUID().isEmpty()) {
         const int key = builtIn->record().getLocation();
         const int code = pad.keyCodeForLocation(key);
@@ -500,7 +521,7 @@ void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActi
         }
     }
     measures->push_back(timeMeasure(QStringLiteral("key press to pressed picture written") + suffix, pressMs,
-                                    composeFloorMs, QStringLiteral("n/a (the pressed picture never came)")));
+                                    pressedFloorMs, QStringLiteral("n/a (the pressed picture never came)")));
 }
 
 const char kUsage[] =
@@ -523,36 +544,63 @@ const char kUsage[] =
 
 int main(int argc, char **argv)
 {
-    // The cold start runs the program itself and needs none of the in-process set-up below.
-    {
-        bool json = false;
-        bool cold = false;
-        std::vector<int> numbers;
-        for (int i = 1; i < argc; ++i) {
-            const QByteArray argument(argv[i]);
-            if (argument == "--help" || argument == "-h") {
-                std::fputs(kUsage, stdout);
-                return 0;
-            }
-            if (argument.startsWith('-') && argument != "--json" && argument != "--coldstart" && argument != "--idle"
-                && argument != "--models") {
-                std::fprintf(stderr, "kxpluginbench: unknown option %s\n%s", argument.constData(), kUsage);
-                return 2;
-            }
-            if (argument == "--json")
-                json = true;
-            else if (argument == "--coldstart")
-                cold = true;
-            else
-                numbers.push_back(argument.toInt());
-        }
-        if (cold) {
-            QCoreApplication app(argc, argv);
-            return runColdStartBench(std::max(1, numbers.size() > 0 ? numbers.at(0) : 6),
-                                     std::max(0, numbers.size() > 1 ? numbers.at(1) : 60), json);
+    bool json = false;
+    bool cold = false;
+    bool idleOnly = false;
+    bool everyFamily = false;
+    std::vector<int> numbers;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        int number = 0;
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (argument == "--json") {
+            json = true;
+        } else if (argument == "--coldstart") {
+            cold = true;
+        } else if (argument == "--idle") {
+            idleOnly = true;
+        } else if (argument == "--models") {
+            everyFamily = true;
+        } else if (!argument.startsWith('-') && BenchRun::readCount(QString::fromLocal8Bit(argument), 0, &number)) {
+            numbers.push_back(number);
+        } else {
+            std::fprintf(stderr, "kxpluginbench: %s %s\n%s",
+                         argument.startsWith('-') ? "unknown option" : "not a number:", argument.constData(), kUsage);
+            return 2;
         }
     }
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kxpluginbench-XXXXXX"));
+    // Each mode's numbers: how many it takes, the least of each and what it is without them.
+    const auto number = [&numbers](size_t index, int fallback) {
+        return index < numbers.size() ? numbers.at(index) : fallback;
+    };
+    const char *misuse = nullptr;
+    if (int(cold) + int(idleOnly) + int(everyFamily) > 1)
+        misuse = "--coldstart, --idle and --models are separate runs";
+    else if (cold && (numbers.size() > 2 || number(0, 6) < 1))
+        misuse = "--coldstart takes the runs (at least 1) and the idle seconds";
+    else if (idleOnly && (numbers.size() > 1 || number(0, 60) < 1))
+        misuse = "--idle takes the seconds (at least 1)";
+    else if (!cold && !idleOnly && (numbers.size() > 1 || number(0, 1000) < 10))
+        misuse = "the rounds are a whole number of at least 10";
+    if (misuse) {
+        std::fprintf(stderr, "kxpluginbench: %s\n%s", misuse, kUsage);
+        return 2;
+    }
+    BenchRun::takeSignals();
+    // The cold start runs the program itself and needs none of the in-process set-up below.
+    if (cold) {
+        QCoreApplication app(argc, argv);
+        return runColdStartBench(number(0, 6), number(1, 60), json);
+    }
+    const int rounds = idleOnly ? 1000 : number(0, 1000);
+    const int idleSeconds = idleOnly ? number(0, 60) : 60;
+    const BenchRun::Home home(QStringLiteral("kxpluginbench"));
+    if (!home.isValid()) {
+        std::fprintf(stderr, "kxpluginbench: cannot make a home in %s\n", qPrintable(QDir::tempPath()));
+        return 1;
+    }
     const QByteArray root = home.path().toUtf8();
     qputenv("HOME", root);
     qputenv("XDG_DATA_HOME", root + "/.local/share");
@@ -566,23 +614,10 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Brenwick"));
     QApplication::setApplicationName(QStringLiteral("Kexora"));
     QApplication app(argc, argv);
-    bool json = false;
-    bool idleOnly = false;
-    bool everyFamily = false;
-    int rounds = 1000;
-    int idleSeconds = 60;
-    for (const QString &argument : app.arguments().mid(1)) {
-        if (argument == QLatin1String("--json"))
-            json = true;
-        else if (argument == QLatin1String("--idle"))
-            idleOnly = true;
-        else if (argument == QLatin1String("--models"))
-            everyFamily = true;
-        else if (idleOnly)
-            idleSeconds = std::max(1, argument.toInt());
-        else
-            rounds = std::max(10, argument.toInt());
-    }
+    // The window quits in order on these signals through KXQuitSignals, which takes them once per
+    // process: taken by it first, they are then given back to the run for good.
+    KXQuitSignals::instance();
+    BenchRun::takeSignals();
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 
     ReportSocket reports;
@@ -736,6 +771,8 @@ int main(int argc, char **argv)
     // it to this thread, which sends a bare keyDown to the same Node program over the same kind
     // of connection.
     std::vector<double> keyDownFloorSamples;
+    std::vector<double> pressedFloorSamples;
+    KXActionCanvasLabel *const pressedKey = cellAt(*window, kModel, kSerial, 1, 0);
     {
         QWebSocketServer server(QStringLiteral("floor"), QWebSocketServer::NonSecureMode);
         QMap<QByteArray, qint64> arrived;
@@ -744,6 +781,10 @@ int main(int argc, char **argv)
             QObject::connect(&server, &QWebSocketServer::newConnection, &server, [&server, &arrived, &plugin] {
                 QWebSocket *socket = server.nextPendingConnection();
                 plugin = socket;
+                // As the application's server does: a small message goes out at once, not held
+                // until the plugin acknowledges the one before.
+                for (QTcpSocket *connection : server.findChildren<QTcpSocket *>())
+                    connection->setSocketOption(QAbstractSocket::LowDelayOption, 1);
                 QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [&arrived](const QString &text) {
                     const qint64 at = steadyNs();
                     const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
@@ -762,41 +803,64 @@ int main(int argc, char **argv)
                     messageMs.push_back(double(arrived.value(key) - sent) / 1e6);
             }
         }
+        // The press's hops: a thread that sleeps until the finger presses hands what the press
+        // does to the interface thread, which sleeps as well.
         std::mutex pressMutex;
         std::condition_variable pressed;
-        QByteArray pressKey;
+        std::function<void()> onPress;
         bool stop = false;
         std::thread reader([&] {
             for (;;) {
                 std::unique_lock<std::mutex> lock(pressMutex);
-                pressed.wait(lock, [&] { return stop || !pressKey.isEmpty(); });
+                pressed.wait(lock, [&] { return stop || onPress; });
                 if (stop)
                     return;
-                const QByteArray key = std::exchange(pressKey, QByteArray());
+                const std::function<void()> job = std::exchange(onPress, nullptr);
                 lock.unlock();
-                QMetaObject::invokeMethod(&server, [&plugin, key] {
-                    if (!plugin)
-                        return;
-                    const QJsonObject message{{"action", "com.example.launchnode.action"}, {"event", "keyDown"},
-                                              {"context", QString::fromUtf8(key)}, {"device", "floor"}};
-                    plugin->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
-                    plugin->flush();
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(&server, job, Qt::QueuedConnection);
             }
         });
-        for (int i = 0; plugin && i < std::max(10, rounds / 5); ++i) {
-            const QByteArray key = "floor-" + QByteArray::number(i);
-            reports.drain();
-            qint64 heard = -1;
-            const qint64 at = fingerDoes([&] {
+        const auto press = [&](std::function<void()> job) {
+            return fingerDoes([&] {
                 {
                     std::lock_guard<std::mutex> lock(pressMutex);
-                    pressKey = key;
+                    onPress = std::move(job);
                 }
                 pressed.notify_one();
             });
+        };
+        for (int i = 0; plugin && i < std::max(10, rounds / 5); ++i) {
+            const QByteArray key = "floor-" + QByteArray::number(i);
+            const QJsonObject message{{"action", "com.example.launchnode.action"}, {"event", "keyDown"},
+                                      {"context", QString::fromUtf8(key)}, {"device", "floor"}};
+            const QByteArray text = QJsonDocument(message).toJson(QJsonDocument::Compact);
+            reports.drain();
+            qint64 heard = -1;
+            // Nothing is done on the way: the message was written before the press.
+            const qint64 at = press([&plugin, text] {
+                if (!plugin)
+                    return;
+                plugin->sendTextMessage(QString::fromUtf8(text));
+                plugin->flush();
+            });
             if (sleepUntil([&] { return takeReport(reports, "keyDown", key, &heard) >= 0; }, 2000) && heard >= at)
                 keyDownFloorSamples.push_back(double(heard - at) / 1e6);
+        }
+        // The floor of a pressed picture: the same hops, then the built-in key's pressed look,
+        // drawn beforehand as the application keeps it, handed to a sleeping thread that encodes
+        // it as the keypad takes it.
+        if (pressedKey) {
+            BenchFigures::FloorWriter writer([](const QImage &look, const QByteArray &) {
+                return Utilities::getImageByteArrayData(kModel, kSerial, look, CellOutput::kStillByteLimit);
+            });
+            const QImage look = CellOutput::pressedKeyImage(pressedKey->picture().getThisImage(true), false);
+            for (int i = 0; i < std::max(10, rounds / 5); ++i) {
+                qint64 bytes = 0;
+                const qint64 at = press([&writer, &look] { writer.hand(look, QByteArray()); });
+                const qint64 done = writer.waitDone(&bytes);
+                if (bytes > 0 && done >= at)
+                    pressedFloorSamples.push_back(double(done - at) / 1e6);
+            }
         }
         {
             std::lock_guard<std::mutex> lock(pressMutex);
@@ -807,6 +871,7 @@ int main(int argc, char **argv)
     }
     const double messageFloorMs = BenchFigures::of(messageMs).median;
     const double keyDownFloorMs = keyDownFloorSamples.empty() ? 0 : BenchFigures::of(keyDownFloorSamples).median;
+    const double pressedFloorMs = pressedFloorSamples.empty() ? 0 : BenchFigures::of(pressedFloorSamples).median;
 
     // ---- setTitle from the Node plugin to the new key picture --------------------------------------
     std::vector<double> titleMs;
@@ -831,11 +896,13 @@ int main(int argc, char **argv)
     measures.push_back(timeMeasure(QStringLiteral("  floor: bare compose and encode of the key"), {composeFloorMs}, 0, {}));
     measures.push_back(timeMeasure(QStringLiteral("  floor: a bare keyDown through the same hops"), keyDownFloorSamples, 0,
                                    QStringLiteral("n/a (the floor's keyDown never came)")));
+    measures.push_back(timeMeasure(QStringLiteral("  floor: a kept pressed look encoded through the same hops"),
+                                   pressedFloorSamples, 0, QStringLiteral("n/a (the floor's picture never came)")));
     idleFor(100);
 
     // ---- Key press to keyDown in the Node plugin, and to the pressed picture -----------------------
     const int pressRounds = std::max(10, rounds / 5);
-    pressMeasures(*pad, cell, cellAt(*window, kModel, kSerial, 1, 0), reports, pressRounds, composeFloorMs,
+    pressMeasures(*pad, cell, pressedKey, reports, pressRounds, pressedFloorMs,
                   keyDownFloorMs, QString(), &measures);
     for (const PressModel &entry : std::as_const(familyModels)) {
         const std::shared_ptr<KXVirtualDevice> other = KXVirtualDevices::find(entry.serial);
@@ -853,7 +920,7 @@ int main(int argc, char **argv)
                                            QStringLiteral("n/a (the keypad or its page did not open)")));
             continue;
         }
-        pressMeasures(*other, pluginCell, builtInCell, reports, pressRounds, composeFloorMs, keyDownFloorMs, entry.model,
+        pressMeasures(*other, pluginCell, builtInCell, reports, pressRounds, pressedFloorMs, keyDownFloorMs, entry.model,
                       &measures);
     }
 

@@ -60,6 +60,17 @@ QByteArray exchange(QLocalSocket &socket, const QByteArray &line, int timeoutMs,
     return socket.readLine().trimmed();
 }
 
+// Milliseconds, a whole number of at least 1 and nothing else.
+bool readTimeout(const QString &text, int *timeoutMs)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 1)
+        return false;
+    *timeoutMs = value;
+    return true;
+}
+
 bool answerIsOk(const QByteArray &answer)
 {
     return QJsonDocument::fromJson(answer).object().value(QStringLiteral("ok")).toBool();
@@ -83,19 +94,28 @@ int main(int argc, char *argv[])
         const QString option = arguments.takeFirst();
         if (option == QLatin1String("-")) {
             fromStdin = true;
-        } else if ((option == QLatin1String("--socket") || option == QLatin1String("--timeout") ||
-                    option == QLatin1String("--json")) && !arguments.isEmpty()) {
-            const QString value = arguments.takeFirst();
-            if (option == QLatin1String("--socket"))
+        } else if (option == QLatin1String("--socket") || option == QLatin1String("--timeout") ||
+                   option == QLatin1String("--json")) {
+            const QString value = arguments.isEmpty() ? QString() : arguments.takeFirst();
+            QString problem;
+            if (value.isEmpty())
+                problem = option + QStringLiteral(" takes a value");
+            else if (option == QLatin1String("--socket"))
                 socketName = value;
             else if (option == QLatin1String("--json"))
                 requests.append(value.toUtf8());
-            else
-                timeoutMs = qMax(1, value.toInt());
+            else if (!readTimeout(value, &timeoutMs))
+                problem = QStringLiteral("--timeout takes a whole number of milliseconds, at least 1");
+            if (!problem.isEmpty()) {
+                err << "kxvirtualctl: " << problem << "\n";
+                printUsage(err, false);
+                return 2;
+            }
         } else if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
             printUsage(out, true);
             return 0;
         } else {
+            err << "kxvirtualctl: unknown option " << option << "\n";
             printUsage(err, false);
             return 2;
         }
