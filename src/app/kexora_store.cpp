@@ -1,6 +1,7 @@
 #include "app/kexora.h"
 
 #include "account/kxdownloadprogresswidget.h"
+#include "account/kxpurchasedcontent.h"
 #include "account/kxuser.h"
 #include "app/kxdebugger.h"
 #include "app/kxnotificationwidget.h"
@@ -8,6 +9,7 @@
 #include "app/kxtoolbarwidget.h"
 #include "catalogue/kxactiontreewidget.h"
 #include "common/languageutilities.h"
+#include "common/utilities_account.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
@@ -16,6 +18,8 @@
 #include "store/kxstore.h"
 #include "store/kxstorecachehandler.h"
 
+#include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -126,7 +130,35 @@ KXStore *Kexora::ensureStoreWindow()
         connect(store, &KXStore::sigHideRedownloadedPlugin, kxActionTreeWidget, &KXActionTreeWidget::requestHidePlugin);
     }
     connect(store, &KXStore::sigLoadIconPack, this, &Kexora::loadIconPack);
+    connect(store, &KXStore::sigSceneInstalled, this, &Kexora::tellSceneInstalled);
     return store;
+}
+
+QString Kexora::keypadName(const QString &modelKey, const QString &serialNumber)
+{
+    const QString shown = KXCoreConfiguration::getDeviceShownName(modelKey, serialNumber);
+    return shown.isEmpty() ? modelKey : shown;
+}
+
+void Kexora::tellSceneInstalled(const QString &title, const QString &profileFolder)
+{
+    const QJsonObject manifest = Utilities::getManifestJsonData(profileFolder);
+    const QString scene = manifest.value(QLatin1String("Name")).toString();
+    const QString keypad = keypadName(manifest.value(QLatin1String("DeviceUUID")).toString(),
+                                      manifest.value(QLatin1String("DeviceSerialNumber")).toString());
+    LanguageUtilities *language = LanguageUtilities::instance();
+    const QString said =
+        language->getTranslation(QStringLiteral("StoreSceneInstalled"), QStringLiteral("“%1”已安装")).arg(title);
+    const QString where = language->getTranslation(QStringLiteral("StoreSceneInstalledAs"),
+                                                   QStringLiteral("它是%2上的场景“%1”。"))
+                              .arg(scene, keypad);
+    qInfo().noquote() << "Told the user which scene the store's" << title << "became:" << scene << "of" << keypad;
+    // As the account's installs are told: a tip now, and a notice the bell keeps.
+    KXPurchasedContent::saveLocalNotification(m_kxUser, title, where, QStringLiteral("success"),
+                                              QDateTime::currentMSecsSinceEpoch(), said, QStringLiteral("scene"));
+    if (kxPropertyAnimationTips)
+        kxPropertyAnimationTips->showPropertyAnimationTips(said, where, QPixmap(QStringLiteral(":/images/success.png")),
+                                                           3000);
 }
 
 void Kexora::showStoreWindow(const QString &defaultDisplay)

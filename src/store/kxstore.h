@@ -66,6 +66,9 @@ signals:
     void sigShowRedownloadedPlugin(const QString &pluginName, const QString &pluginPath);
     void sigHideRedownloadedPlugin(const QString &pluginName, const QString &pluginPath);
     void sigUninstallScenes(const QString &scenesName, const QString &scenesPath);
+    // A scene from the store became the scene in that profile folder (under a name of its own
+    // when its keypad had one of the package's name already).
+    void sigSceneInstalled(const QString &title, const QString &profileFolder);
 
 public slots:
     // A file the web view downloaded for the page.

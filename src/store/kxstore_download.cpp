@@ -198,6 +198,7 @@ void KXStore::importScene(const QString &module, const QString &title, const QSt
                 KXStoreCacheHandler::updateStoreCacheData(scenes, title, fileName, folder, url,
                                                           QStringLiteral("install"));
                 tellPageInstalled(module, title);
+                emit sigSceneInstalled(title, folder);
             });
     // The import has said why in the window already.
     connect(profiles, &KXProfileManager::sigImportProfileFailed, watcher,

@@ -7,6 +7,8 @@
 #include "kxtestzip.h"
 #include "pluginsupport.h"
 
+#include "app/kxnotificationwidget.h"
+#include "app/kxpropertyanimationtips.h"
 #include "app/kxtoolbarwidget.h"
 #include "cefview/qtcefviewwidget.h"
 #include "common/kxradiobutton.h"
@@ -254,7 +256,8 @@ private slots:
 
     // A scene from the store is imported as a scene file the user opens: a new scene of its own
     // name beside one of the same name, listed at once, recorded and shown as installed, with no
-    // package left behind. In English every line the store logs of it is English.
+    // package left behind. The window says which scene the item became and of which keypad, in
+    // a tip and in the notices it keeps. In English every line the store logs of it is English.
     void aSceneFromTheStoreBecomesAScene()
     {
         Assembled::prepare();
@@ -285,6 +288,16 @@ private slots:
         const QStringList scenes = listedScenes(window).filter(QStringLiteral("Gaming"));
         QVERIFY2(scenes.contains(QStringLiteral("Gaming")) && scenes.at(0) != scenes.at(1),
                  qPrintable(scenes.join(QLatin1Char('|'))));
+        const QString became = scenes.at(0) == QStringLiteral("Gaming") ? scenes.at(1) : scenes.at(0);
+        const QString keypad = KXCoreConfiguration::getDeviceShownName(QStringLiteral("Xamon49E"), QStringLiteral("STO00001"));
+        const QString said = QStringLiteral("It is the scene “%1” of %2.").arg(became, keypad);
+        QTRY_VERIFY(window->animationTips()->isShown());
+        QCOMPARE(window->animationTips()->firstTextLabel().text(), QStringLiteral("“Gaming Scene” is installed"));
+        QCOMPARE(window->animationTips()->secondTextLabel().text(), said);
+        QStringList kept;
+        for (KXNotificationItem *notice : window->notificationCentre()->rows())
+            kept << notice->titleLabel().text() + QLatin1Char('|') + notice->messageLabel().text();
+        QCOMPARE(kept, QStringList{QStringLiteral("“Gaming Scene” is installed|") + said});
 
         // Recorded with the scene's folder, and shown as installed: listed with its kind, and no
         // longer offered for installing.
