@@ -424,7 +424,8 @@ void Kexora::tellRebuiltScenes()
             QString text = language->getTranslation(QStringLiteral("SceneRebuilt"),
                                                     QStringLiteral("%2 的场景“%1”已损坏，已根据仍能读取的内容重建。"
                                                                    "它保留了仍能读取的按键（%3 个），其余按键现在为空。"))
-                               .arg(scene.scene, keypadName(scene.deviceUUID, scene.serialNumber))
+                               .arg(scene.scene,
+                                    KXCoreConfiguration::getDeviceNameToTell(scene.deviceUUID, scene.serialNumber))
                                .arg(scene.keys);
             if (scene.damagedKept)
                 text += QLatin1Char(' ')

@@ -759,12 +759,9 @@ public slots:
     void uninstallIconPack(const QString &iconName, const QString &iconPath);
     void uninstallScenes(const QString &scenesName, const QString &scenesPath);
 private:
-    // A scene from the store is told by the scene it became and its keypad, since its name may
-    // be neither the store item's nor the package's own.
-    void tellSceneInstalled(const QString &title, const QString &profileFolder);
-    // A keypad as the window names it to the user: its shown name, or its model key when no
-    // model has it.
-    static QString keypadName(const QString &modelKey, const QString &serialNumber);
+    // A scene from the store is told by the scene it became and its keypad (`became`), since its
+    // name may be neither the store item's nor the package's own.
+    void tellSceneInstalled(const QString &title, const QString &became);
     class KXStore *m_kxStore = nullptr;
     class KXToolbarWidget *kxToolbarWidget = nullptr;
     class KXToolbarRightWidget *kxToolbarRightWidget = nullptr;

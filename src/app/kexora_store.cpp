@@ -9,7 +9,6 @@
 #include "app/kxtoolbarwidget.h"
 #include "catalogue/kxactiontreewidget.h"
 #include "common/languageutilities.h"
-#include "common/utilities_account.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
@@ -19,7 +18,6 @@
 #include "store/kxstorecachehandler.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -134,31 +132,17 @@ KXStore *Kexora::ensureStoreWindow()
     return store;
 }
 
-QString Kexora::keypadName(const QString &modelKey, const QString &serialNumber)
+void Kexora::tellSceneInstalled(const QString &title, const QString &became)
 {
-    const QString shown = KXCoreConfiguration::getDeviceShownName(modelKey, serialNumber);
-    return shown.isEmpty() ? modelKey : shown;
-}
-
-void Kexora::tellSceneInstalled(const QString &title, const QString &profileFolder)
-{
-    const QJsonObject manifest = Utilities::getManifestJsonData(profileFolder);
-    const QString scene = manifest.value(QLatin1String("Name")).toString();
-    const QString keypad = keypadName(manifest.value(QLatin1String("DeviceUUID")).toString(),
-                                      manifest.value(QLatin1String("DeviceSerialNumber")).toString());
-    LanguageUtilities *language = LanguageUtilities::instance();
-    const QString said =
-        language->getTranslation(QStringLiteral("StoreSceneInstalled"), QStringLiteral("“%1”已安装")).arg(title);
-    const QString where = language->getTranslation(QStringLiteral("StoreSceneInstalledAs"),
-                                                   QStringLiteral("它是%2上的场景“%1”。"))
-                              .arg(scene, keypad);
-    qInfo().noquote() << "Told the user which scene the store's" << title << "became:" << scene << "of" << keypad;
+    const QString said = LanguageUtilities::instance()
+                             ->getTranslation(QStringLiteral("StoreSceneInstalled"), QStringLiteral("“%1”已安装"))
+                             .arg(title);
     // As the account's installs are told: a tip now, and a notice the bell keeps.
-    KXPurchasedContent::saveLocalNotification(m_kxUser, title, where, QStringLiteral("success"),
+    KXPurchasedContent::saveLocalNotification(m_kxUser, title, became, QStringLiteral("success"),
                                               QDateTime::currentMSecsSinceEpoch(), said, QStringLiteral("scene"));
     if (kxPropertyAnimationTips)
-        kxPropertyAnimationTips->showPropertyAnimationTips(said, where, QPixmap(QStringLiteral(":/images/success.png")),
-                                                           3000);
+        kxPropertyAnimationTips->showPropertyAnimationTips(said, became,
+                                                           QPixmap(QStringLiteral(":/images/success.png")), 3000);
 }
 
 void Kexora::showStoreWindow(const QString &defaultDisplay)

@@ -28,6 +28,11 @@ QString contextOf(QString id)
     return id.remove(QLatin1Char('-'));
 }
 
+bool sdkInstalled()
+{
+    return QFileInfo::exists(QStringLiteral(KX_SOURCE_DIR "/tests/node_modules/@modelcontextprotocol/sdk/package.json"));
+}
+
 int freePort()
 {
     QTcpServer probe;
@@ -146,8 +151,7 @@ private slots:
     void assistantSeesTheProductAndRunsAKey()
     {
         QVERIFY2(AssembledPlugins::peerInstalled(), "the ws package is missing: run scripts/install-deps.sh");
-        QVERIFY2(QFileInfo::exists(QStringLiteral(KX_SOURCE_DIR "/tests/node_modules/@modelcontextprotocol/sdk/package.json")),
-                 "the MCP SDK is missing: run scripts/install-deps.sh");
+        QVERIFY2(sdkInstalled(), "the MCP SDK is missing: run scripts/install-deps.sh");
         const int port = enableToolServer();
         QVERIFY(port > 0);
         AssembledPlugins::installCommandPlugin(kPlugin, QJsonObject());
@@ -198,8 +202,7 @@ private slots:
     void titledKeysAreToldApartAndPressedWhereTheyLie()
     {
         QVERIFY2(AssembledPlugins::peerInstalled(), "the ws package is missing: run scripts/install-deps.sh");
-        QVERIFY2(QFileInfo::exists(QStringLiteral(KX_SOURCE_DIR "/tests/node_modules/@modelcontextprotocol/sdk/package.json")),
-                 "the MCP SDK is missing: run scripts/install-deps.sh");
+        QVERIFY2(sdkInstalled(), "the MCP SDK is missing: run scripts/install-deps.sh");
         const int port = enableToolServer();
         QVERIFY(port > 0);
         AssembledPlugins::installCommandPlugin(kPlugin, QJsonObject());
@@ -268,7 +271,8 @@ private slots:
         };
         const QJsonObject where = coordinates(appeared);
         const bool inMusic = shown == contextOf(kFirst);
-        QCOMPARE(where, (QJsonObject{{QStringLiteral("column"), inMusic ? 2 : 3}, {QStringLiteral("row"), inMusic ? 1 : 0}}));
+        QCOMPARE(where,
+                 (QJsonObject{{QStringLiteral("column"), inMusic ? 2 : 3}, {QStringLiteral("row"), inMusic ? 1 : 0}}));
         QCOMPARE(coordinates(pressed), where);
         QCOMPARE(pressed.value(QStringLiteral("context")).toString(), shown);
     }
@@ -288,8 +292,7 @@ private slots:
     void untitledKeysAreNamedWhereTheKeypadShowsThem()
     {
         QFETCH(QString, model);
-        QVERIFY2(QFileInfo::exists(QStringLiteral(KX_SOURCE_DIR "/tests/node_modules/@modelcontextprotocol/sdk/package.json")),
-                 "the MCP SDK is missing: run scripts/install-deps.sh");
+        QVERIFY2(sdkInstalled(), "the MCP SDK is missing: run scripts/install-deps.sh");
         const int port = enableToolServer();
         QVERIFY(port > 0);
         // An untitled key at every place a model's key table may name.
