@@ -1,5 +1,6 @@
 // The store window's page in its web view against a stand-in store service: runs under xvfb (web engine).
 #include "assembledwindow.h"
+#include "clippedtext.h"
 
 #include "kxservicestandin.h"
 #include "kxwebpagetest.h"
@@ -296,10 +297,14 @@ private slots:
         QTRY_VERIFY(window->animationTips()->isShown());
         QCOMPARE(window->animationTips()->firstTextLabel().text(), QStringLiteral("“Gaming Scene” is installed"));
         QCOMPARE(window->animationTips()->secondTextLabel().text(), said);
+        QCOMPARE(ClippedText::inWindow(window->animationTips()), QStringList());
         QStringList kept;
         for (KXNotificationItem *notice : window->notificationCentre()->rows())
             kept << notice->titleLabel().text() + QLatin1Char('|') + notice->messageLabel().text();
         QCOMPARE(kept, QStringList{QStringLiteral("“Gaming Scene” is installed|") + said});
+        window->notificationCentre()->showNotificationWidget();
+        QTRY_VERIFY(window->notificationCentre()->isVisible());
+        QCOMPARE(ClippedText::inWindow(window->notificationCentre()), QStringList());
         // The page in front of the window says it too, until the user puts it away.
         QTRY_COMPARE_WITH_TIMEOUT(
             run(store, QStringLiteral("document.querySelector('#notices .title')?.textContent")).toString(),
