@@ -52,6 +52,17 @@ QList<QJsonObject> heardEvents(const QSignalSpy &heard)
     return events;
 }
 
+// The last event of that name the plugin heard; empty when none.
+QJsonObject lastHeard(const QSignalSpy &heard, const QString &name)
+{
+    QJsonObject last;
+    for (const QJsonObject &event : heardEvents(heard)) {
+        if (event.value(QStringLiteral("event")).toString() == name)
+            last = event;
+    }
+    return last;
+}
+
 int countOf(const QList<QJsonObject> &events, const QString &name)
 {
     int count = 0;
@@ -234,15 +245,7 @@ private slots:
         QVERIFY(window.waitForKeypad(kModel, kSerial));
         // The key of the scene on the keypad appears, with its place.
         QJsonObject appeared;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                for (const QJsonObject &event : heardEvents(heard)) {
-                    if (event.value(QStringLiteral("event")).toString() == QStringLiteral("willAppear"))
-                        appeared = event;
-                }
-                return !appeared.isEmpty();
-            }(),
-            30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(appeared = lastHeard(heard, QStringLiteral("willAppear"))).isEmpty(), 30000);
         QTRY_VERIFY(window->mcpToolServer() && window->mcpToolServer()->isListening());
         const QString shown = appeared.value(QStringLiteral("context")).toString();
         QVERIFY2(shown == contextOf(kFirst) || shown == contextOf(kSecond), qPrintable(shown));
@@ -257,15 +260,7 @@ private slots:
 
         QCOMPARE(steps.value(QStringLiteral("run")).toObject().value(QStringLiteral("isError")).toBool(), false);
         QJsonObject pressed;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                for (const QJsonObject &event : heardEvents(heard)) {
-                    if (event.value(QStringLiteral("event")).toString() == QStringLiteral("keyDown"))
-                        pressed = event;
-                }
-                return !pressed.isEmpty();
-            }(),
-            15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(pressed = lastHeard(heard, QStringLiteral("keyDown"))).isEmpty(), 15000);
         const auto coordinates = [](const QJsonObject &event) {
             return event.value(QStringLiteral("payload")).toObject().value(QStringLiteral("coordinates")).toObject();
         };
