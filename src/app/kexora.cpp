@@ -198,6 +198,8 @@ Kexora::Kexora(QWidget *parent)
                                 });
     };
     connect(profiles, &KXProfileManager::sigSaveFailed, this, tellSaveFailed);
+    // Outside the read that rebuilt it, and at most one box at a time.
+    connect(profiles, &KXProfileManager::sigSceneRebuilt, this, &Kexora::tellRebuiltScenes, Qt::QueuedConnection);
     // A write that failed before the window was there (the settings at start) is told now.
     if (profiles->hasUnsavedChanges()) {
         const Utilities::WriteOutcome failure = KXPendingWrites::instance().lastFailure();
@@ -401,6 +403,57 @@ void Kexora::offerToPutBack()
                 });
         });
     }
+}
+
+void Kexora::tellRebuiltScenes()
+{
+    // What was rebuilt before the window showed is told at its first show.
+    if (!m_firstShowDone || m_tellingRebuiltScenes || KXProfileManager::rebuiltScenesToTell().isEmpty())
+        return;
+    m_tellingRebuiltScenes = true;
+    startQuestions()->ask([this]() -> QWidget * {
+        const QList<KXProfileManager::RebuiltScene> scenes = KXProfileManager::rebuiltScenesToTell();
+        if (scenes.isEmpty()) {
+            m_tellingRebuiltScenes = false;
+            return nullptr;
+        }
+        LanguageUtilities *language = LanguageUtilities::instance();
+        QStringList paragraphs;
+        QStringList manifests;
+        for (const KXProfileManager::RebuiltScene &scene : scenes) {
+            QString text = language->getTranslation(QStringLiteral("SceneRebuilt"),
+                                                    QStringLiteral("%2 的场景“%1”已损坏，已根据仍能读取的内容重建。"
+                                                                   "它保留了仍能读取的按键（%3 个），其余按键现在为空。"))
+                               .arg(scene.scene,
+                                    KXCoreConfiguration::getDeviceNameToTell(scene.deviceUUID, scene.serialNumber))
+                               .arg(scene.keys);
+            if (scene.damagedKept)
+                text += QLatin1Char(' ')
+                        + language->getTranslation(QStringLiteral("SceneRebuiltKept"),
+                                                   QStringLiteral("损坏的文件保存在它旁边的文件夹“%1”中。"))
+                              .arg(QDir::toNativeSeparators(QFileInfo(scene.manifestPath).absolutePath()));
+            paragraphs << text;
+            manifests << scene.manifestPath;
+            qWarning().noquote() << "Told the user that the scene" << scene.scene << "was rebuilt with"
+                                 << scene.keys << "keys:" << scene.manifestPath;
+        }
+        UiPrompts::Request request;
+        request.kind = UiPrompts::Kind::Warning;
+        request.parent = isVisible() ? this : nullptr;
+        request.title = language->getTranslation(QStringLiteral("SceneRebuiltTitle"), QStringLiteral("场景已重建"));
+        request.text = paragraphs.join(QStringLiteral("\n\n"));
+        request.buttons = QMessageBox::Ok;
+        const QPointer<Kexora> self(this);
+        return UiPrompts::messageLater(request, {}, [self, manifests](QMessageBox::StandardButton) {
+            for (const QString &manifest : manifests)
+                KXProfileManager::rebuiltSceneTold(manifest);
+            if (self) {
+                self->m_tellingRebuiltScenes = false;
+                // Rebuilt while this was on screen.
+                self->tellRebuiltScenes();
+            }
+        });
+    });
 }
 
 bool Kexora::putBack(const SetAsideItem &item)

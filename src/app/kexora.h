@@ -463,6 +463,10 @@ private:
     QList<SetAsideItem> m_setAside;
     KXSettingsFileKeeper *m_settingsKeeper = nullptr;
     void offerToPutBack();
+    // A scene rebuilt with keys it may no longer hold is told once, once the window shows (or as
+    // it happens), naming the scene and its keypad; one box for all that wait.
+    void tellRebuiltScenes();
+    bool m_tellingRebuiltScenes = false;
     // Moves an item back to its place; false (with a log line) when its place is taken.
     static bool putBack(const SetAsideItem &item);
     void enterStartupStep(StartupStep step);
@@ -755,6 +759,9 @@ public slots:
     void uninstallIconPack(const QString &iconName, const QString &iconPath);
     void uninstallScenes(const QString &scenesName, const QString &scenesPath);
 private:
+    // A scene from the store is told by the scene it became and its keypad (`became`), since its
+    // name may be neither the store item's nor the package's own.
+    void tellSceneInstalled(const QString &title, const QString &became);
     class KXStore *m_kxStore = nullptr;
     class KXToolbarWidget *kxToolbarWidget = nullptr;
     class KXToolbarRightWidget *kxToolbarRightWidget = nullptr;

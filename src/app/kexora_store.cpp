@@ -1,6 +1,7 @@
 #include "app/kexora.h"
 
 #include "account/kxdownloadprogresswidget.h"
+#include "account/kxpurchasedcontent.h"
 #include "account/kxuser.h"
 #include "app/kxdebugger.h"
 #include "app/kxnotificationwidget.h"
@@ -16,6 +17,7 @@
 #include "store/kxstore.h"
 #include "store/kxstorecachehandler.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -46,7 +48,10 @@ void Kexora::createToolbars(QHBoxLayout *topBarRow)
     connect(kxToolbarWidget, &KXToolbarWidget::sigShowKexoraStoreInterface, this, &Kexora::showStoreWindow);
     connect(kxToolbarWidget, &KXToolbarWidget::sigShowKexoraSettingInterface, this, &Kexora::showSettingWindow);
     kxPropertyAnimationTips = new KXPropertyAnimationTips(this);
-    kxPropertyAnimationTips->setFixedSize(420, 64);
+    // As tall as its message needs, 64 at least.
+    kxPropertyAnimationTips->setFixedWidth(420);
+    kxPropertyAnimationTips->setMinimumHeight(64);
+    kxPropertyAnimationTips->resize(420, 64);
     kxPropertyAnimationTips->updateLocation(size());
     if (m_kxUser) {
         KXPropertyAnimationTips *tips = kxPropertyAnimationTips;
@@ -126,7 +131,21 @@ KXStore *Kexora::ensureStoreWindow()
         connect(store, &KXStore::sigHideRedownloadedPlugin, kxActionTreeWidget, &KXActionTreeWidget::requestHidePlugin);
     }
     connect(store, &KXStore::sigLoadIconPack, this, &Kexora::loadIconPack);
+    connect(store, &KXStore::sigSceneInstalled, this, &Kexora::tellSceneInstalled);
     return store;
+}
+
+void Kexora::tellSceneInstalled(const QString &title, const QString &became)
+{
+    const QString said = LanguageUtilities::instance()
+                             ->getTranslation(QStringLiteral("StoreSceneInstalled"), QStringLiteral("“%1”已安装"))
+                             .arg(title);
+    // As the account's installs are told: a tip now, and a notice the bell keeps.
+    KXPurchasedContent::saveLocalNotification(m_kxUser, title, became, QStringLiteral("success"),
+                                              QDateTime::currentMSecsSinceEpoch(), said, QStringLiteral("scene"));
+    if (kxPropertyAnimationTips)
+        kxPropertyAnimationTips->showPropertyAnimationTips(said, became,
+                                                           QPixmap(QStringLiteral(":/images/success.png")), 3000);
 }
 
 void Kexora::showStoreWindow(const QString &defaultDisplay)

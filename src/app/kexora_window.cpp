@@ -115,10 +115,11 @@ void Kexora::showEvent(QShowEvent *event)
         comeToFront();
         QTimer::singleShot(0, this, [this] {
             comeToFront();
-            // What this start set aside after a crash is told once the window is up and in
-            // front, so the question shows above it.
+            // What this start set aside after a crash, and the scenes rebuilt with lost keys,
+            // are told once the window is up and in front, so the question shows above it.
             if (!m_setAside.isEmpty())
                 offerToPutBack();
+            tellRebuiltScenes();
         });
     });
     QWidget::showEvent(event);

@@ -330,7 +330,7 @@ QPointer<KXNotificationItem> KXNotificationWidget::addNotificationItem(const QSt
 {
     emit sigClearUnreadMessageNotifications(true);
     auto *row = new KXNotificationItem(m_list);
-    row->setFixedHeight(48);
+    row->setMinimumHeight(48);
     row->updateDisplay(title, message, statusIcon(status));
     row->updateNotificationItemState(true);
     m_listLayout->insertWidget(0, row);

@@ -41,6 +41,13 @@ public:
     QColor getMessageColor() const { return m_messageColor; }
     void setMessageColor(const QColor &color) { m_messageColor = color; }
 
+    // Sized by its row of parts, not as a label of its own (it shows no text itself): a message
+    // of two lines makes the row taller instead of being cut.
+    QSize sizeHint() const override { return QWidget::sizeHint(); }
+    QSize minimumSizeHint() const override { return QWidget::minimumSizeHint(); }
+    bool hasHeightForWidth() const override { return QWidget::hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return QWidget::heightForWidth(width); }
+
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;

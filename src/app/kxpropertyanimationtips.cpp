@@ -42,6 +42,8 @@ KXPropertyAnimationTips::KXPropertyAnimationTips(QWidget *parent)
     m_statusIcon.setScaledContents(true);
     m_statusIcon.setAlignment(Qt::AlignCenter);
 
+    // A message of two lines makes the tip taller instead of being cut.
+    m_secondText.setWordWrap(true);
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -85,6 +87,7 @@ void KXPropertyAnimationTips::showPropertyAnimationTips(const QString &firstText
     applyText(m_firstText, m_firstFamily, m_firstSize, 700, m_firstColor, firstText);
     applyText(m_secondText, m_secondFamily, m_secondSize, 400, m_secondColor, secondText);
     m_statusIcon.setPixmap(statusIcon);
+    resize(width(), qMax(minimumHeight(), layout()->totalHeightForWidth(width())));
     m_displayTime = showTime;
     m_slideOut.stop();
     m_slideIn.start();

@@ -73,6 +73,8 @@ public:
     // models so; a model whose name would then meet another model's keeps its display name.
     // Null for an unknown model key.
     static QString getDeviceShownName(const QString &modelKey, const QString &serialNumber = QString());
+    // What a notice names a keypad by: its shown name, or the model key itself when no model has it.
+    static QString getDeviceNameToTell(const QString &modelKey, const QString &serialNumber = QString());
     // Model key of a shown name, with or without its serial ending, in the current form or as
     // earlier versions wrote it (the bare display name); a null string when no model has it.
     static QString getDeviceByShownName(const QString &shownName);

@@ -173,6 +173,12 @@ QString KXCoreConfiguration::getDeviceShownName(const QString &modelKey, const Q
     return name + QLatin1Char('_') + serialNumber.right(4);
 }
 
+QString KXCoreConfiguration::getDeviceNameToTell(const QString &modelKey, const QString &serialNumber)
+{
+    const QString shown = getDeviceShownName(modelKey, serialNumber);
+    return shown.isEmpty() ? modelKey : shown;
+}
+
 QString KXCoreConfiguration::getDeviceByShownName(const QString &shownName)
 {
     QString ending;

@@ -29,6 +29,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <functional>
 #include <future>
 #include <thread>
@@ -124,18 +125,27 @@ void walkPages(const PageVisitor &visit)
     }
 }
 
+// The column and row of a page's key place "column,row"; none for any other text.
+std::optional<QPoint> keyPlace(const QString &place)
+{
+    const QStringList parts = place.split(QLatin1Char(','));
+    bool columnRead = false;
+    bool rowRead = false;
+    const QPoint coordinates(parts.value(0).toInt(&columnRead), parts.value(1).toInt(&rowRead));
+    if (parts.size() != 2 || !columnRead || !rowRead)
+        return std::nullopt;
+    return coordinates;
+}
+
 // Where the key a page keeps at `place` ("column,row" of the model's key table) sits as the user
 // sees it on the replica, counted from 1 at the top left or at the start of its row of screens
 // or knobs; the place itself when the replica shows no cell there.
 QString placeOnReplica(const QString &model, const QString &place)
 {
     using ReplicaLayout::Group;
-    const QStringList parts = place.split(QLatin1Char(','));
-    bool columnRead = false;
-    bool rowRead = false;
-    const QPoint coordinates(parts.value(0).toInt(&columnRead), parts.value(1).toInt(&rowRead));
+    const std::optional<QPoint> coordinates = keyPlace(place);
     const std::optional<ReplicaLayout::PlannedCell> cell =
-        parts.size() == 2 && columnRead && rowRead ? ReplicaLayout::cellShowing(model, coordinates) : std::nullopt;
+        coordinates ? ReplicaLayout::cellShowing(model, *coordinates) : std::nullopt;
     if (!cell)
         return place;
     const int column = cell->column + 1;
@@ -170,8 +180,8 @@ QString placeOnReplica(const QString &model, const QString &place)
     return place;
 }
 
-// What an assistant is told of a key: the title it shows or, for a key without one, its
-// action's name and where it lies, so that keys without titles can be told apart.
+// What an assistant is told of a key: the title it shows (its action's name when it has none)
+// and where it lies, so that keys of the same title or of none can be told apart.
 QString describeKey(const QJsonObject &action, const QString &model, const QString &place, const QString &profileName,
                     int pageNumber)
 {
@@ -179,15 +189,25 @@ QString describeKey(const QJsonObject &action, const QString &model, const QStri
     const double stateNumber = stateValue.toDouble(0);
     const int state = stateValue.isDouble() && stateNumber == int(stateNumber) ? int(stateNumber) : 0;
     const QJsonArray states = action.value(QLatin1String("States")).toArray();
-    const QString title = state >= 0 && state < states.size()
-                              ? states.at(state).toObject().value(QLatin1String("Title")).toString().simplified()
-                              : QString();
-    if (!title.isEmpty())
-        return title;
-    QString name = action.value(QLatin1String("Name")).toString().simplified();
+    QString name = state >= 0 && state < states.size()
+                       ? states.at(state).toObject().value(QLatin1String("Title")).toString().simplified()
+                       : QString();
+    if (name.isEmpty())
+        name = action.value(QLatin1String("Name")).toString().simplified();
     if (name.isEmpty())
         name = action.value(QLatin1String("UUID")).toString();
     return QStringLiteral("%1 (%2, page %3, %4)").arg(name, profileName).arg(pageNumber).arg(placeOnReplica(model, place));
+}
+
+// The cell's column and row become those of the key the page keeps at "column,row".
+void placeAsKey(KXCellRecord &cell, const QString &coordinates)
+{
+    const std::optional<QPoint> place = keyPlace(coordinates);
+    if (!place)
+        return;
+    cell.setColumn(place->x());
+    cell.setRow(place->y());
+    cell.setCoordinates(coordinates);
 }
 
 QString contextOf(QString actionId)
@@ -256,9 +276,11 @@ mcp::json use_kexora_handler(const mcp::json &arguments, const std::string &)
                 if (record.ActionID != context)
                     continue;
                 // The hidden transfer cell never appears on the keypad: the press goes to the
-                // plugin with no willAppear (and so no willDisappear) of a key at -1,-1.
+                // plugin with no willAppear (and so no willDisappear), yet at the key's own
+                // column and row, as a press of that key tells it.
                 cell->record().setLocation(-1);
                 cell->setActionData(record, false);
+                placeAsKey(cell->record(), record.coordinates);
                 emit cell->runner().sigExecPerformAction(true, true, 50, QString(), -1);
                 outcome = Outcome::Run;
                 return false;

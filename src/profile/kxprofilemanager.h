@@ -111,7 +111,23 @@ public:
     // no backup): its name and device from the profile lists, from what the damaged bytes still
     // hold, and from the displayed-profile and displayed-device tables; a free name otherwise.
     // Empty for a folder outside the profile root.
+    // A rebuild that may have lost keys (the damaged bytes did not hold them all) is kept to be
+    // told (sigSceneRebuilt).
     QJsonObject rebuildManifest(const QString &manifestPath, const QByteArray &damaged);
+    // A scene whose manifest (its own or one of its pages' or folders') was rebuilt with keys it
+    // may no longer hold. It waits until the window has told the user; telling it once is the
+    // window's (rebuiltSceneTold).
+    struct RebuiltScene
+    {
+        QString manifestPath;
+        QString scene;          // the scene's name
+        QString deviceUUID;     // its keypad
+        QString serialNumber;
+        int keys = 0;           // the keys the rebuilt manifest holds
+        bool damagedKept = false; // the damaged file lies beside it (a lost one left nothing)
+    };
+    static QList<RebuiltScene> rebuiltScenesToTell();
+    static void rebuiltSceneTold(const QString &manifestPath);
     // Whether a main profile folder without a manifest is a profile that lost it: it has a
     // backup of the manifest, a page, or the profile lists know it.
     static bool isLostProfile(const QString &profileFolder);
@@ -390,6 +406,8 @@ signals:
     void sigSaveFailed(const QString &folder, const QString &reason);
     // Every write that had failed is now saved.
     void sigUnsavedChangesSaved();
+    // A scene was rebuilt with keys it may no longer hold (rebuiltScenesToTell); from any thread.
+    void sigSceneRebuilt();
     // An import that was started and then failed; nothing of it is left in the profile root.
     void sigImportProfileFailed(const QString &packagePath, const QString &reason);
     // An import that was started and became the profile in that folder.

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonParseError>
+#include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
 
@@ -42,18 +43,23 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return KXProfileManager::writeFileAtomically(path, bytes);
 }
 
-// A manifest that is about to be replaced although it still holds something (a cut file, a
-// hand edit with a typo) may be the user's only copy of recent work: it is set aside first.
 // Empty files and empty JSON ("{}", "[]") hold nothing worth keeping.
-void keepDamagedManifest(const QString &path, const QByteArray &bytes)
+bool holdsSomething(const QByteArray &bytes)
 {
     if (bytes.trimmed().isEmpty())
-        return;
+        return false;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error == QJsonParseError::NoError
-        && ((document.isObject() && document.object().isEmpty())
-            || (document.isArray() && document.array().isEmpty())))
+    return error.error != QJsonParseError::NoError
+           || !((document.isObject() && document.object().isEmpty())
+                || (document.isArray() && document.array().isEmpty()));
+}
+
+// A manifest that is about to be replaced although it still holds something (a cut file, a
+// hand edit with a typo) may be the user's only copy of recent work: it is set aside first.
+void keepDamagedManifest(const QString &path, const QByteArray &bytes)
+{
+    if (!holdsSomething(bytes))
         return;
     const QString copy = path + QStringLiteral(".broken-")
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
@@ -134,25 +140,37 @@ QString salvagedMember(const QByteArray &damaged, const QString &key)
 
 // The key entries of "Actions" that the damaged bytes still hold whole. Each entry of the
 // indented form starts on a line of its own eight blanks deep and ends with a closing brace at the
-// same depth; an entry cut short before its end is left out.
-QJsonObject salvagedActions(const QByteArray &damaged)
+// same depth; an entry cut short before its end is left out. *all tells whether the bytes held
+// every entry: "Actions" was read to its closing brace and each entry in it read.
+QJsonObject salvagedActions(const QByteArray &damaged, bool *all)
 {
+    *all = false;
     QJsonObject actions;
     const QStringList lines = QString::fromUtf8(damaged).split(QLatin1Char('\n'));
     const QRegularExpression start(QStringLiteral("^        (\"(?:[^\"\\\\]|\\\\.)*\"): \\{(\\},?)?\\r?$"));
     const QRegularExpression end(QStringLiteral("^        \\},?\\r?$"));
+    const QRegularExpression none(QStringLiteral("^    \"Actions\": \\{\\},?\\r?$"));
     bool inActions = false;
+    bool lost = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         if (!inActions) {
+            if (none.match(line).hasMatch()) {
+                *all = true;
+                break;
+            }
             inActions = line.startsWith(QLatin1String("    \"Actions\": {"));
             continue;
         }
-        if (line.startsWith(QLatin1String("    }")))
+        if (line.startsWith(QLatin1String("    }"))) {
+            *all = !lost;
             break;
+        }
         const QRegularExpressionMatch match = start.match(line);
-        if (!match.hasMatch())
+        if (!match.hasMatch()) {
+            lost = true;
             continue;
+        }
         QString text = QStringLiteral("{") + match.captured(1) + QStringLiteral(": {");
         qsizetype j = i + 1;
         bool whole = !match.captured(2).isEmpty();
@@ -171,6 +189,7 @@ QJsonObject salvagedActions(const QByteArray &damaged)
         if (!whole)
             break;
         const QJsonDocument entry = QJsonDocument::fromJson((text + QLatin1Char('}')).toUtf8());
+        lost = lost || !entry.isObject();
         if (entry.isObject()) {
             const QJsonObject object = entry.object();
             for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
@@ -199,7 +218,36 @@ QString modelBelow(const QString &profileFolder)
     return QString();
 }
 
+// The rebuilt scenes waiting to be told: the window tells them once it shows, or as they come.
+// A repair that could be written is not rebuilt again; one that could not leaves the damage for
+// the next start, which tells it again.
+struct RebuiltScenes
+{
+    QMutex lock;
+    QList<KXProfileManager::RebuiltScene> waiting;
+};
+
+RebuiltScenes &rebuiltScenes()
+{
+    static RebuiltScenes scenes;
+    return scenes;
+}
+
 } // namespace
+
+QList<KXProfileManager::RebuiltScene> KXProfileManager::rebuiltScenesToTell()
+{
+    RebuiltScenes &scenes = rebuiltScenes();
+    QMutexLocker locker(&scenes.lock);
+    return scenes.waiting;
+}
+
+void KXProfileManager::rebuiltSceneTold(const QString &manifestPath)
+{
+    RebuiltScenes &scenes = rebuiltScenes();
+    QMutexLocker locker(&scenes.lock);
+    scenes.waiting.removeIf([&](const RebuiltScene &scene) { return scene.manifestPath == manifestPath; });
+}
 
 QStringList KXProfileManager::intactPageFolders(const QString &profileFolder)
 {
@@ -292,13 +340,15 @@ QJsonObject KXProfileManager::rebuildManifest(const QString &manifestPath, const
     }
     if (device.isEmpty() && mainProfile)
         device = modelBelow(folder.absoluteFilePath());
-    if (device.isEmpty() && !mainProfile) {
-        // A page belongs to the device of its main profile.
-        const QString mainManifest = QFileInfo(folder.absolutePath()).absolutePath() + QStringLiteral("/manifest.json");
-        QFile file(mainManifest);
+    // A page, or a key's folder, belongs to the scene of its main profile and to its device.
+    QJsonObject main;
+    if (!mainProfile) {
+        QFile file(QFileInfo(folder.absolutePath()).absolutePath() + QStringLiteral("/manifest.json"));
         if (file.open(QIODevice::ReadOnly))
-            device = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("DeviceUUID")).toString();
+            main = QJsonDocument::fromJson(file.readAll()).object();
     }
+    if (device.isEmpty() && !mainProfile)
+        device = main.value(QLatin1String("DeviceUUID")).toString();
     if (serial.isEmpty() && mainProfile && !device.isEmpty()) {
         // The one displayed keypad of that model; with several, the first of them to connect
         // claims the profile.
@@ -316,7 +366,8 @@ QJsonObject KXProfileManager::rebuildManifest(const QString &manifestPath, const
     // The model written with the profile names its keypad once it is known again.
     if (model.isEmpty())
         model = device.isEmpty() ? QStringLiteral("Quagir16") : device;
-    const QJsonObject actions = salvagedActions(damaged);
+    bool allKeys = false;
+    const QJsonObject actions = salvagedActions(damaged, &allKeys);
     QJsonObject rebuilt{
         {QStringLiteral("Actions"), actions},
         {QStringLiteral("DeviceModel"), model},
@@ -335,6 +386,20 @@ QJsonObject KXProfileManager::rebuildManifest(const QString &manifestPath, const
     qWarning().noquote() << QStringLiteral("Manifest rebuilt after it was lost:") << manifestPath
                          << QStringLiteral("name") << name << QStringLiteral("device") << device
                          << QStringLiteral("pages") << pages.size() + 1 << QStringLiteral("keys") << actions.size();
+    if (!allKeys) {
+        RebuiltScene scene{manifestPath, name, device, serial, int(actions.size()), holdsSomething(damaged)};
+        if (!mainProfile) {
+            scene.scene = main.value(QLatin1String("Name")).toString();
+            scene.serialNumber = main.value(QLatin1String("DeviceSerialNumber")).toString();
+        }
+        {
+            RebuiltScenes &scenes = rebuiltScenes();
+            QMutexLocker locker(&scenes.lock);
+            scenes.waiting.removeIf([&](const RebuiltScene &other) { return other.manifestPath == manifestPath; });
+            scenes.waiting.append(scene);
+        }
+        emit sigSceneRebuilt();
+    }
     return rebuilt;
 }
 

@@ -66,6 +66,9 @@ signals:
     void sigShowRedownloadedPlugin(const QString &pluginName, const QString &pluginPath);
     void sigHideRedownloadedPlugin(const QString &pluginName, const QString &pluginPath);
     void sigUninstallScenes(const QString &scenesName, const QString &scenesPath);
+    // A scene from the store became a scene under a name of its own when its keypad had one of
+    // the package's name already: `became` says which, and of which keypad.
+    void sigSceneInstalled(const QString &title, const QString &became);
 
 public slots:
     // A file the web view downloaded for the page.
@@ -101,8 +104,9 @@ private:
     // in the store's cache folder; a start after a crash removes one left behind.
     static QString newDownloadFolder();
     static bool isDownloadFolder(const QString &folder);
-    // What is installed changed: the page lists it anew.
-    void tellPageInstalled(const QString &module, const QString &title);
+    // What is installed changed: the page lists it anew, and shows `said` of it until the user
+    // puts it away.
+    void tellPageInstalled(const QString &module, const QString &title, const QString &said = QString());
     // The page learns the server's port once both the page has loaded and the server listens.
     void tellPagePort();
     // Whether an item the service offers is installed already.

@@ -7,6 +7,7 @@
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_safewrite.h"
+#include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/zipmanager.h"
 #include "profile/kxprofilemanager.h"
 #include "store/kxstorecachehandler.h"
@@ -76,9 +77,10 @@ void KXStore::refuseDownload(const KXStoreDownloadItem &record, const QString &r
     sendReply(record.module, QStringLiteral("downloadFailed"), {{QStringLiteral("message"), reason}}, record.title);
 }
 
-void KXStore::tellPageInstalled(const QString &module, const QString &title)
+void KXStore::tellPageInstalled(const QString &module, const QString &title, const QString &said)
 {
-    sendReply(module, QStringLiteral("installed"), {}, title);
+    sendReply(module, QStringLiteral("installed"),
+              said.isEmpty() ? QJsonObject() : QJsonObject{{QStringLiteral("message"), said}}, title);
 }
 
 void KXStore::startDownload(KXStoreDownloadItem item)
@@ -197,7 +199,17 @@ void KXStore::importScene(const QString &module, const QString &title, const QSt
                                                           QStringLiteral("uninstall"));
                 KXStoreCacheHandler::updateStoreCacheData(scenes, title, fileName, folder, url,
                                                           QStringLiteral("install"));
-                tellPageInstalled(module, title);
+                const QJsonObject manifest = Utilities::getManifestJsonData(folder);
+                const QString became =
+                    LanguageUtilities::instance()
+                        ->getTranslation(QStringLiteral("StoreSceneInstalledAs"), QStringLiteral("它是%2上的场景“%1”。"))
+                        .arg(manifest.value(QLatin1String("Name")).toString(),
+                             KXCoreConfiguration::getDeviceNameToTell(
+                                 manifest.value(QLatin1String("DeviceUUID")).toString(),
+                                 manifest.value(QLatin1String("DeviceSerialNumber")).toString()));
+                qInfo().noquote() << "The store's" << title << "became the scene in" << folder;
+                tellPageInstalled(module, title, became);
+                emit sigSceneInstalled(title, became);
             });
     // The import has said why in the window already.
     connect(profiles, &KXProfileManager::sigImportProfileFailed, watcher,

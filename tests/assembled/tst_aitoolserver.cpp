@@ -10,9 +10,10 @@
 #include <QTcpServer>
 
 // An assistant meets the AI tool server the user switched on in the settings: it sees the
-// product's name, tells the keys apart even when they have no titles (by the column and row the
-// user sees them in on the keypad, whichever way the model numbers its keys), and a key it runs
-// reaches the key's plugin as a press, with no announcement of a key that never appears.
+// product's name, tells the keys apart even when they have no titles or the same ones (by the
+// scene, the page and the column and row the user sees them in on the keypad, whichever way the
+// model numbers its keys), and a key it runs reaches the key's plugin as a press of that key, with
+// no announcement of a key that never appears.
 
 namespace {
 
@@ -25,6 +26,11 @@ const QString kSecond = QStringLiteral("c1c1c1c1-0000-4000-8000-000000000002");
 QString contextOf(QString id)
 {
     return id.remove(QLatin1Char('-'));
+}
+
+bool sdkInstalled()
+{
+    return QFileInfo::exists(QStringLiteral(KX_SOURCE_DIR "/tests/node_modules/@modelcontextprotocol/sdk/package.json"));
 }
 
 int freePort()
@@ -44,6 +50,17 @@ QList<QJsonObject> heardEvents(const QSignalSpy &heard)
             events.append(QJsonDocument::fromJson(text.mid(6).toUtf8()).object());
     }
     return events;
+}
+
+// The last event of that name the plugin heard; empty when none.
+QJsonObject lastHeard(const QSignalSpy &heard, const QString &name)
+{
+    QJsonObject last;
+    for (const QJsonObject &event : heardEvents(heard)) {
+        if (event.value(QStringLiteral("event")).toString() == name)
+            last = event;
+    }
+    return last;
 }
 
 int countOf(const QList<QJsonObject> &events, const QString &name)
@@ -145,8 +162,7 @@ private slots:
     void assistantSeesTheProductAndRunsAKey()
     {
         QVERIFY2(AssembledPlugins::peerInstalled(), "the ws package is missing: run scripts/install-deps.sh");
-        QVERIFY2(QFileInfo::exists(QStringLiteral(KX_SOURCE_DIR "/tests/node_modules/@modelcontextprotocol/sdk/package.json")),
-                 "the MCP SDK is missing: run scripts/install-deps.sh");
+        QVERIFY2(sdkInstalled(), "the MCP SDK is missing: run scripts/install-deps.sh");
         const int port = enableToolServer();
         QVERIFY(port > 0);
         AssembledPlugins::installCommandPlugin(kPlugin, QJsonObject());
@@ -191,6 +207,71 @@ private slots:
         QCOMPARE(countOf(heardEvents(heard), QStringLiteral("willDisappear")), 0);
     }
 
+    // Two scenes each with a key titled "Play": the assistant tells them apart by scene, page and
+    // place, and the key it runs reaches its plugin at the key's own column and row, the ones
+    // the plugin heard when the key appeared.
+    void titledKeysAreToldApartAndPressedWhereTheyLie()
+    {
+        QVERIFY2(AssembledPlugins::peerInstalled(), "the ws package is missing: run scripts/install-deps.sh");
+        QVERIFY2(sdkInstalled(), "the MCP SDK is missing: run scripts/install-deps.sh");
+        const int port = enableToolServer();
+        QVERIFY(port > 0);
+        AssembledPlugins::installCommandPlugin(kPlugin, QJsonObject());
+        const auto play = [](const QString &id) {
+            QJsonObject action = AssembledPlugins::pluginAction(QStringLiteral("com.example.pictures.show"), id);
+            QJsonArray states = action.value(QStringLiteral("States")).toArray();
+            QJsonObject state = states.at(0).toObject();
+            state.insert(QStringLiteral("Title"), QStringLiteral("Play"));
+            states.replace(0, state);
+            action.insert(QStringLiteral("States"), states);
+            return action;
+        };
+        // Scenes of one page each, as the window makes them: the page list names the scene itself.
+        const auto scene = [](const QString &name, const QString &place, const QJsonObject &action) {
+            const QString folder = AssembledPlugins::installProfile(kModel, kSerial, {{place, action}},
+                                                                    {{QStringLiteral("Name"), name}});
+            const QString id = QFileInfo(folder).fileName();
+            const QString manifest = folder + QStringLiteral("/manifest.json");
+            QJsonObject object = QJsonDocument::fromJson(KXTest::readFile(manifest)).object();
+            object.insert(QStringLiteral("Pages"),
+                          QJsonObject{{QStringLiteral("Current"), id}, {QStringLiteral("Pages"), QJsonArray{id}}});
+            KXTest::writeFile(manifest, QJsonDocument(object).toJson());
+        };
+        scene(QStringLiteral("Music"), QStringLiteral("2,1"), play(kFirst));
+        scene(QStringLiteral("Video"), QStringLiteral("3,0"), play(kSecond));
+        Assembled::addKeypads(kModel + QLatin1Char(':') + kSerial);
+        Assembled::Window window;
+        QSignalSpy heard(KXPluginServer::existingInstance(), &KXPluginServer::sigPrintLog);
+        QVERIFY(window.waitForKeypad(kModel, kSerial));
+        // The key of the scene on the keypad appears, with its place.
+        QJsonObject appeared;
+        QTRY_VERIFY_WITH_TIMEOUT(!(appeared = lastHeard(heard, QStringLiteral("willAppear"))).isEmpty(), 30000);
+        QTRY_VERIFY(window->mcpToolServer() && window->mcpToolServer()->isListening());
+        const QString shown = appeared.value(QStringLiteral("context")).toString();
+        QVERIFY2(shown == contextOf(kFirst) || shown == contextOf(kSecond), qPrintable(shown));
+
+        const QMap<QString, QJsonValue> steps = askAsAnAssistant(port, {shown});
+        const QMap<QString, QString> described = describedKeys(steps);
+        const QString music = described.value(contextOf(kFirst));
+        const QString video = described.value(contextOf(kSecond));
+        QVERIFY2(music.startsWith(QStringLiteral("Play (Music, page 1, ")), qPrintable(music));
+        QVERIFY2(video.startsWith(QStringLiteral("Play (Video, page 1, ")), qPrintable(video));
+        QVERIFY2(music != video, qPrintable(music));
+
+        QCOMPARE(steps.value(QStringLiteral("run")).toObject().value(QStringLiteral("isError")).toBool(), false);
+        QJsonObject pressed;
+        QTRY_VERIFY_WITH_TIMEOUT(!(pressed = lastHeard(heard, QStringLiteral("keyDown"))).isEmpty(), 15000);
+        const auto coordinates = [](const QJsonObject &event) {
+            return event.value(QStringLiteral("payload")).toObject().value(QStringLiteral("coordinates")).toObject();
+        };
+        const QJsonObject where = coordinates(appeared);
+        const bool inMusic = shown == contextOf(kFirst);
+        QCOMPARE(where,
+                 (QJsonObject{{QStringLiteral("column"), inMusic ? 2 : 3}, {QStringLiteral("row"), inMusic ? 1 : 0}}));
+        QCOMPARE(coordinates(pressed), where);
+        QCOMPARE(pressed.value(QStringLiteral("context")).toString(), shown);
+    }
+
     // Models number their keys from different corners and turn their grids; the assistant is
     // told the column and row the key is drawn in.
     void untitledKeysAreNamedWhereTheKeypadShowsThem_data()
@@ -206,8 +287,7 @@ private slots:
     void untitledKeysAreNamedWhereTheKeypadShowsThem()
     {
         QFETCH(QString, model);
-        QVERIFY2(QFileInfo::exists(QStringLiteral(KX_SOURCE_DIR "/tests/node_modules/@modelcontextprotocol/sdk/package.json")),
-                 "the MCP SDK is missing: run scripts/install-deps.sh");
+        QVERIFY2(sdkInstalled(), "the MCP SDK is missing: run scripts/install-deps.sh");
         const int port = enableToolServer();
         QVERIFY(port > 0);
         // An untitled key at every place a model's key table may name.

@@ -1,5 +1,6 @@
 // The store window's page in its web view against a stand-in store service: runs under xvfb (web engine).
 #include "assembledwindow.h"
+#include "clippedtext.h"
 
 #include "kxservicestandin.h"
 #include "kxwebpagetest.h"
@@ -7,6 +8,8 @@
 #include "kxtestzip.h"
 #include "pluginsupport.h"
 
+#include "app/kxnotificationwidget.h"
+#include "app/kxpropertyanimationtips.h"
 #include "app/kxtoolbarwidget.h"
 #include "cefview/qtcefviewwidget.h"
 #include "common/kxradiobutton.h"
@@ -248,13 +251,15 @@ private slots:
         QVERIFY(KXStoreCacheHandler::getDownloadedPluginsData(QString()).isEmpty());
 
         // Once the user has seen it and put it away, it is gone.
-        run(store, QStringLiteral("document.querySelector('#refusals button').click()"));
+        run(store, QStringLiteral("document.querySelector('#notices button').click()"));
         QTRY_VERIFY_WITH_TIMEOUT(!run(store, QStringLiteral("document.body.innerText")).toString().contains(reason), 10000);
     }
 
     // A scene from the store is imported as a scene file the user opens: a new scene of its own
     // name beside one of the same name, listed at once, recorded and shown as installed, with no
-    // package left behind. In English every line the store logs of it is English.
+    // package left behind. The window says which scene the item became and of which keypad, in
+    // a tip and in the notices it keeps, and so does the page. In English every line the store
+    // logs of it is English.
     void aSceneFromTheStoreBecomesAScene()
     {
         Assembled::prepare();
@@ -285,6 +290,25 @@ private slots:
         const QStringList scenes = listedScenes(window).filter(QStringLiteral("Gaming"));
         QVERIFY2(scenes.contains(QStringLiteral("Gaming")) && scenes.at(0) != scenes.at(1),
                  qPrintable(scenes.join(QLatin1Char('|'))));
+        const QString became = scenes.at(0) == QStringLiteral("Gaming") ? scenes.at(1) : scenes.at(0);
+        const QString keypad =
+            KXCoreConfiguration::getDeviceShownName(QStringLiteral("Xamon49E"), QStringLiteral("STO00001"));
+        const QString said = QStringLiteral("It is the scene “%1” of %2.").arg(became, keypad);
+        QTRY_VERIFY(window->animationTips()->isShown());
+        QCOMPARE(window->animationTips()->firstTextLabel().text(), QStringLiteral("“Gaming Scene” is installed"));
+        QCOMPARE(window->animationTips()->secondTextLabel().text(), said);
+        QCOMPARE(ClippedText::inWindow(window->animationTips()), QStringList());
+        QStringList kept;
+        for (KXNotificationItem *notice : window->notificationCentre()->rows())
+            kept << notice->titleLabel().text() + QLatin1Char('|') + notice->messageLabel().text();
+        QCOMPARE(kept, QStringList{QStringLiteral("“Gaming Scene” is installed|") + said});
+        window->notificationCentre()->showNotificationWidget();
+        QTRY_VERIFY(window->notificationCentre()->isVisible());
+        QCOMPARE(ClippedText::inWindow(window->notificationCentre()), QStringList());
+        // The page in front of the window says it too, until the user puts it away.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            run(store, QStringLiteral("document.querySelector('#notices .title')?.textContent")).toString(),
+            QStringLiteral("Gaming Scene: ") + said, 30000);
 
         // Recorded with the scene's folder, and shown as installed: listed with its kind, and no
         // longer offered for installing.

@@ -153,12 +153,15 @@ private slots:
         QCOMPARE(tools.at(0).toObject().value("schema").toObject().value("required").toArray(), QJsonArray{"context"});
         QCOMPARE(tools.at(1).toObject().value("name").toString(), QStringLiteral("get_kexora_tool"));
 
-        // Pages in order, compact, without the hidden key.
+        // Pages in order, compact, without the hidden key; each key by its title, scene, page and place.
         const QJsonObject listed = run.step("list").toObject();
         QCOMPARE(listed.value("content").toArray().at(0).toObject().value("text").toString(),
-                 QStringLiteral("[{\"context\":\"aaaaaaaa000000000000000000000001\",\"describe\":\"One\"},"
-                                "{\"context\":\"aaaaaaaa000000000000000000000002\",\"describe\":\"Two\"},"
-                                "{\"context\":\"aaaaaaaa000000000000000000000003\",\"describe\":\"Three\"}]"));
+                 QStringLiteral("[{\"context\":\"aaaaaaaa000000000000000000000001\","
+                                "\"describe\":\"One (Pages, page 1, column 1, row 1)\"},"
+                                "{\"context\":\"aaaaaaaa000000000000000000000002\","
+                                "\"describe\":\"Two (Pages, page 2, column 2, row 1)\"},"
+                                "{\"context\":\"aaaaaaaa000000000000000000000003\","
+                                "\"describe\":\"Three (Pages, page 3, column 3, row 1)\"}]"));
 
         const QJsonObject ran = run.step("run", 0).toObject();
         QCOMPARE(ran.value("isError").toBool(), false);

@@ -1,12 +1,13 @@
 // A plugin for the tests of the assembled window, on the `ws` package. It registers with the
-// arguments it was started with, logs every event it hears ("heard {event, payload}", to the
-// program and on its own output) and, on each key-down, sends the messages of the next entry of
-// "steps" in the behaviour.json of its folder. Texts in a message: "$context" is the pressed key's
-// context, "$file:NAME" the path of the file NAME of the plugin's folder, "$data:NAME" that file
-// as a data URI. With "reportDevices" it also logs the keypad ids its start-up information lists
-// ("devices [ids]") and the "device" of every event that names one ("device {event, context,
-// device, model}", the model from "deviceInfo" where the event has one), and writes its process
-// id to "plugin.pid" in its folder, so a test can end it as a plugin that dies ends.
+// arguments it was started with, logs every event it hears ("heard {event, payload, context}", the
+// context where the event names one; to the program and on its own output) and, on each key-down,
+// sends the messages of the next entry of "steps" in the behaviour.json of its folder. Texts in a
+// message: "$context" is the pressed key's context, "$file:NAME" the path of the file NAME of the
+// plugin's folder, "$data:NAME" that file as a data URI. With "reportDevices" it also logs the
+// keypad ids its start-up information lists ("devices [ids]") and the "device" of every event that
+// names one ("device {event, context, device, model}", the model from "deviceInfo" where the event
+// has one), and writes its process id to "plugin.pid" in its folder, so a test can end it as a
+// plugin that dies ends.
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
@@ -64,7 +65,10 @@ function run(folder) {
     });
     socket.on('message', (data) => {
         const message = JSON.parse(data.toString());
-        const line = `heard ${JSON.stringify({ event: message.event, payload: message.payload ?? null })}`;
+        const heard = { event: message.event, payload: message.payload ?? null };
+        if (typeof message.context === 'string')
+            heard.context = message.context;
+        const line = `heard ${JSON.stringify(heard)}`;
         send({ event: 'logMessage', payload: { message: line } });
         console.log(line);
         if (behaviour.reportDevices && typeof message.device === 'string') {

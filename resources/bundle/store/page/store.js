@@ -8,8 +8,9 @@ let registration = null;
 let address = null;
 let reconnectTimer = null;
 const progress = {};
-// Why downloads and installs were refused, shown until the user puts them away.
-const refusals = [];
+// Why downloads and installs were refused, and what an install became, shown until the user puts
+// them away.
+const notices = [];
 // The page's words; the application sends them in the interface language with its greeting.
 let texts = { connected: 'Connected', disconnected: 'Disconnected', install: 'Install', uninstall: 'Uninstall',
               installed: 'Installed', builtIn: 'built in', plugins: 'plugin', icons: 'icon pack', scenes: 'scene',
@@ -51,25 +52,26 @@ function send(module, event, payload) {
 function setStatus(text) { document.getElementById('status').textContent = text; }
 function setNotice(text) { document.getElementById('notice').textContent = text || ''; }
 
-function showRefusals() {
-    const list = document.getElementById('refusals');
+function showNotices() {
+    const list = document.getElementById('notices');
     list.textContent = '';
-    refusals.forEach((text, index) => {
+    notices.forEach((notice, index) => {
         const row = document.createElement('li');
+        if (notice.refused) row.className = 'refused';
         const said = document.createElement('span');
         said.className = 'title';
-        said.textContent = text;
+        said.textContent = notice.text;
         const seen = document.createElement('button');
         seen.textContent = texts.dismiss;
-        seen.onclick = () => { refusals.splice(index, 1); showRefusals(); };
+        seen.onclick = () => { notices.splice(index, 1); showNotices(); };
         row.append(said, seen);
         list.append(row);
     });
 }
 
-function refuse(title, message) {
-    refusals.push(title + ': ' + (message || texts.failed));
-    showRefusals();
+function note(title, message, refused) {
+    notices.push({ text: title + ': ' + message, refused: refused });
+    showNotices();
 }
 
 // Called by the application once the page has loaded and its server listens, and again should
@@ -188,7 +190,7 @@ function handle(module, event, payload) {
         registration = payload;
         applyTexts(payload.texts);
         applyLook(payload.fontFamilies, payload.language);
-        showRefusals();
+        showNotices();
         setStatus(texts.connected);
         showInstalled(payload.kexoraStoreCacheData, payload.installedContent);
         loadCatalogue(payload.storeServiceUrl);
@@ -204,9 +206,10 @@ function handle(module, event, payload) {
     } else if (event === 'downloadCompleted' || event === 'downloadFailed' || event === 'installFailed') {
         if (progress[payload.title])
             progress[payload.title].textContent = event === 'downloadCompleted' ? texts.done : texts.failed;
-        if (event !== 'downloadCompleted') refuse(payload.title, payload.message);
+        if (event !== 'downloadCompleted') note(payload.title, payload.message || texts.failed, true);
         send('store', 'registerIndex');
     } else if (event === 'installed' || event === 'uninstall' || event.startsWith('confirmUninstall')) {
+        if (payload.message) note(payload.title, payload.message, false);
         send('store', 'registerIndex');
     }
 }
