@@ -424,6 +424,13 @@ bool KXSettings::writeFile(const QString &path, const QByteArray &bytes)
     if (result.kept != KXPendingWrites::Kept::Written) {
         qWarning().noquote() << "The settings could not be saved to" << path
                              << (result.outcome.reason.isEmpty() ? QString() : QStringLiteral("(%1)").arg(result.outcome.reason));
+        // The values wait to be written: until the file changes again they are what the settings
+        // hold, not the older file a new read would bring back (the next write then carries them).
+        QWriteLocker write(&m_lock);
+        if (m_path == path) {
+            m_stamp = FileStamp::of(path);
+            m_ownStamp = m_stamp;
+        }
         return false;
     }
     QWriteLocker write(&m_lock);

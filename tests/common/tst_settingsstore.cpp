@@ -1,6 +1,7 @@
 #include "kxtestenv.h"
 
 #include "common/kxsettings.h"
+#include "common/pendingwrites.h"
 #include "common/utilities.h"
 
 #include <QAtomicInt>
@@ -72,6 +73,33 @@ private slots:
         QCOMPARE(QDir(Utilities::getKexoraConfigPath()).entryList(QDir::Files), QStringList{"KexoraConfig.plist"});
         const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
         QCOMPARE(QDir(runtime).entryList({QStringLiteral("KexoraConfig.plist*")}, QDir::Files), QStringList());
+    }
+
+    // A change whose write waits (the file is a link leading out of the data) is what the settings
+    // hold meanwhile, and a later change's write still carries it.
+    void aWaitingChangeIsHeldUntilItIsWritten()
+    {
+        KXSettings &settings = KXSettings::instance();
+        QVERIFY(settings.setValue(QStringLiteral("Direction"), 1));
+        const QString outside = QDir::homePath() + QStringLiteral("/outside.plist");
+        QVERIFY(QFile::copy(settingsFile(), outside));
+        QVERIFY(QFile::remove(settingsFile()));
+        QVERIFY(QFile::link(outside, settingsFile()));
+
+        QVERIFY(!settings.setValue(QStringLiteral("SkinCap/index"), 2));
+        QCOMPARE(settings.value(QStringLiteral("SkinCap/index"), 0).toInt(), 2);
+        QVERIFY(!settings.setValue(QStringLiteral("RotationAngle/angle"), 90));
+        QCOMPARE(settings.value(QStringLiteral("SkinCap/index"), 0).toInt(), 2);
+        QCOMPARE(settings.value(QStringLiteral("Direction"), 0).toInt(), 1);
+
+        QVERIFY(QFile::remove(settingsFile()));
+        QVERIFY(QFile::copy(outside, settingsFile()));
+        KXPendingWrites::instance().retry();
+        QTRY_VERIFY(KXPendingWrites::instance().isEmpty());
+        QSettings file(settingsFile(), QSettings::IniFormat);
+        QCOMPARE(file.value("SkinCap/index").toInt(), 2);
+        QCOMPARE(file.value("RotationAngle/angle").toInt(), 90);
+        QCOMPARE(file.value("Direction").toInt(), 1);
     }
 
     void changesOfOtherWritersAreSeenAndKept()
