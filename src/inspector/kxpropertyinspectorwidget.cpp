@@ -725,6 +725,7 @@ void KXPropertyInspectorWidget::onHotkeySwitchRadio(int index)
 
 void KXPropertyInspectorWidget::mousePressEvent(QMouseEvent *event)
 {
+    emit sigIconWellReleased();
     activateWindow();
     setFocus(Qt::OtherFocusReason);
     QWidget::mousePressEvent(event);

@@ -323,6 +323,39 @@ private slots:
         QVERIFY2(button, qPrintable(why));
     }
 
+    // Clicking the icon well frames it as chosen; a press anywhere else on the editor panel
+    // takes the frame off again, and nothing puts it back once the press is over.
+    void aPressElsewhereOnThePanelReleasesTheIconWell()
+    {
+        Assembled::addKeypads(QStringLiteral("Xamon49E:LOOKS002"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("LOOKS002"));
+        QVERIFY(view);
+        KXActionCanvasLabel *key = nullptr;
+        QTRY_VERIFY((key = Assembled::keyAt(view, 0, 0)) && !key->record().getThisActionUUID().isEmpty());
+        Assembled::selectKey(key);
+        KXPropertyInspectorWidget *inspector = window->propertyInspector();
+        QTRY_COMPARE(inspector->editedCell(), key);
+        auto *well = inspector->iconWellHolder()->findChild<KXActionPropertyInspectorLabel *>();
+        QVERIFY(well && well->isVisible());
+        // The frame's colour, on the well's left edge.
+        const auto frame = [well] { return well->grab().toImage().pixelColor(1, well->height() / 2); };
+        const QColor released = frame();
+
+        QTest::mouseClick(well, Qt::LeftButton, Qt::NoModifier, QPoint(10, well->height() / 2));
+        QVERIFY(well->isOnClickStyles());
+        QVERIFY2(distance(frame(), released) > 60, qPrintable(frame().name() + " / " + released.name()));
+
+        // Beside the editor's column, where the panel itself (or a part that passes the press on
+        // to it) is under the pointer.
+        const QPoint besidePoint(4, inspector->height() / 2);
+        QWidget *beside = inspector->childAt(besidePoint) ? inspector->childAt(besidePoint) : inspector;
+        QTest::mouseClick(beside, Qt::LeftButton, Qt::NoModifier, beside->mapFrom(inspector, besidePoint));
+        QVERIFY(!well->isOnClickStyles());
+        QCOMPARE(frame(), released);
+        QCOMPARE(inspector->editedCell(), key);
+    }
+
     void iconWellFileDialogAndBadgeWearTheWindowsLook()
     {
         Assembled::addKeypads(QStringLiteral("Xamon49E:LOOKS001"));
