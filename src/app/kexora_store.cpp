@@ -46,7 +46,8 @@ void Kexora::createToolbars(QHBoxLayout *topBarRow)
     connect(kxToolbarWidget, &KXToolbarWidget::sigShowKexoraStoreInterface, this, &Kexora::showStoreWindow);
     connect(kxToolbarWidget, &KXToolbarWidget::sigShowKexoraSettingInterface, this, &Kexora::showSettingWindow);
     kxPropertyAnimationTips = new KXPropertyAnimationTips(this);
-    kxPropertyAnimationTips->setFixedSize(420, 64);
+    // Its height follows the texts it shows.
+    kxPropertyAnimationTips->setFixedWidth(420);
     kxPropertyAnimationTips->updateLocation(size());
     if (m_kxUser) {
         KXPropertyAnimationTips *tips = kxPropertyAnimationTips;

@@ -27,6 +27,9 @@ public:
     bool isUnread() const { return m_unread; }
     const QLabel &titleLabel() const { return m_title; }
     const QLabel &messageLabel() const { return m_message; }
+    // The row is as tall as its wrapped title and message need.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
     QString getTitleFamily() const { return m_titleFamily; }
     void setTitleFamily(const QString &family) { m_titleFamily = family; }
