@@ -578,12 +578,10 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
 
 // ---- Questions -----------------------------------------------------------------------------------
 
-bool KXActionCanvasLabel::askWithAskNoMore(const QString &textKey, const QString &textDefault,
-                                           const QString &acceptKey, const QString &acceptDefault,
+bool KXActionCanvasLabel::askWithAskNoMore(const QString &text, const QString &acceptKey, const QString &acceptDefault,
                                            void (*storeAskFlag)(bool))
 {
     LanguageUtilities *language = LanguageUtilities::instance();
-    const QString text = language->getTranslation(textKey, textDefault);
     const QString acceptText = language->getTranslation(acceptKey, acceptDefault);
     const QString askNoMoreText = language->getTranslation(QStringLiteral("AskNoMore"), QStringLiteral("不再询问"));
     const QString cancelText = language->getTranslation(QStringLiteral("Cancel"), QStringLiteral("取消"));
@@ -598,7 +596,8 @@ bool KXActionCanvasLabel::askWithAskNoMore(const QString &textKey, const QString
 
 bool KXActionCanvasLabel::showQueryReplaceActionDialog()
 {
-    return askWithAskNoMore(QStringLiteral("SureRelpaceOperation"), QStringLiteral("确定要替换当前操作？"),
+    return askWithAskNoMore(LanguageUtilities::instance()->getTranslation(QStringLiteral("SureRelpaceOperation"),
+                                                                          QStringLiteral("确定要替换当前操作？")),
                             QStringLiteral("Replace"), QStringLiteral("替换"),
                             &Utilities::setShowQueryReplaceActionDialogFlag);
 }
