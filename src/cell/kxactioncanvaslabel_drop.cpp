@@ -18,6 +18,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "profile/plugindata.h"
 #include "profile/kxprofilemanager.h"
+#include "common/windowplacement.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -177,6 +178,7 @@ bool KXActionCanvasLabel::judgeDragEntry(const QMimeData *mimeData, QObject *sou
             } else {
                 auto *box = new QMessageBox(QMessageBox::Warning, title, text);
                 box->setAttribute(Qt::WA_DeleteOnClose);
+                WindowPlacement::keepOverFrontWindow(box);
                 box->show();
             }
             return false;

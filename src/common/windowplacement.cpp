@@ -1,8 +1,37 @@
 #include "common/windowplacement.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QWidget>
+#include <QWindow>
+
+namespace {
+
+int area(const QWidget *window)
+{
+    return window->width() * window->height();
+}
+
+// The window the user works in: the active one, else the largest plain window shown (the
+// main window, when nothing of the program has the focus).
+QWidget *frontWindow(const QWidget *besides)
+{
+    QWidget *active = QApplication::activeWindow();
+    if (active && active != besides && active->isVisible())
+        return active;
+    QWidget *largest = nullptr;
+    for (QWidget *shown : QApplication::topLevelWidgets()) {
+        if (shown == besides || !shown->isVisible() || shown->windowType() != Qt::Window)
+            continue;
+        if (!largest || area(shown) > area(largest))
+            largest = shown;
+    }
+    return largest;
+}
+
+} // namespace
 
 namespace WindowPlacement {
 
@@ -28,6 +57,29 @@ void centreOn(QWidget *window, const QWidget *opener)
         placed.moveTop(qMax(placed.top(), area.top()));
     }
     window->move(placed.topLeft());
+}
+
+void keepOverFrontWindow(QWidget *box)
+{
+    if (!box || box->parentWidget() || box->isVisible())
+        return;
+    QWidget *front = frontWindow(box);
+    if (!front || !front->windowHandle())
+        return;
+    // A dialog without a parent is centred on the window it is transient for as it shows; the
+    // box's size is only known then.
+    box->winId();
+    if (QWindow *own = box->windowHandle())
+        own->setTransientParent(front->windowHandle());
+}
+
+void closeOnEscape(QWidget *window)
+{
+    if (!window)
+        return;
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 }
 
 } // namespace WindowPlacement
