@@ -1,7 +1,9 @@
 #include "common/windowplacement.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QWidget>
@@ -30,6 +32,30 @@ QWidget *frontWindow(const QWidget *besides)
     }
     return largest;
 }
+
+// Keeps a box centred on its window as it takes its size: a message box lays its words out as
+// it shows, and may change its size again after that.
+class CentredOnResize : public QObject
+{
+public:
+    CentredOnResize(QWidget *box, QWidget *over)
+        : QObject(box)
+        , m_over(over)
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && m_over && m_over->isVisible())
+            WindowPlacement::centreOn(static_cast<QWidget *>(watched), m_over);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_over;
+};
 
 } // namespace
 
@@ -66,11 +92,11 @@ void keepOverFrontWindow(QWidget *box)
     QWidget *front = frontWindow(box);
     if (!front || !front->windowHandle())
         return;
-    // A dialog without a parent is centred on the window it is transient for as it shows; the
-    // box's size is only known then.
+    // It stays above that window, and is centred on it whenever it takes a new size.
     box->winId();
     if (QWindow *own = box->windowHandle())
         own->setTransientParent(front->windowHandle());
+    new CentredOnResize(box, front);
 }
 
 void closeOnEscape(QWidget *window)
