@@ -216,7 +216,9 @@ void KXDeviceDisplayWidget::placeHelpButton()
     constexpr int kClear = 4;
     constexpr int kStep = 4;
     const int least = help->fontMetrics().height() + 12;
-    const QPoint wanted(width() / 2, height() / 2 + 130);
+    // The button's own spot, and its middle, which the places are measured from.
+    const QRect spot((width() - help->width()) / 2, (height() - kTallest) / 2 + 130, help->width(), kTallest);
+    const QPoint wanted = spot.center();
 
     QList<QRect> taken;
     for (QWidget *part : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -235,8 +237,11 @@ void KXDeviceDisplayWidget::placeHelpButton()
     QRect best;
     qint64 bestDistance = LLONG_MAX;
     for (const int tall : std::as_const(heights)) {
-        for (int y = 0; y + tall <= height(); y += kStep) {
-            for (int x = 0; x + help->width() <= width(); x += kStep) {
+        // The places tried are a grid through the button's own spot, so that the spot itself is one.
+        const int firstX = (spot.x() % kStep + kStep) % kStep;
+        const int firstY = ((spot.y() + (kTallest - tall) / 2) % kStep + kStep) % kStep;
+        for (int y = firstY; y + tall <= height(); y += kStep) {
+            for (int x = firstX; x + help->width() <= width(); x += kStep) {
                 const QRect place(x, y, help->width(), tall);
                 const QPoint offset = place.center() - wanted;
                 const qint64 distance = qint64(offset.x()) * offset.x() + qint64(offset.y()) * offset.y();
@@ -249,7 +254,7 @@ void KXDeviceDisplayWidget::placeHelpButton()
         }
     }
     if (best.isNull())
-        best = QRect(wanted.x() - help->width() / 2, wanted.y() - kTallest / 2, help->width(), kTallest);
+        best = spot;
     help->setFixedHeight(best.height());
     help->move(best.topLeft());
 }
