@@ -47,16 +47,8 @@ private slots:
         pads.first()->setOpenFails(true);
         QVERIFY(Assembled::control({{"cmd", "unplug"}, {"serial", serial}}));
         QVERIFY(Assembled::control({{"cmd", "replug"}, {"serial", serial}}));
-        const QString text = LanguageUtilities::instance()->getTranslation(QStringLiteral("noUseDevice"), QString());
-        QPushButton *help = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(([&] {
-                                     for (QPushButton *button : window->findChildren<QPushButton *>()) {
-                                         if (button->text() == text && button->isVisible())
-                                             help = button;
-                                     }
-                                     return help != nullptr;
-                                 }()),
-                                 20000);
+        QPushButton *help = Assembled::connectionHelp(window);
+        QVERIFY(help);
         QVERIFY(KXTest::settle());
         QWidget *view = help->parentWidget();
         const QRect placed = help->geometry();

@@ -245,16 +245,8 @@ private slots:
             QVERIFY(Assembled::control({{"cmd", "replug"}, {"serial", serial}}));
             QTRY_VERIFY_WITH_TIMEOUT((opened = shownTopLevel<UpdaterFirmware>()), 20000);
         } else {
-            QPushButton *help = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT(
-                [&] {
-                    for (QPushButton *button : window->findChildren<QPushButton *>()) {
-                        if (button->text() == translated("noUseDevice") && button->isVisible())
-                            help = button;
-                    }
-                    return help != nullptr;
-                }(),
-                10000);
+            QPushButton *help = Assembled::connectionHelp(window);
+            QVERIFY(help);
             QTest::mouseClick(help, Qt::LeftButton);
             QTRY_VERIFY(KXConnectHelpTipsWidget::instance()->isVisible());
             opened = KXConnectHelpTipsWidget::instance();
