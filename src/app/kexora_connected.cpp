@@ -21,6 +21,7 @@
 #include "kxlibrary/imagestruct.h"
 #include "kxlibrary/kxdevice.h"
 #include "common/kxsettings.h"
+#include "common/windowplacement.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -190,6 +191,7 @@ QWidget *Kexora::showFirmwareCalibrationNotice(QPointer<KXDevice> device)
         if (button == calibrate && device)
             KXServices::get<DeviceCalibration>().calibrate(device.data());
     });
+    WindowPlacement::keepOverFrontWindow(box);
     box->show();
     return box;
 }
@@ -243,5 +245,6 @@ void Kexora::showFirstConnectionCalibration(QPointer<KXDevice> device)
                          });
         confirm->show();
     });
+    WindowPlacement::keepOverFrontWindow(&dialog);
     dialog.exec();
 }

@@ -28,6 +28,7 @@
 #include "plugin/kxpluginserver.h"
 #include "profile/kxprofilemanager.h"
 #include "settings/kxsetting.h"
+#include "common/windowplacement.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -194,6 +195,7 @@ void Kexora::showRegionPrompts()
             QPushButton *cancelButton = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
             cancelButton->hide();
             box.setEscapeButton(cancelButton);
+            WindowPlacement::keepOverFrontWindow(&box);
             box.exec();
             choice = box.clickedButton() == switchButton ? Choice::Switch
                      : box.clickedButton() == exitButton ? Choice::Exit

@@ -45,6 +45,8 @@ KXPropertyInspectorWidget *Kexora::createPropertyInspector()
     });
     connect(panel, &KXPropertyInspectorWidget::sigIconWellClickableChanged, well,
             &KXActionPropertyInspectorLabel::setClickable);
+    connect(panel, &KXPropertyInspectorWidget::sigIconWellReleased, well,
+            &KXActionPropertyInspectorLabel::changeToReleaseStyles);
     connect(panel, &KXPropertyInspectorWidget::sigWebIconWanted, well,
             [well](const QString &host) { well->tryToGetWebUrlIconUseLink(host); });
     connect(well, &KXActionPropertyInspectorLabel::sigHotkeySwitchRadio, panel,

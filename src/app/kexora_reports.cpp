@@ -3,6 +3,7 @@
 #include "account/kxuserinfoanddeviceinfoupload.h"
 #include "app/startquestions.h"
 #include "common/languageutilities.h"
+#include "common/windowplacement.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -47,6 +48,7 @@ QWidget *Kexora::showUsageReportsQuestion()
             KXUserInfoAndDeviceInfoUpload::instance()->uploadSoftwareAdd();
     });
     question->setWindowModality(Qt::NonModal);
+    WindowPlacement::keepOverFrontWindow(question);
     question->show();
     question->raise();
     question->activateWindow();

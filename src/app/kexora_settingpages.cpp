@@ -30,7 +30,11 @@ void Kexora::wireSettingPages()
                 &KXDeviceProfileManageWidget::onAdjustProfileDisplaySequence);
         connect(dialog, &KXSetting::sigSwitchProfile, panel,
                 qOverload<const QString &, const QString &, QString>(&KXDeviceProfileManageWidget::onSwitchProfile));
-        connect(panel, &KXDeviceProfileManageWidget::sigOpenEditProfileWidget, dialog, &KXSetting::openEditProfileWidget);
+        // Opened the way every other road opens the dialog (centred on the window), on its Scene page.
+        connect(panel, &KXDeviceProfileManageWidget::sigOpenEditProfileWidget, dialog, [this, dialog] {
+            showSettingWindow();
+            dialog->openEditProfileWidget();
+        });
     }
 
     if (KXActionCanvasWidget *canvas = actionCanvasWidget) {

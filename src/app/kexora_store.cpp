@@ -48,10 +48,8 @@ void Kexora::createToolbars(QHBoxLayout *topBarRow)
     connect(kxToolbarWidget, &KXToolbarWidget::sigShowKexoraStoreInterface, this, &Kexora::showStoreWindow);
     connect(kxToolbarWidget, &KXToolbarWidget::sigShowKexoraSettingInterface, this, &Kexora::showSettingWindow);
     kxPropertyAnimationTips = new KXPropertyAnimationTips(this);
-    // As tall as its message needs, 64 at least.
+    // Its height follows the texts it shows.
     kxPropertyAnimationTips->setFixedWidth(420);
-    kxPropertyAnimationTips->setMinimumHeight(64);
-    kxPropertyAnimationTips->resize(420, 64);
     kxPropertyAnimationTips->updateLocation(size());
     if (m_kxUser) {
         KXPropertyAnimationTips *tips = kxPropertyAnimationTips;

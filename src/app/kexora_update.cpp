@@ -1,6 +1,5 @@
 #include "app/kexora.h"
 
-#include "app/loghandler.h"
 #include "app/windowneighbours.h"
 #include "common/kxservices.h"
 #include "common/languageutilities.h"
@@ -44,19 +43,20 @@ void Kexora::checkForUpdates()
 
 QString Kexora::writeConnectionReport()
 {
-    const QString path = InspectionReport::reportPath(logFileName);
-    InspectionReport::writeReport(logFileName, [] { return KXDevice::getAllConnectedDevices(); });
-    LanguageUtilities *language = LanguageUtilities::instance();
-    UiPrompts::information(this, language->getTranslation(QStringLiteral("ConnectionReportMenu"), QStringLiteral("键盘连接检测报告…")),
-                           language->getTranslation(QStringLiteral("ConnectionReportWritten"), QStringLiteral("连接检测报告已写入：\n%1"))
-                               .arg(path));
-    return path;
+    const InspectionReport::Written report =
+        InspectionReport::writeReport([] { return KXDevice::getAllConnectedDevices(); });
+    // The box is named after the report, not after the menu entry that asked for it.
+    const QString title = LanguageUtilities::instance()->getTranslation(QStringLiteral("ConnectionReport"),
+                                                                        QStringLiteral("键盘连接检测报告"));
+    if (report.ok)
+        UiPrompts::information(this, title, InspectionReport::outcomeText(report));
+    else
+        UiPrompts::warning(this, title, InspectionReport::outcomeText(report));
+    return report.path;
 }
 
 void Kexora::wireConnectionHelp()
 {
-    KXConnectHelpTipsWidget::setRunStamp(logFileName);
-
     // The settings dialog's update and firmware buttons, and its copy of the detection switch.
     if (KXSetting *dialog = m_kxSetting) {
         connect(dialog, &KXSetting::sigCheckForUpdates, this, &Kexora::checkForUpdates);

@@ -32,8 +32,8 @@ void applyText(QLabel &label, const QString &family, int size, int weight, const
     QPalette palette = label.palette();
     palette.setBrush(QPalette::All, QPalette::WindowText, color);
     label.setPalette(palette);
-    label.setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, label.width()));
-    label.setToolTip(text);
+    // The row grows to hold the wrapped text whole.
+    label.setText(text);
 }
 
 QPixmap dot(const QSize &size, const QRect &disc, bool on)
@@ -82,10 +82,8 @@ KXNotificationItem::KXNotificationItem(QWidget *parent)
     m_picture.setPixmap(QPixmap(QStringLiteral(":/images/default.png")));
     m_title.setObjectName(QStringLiteral("titleLabel"));
     m_title.setWordWrap(true);
-    m_title.setMinimumWidth(280);
     m_message.setObjectName(QStringLiteral("messageLabel"));
     m_message.setWordWrap(true);
-    m_message.setMinimumWidth(280);
     m_statusIcon.setObjectName(QStringLiteral("tipsInfoIconLabel"));
     m_statusIcon.setMaximumSize(24, 24);
     m_statusIcon.setScaledContents(true);
@@ -94,9 +92,12 @@ KXNotificationItem::KXNotificationItem(QWidget *parent)
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The texts stand in the middle of the column, which keeps the row's whole height, so
+    // that wrapped lines get the room they need.
+    column->addStretch();
     column->addWidget(&m_title);
     column->addWidget(&m_message);
+    column->addStretch();
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 2, 10, 2);
     row->setSpacing(5);
@@ -111,6 +112,16 @@ KXNotificationItem::KXNotificationItem(QWidget *parent)
         "QLabel#isReadLabel { border: none; border-radius: 4px; }"
         "QLabel#tipsIconLabel, QLabel#titleLabel, QLabel#tipsInfoIconLabel { border: none; }"
         "QLabel#messageLabel { color: rgb(230, 230, 230); border: none; }"));
+}
+
+bool KXNotificationItem::hasHeightForWidth() const
+{
+    return true;
+}
+
+int KXNotificationItem::heightForWidth(int width) const
+{
+    return qMax(minimumHeight(), layout()->totalHeightForWidth(width));
 }
 
 void KXNotificationItem::updateNotificationItemState(bool unread)
@@ -330,6 +341,7 @@ QPointer<KXNotificationItem> KXNotificationWidget::addNotificationItem(const QSt
 {
     emit sigClearUnreadMessageNotifications(true);
     auto *row = new KXNotificationItem(m_list);
+    // The least height of a row; a title or message of several lines makes it taller.
     row->setMinimumHeight(48);
     row->updateDisplay(title, message, statusIcon(status));
     row->updateNotificationItemState(true);

@@ -27,6 +27,9 @@ public:
     bool isUnread() const { return m_unread; }
     const QLabel &titleLabel() const { return m_title; }
     const QLabel &messageLabel() const { return m_message; }
+    // The row is as tall as its wrapped title and message need.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
     QString getTitleFamily() const { return m_titleFamily; }
     void setTitleFamily(const QString &family) { m_titleFamily = family; }
@@ -41,12 +44,9 @@ public:
     QColor getMessageColor() const { return m_messageColor; }
     void setMessageColor(const QColor &color) { m_messageColor = color; }
 
-    // Sized by its row of parts, not as a label of its own (it shows no text itself): a message
-    // of two lines makes the row taller instead of being cut.
+    // Sized by its row of parts, not as a label of its own (it shows no text itself).
     QSize sizeHint() const override { return QWidget::sizeHint(); }
     QSize minimumSizeHint() const override { return QWidget::minimumSizeHint(); }
-    bool hasHeightForWidth() const override { return QWidget::hasHeightForWidth(); }
-    int heightForWidth(int width) const override { return QWidget::heightForWidth(width); }
 
 protected:
     void enterEvent(QEnterEvent *event) override;

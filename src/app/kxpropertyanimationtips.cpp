@@ -7,6 +7,9 @@
 
 namespace {
 
+// The height of a tip whose texts take one line each.
+constexpr int kLeastHeight = 64;
+
 void applyText(QLabel &label, const QString &family, int size, int weight, const QColor &color, const QString &text)
 {
     QFont font(family);
@@ -41,15 +44,18 @@ KXPropertyAnimationTips::KXPropertyAnimationTips(QWidget *parent)
     m_statusIcon.setMaximumSize(24, 24);
     m_statusIcon.setScaledContents(true);
     m_statusIcon.setAlignment(Qt::AlignCenter);
-
-    // A message of two lines makes the tip taller instead of being cut.
+    // A long title or message wraps in the tip's width, and the tip grows to hold it.
+    m_firstText.setWordWrap(true);
     m_secondText.setWordWrap(true);
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The texts stand in the middle of the column, which keeps the row's whole height, so
+    // that wrapped lines get the room they need.
+    column->addStretch();
     column->addWidget(&m_firstText);
     column->addWidget(&m_secondText);
+    column->addStretch();
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(20, 8, 20, 8);
     row->setSpacing(20);
@@ -87,7 +93,7 @@ void KXPropertyAnimationTips::showPropertyAnimationTips(const QString &firstText
     applyText(m_firstText, m_firstFamily, m_firstSize, 700, m_firstColor, firstText);
     applyText(m_secondText, m_secondFamily, m_secondSize, 400, m_secondColor, secondText);
     m_statusIcon.setPixmap(statusIcon);
-    resize(width(), qMax(minimumHeight(), layout()->totalHeightForWidth(width())));
+    setFixedHeight(qMax(kLeastHeight, layout()->totalHeightForWidth(width())));
     m_displayTime = showTime;
     m_slideOut.stop();
     m_slideIn.start();

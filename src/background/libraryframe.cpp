@@ -4,6 +4,7 @@
 #include "common/custommessagebox.h"
 #include "common/kxbundle.h"
 #include "common/languageutilities.h"
+#include "common/windowplacement.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -164,6 +165,7 @@ void setUpWindow(QWidget *window)
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setMinimumSize(640, 400);
     window->setFixedSize(640, 400);
+    WindowPlacement::closeOnEscape(window);
 }
 
 QPushButton *makeButton(QWidget *parent, const QString &key, const QString &fallback)

@@ -76,7 +76,7 @@ private:
 };
 
 // The frame every library window has: a modal 640 x 400 window with a close button, deleted
-// when closed.
+// when closed, that closes on Escape.
 void setUpWindow(QWidget *window);
 // A translated button in the libraries' white button look.
 QPushButton *makeButton(QWidget *parent, const QString &key, const QString &fallback);

@@ -3,6 +3,7 @@
 #include "background/placementtools.h"
 #include "background/riqualslider.h"
 #include "common/languageutilities.h"
+#include "common/windowplacement.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -24,6 +25,8 @@ PlacementEditor::PlacementEditor(PlacementCore::Calibration calibration, bool sh
     , core(calibration)
     , showKeyGrid(showKeyGrid)
 {
+    // The editors are windows of their own; Escape leaves them as it leaves a dialog.
+    WindowPlacement::closeOnEscape(this);
 }
 
 void PlacementEditor::addPlacementTools(QHBoxLayout *row, QPushButton *gridButton)

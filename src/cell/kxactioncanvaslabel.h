@@ -243,11 +243,12 @@ private:
     bool pasteFolderAction(ActionData &record, const QString &sourceMainPath, bool secondTry);
     // Puts a pasted action on the cell with fresh ids, stores it and sends its image.
     void placePastedAction(ActionData action);
-    // Asks a question with a "don't ask again" box; confirming with the box ticked stores false
-    // through storeAskFlag.
-    bool askWithAskNoMore(const QString &textKey, const QString &textDefault,
-                          const QString &acceptKey, const QString &acceptDefault,
+    // Asks a question (its text translated) with a "don't ask again" box; confirming with the
+    // box ticked stores false through storeAskFlag.
+    bool askWithAskNoMore(const QString &text, const QString &acceptKey, const QString &acceptDefault,
                           void (*storeAskFlag)(bool));
+    // What the key is called in a question about it: the title it shows, else its action's name.
+    QString shownKeyName() const;
 
     QPoint pressPosition;
 

@@ -2,9 +2,12 @@
 #include "cell/cellpluginsystem.h"
 #include "common/actionkindnames.h"
 #include "common/kxservices.h"
+#include "common/languageutilities.h"
+#include "common/utilities_language.h"
 
 #include "common/utilities_settings.h"
 #include "devicemodel/modelgroups.h"
+#include "edition/kxcoreconfiguration.h"
 #include "profile/kxprofilemanager.h"
 
 #include <QTimer>
@@ -17,9 +20,22 @@ using ActionKinds::kCarousel;
 
 bool KXActionCanvasLabel::showQueryDeleteActionDialog()
 {
-    return askWithAskNoMore(QStringLiteral("SureDeleteOperation"), QStringLiteral("确定要删除此操作？"),
-                            QStringLiteral("Delete"), QStringLiteral("删除"),
+    // Several chosen keys are asked about one by one: each question names its key.
+    const QString question = LanguageUtilities::instance()->getTranslation(QStringLiteral("SureDeleteKeyAction"),
+                                                                           QStringLiteral("确定要删除按键“%1”的操作吗？"));
+    const QString text = question.arg(shownKeyName());
+    return askWithAskNoMore(text, QStringLiteral("Delete"), QStringLiteral("删除"),
                             &Utilities::setShowQueryDeleteActionDialogFlag);
+}
+
+QString KXActionCanvasLabel::shownKeyName() const
+{
+    const QString title = record().getShowTitleState(-1) ? record().getTitle(-1).simplified() : QString();
+    if (!title.isEmpty())
+        return title;
+    const QString uuid = record().getActionUUID();
+    return Utilities::shownActionName(KXServices::get<CellPluginSystem>().findPluginPathByUUID(uuid), uuid,
+                                      record().getActionData().Name, KXCoreConfiguration::getSoftwareUUID());
 }
 
 void KXActionCanvasLabel::closePropertyInspectorConnection()

@@ -18,6 +18,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "profile/plugindata.h"
 #include "profile/kxprofilemanager.h"
+#include "common/windowplacement.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -173,6 +174,7 @@ bool KXActionCanvasLabel::judgeDragEntry(const QMimeData *mimeData, QObject *sou
             } else {
                 auto *box = new QMessageBox(QMessageBox::Warning, title, text);
                 box->setAttribute(Qt::WA_DeleteOnClose);
+                WindowPlacement::keepOverFrontWindow(box);
                 box->show();
             }
             return false;
@@ -574,12 +576,10 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile()
 
 // ---- Questions -----------------------------------------------------------------------------------
 
-bool KXActionCanvasLabel::askWithAskNoMore(const QString &textKey, const QString &textDefault,
-                                           const QString &acceptKey, const QString &acceptDefault,
+bool KXActionCanvasLabel::askWithAskNoMore(const QString &text, const QString &acceptKey, const QString &acceptDefault,
                                            void (*storeAskFlag)(bool))
 {
     LanguageUtilities *language = LanguageUtilities::instance();
-    const QString text = language->getTranslation(textKey, textDefault);
     const QString acceptText = language->getTranslation(acceptKey, acceptDefault);
     const QString askNoMoreText = language->getTranslation(QStringLiteral("AskNoMore"), QStringLiteral("不再询问"));
     const QString cancelText = language->getTranslation(QStringLiteral("Cancel"), QStringLiteral("取消"));
@@ -594,7 +594,8 @@ bool KXActionCanvasLabel::askWithAskNoMore(const QString &textKey, const QString
 
 bool KXActionCanvasLabel::showQueryReplaceActionDialog()
 {
-    return askWithAskNoMore(QStringLiteral("SureRelpaceOperation"), QStringLiteral("确定要替换当前操作？"),
+    return askWithAskNoMore(LanguageUtilities::instance()->getTranslation(QStringLiteral("SureRelpaceOperation"),
+                                                                          QStringLiteral("确定要替换当前操作？")),
                             QStringLiteral("Replace"), QStringLiteral("替换"),
                             &Utilities::setShowQueryReplaceActionDialogFlag);
 }

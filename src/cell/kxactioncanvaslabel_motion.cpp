@@ -12,6 +12,7 @@
 #include "devicemodel/modelgroups.h"
 #include "devicemodel/utilities_capabilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "common/windowplacement.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -125,5 +126,6 @@ void KXActionCanvasLabel::showQueryMotionGraphTipsDialog()
 
     attachMotionGraphTipsDialog(dialog, askNoMore, ok);
     dialog->setModal(false);
+    WindowPlacement::keepOverFrontWindow(dialog);
     dialog->show();
 }

@@ -1,4 +1,5 @@
 #include "common/uiprompts.h"
+#include "common/windowplacement.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -210,6 +211,7 @@ QMessageBox::StandardButton UiPrompts::message(const Request &request, const QHa
         if (!text.isEmpty())
             button->setText(text);
     }
+    WindowPlacement::keepOverFrontWindow(&box);
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     return clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
@@ -244,6 +246,7 @@ QMessageBox *UiPrompts::messageLater(const Request &request, const QHash<int, QS
             answered(clicked ? box->standardButton(clicked) : QMessageBox::NoButton);
     });
     box->setModal(false);
+    WindowPlacement::keepOverFrontWindow(box);
     if (request.withoutFocus)
         box->setAttribute(Qt::WA_ShowWithoutActivating);
     box->show();
@@ -490,6 +493,7 @@ bool UiPrompts::showAskNoMoreDialog(const QString &title, const QString &text, c
     layout->addLayout(buttons);
     QObject::connect(acceptButton, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
+    WindowPlacement::keepOverFrontWindow(&dialog);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     if (askNoMore)
         *askNoMore = accepted && box->isChecked();

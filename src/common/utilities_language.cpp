@@ -552,6 +552,16 @@ QString titleInInterfaceLanguage(const QString &pluginFolder, const QString &act
     return shown.isEmpty() ? title : shown;
 }
 
+QString shownActionName(const QString &pluginFolder, const QString &actionKey, const QString &storedName,
+                        const QString &editionId)
+{
+    QString name;
+    if (!pluginFolder.isEmpty())
+        name = getActionTranslatedText(getTranslatedFilePath(editionId, pluginFolder), actionKey,
+                                       QStringLiteral("Name"));
+    return name.isEmpty() ? storedName : name;
+}
+
 // ---- Catalogue categories ----------------------------------------------------------------------
 
 QString getPluginCategory(const QString &pluginId, const QString &pluginsFolder, const QString &editionCategory,

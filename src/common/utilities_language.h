@@ -47,6 +47,10 @@ QString getActionTranslatedText(const QString &filePath, const QString &actionKe
 // language the plugin folder holds). Any other title is the user's own and stays.
 QString titleInInterfaceLanguage(const QString &pluginFolder, const QString &actionKey, const QString &title,
                                  const QString &editionId);
+// The name an action kind shows (the editor's header, a question about a key): its plugin's
+// translation in the interface language, else the name it was stored with.
+QString shownActionName(const QString &pluginFolder, const QString &actionKey, const QString &storedName,
+                        const QString &editionId);
 
 // ---- Catalogue categories ----------------------------------------------------------------------
 QString getPluginCategory(const QString &pluginId, const QString &pluginsFolder, const QString &editionCategory,

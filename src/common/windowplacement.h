@@ -9,4 +9,14 @@ namespace WindowPlacement {
 // on screen it is centred on the primary screen. Call it before showing the window.
 void centreOn(QWidget *window, const QWidget *opener);
 
+// A box or question made without a parent (so that it keeps its own look, not the window's)
+// belongs to the window the user works in: it stays above that window and opens centred on
+// it, as a box of that window would. Call it before showing the box; a box with a parent is
+// left alone.
+void keepOverFrontWindow(QWidget *box);
+
+// The window closes on Escape, as a dialog does, unless the part that has the keyboard takes
+// the key for itself (an open list, a key being recorded).
+void closeOnEscape(QWidget *window);
+
 } // namespace WindowPlacement

@@ -409,6 +409,8 @@ private:
     // Reactions of the replica's controls.
     void reopenDevice();
     void checkDeviceHelp();
+    // Puts the help button where it covers no part of the replica (see the .cpp).
+    void placeHelpButton();
     void onStripModeClicked(int id);
     void onDirectionClicked(bool left);
     void toggleKeyboardPicture();

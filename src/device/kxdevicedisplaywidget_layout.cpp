@@ -25,6 +25,9 @@
 #include <QStyleOption>
 #include <QTimer>
 
+#include <algorithm>
+#include <climits>
+
 using ReplicaLayout::Family;
 
 void KXDeviceDisplayWidget::initWidget(const QString &modelKey, DisplayDirection direction)
@@ -194,8 +197,66 @@ void KXDeviceDisplayWidget::checkDeviceHelp()
 {
     if (kxCurrentDevice && !kxCurrentDevice->isHidDeviceOpen() && Utilities::isAutomaticallyDetect()) {
         noUseDeviceButton->show();
+        placeHelpButton();
         noUseDeviceButton->raise();
     }
+}
+
+// The help button lies over the view, in no layout. It takes the free place (clear of every
+// part of the replica and of the controls around it) nearest to its own spot, centred and 130
+// pixels below the view's middle, and gives up height down to what its words need where the
+// room is low. Only when no place has room for its words does it stand on its spot whatever it
+// covers.
+void KXDeviceDisplayWidget::placeHelpButton()
+{
+    QPushButton *help = noUseDeviceButton;
+    if (!help)
+        return;
+    constexpr int kTallest = 60;
+    constexpr int kClear = 4;
+    constexpr int kStep = 4;
+    const int least = help->fontMetrics().height() + 12;
+    // The button's own spot, and its middle, which the places are measured from.
+    const QRect spot((width() - help->width()) / 2, (height() - kTallest) / 2 + 130, help->width(), kTallest);
+    const QPoint wanted = spot.center();
+
+    QList<QRect> taken;
+    for (QWidget *part : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (part != help && !part->isWindow() && part->isVisible())
+            taken.append(part->geometry().adjusted(-kClear, -kClear, kClear, kClear));
+    }
+    const auto isFree = [&taken](const QRect &place) {
+        return std::none_of(taken.cbegin(), taken.cend(),
+                            [&place](const QRect &part) { return part.intersects(place); });
+    };
+
+    QList<int> heights;
+    for (int tall = kTallest; tall > least; tall -= 12)
+        heights.append(tall);
+    heights.append(least);
+    QRect best;
+    qint64 bestDistance = LLONG_MAX;
+    for (const int tall : std::as_const(heights)) {
+        // The places tried are a grid through the button's own spot, so that the spot itself is one.
+        const int firstX = (spot.x() % kStep + kStep) % kStep;
+        const int firstY = ((spot.y() + (kTallest - tall) / 2) % kStep + kStep) % kStep;
+        for (int y = firstY; y + tall <= height(); y += kStep) {
+            for (int x = firstX; x + help->width() <= width(); x += kStep) {
+                const QRect place(x, y, help->width(), tall);
+                const QPoint offset = place.center() - wanted;
+                const qint64 distance = qint64(offset.x()) * offset.x() + qint64(offset.y()) * offset.y();
+                // A taller place wins a tie.
+                if (distance < bestDistance && isFree(place)) {
+                    bestDistance = distance;
+                    best = place;
+                }
+            }
+        }
+    }
+    if (best.isNull())
+        best = spot;
+    help->setFixedHeight(best.height());
+    help->move(best.topLeft());
 }
 
 void KXDeviceDisplayWidget::showEvent(QShowEvent *event)
@@ -232,10 +293,8 @@ void KXDeviceDisplayWidget::hideEvent(QHideEvent *event)
 
 void KXDeviceDisplayWidget::resizeEvent(QResizeEvent *)
 {
-    if (noUseDeviceButton) {
-        noUseDeviceButton->move((width() - noUseDeviceButton->width()) / 2,
-                                (height() - noUseDeviceButton->height()) / 2 + 130);
-    }
+    if (noUseDeviceButton)
+        placeHelpButton();
     emit sizeChanged(size());
 }
 

@@ -9,6 +9,7 @@
 #include "common/uiprompts.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
+#include "common/windowplacement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -104,6 +105,7 @@ KXIconLibrary::KXIconLibrary(QWidget *parent)
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     setAttribute(Qt::WA_ShowModal);
+    WindowPlacement::closeOnEscape(this);
     setMinimumSize(480, 500);
     setWindowTitle(LanguageUtilities::instance()->getTranslation(QStringLiteral("IconLibrary"), QStringLiteral("图标库")));
 

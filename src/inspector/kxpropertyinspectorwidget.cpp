@@ -631,11 +631,7 @@ void KXPropertyInspectorWidget::fillHeader(const QString &uuid, const QString &f
     }
     m_categoryLabel->setText(category
                              + LanguageUtilities::instance()->getTranslation(QStringLiteral("LabelColon"), QStringLiteral("：")));
-    QString name;
-    if (!folder.isEmpty())
-        name = Utilities::getActionTranslatedText(Utilities::getTranslatedFilePath(editionId, folder), uuid,
-                                                  QStringLiteral("Name"));
-    m_nameLabel->setText(name.isEmpty() ? fallbackName : name);
+    m_nameLabel->setText(Utilities::shownActionName(folder, uuid, fallbackName, editionId));
 }
 
 void KXPropertyInspectorWidget::showForm(const QString &formUUID, int itemIndex)
@@ -725,6 +721,7 @@ void KXPropertyInspectorWidget::onHotkeySwitchRadio(int index)
 
 void KXPropertyInspectorWidget::mousePressEvent(QMouseEvent *event)
 {
+    emit sigIconWellReleased();
     activateWindow();
     setFocus(Qt::OtherFocusReason);
     QWidget::mousePressEvent(event);

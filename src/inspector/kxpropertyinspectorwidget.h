@@ -121,6 +121,8 @@ signals:
     void sigEditedCellChanged(KXActionCanvasLabel *cell);
     void sigIconWellPixmapChanged(const QPixmap &pixmap);
     void sigIconWellClickableChanged(bool clickable);
+    // A press elsewhere on the panel: the well shows its released look again.
+    void sigIconWellReleased();
     // The website form asks for the site's icon (the icon well fetches it).
     void sigWebIconWanted(const QString &host);
 

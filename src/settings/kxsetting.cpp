@@ -7,6 +7,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "profileui/kxprofileeditor.h"
 #include "settings/settingrules.h"
+#include "common/windowplacement.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -144,6 +145,7 @@ void KXSetting::buildFrame()
 {
     setWindowTitle(tr2(QStringLiteral("Setting"), QStringLiteral("设置")));
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    WindowPlacement::closeOnEscape(this);
     setFixedSize(700, 540);
     // The edition's look of the dialog (pages and tab buttons, the open tab shown as chosen),
     // then the shared look of its menus.

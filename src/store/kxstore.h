@@ -83,6 +83,9 @@ private slots:
 private:
     void sendReply(const QString &module, const QString &event, QJsonObject payload, const QString &title);
     bool ask(const QString &logText, const QString &key, const QString &defaultText, const QString &title);
+    // The question before an install: the same words for a plugin, an icon pack and a scene.
+    bool askToInstall(const QString &logText, const QString &kind, const QString &title);
+    bool askQuestion(const QString &logLine, const QString &question);
     void installFlow(const QString &module, const QString &event, const QString &url, const QString &title,
                      const QJsonObject &payload);
     void requestAudioDownload(const QString &module, const QString &url, const QString &title,

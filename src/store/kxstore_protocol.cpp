@@ -47,6 +47,28 @@ QString native(const QString &folder, const QString &name)
     return QDir::toNativeSeparators(folder + QLatin1Char('/') + name);
 }
 
+// The word for a kind of the store's items ("plugins", "icons", ...): the page's lists and the
+// questions before an install name the kinds alike.
+QString kindWord(const QString &kind)
+{
+    struct Kind {
+        const char *kind;
+        const char *key;
+        const char *chinese;
+    };
+    static const Kind kinds[] = {{"plugins", "StoreKindPlugin", "插件"},
+                                 {"icons", "StoreKindIconPack", "图标包"},
+                                 {"scenes", "StoreKindScene", "场景"},
+                                 {"sounds", "StoreKindSound", "音效"},
+                                 {"music", "StoreKindMusic", "音乐"}};
+    for (const Kind &entry : kinds) {
+        if (kind == QLatin1String(entry.kind))
+            return LanguageUtilities::instance()->getTranslation(QLatin1String(entry.key),
+                                                                 QString::fromUtf8(entry.chinese));
+    }
+    return kind;
+}
+
 void removeFileIfPresent(const QString &path)
 {
     if (QFileInfo(path).isFile())
@@ -65,12 +87,24 @@ void KXStore::sendReply(const QString &module, const QString &event, QJsonObject
 
 bool KXStore::ask(const QString &logText, const QString &key, const QString &defaultText, const QString &title)
 {
-    qInfo().noquote() << logText.arg(title);
-    LanguageUtilities *language = LanguageUtilities::instance();
-    const QMessageBox::StandardButton answer =
-        UiPrompts::question(nullptr, language->getTranslation(QStringLiteral("Store"), QStringLiteral("商店")),
-                            language->getTranslation(key, defaultText).arg(title),
-                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton);
+    return askQuestion(logText.arg(title),
+                       LanguageUtilities::instance()->getTranslation(key, defaultText).arg(title));
+}
+
+bool KXStore::askToInstall(const QString &logText, const QString &kind, const QString &title)
+{
+    // Every kind the store installs is asked about in the same words, with its kind and name.
+    const QString question = LanguageUtilities::instance()->getTranslation(QStringLiteral("StoreInstallQuestion"),
+                                                                           QStringLiteral("确定要安装%1“%2”吗？"));
+    return askQuestion(logText.arg(title), question.arg(kindWord(kind), title));
+}
+
+bool KXStore::askQuestion(const QString &logLine, const QString &question)
+{
+    qInfo().noquote() << logLine;
+    const QMessageBox::StandardButton answer = UiPrompts::question(
+        nullptr, LanguageUtilities::instance()->getTranslation(QStringLiteral("Store"), QStringLiteral("商店")),
+        question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton);
     return answer == QMessageBox::Ok;
 }
 
@@ -220,11 +254,11 @@ QJsonObject KXStore::pageTexts()
         {QStringLiteral("install"), text("StoreInstall", "安装")},
         {QStringLiteral("uninstall"), text("StoreUninstall", "卸载")},
         {QStringLiteral("builtIn"), text("StoreBuiltIn", "内置")},
-        {QStringLiteral("plugins"), text("StoreKindPlugin", "插件")},
-        {QStringLiteral("icons"), text("StoreKindIconPack", "图标包")},
-        {QStringLiteral("scenes"), text("StoreKindScene", "场景")},
-        {QStringLiteral("sounds"), text("StoreKindSound", "音效")},
-        {QStringLiteral("music"), text("StoreKindMusic", "音乐")},
+        {QStringLiteral("plugins"), kindWord(QStringLiteral("plugins"))},
+        {QStringLiteral("icons"), kindWord(QStringLiteral("icons"))},
+        {QStringLiteral("scenes"), kindWord(QStringLiteral("scenes"))},
+        {QStringLiteral("sounds"), kindWord(QStringLiteral("sounds"))},
+        {QStringLiteral("music"), kindWord(QStringLiteral("music"))},
         {QStringLiteral("dismiss"), text("ok", "确定")},
         {QStringLiteral("done"), text("StoreDone", "完成")},
         {QStringLiteral("failed"), text("StoreFailed", "失败")},
@@ -263,8 +297,9 @@ void KXStore::onMessageReceived(const QString &message)
         // Web addresses only: the page cannot open files or hand addresses to other programs.
         Utilities::openWebUrlFromPlugin(url);
     } else if (event == QLatin1String("requestInstallPlugin")) {
-        if (!ask(logLine(QStringLiteral("请求安装插件“%1”"), QStringLiteral("Asked to install the plugin \"%1\"")),
-                 QStringLiteral("SureInstallPlugin"), QStringLiteral("确定要安装插件“%1”吗？"), title)) {
+        if (!askToInstall(logLine(QStringLiteral("请求安装插件“%1”"),
+                                  QStringLiteral("Asked to install the plugin \"%1\"")),
+                          QStringLiteral("plugins"), title)) {
             sendReply(module, QStringLiteral("cancelInstallPlugin"), {}, title);
             return;
         }
@@ -282,8 +317,9 @@ void KXStore::onMessageReceived(const QString &message)
         else
             sendReply(QStringLiteral("plugins"), QStringLiteral("uninstall"), {}, title);
     } else if (event == QLatin1String("requestInstallIconPack")) {
-        if (!ask(logLine(QStringLiteral("请求安装图标库“%1”"), QStringLiteral("Asked to install the icon pack \"%1\"")),
-                 QStringLiteral("SureInstallIconLibrary"), QStringLiteral("确定要安装图标库“%1”吗？"), title)) {
+        if (!askToInstall(logLine(QStringLiteral("请求安装图标库“%1”"),
+                                  QStringLiteral("Asked to install the icon pack \"%1\"")),
+                          QStringLiteral("icons"), title)) {
             sendReply(module, QStringLiteral("cancelInstallIconPack"), {}, title);
             return;
         }
@@ -328,8 +364,9 @@ void KXStore::onMessageReceived(const QString &message)
         else if (!path.isEmpty())
             qWarning().noquote() << "Store page named a file the store did not download:" << path;
     } else if (event == QLatin1String("requestInstallScenes")) {
-        if (!ask(logLine(QStringLiteral("请求安装场景“%1”"), QStringLiteral("Asked to install the scene \"%1\"")),
-                 QStringLiteral("SureInstallProfile"), QStringLiteral("确定要安装场景“%1”吗？"), title)) {
+        if (!askToInstall(logLine(QStringLiteral("请求安装场景“%1”"),
+                                  QStringLiteral("Asked to install the scene \"%1\"")),
+                          QStringLiteral("scenes"), title)) {
             sendReply(module, QStringLiteral("cancelInstallPlugin"), {}, title);
             return;
         }

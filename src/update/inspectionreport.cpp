@@ -1,10 +1,12 @@
 #include "update/inspectionreport.h"
 
+#include "common/languageutilities.h"
 #include "common/utilities_json.h"
 #include "common/utilities_safewrite.h"
 #include "common/utilities_system.h"
 #include "kxlibrary/kxudevmonitor.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -103,10 +105,11 @@ QString modeText(mode_t mode)
 
 } // namespace
 
-QString reportPath(const QString &runStamp)
+QString reportPath(const QDateTime &written)
 {
     return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                                    + QStringLiteral("/InspectionReport/InspectionReport-%1.txt").arg(runStamp));
+                                    + QStringLiteral("/InspectionReport/InspectionReport-%1.txt")
+                                          .arg(written.toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"))));
 }
 
 QString headerLine()
@@ -197,9 +200,9 @@ QStringList accessLines(const QList<QJsonObject> &devices, const Roots &roots)
     return lines;
 }
 
-bool writeReport(const QString &runStamp, const Enumerator &enumerate, const Roots &roots)
+Written writeReport(const Enumerator &enumerate, const Roots &roots, const QDateTime &written)
 {
-    const QString path = reportPath(runStamp);
+    const QString path = reportPath(written);
     auto line = [&path](const QString &text) { InspectionReportWriter(path) << text; };
     line(Utilities::getSysInfo());
     line(QSysInfo::kernelVersion());
@@ -222,7 +225,21 @@ bool writeReport(const QString &runStamp, const Enumerator &enumerate, const Roo
     line(QStringLiteral(" "));
     for (const QString &access : accessLines(devices, roots))
         line(access);
-    return QFileInfo(path).isFile();
+    const bool ok = QFileInfo(path).isFile();
+    if (!ok)
+        qWarning().noquote() << "The connection report could not be written to" << path;
+    return {path, ok};
+}
+
+QString outcomeText(const Written &report)
+{
+    LanguageUtilities *language = LanguageUtilities::instance();
+    return report.ok ? language->getTranslation(QStringLiteral("ConnectionReportWritten"),
+                                                QStringLiteral("连接检测报告已写入：\n%1"))
+                           .arg(report.path)
+                     : language->getTranslation(QStringLiteral("ConnectionReportNotWritten"),
+                                                QStringLiteral("无法写入连接检测报告：\n%1"))
+                           .arg(report.path);
 }
 
 } // namespace InspectionReport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonObject>
 #include <QList>
@@ -33,8 +34,9 @@ private:
 // nodes with their permissions and the udev rules that name the keypad's vendor).
 namespace InspectionReport {
 
-// "<application data>/InspectionReport/InspectionReport-<run stamp>.txt".
-QString reportPath(const QString &runStamp);
+// "<application data>/InspectionReport/InspectionReport-<yyyy-MM-dd-hh-mm-ss>.txt", named by
+// the time the report is written: a user who checks again later sends the newer file.
+QString reportPath(const QDateTime &written);
 
 QString headerLine();
 QString dashLine();
@@ -52,8 +54,18 @@ struct Roots
 // The Linux access lines for the USB ids among the devices.
 QStringList accessLines(const QList<QJsonObject> &devices, const Roots &roots = Roots());
 
-// Appends one block to the run's report; false when the file could not be written.
+// Writes a report now (a second one within the same second is appended to it): where, and
+// whether the file could be written.
 using Enumerator = std::function<QList<QJsonObject>()>;
-bool writeReport(const QString &runStamp, const Enumerator &enumerate, const Roots &roots = Roots());
+struct Written
+{
+    QString path;
+    bool ok = false;
+};
+Written writeReport(const Enumerator &enumerate, const Roots &roots = Roots(),
+                    const QDateTime &written = QDateTime::currentDateTime());
+// What the user is told after a report was asked for: where it is, or that it could not be
+// written there.
+QString outcomeText(const Written &report);
 
 } // namespace InspectionReport

@@ -15,7 +15,6 @@
 #include "common/utilities_safewrite.h"
 
 #include <QCheckBox>
-#include <QDateTime>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,12 +26,6 @@
 KXConnectHelpTipsWidget *KXConnectHelpTipsWidget::instancePointer = nullptr;
 
 namespace {
-
-QString &runStamp()
-{
-    static QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
-    return stamp;
-}
 
 QString setting(const QString &key)
 {
@@ -54,12 +47,6 @@ void KXConnectHelpTipsWidget::release()
 {
     delete instancePointer;
     instancePointer = nullptr;
-}
-
-void KXConnectHelpTipsWidget::setRunStamp(const QString &stamp)
-{
-    if (!stamp.isEmpty())
-        runStamp() = stamp;
 }
 
 KXConnectHelpTipsWidget::KXConnectHelpTipsWidget()
@@ -251,23 +238,23 @@ void KXConnectHelpTipsWidget::updatePage()
         break;
     case 6:
         showPage(QStringLiteral("ConnectHelpTips6"),
-                 QStringLiteral("请您点击下方按钮，进行设备检测操作，将会生成一份检测报告存储到您的电脑本地，请您联系技术支持时候进行提交。"),
+                 QStringLiteral("<span style=\"font-weight: bold;\">生成检测报告</span><br><br>请您点击下方按钮，进行设备检测操作，将会生成一份检测报告存储到您的电脑本地，请您联系技术支持时候进行提交。"),
                  {QStringLiteral("SUPPORT_Likye12"), QStringLiteral("CancelDetection"), QStringLiteral("DetectionDevice")});
         break;
     case 7:
         if (edition == QLatin1String("Brenwick"))
             showPage(QStringLiteral("ConnectHelpTips7_2"),
-                     QStringLiteral("感谢您的配合<br>如果可以，您可以在软件右下角的社区以联系我们，我们会在第一时间给您提供技术支持。"),
+                     QStringLiteral("<span style=\"font-weight: bold;\">感谢您的配合</span><br><br>如果可以，您可以在软件右下角的社区以联系我们，我们会在第一时间给您提供技术支持。"),
                      {QStringLiteral("SUPPORT_Likye12"), QStringLiteral("Finish"), QStringLiteral("openFolder")});
         // The page names only buttons it shows: without a support address there is no
         // support button to click.
         else if (setting(supportMailSetting()).isEmpty())
             showPage(QStringLiteral("ConnectHelpTips7_3"),
-                     QStringLiteral("感谢您的配合<br>请将检测报告发送给您设备的技术支持。点击“打开文件夹”可找到该报告。"),
+                     QStringLiteral("<span style=\"font-weight: bold;\">感谢您的配合</span><br><br>请将检测报告发送给您设备的技术支持。点击“打开文件夹”可找到该报告。"),
                      {QStringLiteral("Finish"), QStringLiteral("openFolder")});
         else
             showPage(QStringLiteral("ConnectHelpTips7"),
-                     QStringLiteral("感谢您的配合<br>如果可以，您可以点击技术支持以联系我们，我们会在第一时间对您的问题进行分析处理。"),
+                     QStringLiteral("<span style=\"font-weight: bold;\">感谢您的配合</span><br><br>如果可以，您可以点击技术支持以联系我们，我们会在第一时间对您的问题进行分析处理。"),
                      {QStringLiteral("SUPPORT_Likye12"), QStringLiteral("Finish"), QStringLiteral("openFolder")});
         break;
     default:
@@ -301,8 +288,12 @@ void KXConnectHelpTipsWidget::pageAdditions()
 void KXConnectHelpTipsWidget::inspectionReport()
 {
     ++m_page;
-    InspectionReport::writeReport(runStamp(), [] { return KXDevice::getAllConnectedDevices(); });
+    const InspectionReport::Written report =
+        InspectionReport::writeReport([] { return KXDevice::getAllConnectedDevices(); });
     updatePage();
+    // The last step speaks of the report as written; when it is not, the user hears why.
+    if (!report.ok)
+        UiPrompts::warning(this, windowTitle(), InspectionReport::outcomeText(report));
 }
 
 void KXConnectHelpTipsWidget::openSupportUrl()

@@ -22,9 +22,6 @@ public:
     static QString supportMailSetting() { return QStringLiteral("SupportService/Email"); }
     static QString downloadPageSetting() { return QStringLiteral("SupportService/DownloadPage"); }
 
-    // The run's stamp that names the report file; set by the window.
-    static void setRunStamp(const QString &stamp);
-
     // Opens at its first step, centred on the window it is opened over.
     void showWidget(const QWidget *over = nullptr);
     void closeWidget();

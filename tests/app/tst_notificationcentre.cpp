@@ -41,7 +41,7 @@ private slots:
         QCOMPARE(unread.last().at(0).toBool(), true);
         const QList<KXNotificationItem *> rows = centre->rows();
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows.at(0)->titleLabel().toolTip(), QString("Installed"));
+        QCOMPARE(rows.at(0)->titleLabel().text(), QString("Installed"));
         QVERIFY(rows.at(0)->isUnread());
         QCOMPARE(centre->rowKeys().size(), 2);
         QVERIFY(centre->rowKeys().contains("Pack"));

@@ -34,6 +34,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
 
@@ -231,5 +232,23 @@ private:
 
     std::unique_ptr<Kexora> m_window;
 };
+
+// The offer of help ("Can't use the device?") a keypad's view shows while its keypad does not
+// open, once it shows; null when it does not within `timeoutMs`.
+inline QPushButton *connectionHelp(const Window &window, int timeoutMs = 20000)
+{
+    const QString text = LanguageUtilities::instance()->getTranslation(QStringLiteral("noUseDevice"), QString());
+    QPushButton *help = nullptr;
+    KXTest::waitFor(
+        [&] {
+            for (QPushButton *button : window->findChildren<QPushButton *>()) {
+                if (button->text() == text && button->isVisible())
+                    help = button;
+            }
+            return help != nullptr;
+        },
+        timeoutMs);
+    return help;
+}
 
 } // namespace Assembled

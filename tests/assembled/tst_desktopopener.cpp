@@ -82,16 +82,8 @@ private slots:
             QTest::mouseClick(openFolder, Qt::LeftButton);
         } else {
             // A keypad that does not open: its view offers help, which opens the wizard.
-            QPushButton *help = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT(
-                [&] {
-                    for (QPushButton *button : window->findChildren<QPushButton *>()) {
-                        if (button->text() == text("noUseDevice") && button->isVisible())
-                            help = button;
-                    }
-                    return help != nullptr;
-                }(),
-                10000);
+            QPushButton *help = Assembled::connectionHelp(window);
+            QVERIFY(help);
             QTest::mouseClick(help, Qt::LeftButton);
             KXConnectHelpTipsWidget *wizard = KXConnectHelpTipsWidget::instance();
             QTRY_VERIFY(wizard->isVisible());

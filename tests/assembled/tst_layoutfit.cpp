@@ -4,6 +4,14 @@
 #include "settingssupport.h"
 #include "windowtour.h"
 
+#include "kxtestzip.h"
+
+#include "account/kxpurchasedcontent.h"
+#include "account/kxuser.h"
+#include "app/kxapplication.h"
+#include "app/kxnotificationwidget.h"
+#include "app/kxpropertyanimationtips.h"
+#include "app/kxtoolbarwidget.h"
 #include "catalogue/kxactiontreewidget.h"
 #include "common/kxbaseselectbutton.h"
 #include "common/utilities_settings.h"
@@ -28,6 +36,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
@@ -209,6 +220,54 @@ private slots:
             QCOMPARE(button->toolTip(), KXCoreConfiguration::getDeviceShownName(button->getDeviceUUID(), button->getSerialNumber()));
             QVERIFY2(button->text().endsWith(button->getSerialNumber().right(4)), qPrintable(button->text()));
         }
+    }
+
+    // The pop-up notice and the notification centre show a long title whole: it wraps in the
+    // notice's width and the notice or the row grows to hold it.
+    void noticesShowLongTitlesWhole_data() { addLanguageRows(); }
+    void noticesShowLongTitlesWhole()
+    {
+        QFETCH(QString, language);
+        Assembled::prepare(language);
+        Assembled::addKeypads(QStringLiteral("Xamon49E:FIT00020"));
+        Assembled::Window window;
+        QVERIFY(atWorkingSize(window, QStringLiteral("Xamon49E"), QStringLiteral("FIT00020")));
+        const QString name = language == QLatin1String("en")
+                                 ? QStringLiteral("Walk Six Bought Plug With A Name Long Enough For Two Lines")
+                                 : QStringLiteral("第六次购买的插件名称足够长需要两行才能完整显示出来的测试插件");
+
+        // An action package opened with the program: the notice names it.
+        const QString package = KXTest::homeDir() + QStringLiteral("/Notice.kxaction");
+        const QJsonObject manifest{{QStringLiteral("Name"), name},
+                                   {QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.system.text")},
+                                   {QStringLiteral("Controller"), QStringLiteral("Keypad")},
+                                   {QStringLiteral("Settings"), QJsonObject()},
+                                   {QStringLiteral("States"),
+                                    QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()}}}}};
+        QVERIFY(KXTest::makeZip(package, {{QStringLiteral("manifest.json"), QJsonDocument(manifest).toJson()}}));
+        window->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest({QStringLiteral("Kexora"), package})));
+        KXPropertyAnimationTips *tips = window->animationTips();
+        QTRY_VERIFY(tips->isVisible());
+        QVERIFY(tips->firstTextLabel().text().contains(name));
+        QVERIFY(KXTest::settle());
+        // It slides in from the right edge and comes to rest inside the window.
+        QTRY_VERIFY(tips->geometry().right() < window->width());
+        QStringList clipped = ClippedText::inWindow(tips);
+        QVERIFY2(clipped.isEmpty(), qPrintable(QStringLiteral("notice\n") + report(clipped)));
+
+        // A refused install recorded for the account: its row in the notification centre.
+        const QString title =
+            WindowTour::translated("InstallFailed", "\"%1\"安装失败。").replace(QStringLiteral("%1"), name);
+        KXPurchasedContent::saveLocalNotification(window->account(), name, WindowTour::translated("StoreFailed", "失败"),
+                                                  QStringLiteral("error"), QDateTime::currentMSecsSinceEpoch(), title,
+                                                  QStringLiteral("plugin"));
+        window->toolbarRight()->notificationButton()->click();
+        KXNotificationWidget *centre = window->notificationCentre();
+        QTRY_VERIFY(centre->isVisible());
+        QVERIFY(KXTest::settle());
+        QCOMPARE(centre->rows().first()->titleLabel().text(), title);
+        clipped = ClippedText::inWindow(centre);
+        QVERIFY2(clipped.isEmpty(), qPrintable(QStringLiteral("notification centre\n") + report(clipped)));
     }
 
     // The settings dialog at its smallest, every tab.

@@ -258,16 +258,7 @@ private slots:
         pads.first()->setOpenFails(true);
         Assembled::Window window;
         window->resize(1200, 800);
-        const QString text = translated("noUseDevice", "无法使用设备？");
-        QPushButton *help = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(([&] {
-                                     for (QPushButton *button : window->findChildren<QPushButton *>()) {
-                                         if (button->text() == text && button->isVisible())
-                                             help = button;
-                                     }
-                                     return help != nullptr;
-                                 }()),
-                                 20000);
+        QVERIFY(Assembled::connectionHelp(window));
         const QStringList faults = unreadable(QStringLiteral("main window"), LowContrast::inWindow(window.get()));
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }

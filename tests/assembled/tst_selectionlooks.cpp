@@ -112,6 +112,24 @@ class TestSelectionLooks : public QObject
         return KXTest::waitFor([row] { return row->isChecked(); }, 5000);
     }
 
+    // The icon well once the keypad's first key, which holds an action, is chosen for editing;
+    // null when that does not come.
+    static KXActionPropertyInspectorLabel *wellOfFirstKey(const Assembled::Window &window, const QString &serial)
+    {
+        KXDeviceDisplayWidget *view = window.waitForKeypad(kModel, serial);
+        KXActionCanvasLabel *key = nullptr;
+        if (!view || !KXTest::waitFor([&] {
+                return (key = Assembled::keyAt(view, 0, 0)) && !key->record().getThisActionUUID().isEmpty();
+            }))
+            return nullptr;
+        Assembled::selectKey(key);
+        KXPropertyInspectorWidget *inspector = window->propertyInspector();
+        if (!KXTest::waitFor([&] { return inspector->editedCell() == key; }))
+            return nullptr;
+        auto *well = inspector->iconWellHolder()->findChild<KXActionPropertyInspectorLabel *>();
+        return well && well->isVisible() ? well : nullptr;
+    }
+
 private slots:
     void init() { Assembled::prepare(); }
 
@@ -323,19 +341,40 @@ private slots:
         QVERIFY2(button, qPrintable(why));
     }
 
+    // Clicking the icon well frames it as chosen; a press anywhere else on the editor panel
+    // takes the frame off again, and nothing puts it back once the press is over.
+    void aPressElsewhereOnThePanelReleasesTheIconWell()
+    {
+        Assembled::addKeypads(kModel + QStringLiteral(":LOOKS002"));
+        Assembled::Window window;
+        KXActionPropertyInspectorLabel *well = wellOfFirstKey(window, QStringLiteral("LOOKS002"));
+        QVERIFY(well);
+        KXPropertyInspectorWidget *inspector = window->propertyInspector();
+        KXActionCanvasLabel *key = inspector->editedCell();
+        // The frame's colour, on the well's left edge.
+        const auto frame = [well] { return well->grab().toImage().pixelColor(1, well->height() / 2); };
+        const QColor released = frame();
+
+        QTest::mouseClick(well, Qt::LeftButton, Qt::NoModifier, QPoint(10, well->height() / 2));
+        QVERIFY(well->isOnClickStyles());
+        QVERIFY2(distance(frame(), released) > 60, qPrintable(frame().name() + " / " + released.name()));
+
+        // Beside the editor's column, where the panel itself (or a part that passes the press on
+        // to it) is under the pointer.
+        const QPoint besidePoint(4, inspector->height() / 2);
+        QWidget *beside = inspector->childAt(besidePoint) ? inspector->childAt(besidePoint) : inspector;
+        QTest::mouseClick(beside, Qt::LeftButton, Qt::NoModifier, beside->mapFrom(inspector, besidePoint));
+        QVERIFY(!well->isOnClickStyles());
+        QCOMPARE(frame(), released);
+        QCOMPARE(inspector->editedCell(), key);
+    }
+
     void iconWellFileDialogAndBadgeWearTheWindowsLook()
     {
-        Assembled::addKeypads(QStringLiteral("Xamon49E:LOOKS001"));
+        Assembled::addKeypads(kModel + QStringLiteral(":LOOKS001"));
         Assembled::Window window;
-        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("LOOKS001"));
-        QVERIFY(view);
-        KXActionCanvasLabel *key = nullptr;
-        QTRY_VERIFY((key = Assembled::keyAt(view, 0, 0)) && !key->record().getThisActionUUID().isEmpty());
-        Assembled::selectKey(key);
-        KXPropertyInspectorWidget *inspector = window->propertyInspector();
-        QTRY_COMPARE(inspector->editedCell(), key);
-        auto *well = inspector->iconWellHolder()->findChild<KXActionPropertyInspectorLabel *>();
-        QVERIFY(well && well->isVisible());
+        KXActionPropertyInspectorLabel *well = wellOfFirstKey(window, QStringLiteral("LOOKS001"));
+        QVERIFY(well);
 
         // The badge's face, clear of its gear and of its rounded corner.
         QPushButton *badge = well->gearButton();

@@ -105,8 +105,22 @@ private slots:
         QCOMPARE(free.at(1)->record().getThisActionUUID(), copied.at(1));
     }
 
+    // Delete asks about each chosen key in turn, naming it: by the title it shows, else by its
+    // action's name as the editor's header shows it.
     void controlChosenKeysAreDeletedTogether()
     {
+        KXPropertyInspectorWidget *inspector = (*window)->propertyInspector();
+        QStringList names;
+        for (int column : {0, 1}) {
+            KXActionCanvasLabel *key = Assembled::keyAt(view, column, 0);
+            QVERIFY(key);
+            Assembled::selectKey(key);
+            QTRY_COMPARE(inspector->editedCell(), key);
+            const QString title =
+                key->record().getShowTitleState(-1) ? key->record().getTitle(-1).simplified() : QString();
+            names << (title.isEmpty() ? inspector->nameLabel()->text() : title);
+            QVERIFY(!names.last().isEmpty());
+        }
         const QList<KXActionCanvasLabel *> chosen = chooseTwoKeys();
         QCOMPARE(chosen.size(), 2);
         UiPrompts::Script script;
@@ -115,6 +129,11 @@ private slots:
         QTRY_VERIFY(chosen.at(0)->record().getThisActionUUID().isEmpty());
         QTRY_VERIFY(chosen.at(1)->record().getThisActionUUID().isEmpty());
         QCOMPARE(script.asked().size(), 2);
+        for (int i : {0, 1}) {
+            const QString asked = script.asked().at(i).text;
+            QVERIFY2(asked.contains(QStringLiteral("“%1”").arg(names.at(i))),
+                     qPrintable(asked + " / " + names.join(", ")));
+        }
     }
 
     void aKeyGivenAnActionIsTheOnlyChosenKey()

@@ -11,6 +11,7 @@
 #include "update/updater.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -108,11 +109,23 @@ private slots:
         QVERIFY(dialog->isVisible());
         dialog->close();
 
+        // The report's box is named after the report, and its file after the time it is written.
         UiPrompts::Script script;
         script.then(UiPrompts::Answer::press(QMessageBox::Ok));
+        const QString before = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch())
+                                   .toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
         entry(icon, "ConnectionReportMenu")->trigger();
+        const QString after = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
         QCOMPARE(script.asked().size(), 1);
-        QCOMPARE(script.asked().first().title, text("ConnectionReportMenu"));
+        const UiPrompts::Request told = script.asked().first();
+        QCOMPARE(told.kind, UiPrompts::Kind::Information);
+        QCOMPARE(told.title, text("ConnectionReport"));
+        QVERIFY2(!told.title.endsWith(QChar(0x2026)) && !told.title.endsWith(QLatin1String("...")),
+                 qPrintable(told.title));
+        const QRegularExpressionMatch named =
+            QRegularExpression(QStringLiteral("InspectionReport-([0-9-]+)\\.txt")).match(told.text);
+        QVERIFY2(named.hasMatch(), qPrintable(told.text));
+        QVERIFY2(named.captured(1) >= before && named.captured(1) <= after, qPrintable(told.text));
     }
 
     // The AI tool server's port is a setting the dialog shows; a port another program holds is

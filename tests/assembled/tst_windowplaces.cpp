@@ -6,6 +6,8 @@
 #include "background/kxriqualbackgroundstyle.h"
 #include "images/kxiconlibrary.h"
 #include "kxservicestandin.h"
+#include "profileui/kxdeviceprofilemanagewidget.h"
+#include "profileui/kxprofileeditor.h"
 
 #include "common/serviceaddress.h"
 #include "common/utilities_paths.h"
@@ -18,16 +20,22 @@
 #include "inspector/forms/kxstreamingactions.h"
 #include "streaming/obspropertyinspector.h"
 
+#include <QDialog>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 
 #include <memory>
 
 // The windows that open over the main window stand centred on the window that opened them (as
-// far as the screen lets them), not in the screen's corner; the OBS connection window opens by
-// itself only once, and the form then says why nothing is connected.
+// far as the screen lets them), not in the screen's corner, and so do the questions asked over
+// a window; the libraries, the settings and the background editor close on Escape as a dialog
+// does. The OBS connection window opens by itself only once, and the form then says why nothing
+// is connected.
 
 namespace {
 
@@ -50,6 +58,16 @@ bool standsCentred(const QWidget *window, const QWidget *opener)
     const QPoint offset = window->frameGeometry().topLeft() - centredPlace(window, opener);
     // A window manager's frame, added once the window shows, may move it by a few pixels.
     return qAbs(offset.x()) <= 8 && qAbs(offset.y()) <= 8;
+}
+
+// Escape pressed where the window has the keyboard, once it is the active window.
+bool closesOnEscape(QWidget *window)
+{
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return false;
+    QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Escape);
+    return KXTest::waitFor([window] { return !window->isVisible(); });
 }
 
 template <typename Window>
@@ -124,6 +142,8 @@ private slots:
         Assembled::Window window;
         KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Bajem90E"), serial);
         QVERIFY(view);
+        // The first start's question is answered first: the library is to have the keyboard.
+        Assembled::dismissUsageQuestion();
         placeMainWindow(window);
         KXActionCanvasLabel *cell = nullptr;
         for (KXActionCanvasLabel *candidate : view->getGridCells()) {
@@ -138,7 +158,7 @@ private slots:
         KXBackgroundLibrary *library = nullptr;
         QTRY_VERIFY((library = shownTopLevel<KXBackgroundLibrary>()));
         QVERIFY2(standsCentred(library, window.get()), qPrintable(QStringLiteral("at %1,%2").arg(library->x()).arg(library->y())));
-        library->close();
+        QVERIFY(closesOnEscape(library));
     }
 
     // The windows opened from the main window by the user's roads: the top bar's buttons, the
@@ -147,19 +167,27 @@ private slots:
     void windowsOfTheMainWindowOpenCentred_data()
     {
         QTest::addColumn<QString>("road");
-        for (const char *road : {"settings", "icon library", "app updates", "background editor", "connection wizard",
-                                 "firmware update"})
-            QTest::newRow(road) << QString::fromLatin1(road);
+        QTest::addColumn<bool>("escapeCloses");
+        QTest::newRow("settings") << QStringLiteral("settings") << true;
+        QTest::newRow("scene panel's edit button") << QStringLiteral("scene edit") << true;
+        QTest::newRow("icon library") << QStringLiteral("icon library") << true;
+        QTest::newRow("app updates") << QStringLiteral("app updates") << false;
+        QTest::newRow("background editor") << QStringLiteral("background editor") << true;
+        QTest::newRow("connection wizard") << QStringLiteral("connection wizard") << false;
+        QTest::newRow("firmware update") << QStringLiteral("firmware update") << false;
     }
 
     void windowsOfTheMainWindowOpenCentred()
     {
         QFETCH(QString, road);
+        QFETCH(bool, escapeCloses);
         const QString serial = QStringLiteral("PLACE003");
         const auto pads = Assembled::addKeypads(QStringLiteral("Bajem90E:") + serial);
         if (road == QLatin1String("connection wizard"))
             pads.first()->setOpenFails(true);
         Assembled::Window window;
+        if (escapeCloses)
+            Assembled::dismissUsageQuestion();
         placeMainWindow(window);
         std::unique_ptr<KXServiceStandIn> firmwareService;
         auto translated = [](const char *key) {
@@ -168,6 +196,13 @@ private slots:
         QWidget *opened = nullptr;
         if (road == QLatin1String("settings")) {
             opened = SettingsDialog::open(window);
+        } else if (road == QLatin1String("scene edit")) {
+            auto *edit = window->profilePanel()->findChild<QPushButton *>(QStringLiteral("editProfileButton"));
+            QVERIFY(edit);
+            QTRY_VERIFY(edit->isVisible());
+            QTest::mouseClick(edit, Qt::LeftButton);
+            opened = KXSetting::GetInstance();
+            QTRY_VERIFY(opened && opened->isVisible());
         } else if (road == QLatin1String("icon library")) {
             auto *opener = window->findChild<QPushButton *>(QStringLiteral("iconLibraryOpener"));
             QVERIFY(opener && opener->isVisible());
@@ -209,26 +244,90 @@ private slots:
             QVERIFY(Assembled::control({{"cmd", "replug"}, {"serial", serial}}));
             QTRY_VERIFY_WITH_TIMEOUT((opened = shownTopLevel<UpdaterFirmware>()), 20000);
         } else {
-            QPushButton *help = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT(
-                [&] {
-                    for (QPushButton *button : window->findChildren<QPushButton *>()) {
-                        if (button->text() == translated("noUseDevice") && button->isVisible())
-                            help = button;
-                    }
-                    return help != nullptr;
-                }(),
-                10000);
+            QPushButton *help = Assembled::connectionHelp(window);
+            QVERIFY(help);
             QTest::mouseClick(help, Qt::LeftButton);
             QTRY_VERIFY(KXConnectHelpTipsWidget::instance()->isVisible());
             opened = KXConnectHelpTipsWidget::instance();
         }
         QVERIFY(opened && opened->isVisible());
         QVERIFY2(standsCentred(opened, window.get()), qPrintable(QStringLiteral("at %1,%2").arg(opened->x()).arg(opened->y())));
-        if (road == QLatin1String("connection wizard"))
+        if (escapeCloses)
+            QVERIFY(closesOnEscape(opened));
+        else if (road == QLatin1String("connection wizard"))
             KXConnectHelpTipsWidget::release();
         else
             opened->close();
+    }
+
+    // A question asked over a window stands centred on it, whatever box asks it: deleting a
+    // key's action asks over the main window, removing a scene over the settings.
+    void questionsOpenCentredOnTheirWindow_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("delete a key's action") << QStringLiteral("delete");
+        QTest::newRow("remove a scene") << QStringLiteral("remove scene");
+    }
+
+    void questionsOpenCentredOnTheirWindow()
+    {
+        QFETCH(QString, road);
+        const QString serial = QStringLiteral("PLACE004");
+        Assembled::addKeypads(QStringLiteral("Xamon49E:") + serial);
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Xamon49E"), serial);
+        QVERIFY(view);
+        Assembled::dismissUsageQuestion();
+        placeMainWindow(window);
+        QWidget *over = window.get();
+        std::function<void()> ask;
+        if (road == QLatin1String("delete")) {
+            KXActionCanvasLabel *key = nullptr;
+            QTRY_VERIFY((key = Assembled::keyAt(view, 0, 0)) && !key->record().getThisActionUUID().isEmpty());
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            Assembled::selectKey(key);
+            ask = [&window] { QTest::keyClick(window.get(), Qt::Key_Delete); };
+        } else {
+            KXSetting *dialog = SettingsDialog::open(window);
+            QVERIFY(dialog && SettingsDialog::showTab(dialog, QStringLiteral("Scene")));
+            dialog->move(120, 90);
+            QTRY_COMPARE(dialog->pos(), QPoint(120, 90));
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            auto *scenes = dialog->profileEditor()->findChild<QListWidget *>(QStringLiteral("profileListWidget"));
+            QVERIFY(scenes && scenes->count() > 1);
+            const QRect last = scenes->visualItemRect(scenes->item(scenes->count() - 1));
+            QTest::mouseClick(scenes->viewport(), Qt::LeftButton, Qt::NoModifier, last.center());
+            auto *remove = dialog->profileEditor()->findChild<QPushButton *>(QStringLiteral("removeButton"));
+            QVERIFY(remove);
+            QTRY_VERIFY(remove->isEnabled());
+            over = dialog;
+            ask = [remove] { QTest::mouseClick(remove, Qt::LeftButton); };
+        }
+        // The question waits for its answer in a loop of its own: it is looked at from a timer,
+        // then dismissed.
+        QString where;
+        bool centred = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            for (QWidget *shown : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QDialog *>(shown);
+                if (!box || !box->isVisible() || !KXTest::waitForExposed(box))
+                    continue;
+                poll.stop();
+                centred = standsCentred(box, over);
+                where = QStringLiteral("%1 at %2,%3 over %4,%5 %6 x %7")
+                            .arg(QString::fromLatin1(box->metaObject()->className()))
+                            .arg(box->x()).arg(box->y()).arg(over->x()).arg(over->y())
+                            .arg(over->width()).arg(over->height());
+                box->reject();
+                return;
+            }
+        });
+        poll.start(50);
+        ask();
+        QTRY_VERIFY(!where.isEmpty());
+        QVERIFY2(centred, qPrintable(where));
     }
 
     void theDebugWindowOpensCentredOnTheSettings()

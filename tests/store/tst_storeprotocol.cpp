@@ -2,9 +2,11 @@
 #include "kxtestenv.h"
 #include "kxtestzip.h"
 
+#include "common/languageutilities.h"
 #include "common/uiprompts.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
+#include "edition/kxcoreconfiguration.h"
 #include "store/kxstore.h"
 #include "store/kxstorecachehandler.h"
 
@@ -215,6 +217,40 @@ private slots:
         QCOMPARE(answer.value("kexoraStoreModule").toString(), QString("m"));
         QVERIFY(m_store->pendingDownloads().isEmpty());
         QVERIFY(QFileInfo::exists(Utilities::getKexoraAudioPath() + "/song"));
+    }
+
+    // Every install the page asks for is asked about in the same words, naming the kind and the
+    // item, in either language with real texts.
+    void installQuestionsReadAlike_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("en plugin") << "en" << "requestInstallPlugin" << "Install the plugin “Weather Keys”?";
+        QTest::newRow("en icon pack") << "en" << "requestInstallIconPack" << "Install the icon pack “Weather Keys”?";
+        QTest::newRow("en scene") << "en" << "requestInstallScenes" << "Install the scene “Weather Keys”?";
+        QTest::newRow("zh_CN plugin") << "zh_CN" << "requestInstallPlugin" << "确定要安装插件“Weather Keys”吗？";
+        QTest::newRow("zh_CN icon pack") << "zh_CN" << "requestInstallIconPack" << "确定要安装图标包“Weather Keys”吗？";
+        QTest::newRow("zh_CN scene") << "zh_CN" << "requestInstallScenes" << "确定要安装场景“Weather Keys”吗？";
+    }
+
+    void installQuestionsReadAlike()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, event);
+        QFETCH(QString, question);
+        LanguageUtilities *languages = LanguageUtilities::instance();
+        const QString before = languages->currentLanguage();
+        languages->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+        languages->setLanguageString(language);
+        UiPrompts::Script script;
+        script.then(UiPrompts::Answer::press(QMessageBox::Cancel));
+        m_page->send("m", event, {{"url", "http://127.0.0.1:1/files/w.kxPlugin.zip"}, {"title", "Weather Keys"}});
+        m_page->next(event == "requestInstallIconPack" ? "cancelInstallIconPack" : "cancelInstallPlugin");
+        languages->setLanguageString(before);
+        QCOMPARE(script.asked().size(), 1);
+        QCOMPARE(script.asked().first().kind, UiPrompts::Kind::Question);
+        QCOMPARE(script.asked().first().text, question);
     }
 
     void uninstallOfAPluginTheCacheDoesNotList()

@@ -11,6 +11,9 @@
 #include "update/kxconnecthelptipswidget.h"
 
 #include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 #include <QPushButton>
 #include <QSettings>
@@ -30,6 +33,13 @@ class TestConnectHelp : public QObject
         return opened;
     }
 
+    // Every step opens with its heading, as the first does.
+    static bool headed(KXConnectHelpTipsWidget *wizard)
+    {
+        return wizard->pageText().startsWith("<span style=\"font-weight: bold;\">")
+               && wizard->pageText().indexOf("</span><br><br>") > 0;
+    }
+
     QStringList visibleButtons(KXConnectHelpTipsWidget *wizard)
     {
         QStringList out;
@@ -46,7 +56,6 @@ private slots:
     {
         LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
         LanguageUtilities::instance()->setLanguageString("en");
-        KXConnectHelpTipsWidget::setRunStamp("2026-12-18-06-30-00");
         PlatformLauncher::setUrlOpenerForTesting([this](const QUrl &url) {
             QMutexLocker locker(&lock);
             opened << url.toString();
@@ -66,6 +75,7 @@ private slots:
         wizard->showWidget();
         QVERIFY(wizard->pageText().contains("You seem to have run into a problem</span><br>"));
         QCOMPARE(visibleButtons(wizard), (QStringList{"Cancel", "Enter"}));
+        QVERIFY(headed(wizard));
 
         wizard->button("Enter")->click();
         QCOMPARE(wizard->pageCounter(), 2);
@@ -81,14 +91,24 @@ private slots:
         wizard->button("ProblemUnresolved")->click();
         QCOMPARE(wizard->pageCounter(), 6);
         QCOMPARE(visibleButtons(wizard), (QStringList{"DetectionDevice", "CancelDetection"}));
+        QVERIFY2(headed(wizard), qPrintable(wizard->pageText()));
 
+        // The report is named by the time it is written.
+        const QDateTime before = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
         wizard->button("DetectionDevice")->click();
+        const QDateTime after = QDateTime::currentDateTime();
         QCOMPARE(wizard->pageCounter(), 7);
         QCOMPARE(visibleButtons(wizard), (QStringList{"Finish", "openFolder"}));
+        QVERIFY2(headed(wizard), qPrintable(wizard->pageText()));
         // The last step names only buttons it shows.
         QVERIFY2(!wizard->pageText().contains("Technical Support"), qPrintable(wizard->pageText()));
         QVERIFY2(wizard->pageText().contains("\"Open Folder\""), qPrintable(wizard->pageText()));
-        const QString report = QString::fromUtf8(KXTest::readFile(InspectionReport::reportPath("2026-12-18-06-30-00")));
+        const QFileInfoList written = QFileInfo(InspectionReport::reportPath(after)).dir().entryInfoList(QDir::Files);
+        QCOMPARE(written.size(), 1);
+        const QDateTime named = QDateTime::fromString(written.first().completeBaseName().section('-', 1),
+                                                      "yyyy-MM-dd-hh-mm-ss");
+        QVERIFY2(named >= before && named <= after, qPrintable(written.first().fileName()));
+        const QString report = QString::fromUtf8(KXTest::readFile(written.first().filePath()));
         QCOMPARE(report.count("Connect to devices..."), 1);
         QVERIFY(report.contains(InspectionReport::headerLine()));
 

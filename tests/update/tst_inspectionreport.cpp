@@ -2,7 +2,9 @@
 
 #include "update/inspectionreport.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -50,16 +52,50 @@ private slots:
         InspectionReport::Roots nowhere;
         nowhere.sysClassHidraw = nowhere.dev = "/nonexistent";
         nowhere.udevRuleFolders = {};
-        QVERIFY(InspectionReport::writeReport("2026-12-18-06-00-00", [&] { return devices; }, nowhere));
-        QVERIFY(InspectionReport::writeReport("2026-12-18-06-00-00", [] { return QList<QJsonObject>(); }, nowhere));
-        const QStringList lines = QString::fromUtf8(KXTest::readFile(InspectionReport::reportPath("2026-12-18-06-00-00")))
-                                      .split('\n');
+        const QDateTime written(QDate(2026, 12, 18), QTime(6, 0, 0));
+        const InspectionReport::Written first =
+            InspectionReport::writeReport([&] { return devices; }, nowhere, written);
+        QVERIFY(first.ok);
+        QVERIFY2(first.path.endsWith("/InspectionReport/InspectionReport-2026-12-18-06-00-00.txt"),
+                 qPrintable(first.path));
+        // Written within the same second: one file.
+        const InspectionReport::Written again = InspectionReport::writeReport(
+            [] { return QList<QJsonObject>(); }, nowhere, written.addMSecs(900));
+        QCOMPARE(again.path, first.path);
+        const QStringList lines = QString::fromUtf8(KXTest::readFile(first.path)).split('\n');
         QCOMPARE(lines.filter("Connect to devices...").size(), 2);
         QCOMPARE(lines.filter(QRegularExpression("^Devices number:\\d+$")), (QStringList{"Devices number:1", "Devices number:0"}));
         QCOMPARE(lines.filter(QRegularExpression("^Elapsed time:\\d+ms$")).size(), 2);
         QCOMPARE(lines.filter(InspectionReport::headerLine()).size(), 2);
         QVERIFY(lines.contains(InspectionReport::recordLine(0, devices.first())));
         QVERIFY(lines.contains("USB id 0300:1010:"));
+
+        // A later report is a file of its own, named by its own time.
+        const InspectionReport::Written later = InspectionReport::writeReport(
+            [] { return QList<QJsonObject>(); }, nowhere, written.addSecs(75));
+        QVERIFY2(later.ok && later.path.endsWith("InspectionReport-2026-12-18-06-01-15.txt"), qPrintable(later.path));
+        QCOMPARE(QString::fromUtf8(KXTest::readFile(later.path)).count("Connect to devices..."), 1);
+    }
+
+    // A report that cannot be written says so, and where.
+    void aReportThatCannotBeWrittenSaysSo()
+    {
+        const InspectionReport::Written good{QStringLiteral("/some/where.txt"), true};
+        QVERIFY(InspectionReport::outcomeText(good).contains("/some/where.txt"));
+        // The folder is taken by a file: nothing can be written into it.
+        const QString folder = QFileInfo(InspectionReport::reportPath(QDateTime::currentDateTime())).path();
+        QDir().mkpath(QFileInfo(folder).path());
+        KXTest::writeFile(folder, "not a folder");
+        InspectionReport::Roots nowhere;
+        nowhere.sysClassHidraw = nowhere.dev = "/nonexistent";
+        nowhere.udevRuleFolders = {};
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The connection report could not be written to"));
+        const InspectionReport::Written failed =
+            InspectionReport::writeReport([] { return QList<QJsonObject>(); }, nowhere);
+        QVERIFY(!failed.ok);
+        QVERIFY(failed.path.startsWith(folder));
+        QVERIFY(InspectionReport::outcomeText(failed).contains(failed.path));
+        QVERIFY(InspectionReport::outcomeText(failed) != InspectionReport::outcomeText({failed.path, true}));
     }
 
     void linuxAccessFacts()
