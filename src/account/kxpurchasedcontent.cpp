@@ -403,7 +403,7 @@ void KXPurchasedContent::onCompleted(const QString &productId, const QString &te
     if (isScenePackage(fileName)) {
         if (!moveReplacing(temporaryPath, finalName))
             return refuse(running, productId, QStringLiteral("could not place ") + fileName);
-        KXServices::get<PurchasedContentLibraries>().importScene(finalName);
+        KXServices::get<PurchasedContentLibraries>().importScene(finalName, running.name);
         emit installed(productId, finalName);
         return;
     }

@@ -8,8 +8,9 @@ class PurchasedContentLibraries
 {
 public:
     virtual ~PurchasedContentLibraries() = default;
-    // Takes a scene package in; the library owns the file from then on.
-    virtual void importScene(const QString &packagePath) = 0;
+    // Takes a scene package in (the product `name`); the library owns the file from then on, and
+    // tells the user which scene it became.
+    virtual void importScene(const QString &packagePath, const QString &name) = 0;
     // Stops the plugin running from parentFolder/folderName before that folder is replaced.
     virtual void stopPlugin(const QString &folderName, const QString &parentFolder) = 0;
     // Forgets the store's cached record of a plugin.

@@ -758,10 +758,10 @@ public slots:
     void onUninstallUpdateKexoraStoreDownloadedData(const QString &module, const QString &fileName);
     void uninstallIconPack(const QString &iconName, const QString &iconPath);
     void uninstallScenes(const QString &scenesName, const QString &scenesPath);
-private:
-    // A scene from the store is told by the scene it became and its keypad (`became`), since its
-    // name may be neither the store item's nor the package's own.
+    // A scene from the store or the account is told by the scene it became and its keypad
+    // (`became`), since its name may be neither the store item's nor the package's own.
     void tellSceneInstalled(const QString &title, const QString &became);
+private:
     class KXStore *m_kxStore = nullptr;
     class KXToolbarWidget *kxToolbarWidget = nullptr;
     class KXToolbarRightWidget *kxToolbarRightWidget = nullptr;

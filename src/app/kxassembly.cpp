@@ -59,6 +59,7 @@
 #include "profileui/kxpages.h"
 #include "settings/kxsetting.h"
 #include "settings/pluginpackageinstaller.h"
+#include "store/kxstore.h"
 #include "store/kxstorecachehandler.h"
 #include "streaming/obspropertyinspector.h"
 #include "upload/bootlogostages.h"
@@ -480,14 +481,34 @@ public:
 
 // Content the account installed reaches its libraries: a scene the profile store, a plugin's
 // replacement stops the running plugin first, and the store forgets its record of a plugin.
-class ContentLibraries final : public PurchasedContentLibraries
+class ContentLibraries final : public FollowsWindow, public PurchasedContentLibraries
 {
 public:
-    void importScene(const QString &packagePath) override
+    void importScene(const QString &packagePath, const QString &name) override
     {
+        KXProfileManager *profiles = KXProfileManager::instance();
+        const QString package = QFileInfo(packagePath).absoluteFilePath();
+        // The scene's name may be neither the product's nor the package's: the window says which
+        // scene it became, as for a scene from the store page. One watcher per import.
+        auto *watcher = new QObject(profiles);
+        QObject::connect(profiles, &KXProfileManager::sigImportProfileFinished, watcher,
+                         [this, watcher, package, name](const QString &imported, const QString &folder) {
+                             if (imported != package)
+                                 return;
+                             watcher->deleteLater();
+                             if (m_window)
+                                 m_window->tellSceneInstalled(name, KXStore::sceneBecameText(folder));
+                         });
+        QObject::connect(profiles, &KXProfileManager::sigImportProfileFailed, watcher,
+                         [watcher, package](const QString &imported, const QString &) {
+                             if (imported == package)
+                                 watcher->deleteLater();
+                         });
         // The store copies the package and removes it once it is a profile.
-        if (!KXProfileManager::instance()->importProfile(packagePath, true))
+        if (!profiles->importProfile(packagePath, true)) {
+            delete watcher;
             QFile::remove(packagePath);
+        }
     }
     void stopPlugin(const QString &folderName, const QString &parentFolder) override
     {
@@ -919,6 +940,7 @@ void provideWindowServices(Kexora *window)
     bootLogoStages.follow(window);
     KXServices::provide<BootLogoStages>(&bootLogoStages);
     static ContentLibraries contentLibraries;
+    contentLibraries.follow(window);
     KXServices::provide<PurchasedContentLibraries>(&contentLibraries);
     static CurrentSkinImages skinImages;
     KXServices::provide<KeyboardSkinImages>(&skinImages);

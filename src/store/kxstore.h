@@ -50,6 +50,9 @@ public:
     // A name the page's address may give an installed item: not empty, not "." or "..", no
     // folder separators.
     static bool isSafeItemName(const QString &name);
+    // What a scene package became once imported, said to the user: the scene's name in `folder`
+    // (made unique, so neither the item's nor the package's own) and its keypad.
+    static QString sceneBecameText(const QString &folder);
 
     void startDownload(KXStoreDownloadItem item);
     void downloadFinished(const QString &module, const QString &title, const QString &url, const QString &filePath,

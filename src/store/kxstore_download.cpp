@@ -175,6 +175,16 @@ void KXStore::downloadFinished(const QString &module, const QString &title, cons
     tellPageInstalled(module, title);
 }
 
+QString KXStore::sceneBecameText(const QString &folder)
+{
+    const QJsonObject manifest = Utilities::getManifestJsonData(folder);
+    return LanguageUtilities::instance()
+        ->getTranslation(QStringLiteral("StoreSceneInstalledAs"), QStringLiteral("它是%2上的场景“%1”。"))
+        .arg(manifest.value(QLatin1String("Name")).toString(),
+             KXCoreConfiguration::getDeviceNameToTell(manifest.value(QLatin1String("DeviceUUID")).toString(),
+                                                      manifest.value(QLatin1String("DeviceSerialNumber")).toString()));
+}
+
 void KXStore::importScene(const QString &module, const QString &title, const QString &url, const QString &filePath,
                           const QString &savePath)
 {
@@ -199,14 +209,7 @@ void KXStore::importScene(const QString &module, const QString &title, const QSt
                                                           QStringLiteral("uninstall"));
                 KXStoreCacheHandler::updateStoreCacheData(scenes, title, fileName, folder, url,
                                                           QStringLiteral("install"));
-                const QJsonObject manifest = Utilities::getManifestJsonData(folder);
-                const QString became =
-                    LanguageUtilities::instance()
-                        ->getTranslation(QStringLiteral("StoreSceneInstalledAs"), QStringLiteral("它是%2上的场景“%1”。"))
-                        .arg(manifest.value(QLatin1String("Name")).toString(),
-                             KXCoreConfiguration::getDeviceNameToTell(
-                                 manifest.value(QLatin1String("DeviceUUID")).toString(),
-                                 manifest.value(QLatin1String("DeviceSerialNumber")).toString()));
+                const QString became = sceneBecameText(folder);
                 qInfo().noquote() << "The store's" << title << "became the scene in" << folder;
                 tellPageInstalled(module, title, became);
                 emit sigSceneInstalled(title, became);

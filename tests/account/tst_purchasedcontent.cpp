@@ -96,7 +96,7 @@ private:
     // What reached the libraries, in order.
     QStringList m_hookCalls;
 
-    void importScene(const QString &path) override
+    void importScene(const QString &path, const QString &) override
     {
         m_hookCalls << "scene " + QFileInfo(path).fileName() + " " + KXTest::readFile(path);
     }

@@ -7,8 +7,11 @@
 #include "account/kxdownloaditem.h"
 #include "account/kxdownloadprogresswidget.h"
 #include "app/kxapplication.h"
+#include "app/kxpropertyanimationtips.h"
 #include "app/kxtoolbarwidget.h"
+#include "edition/kxcoreconfiguration.h"
 
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QSettings>
 
@@ -70,6 +73,41 @@ private slots:
 
         QTRY_VERIFY(QFileInfo::exists(installed));
         QCOMPARE(button->maximum(), button->value());
+    }
+
+    // A scene bought through the account is told by the scene it became: the keypad has one of
+    // the package's name already, so the new one takes a copy name.
+    void aBoughtSceneIsToldByTheSceneItBecame()
+    {
+        KXServiceStandIn service;
+        QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
+            .setValue(QStringLiteral("AccountService/BaseUrl"), service.baseUrl());
+        const QString archive = KXTest::homeDir() + QStringLiteral("/scene.zip");
+        const QJsonObject manifest{{QStringLiteral("Actions"), QJsonObject()},
+                                   {QStringLiteral("DeviceUUID"), QStringLiteral("Xamon49E")},
+                                   {QStringLiteral("Name"), QStringLiteral("Gaming")},
+                                   {QStringLiteral("Version"), QStringLiteral("1.0")}};
+        QVERIFY(KXTest::makeZip(archive, {{QStringLiteral("manifest.json"), QJsonDocument(manifest).toJson()}}));
+        KXServiceStandIn::File file;
+        file.content = KXTest::readFile(archive);
+        const QString path = QStringLiteral("/files/Gaming.KXProfile");
+        service.serveFile(path, file);
+        service.addProduct({{QStringLiteral("id"), QStringLiteral("10")},
+                            {QStringLiteral("name"), QStringLiteral("Gaming Scene")},
+                            {QStringLiteral("version"), QStringLiteral("1.0")},
+                            {QStringLiteral("download"), service.url(path)}});
+        AssembledPlugins::installProfile(QStringLiteral("Xamon49E"), QStringLiteral("BUY00001"), QJsonObject(),
+                                         {{QStringLiteral("Name"), QStringLiteral("Gaming")}});
+        Assembled::addKeypads(QStringLiteral("Xamon49E:BUY00001"));
+
+        Assembled::Window window;
+        window->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest(
+            {QStringLiteral("Kexora"), QStringLiteral("kexora://x?event=getKexoraScene&token=tk&productID=10")})));
+        const QString keypad = KXCoreConfiguration::getDeviceNameToTell(QStringLiteral("Xamon49E"),
+                                                                        QStringLiteral("BUY00001"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->animationTips()->secondTextLabel().text(),
+                                  QStringLiteral("It is the scene “Gaming (copy)” of %1.").arg(keypad), 30000);
+        QCOMPARE(window->animationTips()->firstTextLabel().text(), QStringLiteral("“Gaming Scene” is installed"));
     }
 };
 
