@@ -285,7 +285,8 @@ void AudioCaptureEngine::notifySpectrumData(const AudioSpectrumInfo &info)
     }
     // Posted to the context's thread; a context that is gone by then drops the result.
     const std::function<void(const AudioSpectrumInfo &)> handler = audioSpectrumHandler;
-    QMetaObject::invokeMethod(deliveryContext.data(), [handler, info] { handler(info); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        deliveryContext.data(), [handler, info] { handler(info); }, Qt::QueuedConnection);
 }
 
 // ---- Bridge ---------------------------------------------------------------------------------------

@@ -32,7 +32,7 @@ QImage grabX11(Display *display, const QRect &region)
     const int dx = inside.x() - region.x();
     const int dy = inside.y() - region.y();
     const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xff0000 && image->green_mask == 0xff00
-        && image->blue_mask == 0xff;
+                        && image->blue_mask == 0xff;
     for (int y = 0; y < inside.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y + dy)) + dx;
         if (direct) {

@@ -37,7 +37,8 @@ signals:
     void answered(const QString &document, int number, bool success, const QString &response, int error);
 
 private:
-    struct Waiting {
+    struct Waiting
+    {
         QString document;
         int number = 0;
     };

@@ -129,13 +129,9 @@ bool QCefView::onNewPopup(qint64, const QString &, QString &, int, const QRect &
     return false;
 }
 
-void QCefView::onNewDownloadItem(const QSharedPointer<QCefDownloadItem> &, const QString &)
-{
-}
+void QCefView::onNewDownloadItem(const QSharedPointer<QCefDownloadItem> &, const QString &) {}
 
-void QCefView::onUpdateDownloadItem(const QSharedPointer<QCefDownloadItem> &)
-{
-}
+void QCefView::onUpdateDownloadItem(const QSharedPointer<QCefDownloadItem> &) {}
 
 void QCefView::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
@@ -152,12 +148,9 @@ void QCefView::onLoadingChanged(const QWebEngineLoadingInfo &info)
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
         emit loadingStateChanged(m_browserId, false, back, forward);
-        emit loadError(m_browserId, MainFrameID, true, info.errorCode(), info.errorString(),
-                       info.url().toString());
+        emit loadError(m_browserId, MainFrameID, true, info.errorCode(), info.errorString(), info.url().toString());
         break;
-    case QWebEngineLoadingInfo::LoadStoppedStatus:
-        emit loadingStateChanged(m_browserId, false, back, forward);
-        break;
+    case QWebEngineLoadingInfo::LoadStoppedStatus: emit loadingStateChanged(m_browserId, false, back, forward); break;
     }
 }
 

@@ -50,12 +50,11 @@ public:
 
     // ---- Hooks -------------------------------------------------------------------------------
     // A page opens a new window: the view that hosts it, or null for none.
-    virtual QCefView *onNewBrowser(qint64 sourceFrameId, const QString &url, const QString &name,
-                                   int disposition, const QRect &rect, QCefSetting &settings);
+    virtual QCefView *onNewBrowser(qint64 sourceFrameId, const QString &url, const QString &name, int disposition,
+                                   const QRect &rect, QCefSetting &settings);
     // Asked first for every new window; true cancels it. The frame name may be filled in.
-    virtual bool onNewPopup(qint64 sourceFrameId, const QString &targetUrl, QString &targetFrameName,
-                            int disposition, const QRect &rect, QCefSetting &settings,
-                            bool &disableJavascriptAccess);
+    virtual bool onNewPopup(qint64 sourceFrameId, const QString &targetUrl, QString &targetFrameName, int disposition,
+                            const QRect &rect, QCefSetting &settings, bool &disableJavascriptAccess);
     // A page starts a download; it is dropped unless the hook starts the item.
     virtual void onNewDownloadItem(const QSharedPointer<QCefDownloadItem> &item, const QString &suggestedName);
     // Progress and end of a started download.

@@ -139,8 +139,8 @@ void QtCefViewWidget::resizeEvent(QResizeEvent *event)
     QCefView::resizeEvent(event);
 }
 
-QCefView *QtCefViewWidget::onNewBrowser(qint64 sourceFrameId, const QString &url, const QString &name,
-                                        int disposition, const QRect &rect, QCefSetting &settings)
+QCefView *QtCefViewWidget::onNewBrowser(qint64 sourceFrameId, const QString &url, const QString &name, int disposition,
+                                        const QRect &rect, QCefSetting &settings)
 {
     Q_UNUSED(sourceFrameId)
     Q_UNUSED(disposition)

@@ -174,7 +174,8 @@ void QBreakpadHandler::setDumpPath(const QString &path)
     stack.ss_size = sizeof(alternateStack);
     ::sigaltstack(&stack, nullptr);
 
-    struct sigaction action {};
+    struct sigaction action
+    {};
     action.sa_sigaction = crashHandler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
@@ -232,7 +233,8 @@ int QBreakpadHandler::reportPendingDumps(const QString &folder)
 QStringList QBreakpadHandler::pendingDumps(const QString &folder)
 {
     QDir dir(folder);
-    const QFileInfoList markers = dir.entryInfoList({QLatin1Char('*') + markerSuffix()}, QDir::Files, QDir::Time | QDir::Reversed);
+    const QFileInfoList markers = dir.entryInfoList({QLatin1Char('*') + markerSuffix()}, QDir::Files,
+                                                    QDir::Time | QDir::Reversed);
     QStringList paths;
     for (const QFileInfo &marker : markers)
         paths.append(marker.absolutePath() + QLatin1Char('/') + marker.completeBaseName());

@@ -40,11 +40,12 @@ public:
     int reportPendingDumps(const QString &folder = QString());
 
     // ---- Reading reports, without installing anything ---------------------------------------
-    struct Report {
+    struct Report
+    {
         bool valid = false;
         int signal = 0;
-        qint64 time = 0;         // seconds since the Unix epoch
-        QString run;             // the run description
+        qint64 time = 0; // seconds since the Unix epoch
+        QString run;     // the run description
         QString backtrace;
     };
     // Marked reports of a folder, as paths without extension, oldest first.

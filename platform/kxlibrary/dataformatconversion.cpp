@@ -33,7 +33,8 @@ QByteArray DataFormatConversion::QImageToQByteArray(const QImage &image, const Q
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!picture.save(&buffer, format.constData(), quality)) {
-        qCritical().noquote() << "QImageToQByteArray" << "Can't convert QImage to" << QString::fromLatin1(format);
+        qCritical().noquote() << "QImageToQByteArray"
+                              << "Can't convert QImage to" << QString::fromLatin1(format);
         // A partly written file is of no use to anyone: callers treat empty bytes as failure.
         return QByteArray();
     }
@@ -126,18 +127,14 @@ void appendPngBytes(png_structp png, png_bytep data, png_size_t length)
     static_cast<QByteArray *>(png_get_io_ptr(png))->append(reinterpret_cast<const char *>(data), qsizetype(length));
 }
 
-void flushPngBytes(png_structp)
-{
-}
+void flushPngBytes(png_structp) {}
 
 void stopPng(png_structp png, png_const_charp)
 {
     png_longjmp(png, 1);
 }
 
-void ignorePngWarning(png_structp, png_const_charp)
-{
-}
+void ignorePngWarning(png_structp, png_const_charp) {}
 
 // Only plain data lives in this frame, so the jump back from libpng's error handler leaves
 // nothing half destroyed; the bytes are owned by the caller.
@@ -170,10 +167,8 @@ QByteArray DataFormatConversion::quickPng(const QImage &image)
     case QImage::Format_ARGB32_Premultiplied:
     case QImage::Format_ARGB4444_Premultiplied:
     case QImage::Format_RGBA8888:
-    case QImage::Format_RGBA8888_Premultiplied:
-        break;
-    default:
-        return QByteArray();
+    case QImage::Format_RGBA8888_Premultiplied: break;
+    default: return QByteArray();
     }
     // Straight (not premultiplied) red, green, blue, alpha bytes: what the standard writer
     // writes for these formats, converted the same way.

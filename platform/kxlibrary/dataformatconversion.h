@@ -13,9 +13,8 @@ public:
     // the writer's default), after rotating it by the angle in degrees when asked (the result grows
     // to hold the whole turned picture) and then mirroring it left to right and top to bottom as
     // asked. Empty for a null image and whenever the encoding fails.
-    static QByteArray QImageToQByteArray(const QImage &image, const QByteArray &format, int quality,
-                                         bool rotate, double angle, bool horizontalMirror,
-                                         bool verticalMirror);
+    static QByteArray QImageToQByteArray(const QImage &image, const QByteArray &format, int quality, bool rotate,
+                                         double angle, bool horizontalMirror, bool verticalMirror);
 
     // A picture with an alpha channel as PNG, written for speed: rows unfiltered and a light
     // deflate, in a fraction of the standard writer's time. The PNG decodes to exactly the pixels

@@ -34,7 +34,7 @@ int storedButton(int xButton)
     case 2: return 2;
     case 8: return 4;
     case 9: return 5;
-    default: return -1;   // wheel steps (4 to 7) and unknown buttons
+    default: return -1; // wheel steps (4 to 7) and unknown buttons
     }
 }
 
@@ -43,7 +43,11 @@ int storedButton(int xButton)
 class WindowCapture : public Hook::Capture, public QObject
 {
 public:
-    explicit WindowCapture(Hook *hook) : m_hook(hook) { QCoreApplication::instance()->installEventFilter(this); }
+    explicit WindowCapture(Hook *hook)
+        : m_hook(hook)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~WindowCapture() override
     {
         if (QCoreApplication::instance())
@@ -71,8 +75,10 @@ protected:
         }
         case QEvent::MouseButtonPress: {
             const auto *mouse = static_cast<QMouseEvent *>(event);
-            static const QHash<int, int> buttons = {{Qt::LeftButton, 1}, {Qt::RightButton, 3},
-                                                    {Qt::MiddleButton, 2}, {Qt::BackButton, 8},
+            static const QHash<int, int> buttons = {{Qt::LeftButton, 1},
+                                                    {Qt::RightButton, 3},
+                                                    {Qt::MiddleButton, 2},
+                                                    {Qt::BackButton, 8},
                                                     {Qt::ForwardButton, 9}};
             m_hook->deliverButton(buttons.value(mouse->button(), 0));
             break;
@@ -82,8 +88,7 @@ protected:
             m_hook->deliverMotion(global.x(), global.y());
             break;
         }
-        default:
-            break;
+        default: break;
         }
         return false;
     }

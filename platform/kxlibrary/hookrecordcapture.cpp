@@ -26,7 +26,8 @@ namespace {
 class RecordCapture : public Hook::Capture, public QThread
 {
 public:
-    explicit RecordCapture(Hook *hook) : m_hook(hook)
+    explicit RecordCapture(Hook *hook)
+        : m_hook(hook)
     {
         if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
             m_wake[0] = m_wake[1] = -1;
@@ -79,8 +80,8 @@ protected:
             context = createContext(control);
         if (context)
             loadKeyMap(control);
-        if (!context || !XRecordEnableContextAsync(data, context, &RecordCapture::intercept,
-                                                   reinterpret_cast<XPointer>(this))) {
+        if (!context
+            || !XRecordEnableContextAsync(data, context, &RecordCapture::intercept, reinterpret_cast<XPointer>(this))) {
             m_ready.release();
             closeDisplays(control, data, context);
             return;
@@ -176,14 +177,11 @@ private:
             m_hook->deliverKey(keysym, type == KeyPress, QString::fromLatin1(name ? name : ""));
             break;
         }
-        case ButtonPress:
-            m_hook->deliverButton(detail);
-            break;
+        case ButtonPress: m_hook->deliverButton(detail); break;
         case MotionNotify:
             m_hook->deliverMotion(event->u.keyButtonPointer.rootX, event->u.keyButtonPointer.rootY);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 

@@ -13,7 +13,8 @@ QMutex &instanceMutex()
     return mutex;
 }
 
-struct NamedKey {
+struct NamedKey
+{
     quint8 code;
     const char *name;
 };
@@ -92,24 +93,25 @@ const QHash<int, quint8> &hardwareUsages()
         const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
         for (int i = 0; i < 26; ++i)
             table.insert(codesByName().value(QString(QLatin1Char(letters[i]))), quint8(0x04 + i));
-        const int digits[] = {18, 19, 20, 21, 23, 22, 26, 28, 25};   // 1 to 9
+        const int digits[] = {18, 19, 20, 21, 23, 22, 26, 28, 25}; // 1 to 9
         for (int i = 0; i < 9; ++i)
             table.insert(digits[i], quint8(0x1E + i));
-        table.insert(29, 0x27);   // 0
-        const struct { int code; quint8 usage; } others[] = {
-            {36, 0x28}, {53, 0x29}, {51, 0x2A}, {48, 0x2B}, {49, 0x2C}, {27, 0x2D}, {24, 0x2E},
-            {33, 0x2F}, {30, 0x30}, {42, 0x31}, {41, 0x33}, {39, 0x34}, {50, 0x35}, {43, 0x36},
-            {47, 0x37}, {44, 0x38}, {57, 0x39},
-            {122, 0x3A}, {120, 0x3B}, {99, 0x3C}, {118, 0x3D}, {96, 0x3E}, {97, 0x3F}, {98, 0x40},
-            {100, 0x41}, {101, 0x42}, {109, 0x43}, {103, 0x44}, {111, 0x45},
-            {114, 0x49}, {115, 0x4A}, {116, 0x4B}, {117, 0x4C}, {119, 0x4D}, {121, 0x4E}, {124, 0x4F},
-            {123, 0x50}, {125, 0x51}, {126, 0x52}, {71, 0x53}, {75, 0x54}, {67, 0x55}, {78, 0x56},
-            {69, 0x57}, {76, 0x58}, {83, 0x59}, {84, 0x5A}, {85, 0x5B}, {86, 0x5C}, {87, 0x5D},
-            {88, 0x5E}, {89, 0x5F}, {91, 0x60}, {92, 0x61}, {82, 0x62}, {65, 0x63}, {81, 0x67},
-            {105, 0x68}, {107, 0x69}, {113, 0x6A}, {106, 0x6B}, {64, 0x6C}, {79, 0x6D}, {80, 0x6E},
-            {90, 0x6F}, {74, 0x7F}, {72, 0x80}, {73, 0x81},
-            {59, 0xE0}, {56, 0xE1}, {58, 0xE2}, {55, 0xE3}, {62, 0xE4}, {60, 0xE5}, {61, 0xE6},
-            {54, 0xE7},
+        table.insert(29, 0x27); // 0
+        const struct
+        {
+            int code;
+            quint8 usage;
+        } others[] = {
+            {36, 0x28},  {53, 0x29},  {51, 0x2A},  {48, 0x2B},  {49, 0x2C},  {27, 0x2D},  {24, 0x2E},  {33, 0x2F},
+            {30, 0x30},  {42, 0x31},  {41, 0x33},  {39, 0x34},  {50, 0x35},  {43, 0x36},  {47, 0x37},  {44, 0x38},
+            {57, 0x39},  {122, 0x3A}, {120, 0x3B}, {99, 0x3C},  {118, 0x3D}, {96, 0x3E},  {97, 0x3F},  {98, 0x40},
+            {100, 0x41}, {101, 0x42}, {109, 0x43}, {103, 0x44}, {111, 0x45}, {114, 0x49}, {115, 0x4A}, {116, 0x4B},
+            {117, 0x4C}, {119, 0x4D}, {121, 0x4E}, {124, 0x4F}, {123, 0x50}, {125, 0x51}, {126, 0x52}, {71, 0x53},
+            {75, 0x54},  {67, 0x55},  {78, 0x56},  {69, 0x57},  {76, 0x58},  {83, 0x59},  {84, 0x5A},  {85, 0x5B},
+            {86, 0x5C},  {87, 0x5D},  {88, 0x5E},  {89, 0x5F},  {91, 0x60},  {92, 0x61},  {82, 0x62},  {65, 0x63},
+            {81, 0x67},  {105, 0x68}, {107, 0x69}, {113, 0x6A}, {106, 0x6B}, {64, 0x6C},  {79, 0x6D},  {80, 0x6E},
+            {90, 0x6F},  {74, 0x7F},  {72, 0x80},  {73, 0x81},  {59, 0xE0},  {56, 0xE1},  {58, 0xE2},  {55, 0xE3},
+            {62, 0xE4},  {60, 0xE5},  {61, 0xE6},  {54, 0xE7},
         };
         for (const auto &entry : others)
             table.insert(entry.code, entry.usage);
@@ -148,10 +150,9 @@ int HotkeyKeyValueHandler::getValue(const QString &name) const
 quint16 HotkeyKeyValueHandler::getValue_Show(const QString &symbol) const
 {
     static const QHash<QString, quint16> symbols = {
-        {QStringLiteral("\u2318"), 55}, {QStringLiteral("R\u2318"), 54},
-        {QStringLiteral("\u2303"), 59}, {QStringLiteral("R\u2303"), 62},
-        {QStringLiteral("\u21E7"), 56}, {QStringLiteral("R\u21E7"), 60},
-        {QStringLiteral("\u2325"), 58}, {QStringLiteral("R\u2325"), 61},
+        {QStringLiteral("\u2318"), 55},  {QStringLiteral("R\u2318"), 54}, {QStringLiteral("\u2303"), 59},
+        {QStringLiteral("R\u2303"), 62}, {QStringLiteral("\u21E7"), 56},  {QStringLiteral("R\u21E7"), 60},
+        {QStringLiteral("\u2325"), 58},  {QStringLiteral("R\u2325"), 61},
     };
     const auto found = symbols.constFind(symbol);
     if (found != symbols.cend())
@@ -167,8 +168,8 @@ QString HotkeyKeyValueHandler::getKey_Show(quint16 keyCode) const
 
 bool HotkeyKeyValueHandler::isFunctionsKey(quint16 keyCode) const
 {
-    static const QList<quint16> functionKeys = {122, 120, 99, 118, 96, 97, 98, 100, 101, 109,
-                                                103, 111, 105, 107, 113, 106, 64, 79, 80, 90, 63};
+    static const QList<quint16> functionKeys = {122, 120, 99,  118, 96,  97, 98, 100, 101, 109, 103,
+                                                111, 105, 107, 113, 106, 64, 79, 80,  90,  63};
     return functionKeys.contains(keyCode);
 }
 
@@ -185,10 +186,10 @@ quint8 HotkeyKeyValueHandler::mapToHardwareKey(quint16 keyCode) const
 quint8 HotkeyKeyValueHandler::mapToHardwareModifiersKey(quint16 keyCode) const
 {
     switch (keyCode) {
-    case 59: return 0x01;   // Control
-    case 56: return 0x02;   // Shift
-    case 58: return 0x04;   // Option
-    case 55: return 0x08;   // Command
+    case 59: return 0x01; // Control
+    case 56: return 0x02; // Shift
+    case 58: return 0x04; // Option
+    case 55: return 0x08; // Command
     case 62: return 0x10;
     case 60: return 0x20;
     case 61: return 0x40;

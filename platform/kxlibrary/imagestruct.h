@@ -15,7 +15,7 @@ struct ImageStruct
     // Kinds the application fills in.
     enum Kind : int {
         ScreenSaverStill = 2,
-        ScreenSaverPixels = 3,    // a still screensaver as raw pixels or JPEG (three-slot models)
+        ScreenSaverPixels = 3, // a still screensaver as raw pixels or JPEG (three-slot models)
         ConvertedGif = 4,
         KeyImage = 5,
         StoredKeyRecord = 7,
@@ -23,18 +23,24 @@ struct ImageStruct
         CommandPacket = 15,
         VideoFile = 18,
         AreaKeyImage = 19,
-        LogoFrame = 20,           // one JPEG frame of a boot logo sent frame by frame
+        LogoFrame = 20, // one JPEG frame of a boot logo sent frame by frame
         // Operations of the library itself (clear, commit, screen off, ...): the operation is
         // in `index`, its arguments in `data`. See KXDeviceOperation.
         LibraryOperation = 1000,
     };
 
     using Timeouts = std::array<int, 9>;
-    static constexpr Timeouts defaultTimeouts() { return {3000, 20000, 300000, 20000, 5242880, 10000, 30000, 3000, 5000}; }
+    static constexpr Timeouts defaultTimeouts()
+    {
+        return {3000, 20000, 300000, 20000, 5242880, 10000, 30000, 3000, 5000};
+    }
     // The video-file record of a logo upload waits less for the first steps.
     static constexpr Timeouts gifLogoTimeouts() { return {3000, 20000, 7000, 20000, 163840, 10000, 20000, 3000, 5000}; }
     // The movie record of a screensaver.
-    static constexpr Timeouts screensaverMovieTimeouts() { return {3000, 20000, 300000, 20000, 163840, 20000, 5000, 3000, 5000}; }
+    static constexpr Timeouts screensaverMovieTimeouts()
+    {
+        return {3000, 20000, 300000, 20000, 163840, 20000, 5000, 3000, 5000};
+    }
 
     // Whether the record carries media into the device's memory (what the upload signals count).
     bool isUploadPayload() const
@@ -44,15 +50,15 @@ struct ImageStruct
     }
 
     int kind = CommandPacket;
-    quint8 flag = 0;          // 0 header or command; 1 the image bytes that follow a header
+    quint8 flag = 0; // 0 header or command; 1 the image bytes that follow a header
     Timeouts timeouts = defaultTimeouts();
     qint64 reserved64 = -1;
-    int index = 0;            // key location for key images; as the command needs it, else 0
-    int page = 0;             // stored key records: 1 main page, folder key index + 1 in a folder
-    QByteArray data;          // payload: packet bytes or encoded image
-    QRect rect;               // area of a secondary-screen key image; null otherwise
-    QByteArray text;          // stored key record: the key's JSON; device-address record: its JSON
-    QByteArray extra;         // spare, left empty
+    int index = 0;    // key location for key images; as the command needs it, else 0
+    int page = 0;     // stored key records: 1 main page, folder key index + 1 in a folder
+    QByteArray data;  // payload: packet bytes or encoded image
+    QRect rect;       // area of a secondary-screen key image; null otherwise
+    QByteArray text;  // stored key record: the key's JSON; device-address record: its JSON
+    QByteArray extra; // spare, left empty
     // When set, the writer thread makes `data` with it just before the record is written, so that
     // encoding stays off the caller's thread and is done only for what is really sent. An empty
     // result drops the record.

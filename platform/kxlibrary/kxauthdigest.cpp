@@ -44,8 +44,7 @@ QString randomText(quint32 length, bool upper, bool lower, bool base64Symbols)
 
 QString base64Sha256(const QString &first, const QString &second)
 {
-    const QByteArray digest = QCryptographicHash::hash(first.toUtf8() + second.toUtf8(),
-                                                       QCryptographicHash::Sha256);
+    const QByteArray digest = QCryptographicHash::hash(first.toUtf8() + second.toUtf8(), QCryptographicHash::Sha256);
     return QString::fromLatin1(digest.toBase64());
 }
 

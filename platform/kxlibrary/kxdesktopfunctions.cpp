@@ -41,22 +41,24 @@ const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 // How a function is reached on this desktop.
 enum class Road {
     Unoffered,
-    GnomeShell,        // a call or property of org.gnome.Shell (detail: a shortcut to fall back on)
-    GnomeShortcut,     // the shell's own keyboard shortcut (detail: the shortcut)
-    GnomeSetting,      // a GNOME setting flipped through gsettings
-    KWinShortcut,      // one of KWin's shortcuts invoked by name (detail: the name)
+    GnomeShell,    // a call or property of org.gnome.Shell (detail: a shortcut to fall back on)
+    GnomeShortcut, // the shell's own keyboard shortcut (detail: the shortcut)
+    GnomeSetting,  // a GNOME setting flipped through gsettings
+    KWinShortcut,  // one of KWin's shortcuts invoked by name (detail: the name)
     PlasmaShell,
     KRunner,
     PlasmaKeyboard,
-    NotificationHold   // a notification server's Inhibit/UnInhibit
+    NotificationHold // a notification server's Inhibit/UnInhibit
 };
 
-struct Way {
+struct Way
+{
     Road road = Road::Unoffered;
     QString detail;
 };
 
-struct State {
+struct State
+{
     QMutex mutex;
     QHash<int, Way> ways;
     // Taking and giving back the hold, one at a time.
@@ -135,15 +137,16 @@ bool plasmaRuns()
 // A GNOME setting's value as gsettings prints it; empty when the schema or key is missing.
 QString setting(const QString &schema, const QString &key)
 {
-    const KXSystemCommand::Result result =
-        KXSystemCommand::run(QStringLiteral("gsettings"), {QStringLiteral("get"), schema, key}, kToolTimeoutMs);
+    const KXSystemCommand::Result result = KXSystemCommand::run(QStringLiteral("gsettings"),
+                                                                {QStringLiteral("get"), schema, key}, kToolTimeoutMs);
     return result.succeeded() ? QString::fromUtf8(result.output).trimmed() : QString();
 }
 
 bool settingWritable(const QString &schema, const QString &key)
 {
-    const KXSystemCommand::Result result =
-        KXSystemCommand::run(QStringLiteral("gsettings"), {QStringLiteral("writable"), schema, key}, kToolTimeoutMs);
+    const KXSystemCommand::Result result = KXSystemCommand::run(QStringLiteral("gsettings"),
+                                                                {QStringLiteral("writable"), schema, key},
+                                                                kToolTimeoutMs);
     return result.succeeded() && result.output.trimmed() == "true";
 }
 
@@ -297,8 +300,8 @@ bool setOverview(bool visible)
 
 bool toggleGnomeOverview()
 {
-    const std::optional<QVariant> visible =
-        property(kGnomeShell, kGnomeShellPath, kGnomeShell, QStringLiteral("OverviewActive"));
+    const std::optional<QVariant> visible = property(kGnomeShell, kGnomeShellPath, kGnomeShell,
+                                                     QStringLiteral("OverviewActive"));
     if (!visible) {
         qWarning("The desktop did not say whether its overview is shown");
         return false;
@@ -344,23 +347,23 @@ bool toggleNotificationHold()
     State &s = state();
     QMutexLocker locker(&s.holdMutex);
     if (s.notificationHold != 0) {
-        const QDBusMessage reply =
-            call(kNotifications, kNotificationsPath, kNotifications, QStringLiteral("UnInhibit"), {s.notificationHold});
+        const QDBusMessage reply = call(kNotifications, kNotificationsPath, kNotifications, QStringLiteral("UnInhibit"),
+                                        {s.notificationHold});
         if (!answered(reply))
             return refused("letting notifications through again", reply);
         s.notificationHold = 0;
         return true;
     }
-    const std::optional<QVariant> held =
-        property(kNotifications, kNotificationsPath, kNotifications, QStringLiteral("Inhibited"));
+    const std::optional<QVariant> held = property(kNotifications, kNotificationsPath, kNotifications,
+                                                  QStringLiteral("Inhibited"));
     if (held && held->toBool()) {
         // Someone else holds them back; only they can let them through.
         qInfo("Notifications are already held back by the desktop itself");
         return false;
     }
-    const QDBusMessage reply =
-        call(kNotifications, kNotificationsPath, kNotifications, QStringLiteral("Inhibit"),
-             {QStringLiteral("kexora"), QStringLiteral("Do Not Disturb from a key"), QVariantMap()});
+    const QDBusMessage reply = call(kNotifications, kNotificationsPath, kNotifications, QStringLiteral("Inhibit"),
+                                    {QStringLiteral("kexora"), QStringLiteral("Do Not Disturb from a key"),
+                                     QVariantMap()});
     if (!answered(reply) || reply.arguments().isEmpty())
         return refused("holding notifications back", reply);
     s.notificationHold = reply.arguments().first().toUInt();
@@ -400,8 +403,7 @@ bool run(Function function)
 {
     const Way found = way(function);
     switch (found.road) {
-    case Road::Unoffered:
-        return false;
+    case Road::Unoffered: return false;
     case Road::GnomeShell:
         if (function == Function::WindowOverview)
             return toggleGnomeOverview();
@@ -412,8 +414,7 @@ bool run(Function function)
         if (function == Function::NextInputSource)
             return nextGnomeInputSource(found.detail);
         return pressShortcut(found.detail);
-    case Road::GnomeSetting:
-        return toggleGnomeBanners();
+    case Road::GnomeSetting: return toggleGnomeBanners();
     case Road::KWinShortcut:
         return plainCall("the window manager's shortcut", kGlobalAccel, kKWinComponentPath, kGlobalAccelComponent,
                          QStringLiteral("invokeShortcut"), {found.detail});
@@ -426,8 +427,7 @@ bool run(Function function)
     case Road::PlasmaKeyboard:
         return plainCall("the layout switch", kKeyboard, QStringLiteral("/Layouts"),
                          QStringLiteral("org.kde.KeyboardLayouts"), QStringLiteral("switchToNextLayout"));
-    case Road::NotificationHold:
-        return toggleNotificationHold();
+    case Road::NotificationHold: return toggleNotificationHold();
     }
     return false;
 }
@@ -436,10 +436,10 @@ QList<quint32> shortcutKeysyms(const QString &shortcut)
 {
     // GNOME's modifier names, each pressed as its left-hand key.
     static const QHash<QString, QString> modifiers = {
-        {QStringLiteral("super"), QStringLiteral("Super_L")},   {QStringLiteral("shift"), QStringLiteral("Shift_L")},
+        {QStringLiteral("super"), QStringLiteral("Super_L")},     {QStringLiteral("shift"), QStringLiteral("Shift_L")},
         {QStringLiteral("control"), QStringLiteral("Control_L")}, {QStringLiteral("ctrl"), QStringLiteral("Control_L")},
         {QStringLiteral("primary"), QStringLiteral("Control_L")}, {QStringLiteral("alt"), QStringLiteral("Alt_L")},
-        {QStringLiteral("mod1"), QStringLiteral("Alt_L")},      {QStringLiteral("meta"), QStringLiteral("Meta_L")},
+        {QStringLiteral("mod1"), QStringLiteral("Alt_L")},        {QStringLiteral("meta"), QStringLiteral("Meta_L")},
         {QStringLiteral("hyper"), QStringLiteral("Hyper_L")}};
     QList<quint32> keysyms;
     QString rest = shortcut.trimmed();

@@ -17,13 +17,13 @@
 namespace KXDesktopFunctions {
 
 enum class Function {
-    WindowOverview,       // every window at a glance
-    Search,               // the desktop's search, ready for typing
-    ApplicationLauncher,  // the list of every application
-    NotificationList,     // the list of past notifications
-    DoNotDisturb,         // notifications held back, or let through again
-    NextInputSource,      // the next keyboard layout or input method
-    ShowDesktop           // every window out of the way, or back
+    WindowOverview,      // every window at a glance
+    Search,              // the desktop's search, ready for typing
+    ApplicationLauncher, // the list of every application
+    NotificationList,    // the list of past notifications
+    DoNotDisturb,        // notifications held back, or let through again
+    NextInputSource,     // the next keyboard layout or input method
+    ShowDesktop          // every window out of the way, or back
 };
 
 // Whether the running desktop offers the function; asked on first use and kept for the run.

@@ -22,8 +22,7 @@ constexpr qint64 kPluginFileLimit = 16 * 1024 * 1024;
 
 qint64 steadyMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -58,16 +57,16 @@ bool isUploadRecord(const ImageStruct &record)
     case ImageStruct::ConvertedGif:
     case ImageStruct::StoredKeyRecord:
     case ImageStruct::DeviceAddressRecord:
-    case ImageStruct::VideoFile:
-        return true;
-    default:
-        return KXDeviceOperation::isOperation(record, KXDeviceOperation::UploadFinished);
+    case ImageStruct::VideoFile: return true;
+    default: return KXDeviceOperation::isOperation(record, KXDeviceOperation::UploadFinished);
     }
 }
 
 } // namespace
 
-KXDevice::KXDevice(LanguageUtilities *language, QObject *parent) : QObject(parent), m_language(language)
+KXDevice::KXDevice(LanguageUtilities *language, QObject *parent)
+    : QObject(parent)
+    , m_language(language)
 {
     registerImageStructMetaTypes();
 }
@@ -357,7 +356,7 @@ void KXDevice::closeHidDevice()
     requestStop(StopKind::Closed, QStringLiteral("closed by the application"));
     const auto self = std::this_thread::get_id();
     if ((m_reader.joinable() && m_reader.get_id() == self) || (m_writer.joinable() && m_writer.get_id() == self))
-        return;  // the reader thread finishes the connection once this call returns
+        return; // the reader thread finishes the connection once this call returns
     joinThreads();
 }
 
@@ -428,7 +427,8 @@ void KXDevice::finishConnection()
             m_lastError = reason;
     }
     m_open = false;
-    log(QStringLiteral("connection %1: %2").arg(kind == StopKind::Lost ? QStringLiteral("lost") : QStringLiteral("closed"), reason));
+    log(QStringLiteral("connection %1: %2")
+            .arg(kind == StopKind::Lost ? QStringLiteral("lost") : QStringLiteral("closed"), reason));
     if (m_silent)
         return;
     if (kind == StopKind::Lost)
@@ -443,8 +443,8 @@ void KXDevice::writerLoop()
 {
     const KXTransportSettings config = settings();
     if (config.supportAdjustBrightness) {
-        const ImageStruct brightness =
-            KXDeviceOperation::make(KXDeviceOperation::Brightness, QByteArray(1, char(m_brightness.load())));
+        const ImageStruct brightness = KXDeviceOperation::make(KXDeviceOperation::Brightness,
+                                                               QByteArray(1, char(m_brightness.load())));
         QString error;
         KXDeviceTransport::Result result;
         {
@@ -513,7 +513,8 @@ void KXDevice::writerLoop()
             if (next.record.data.isEmpty()) {
                 // Nothing to show: the commit queued with the picture goes with it.
                 std::lock_guard<std::mutex> lock(m_queueMutex);
-                if (!m_queue.empty() && KXDeviceOperation::isOperation(m_queue.front().record, KXDeviceOperation::CommitDisplay)) {
+                if (!m_queue.empty()
+                    && KXDeviceOperation::isOperation(m_queue.front().record, KXDeviceOperation::CommitDisplay)) {
                     m_queuedBytes -= m_queue.front().record.byteSize();
                     m_queue.pop_front();
                     updateBacklogLocked();
@@ -539,8 +540,8 @@ void KXDevice::writerLoop()
                 emit sigErrorIOPending(error);
             continue;
         }
-        if (KXDeviceOperation::isOperation(next.record, KXDeviceOperation::UploadFinished) &&
-            config.supportDisplayLogoAfterUpload) {
+        if (KXDeviceOperation::isOperation(next.record, KXDeviceOperation::UploadFinished)
+            && config.supportDisplayLogoAfterUpload) {
             // The device shows its logo for a while after an upload; then the keys are sent again.
             {
                 std::lock_guard<std::mutex> lock(m_timerMutex);
@@ -706,9 +707,7 @@ bool KXDevice::writeNowTogether(const QList<ImageStruct> &records, KXSendPath pa
                     emit sigErrorIOPending(error);
                 allWritten = false;
                 break;
-            case KXDeviceTransport::Result::TooLarge:
-                allWritten = false;
-                break;
+            case KXDeviceTransport::Result::TooLarge: allWritten = false; break;
             case KXDeviceTransport::Result::Error:
                 lostReason = error.isEmpty() ? QStringLiteral("write error") : error;
                 allWritten = false;
@@ -905,12 +904,9 @@ void KXDevice::afterUploadWrite(const ImageStruct &record, KXDeviceTransport::Re
             if (finished)
                 m_uploadActive = false;
             break;
-        case KXDeviceTransport::Result::TooLarge:
-            m_uploadActive = false;
-            break;
+        case KXDeviceTransport::Result::TooLarge: m_uploadActive = false; break;
         case KXDeviceTransport::Result::Pending:
-        case KXDeviceTransport::Result::Error:
-            break;
+        case KXDeviceTransport::Result::Error: break;
         }
     }
     switch (result) {
@@ -935,9 +931,7 @@ void KXDevice::afterUploadWrite(const ImageStruct &record, KXDeviceTransport::Re
         dropQueued(isUploadRecord);
         failUpload(error.isEmpty() ? QStringLiteral("write timed out") : error);
         return;
-    case KXDeviceTransport::Result::Error:
-        failUpload(error.isEmpty() ? QStringLiteral("write error") : error);
-        return;
+    case KXDeviceTransport::Result::Error: failUpload(error.isEmpty() ? QStringLiteral("write error") : error); return;
     }
 }
 
@@ -1035,8 +1029,7 @@ bool KXDevice::addModeChangedCommand(uchar code)
 
 bool KXDevice::sendModeChangedCommand(uchar code)
 {
-    return writeNow(KXDeviceOperation::make(KXDeviceOperation::ModeChange, QByteArray(1, char(code))),
-                    KXSendPath::Now);
+    return writeNow(KXDeviceOperation::make(KXDeviceOperation::ModeChange, QByteArray(1, char(code))), KXSendPath::Now);
 }
 
 bool KXDevice::sendChangeDirectionCommand(uchar first, uchar second)

@@ -58,8 +58,8 @@ public:
 
     // Opening. The outcome of openHidDevice is read with isHidDeviceOpen. A device already open
     // through another KXDevice is refused.
-    void openHidDevice(qint32 vendorId, qint32 productId, const QString &serialNumber,
-                       qint32 usagePage = -1, qint32 usage = -1, quint8 reportId = 0);
+    void openHidDevice(qint32 vendorId, qint32 productId, const QString &serialNumber, qint32 usagePage = -1,
+                       qint32 usage = -1, quint8 reportId = 0);
     bool openBySerialNumber(qint32 vendorId, qint32 productId, const QString &serialNumber);
     // Ends the connection; sigClosedHidDeviceConnection follows from the reader thread. Waits
     // for the threads unless called from one of them.
@@ -92,8 +92,8 @@ public:
     bool queueRecords(const QList<ImageStruct> &records, int flag = 0);
     // Returns the number of queued records dropped.
     int clearPendingRecords();
-    int clearImageQueue();          // key images only (kinds 5 and 19)
-    int cancelTransfer();           // drops queued upload records and tells the device
+    int clearImageQueue(); // key images only (kinds 5 and 19)
+    int cancelTransfer();  // drops queued upload records and tells the device
     int queuedRecordCount() const;
     qint64 queuedByteCount() const;
     // sigTooMuchDataWaitingToBeSent comes once when the queue grows beyond either limit, and
@@ -276,7 +276,7 @@ private:
     bool m_uploadActive = false;
     qint64 m_uploadTotal = 0;
     qint64 m_uploadDone = 0;
-    int m_uploadRecordsLeft = 0;      // media records still to come
+    int m_uploadRecordsLeft = 0;        // media records still to come
     bool m_uploadEndsAtTrailer = false; // else it ends with its last media record
     std::atomic<bool> m_logoUploading{false};
     std::atomic<bool> m_showLogoAfterUpload{false};

@@ -15,9 +15,9 @@
 
 // How a record was handed to the library; transports may treat the paths alike.
 enum class KXSendPath {
-    Now,     // sendRecordNow: written at once, ahead of the queue
-    Long,    // sendLongNow: the same for 1024-byte payloads
-    Queued,  // queueRecords and the operations that keep their order with queued records
+    Now,    // sendRecordNow: written at once, ahead of the queue
+    Long,   // sendLongNow: the same for 1024-byte payloads
+    Queued, // queueRecords and the operations that keep their order with queued records
 };
 
 const char *kxSendPathName(KXSendPath path);
@@ -34,7 +34,7 @@ struct KXHidDeviceInfo
     int interfaceNumber = 0;
     QString manufacturer;
     QString product;
-    QString path;  // the source's own address of the interface ("virtual:<serial>", "/dev/hidraw3")
+    QString path; // the source's own address of the interface ("virtual:<serial>", "/dev/hidraw3")
 
     // The enumeration record: "VID", "PID", "SerialNumber", "UsagePage", "Usage",
     // "ReleaseNumber", "InterfaceNumber", "ManufacturerString", "ProductString", "Path".
@@ -47,11 +47,11 @@ struct KXOpenRequest
 {
     qint32 vendorId = 0;
     qint32 productId = 0;
-    QString serialNumber;  // empty matches any serial
+    QString serialNumber; // empty matches any serial
     qint32 usagePage = -1;
     qint32 usage = -1;
     quint8 reportId = 0;
-    QString modelKey;      // the device's model key as set on KXDevice (may be empty)
+    QString modelKey; // the device's model key as set on KXDevice (may be empty)
 
     bool matches(const KXHidDeviceInfo &info) const;
 };
@@ -67,7 +67,7 @@ struct KXTransportSettings
     int displayLogoMs = 3000;
     bool supportGetDeviceVersion = true;
     bool lampControl = false;
-    int maxPacketSubtractLength = 0;  // bytes to leave unused in every output report
+    int maxPacketSubtractLength = 0; // bytes to leave unused in every output report
     bool protocolFlag = true;
     quint8 reportId = 0;
 };
@@ -91,18 +91,18 @@ struct KXInputUnit
 // is in `index`; its arguments are the bytes of `data`.
 namespace KXDeviceOperation {
 enum Code : int {
-    ClearKeyImage = 1,     // data[0]: key index
+    ClearKeyImage = 1, // data[0]: key index
     ClearAllKeyImages = 2,
     CommitDisplay = 3,
     ClearScreen = 4,
     ScreenOff = 5,
     WakeScreen = 6,
     Sleep = 7,
-    Brightness = 8,        // data[0]: percent
-    ModeChange = 9,        // data[0]: 49 screen saver, 50 keys, 51 GIF
-    ChangeDirection = 10,  // data[0], data[1]
-    UploadFinished = 11,   // closes a list written into device memory
-    PluginLight = 12,      // data: plugin light bytes; flag: the caller's flag
+    Brightness = 8,       // data[0]: percent
+    ModeChange = 9,       // data[0]: 49 screen saver, 50 keys, 51 GIF
+    ChangeDirection = 10, // data[0], data[1]
+    UploadFinished = 11,  // closes a list written into device memory
+    PluginLight = 12,     // data: plugin light bytes; flag: the caller's flag
     CancelTransfer = 13,
 };
 ImageStruct make(Code code, const QByteArray &arguments = {});

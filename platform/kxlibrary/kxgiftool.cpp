@@ -4,7 +4,8 @@
 #include <QThread>
 #include <QtDebug>
 
-KXGIFTool::KXGIFTool(QObject *parent) : QObject(parent)
+KXGIFTool::KXGIFTool(QObject *parent)
+    : QObject(parent)
 {
     qRegisterMetaType<GifInfo>("GifInfo");
 }

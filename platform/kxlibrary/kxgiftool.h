@@ -13,7 +13,7 @@ struct GifInfo
 {
     QString path;
     QList<QImage> frames;
-    int interval = 0;   // milliseconds, the first frame's delay (0 when the file gives none)
+    int interval = 0; // milliseconds, the first frame's delay (0 when the file gives none)
     int width = 0;
     int height = 0;
 };

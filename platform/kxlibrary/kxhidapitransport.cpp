@@ -109,8 +109,7 @@ void KXHidapiTransport::close()
     m_writeHandle = nullptr;
 }
 
-KXDeviceTransport::Result KXHidapiTransport::writeRecord(const ImageStruct &record, KXSendPath path,
-                                                         QString *error)
+KXDeviceTransport::Result KXHidapiTransport::writeRecord(const ImageStruct &record, KXSendPath path, QString *error)
 {
     Q_UNUSED(path)
     if (!m_writeHandle) {
@@ -124,8 +123,8 @@ KXDeviceTransport::Result KXHidapiTransport::writeRecord(const ImageStruct &reco
         && !KXDeviceOperation::isOperation(record, KXDeviceOperation::PluginLight))
         return Result::Ok;
 
-    const QList<QByteArray> reports =
-        KXHidFraming::splitIntoReports(record.data, m_reportLength, m_subtractLength, m_reportId);
+    const QList<QByteArray> reports = KXHidFraming::splitIntoReports(record.data, m_reportLength, m_subtractLength,
+                                                                     m_reportId);
     if (reports.isEmpty() && !record.data.isEmpty()) {
         if (error)
             *error = QStringLiteral("write to %1: no room for data in a %2-byte report less %3")

@@ -8,8 +8,7 @@
 
 namespace KXHidFraming {
 
-QList<QByteArray> splitIntoReports(const QByteArray &data, int reportLength, int subtractLength,
-                                   quint8 reportId)
+QList<QByteArray> splitIntoReports(const QByteArray &data, int reportLength, int subtractLength, quint8 reportId)
 {
     QList<QByteArray> reports;
     const int room = reportLength - qMax(0, subtractLength);
@@ -29,7 +28,8 @@ QList<QByteArray> splitIntoReports(const QByteArray &data, int reportLength, int
 
 int outputReportLength(const QByteArray &descriptor, quint8 reportId)
 {
-    struct Globals {
+    struct Globals
+    {
         quint32 reportSize = 0;
         quint32 reportCount = 0;
         quint8 reportId = 0;
@@ -65,7 +65,10 @@ int outputReportLength(const QByteArray &descriptor, quint8 reportId)
             case 8: globals.reportId = quint8(value); break;
             case 9: globals.reportCount = value; break;
             case 10: pushed.push(globals); break;
-            case 11: if (!pushed.isEmpty()) globals = pushed.pop(); break;
+            case 11:
+                if (!pushed.isEmpty())
+                    globals = pushed.pop();
+                break;
             default: break;
             }
         } else if (type == 0 && tag == 9) { // main: Output

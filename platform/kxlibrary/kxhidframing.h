@@ -17,8 +17,7 @@ constexpr int fallbackReportLength = 64;
 // every report carries at most reportLength - subtractLength bytes of data and is filled with
 // zeros to 1 + reportLength bytes. Empty data, or a report with no room for data, gives no
 // reports.
-QList<QByteArray> splitIntoReports(const QByteArray &data, int reportLength, int subtractLength,
-                                   quint8 reportId);
+QList<QByteArray> splitIntoReports(const QByteArray &data, int reportLength, int subtractLength, quint8 reportId);
 
 // Byte size (without the id byte) of the output report with the given id in a HID report
 // descriptor; -1 when the descriptor declares no output report with that id or cannot be read.

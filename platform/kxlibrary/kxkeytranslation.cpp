@@ -11,7 +11,8 @@ namespace KXKeyTranslation {
 
 namespace {
 
-struct KeyEntry {
+struct KeyEntry
+{
     quint16 code;
     quint32 keysym;
 };
@@ -156,7 +157,7 @@ bool isMacModifier(quint16 code)
 quint32 keysymForKeyName(const QString &name)
 {
     static const QHash<QString, quint32> aliases = {
-        {QStringLiteral("ctrl"), XK_Control_L},   {QStringLiteral("control"), XK_Control_L},
+        {QStringLiteral("ctrl"), XK_Control_L},    {QStringLiteral("control"), XK_Control_L},
         {QStringLiteral("command"), XK_Control_L}, {QStringLiteral("cmd"), XK_Control_L},
         {QStringLiteral("shift"), XK_Shift_L},     {QStringLiteral("alt"), XK_Alt_L},
         {QStringLiteral("option"), XK_Alt_L},      {QStringLiteral("super"), XK_Super_L},

@@ -33,20 +33,11 @@ bool press(MediaKey key)
 {
     bool done = false;
     switch (key) {
-    case MediaKey::NotMedia:
-        return false;
-    case MediaKey::Mute:
-        done = KXPulseAudio::toggleSinkMute();
-        break;
-    case MediaKey::VolumeUp:
-        done = KXPulseAudio::changeSinkVolume(kVolumeStepPercent);
-        break;
-    case MediaKey::VolumeDown:
-        done = KXPulseAudio::changeSinkVolume(-kVolumeStepPercent);
-        break;
-    default:
-        done = askPlayers({KXKeyTranslation::playerctlCommand(key)});
-        break;
+    case MediaKey::NotMedia: return false;
+    case MediaKey::Mute: done = KXPulseAudio::toggleSinkMute(); break;
+    case MediaKey::VolumeUp: done = KXPulseAudio::changeSinkVolume(kVolumeStepPercent); break;
+    case MediaKey::VolumeDown: done = KXPulseAudio::changeSinkVolume(-kVolumeStepPercent); break;
+    default: done = askPlayers({KXKeyTranslation::playerctlCommand(key)}); break;
     }
     return done || tapKeysym(KXKeyTranslation::mediaKeysym(key));
 }

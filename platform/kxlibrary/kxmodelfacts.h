@@ -9,13 +9,13 @@
 // start-up (its model tables) and by tests (a fake). The library itself holds no model table.
 struct KXModelInfo
 {
-    bool known = false;      // false: the model key is not one the application knows
+    bool known = false; // false: the model key is not one the application knows
     int vendorId = 0;
     int productId = 0;
-    int usagePage = -1;      // -1: the model has no HID facts of its own
+    int usagePage = -1; // -1: the model has no HID facts of its own
     int usage = -1;
     int reportId = 0;
-    int packetSize = 0;      // 0: not known
+    int packetSize = 0; // 0: not known
     // The keypad reports a key once when it is pressed, nothing when it comes up.
     bool reportsPressOnly = false;
     // Why the application could never connect a keypad of this model (ids no USB device can

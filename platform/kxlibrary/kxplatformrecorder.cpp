@@ -9,7 +9,8 @@ namespace KXPlatformRecorder {
 
 namespace {
 
-struct State {
+struct State
+{
     QMutex mutex;
     QStringList calls;
     QList<qint64> times;

@@ -84,7 +84,8 @@ void KXTcpServer::release()
 }
 
 KXTcpServer::KXTcpServer(QObject *parent)
-    : QObject(parent), m_server(new QTcpServer(this))
+    : QObject(parent)
+    , m_server(new QTcpServer(this))
 {
     // Receivers may sit on another thread (queued connections) or record the signals.
     qRegisterMetaType<QTcpSocket *>("QTcpSocket*");
@@ -161,8 +162,7 @@ QList<QTcpSocket *> KXTcpServer::clients() const
     return m_admitted;
 }
 
-QString KXTcpServer::authenticationString(const QString &password, const QString &salt,
-                                          const QString &challenge)
+QString KXTcpServer::authenticationString(const QString &password, const QString &salt, const QString &challenge)
 {
     const QString secret = KXAuthDigest::base64Sha256(password, salt);
     return KXAuthDigest::base64Sha256(secret, challenge);
@@ -177,9 +177,8 @@ void KXTcpServer::onNewConnection()
         const int pending = int(m_clients.size()) - int(m_admitted.size());
         if (m_password.isEmpty() || pending >= maxPendingClients) {
             log(QStringLiteral("Network keypad %1 refused: %2")
-                    .arg(peerText(socket),
-                         m_password.isEmpty() ? QStringLiteral("no password is configured")
-                                              : QStringLiteral("too many clients in the handshake")));
+                    .arg(peerText(socket), m_password.isEmpty() ? QStringLiteral("no password is configured")
+                                                                : QStringLiteral("too many clients in the handshake")));
             socket->abort();
             socket->deleteLater();
             continue;
@@ -280,8 +279,8 @@ void KXTcpServer::handleLine(QTcpSocket *socket, Client &client, const QByteArra
 
 void KXTcpServer::handleHello(QTcpSocket *socket, Client &client, const QJsonObject &message)
 {
-    const QString answer = message.value(QStringLiteral("payload")).toObject()
-                               .value(QStringLiteral("authentication")).toString();
+    const QString answer =
+        message.value(QStringLiteral("payload")).toObject().value(QStringLiteral("authentication")).toString();
     const QString secret = KXAuthDigest::base64Sha256(client.password, client.salt);
     if (answer.isEmpty() || !KXAuthDigest::matches(secret, client.challenge, answer)) {
         refuse(socket, QStringLiteral("wrong answer to the challenge"));
@@ -327,7 +326,8 @@ void KXTcpServer::handleEvent(QTcpSocket *socket, const QJsonObject &message)
         const bool down = event == QLatin1String("keyDown");
         int keyEvent = down ? 1 : 0;
         if (message.contains(QStringLiteral("keyEvent")) && !readInt(message, QStringLiteral("keyEvent"), &keyEvent)) {
-            log(QStringLiteral("Network keypad %1: \"%2\" with an unusable keyEvent dropped").arg(peerText(socket), event));
+            log(QStringLiteral("Network keypad %1: \"%2\" with an unusable keyEvent dropped")
+                    .arg(peerText(socket), event));
             return;
         }
         if (down)
@@ -339,11 +339,11 @@ void KXTcpServer::handleEvent(QTcpSocket *socket, const QJsonObject &message)
     } else {
         int direction = 0;
         if (!readInt(message, QStringLiteral("direction"), &direction)) {
-            log(QStringLiteral("Network keypad %1: \"dialRotate\" without a usable direction dropped").arg(peerText(socket)));
+            log(QStringLiteral("Network keypad %1: \"dialRotate\" without a usable direction dropped")
+                    .arg(peerText(socket)));
             return;
         }
-        emit sigClientDialRotate(socket, location, direction,
-                                 message.value(QStringLiteral("pressed")).toBool(false));
+        emit sigClientDialRotate(socket, location, direction, message.value(QStringLiteral("pressed")).toBool(false));
     }
 }
 

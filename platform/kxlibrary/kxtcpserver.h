@@ -52,8 +52,7 @@ public:
     explicit KXTcpServer(QObject *parent = nullptr);
     ~KXTcpServer() override;
 
-    bool listen(const QHostAddress &address = QHostAddress(QHostAddress::LocalHost),
-                quint16 port = defaultPort);
+    bool listen(const QHostAddress &address = QHostAddress(QHostAddress::LocalHost), quint16 port = defaultPort);
     // Stops listening and drops every client (admitted ones with sigClientDisconnected).
     void close();
     bool isListening() const;
@@ -68,8 +67,7 @@ public:
     QList<QTcpSocket *> clients() const;
 
     // The answer a client must give to a challenge.
-    static QString authenticationString(const QString &password, const QString &salt,
-                                        const QString &challenge);
+    static QString authenticationString(const QString &password, const QString &salt, const QString &challenge);
 
 signals:
     void sigClientConnected(QTcpSocket *client, QString vid, QString pid, QString deviceId);
@@ -81,11 +79,12 @@ signals:
     void sigPrintLog(QString text);
 
 private:
-    struct Client {
-        QString peer;           // address and port, kept for log lines after the socket closed
+    struct Client
+    {
+        QString peer; // address and port, kept for log lines after the socket closed
         QString challenge;
         QString salt;
-        QString password;       // the password at the start of this handshake
+        QString password; // the password at the start of this handshake
         bool admitted = false;
         QTimer *handshakeTimer = nullptr;
     };

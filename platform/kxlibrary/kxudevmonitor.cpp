@@ -102,8 +102,7 @@ bool KXUdevMonitor::start()
         return false;
     }
     m_monitor = udev_monitor_new_from_netlink(m_udev, "udev");
-    if (!m_monitor
-        || udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr) < 0
+    if (!m_monitor || udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr) < 0
         || udev_monitor_enable_receiving(m_monitor) < 0) {
         qWarning() << "USB hot-plug: cannot watch the hidraw devices";
         stop();
@@ -115,7 +114,8 @@ bool KXUdevMonitor::start()
         udev_enumerate_add_match_subsystem(enumerate, "hidraw");
         udev_enumerate_scan_devices(enumerate);
         udev_list_entry *entry = nullptr;
-        udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate)) {
+        udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate))
+        {
             const char *path = udev_list_entry_get_name(entry);
             udev_device *device = udev_device_new_from_syspath(m_udev, path);
             if (!device)

@@ -21,8 +21,7 @@ struct KXHidIdentity
 
     bool operator==(const KXHidIdentity &other) const
     {
-        return vendorId == other.vendorId && productId == other.productId
-               && serialNumber == other.serialNumber;
+        return vendorId == other.vendorId && productId == other.productId && serialNumber == other.serialNumber;
     }
 };
 
@@ -32,9 +31,9 @@ std::optional<KXHidIdentity> kxParseHidId(const QString &hidId, const QString &s
 // One hidraw node as the kernel describes the HID device behind it.
 struct KXHidrawNode
 {
-    QString node;  // "hidraw3"
+    QString node; // "hidraw3"
     KXHidIdentity identity;
-    QString name;  // the device's own name (HID_NAME), as it reports it
+    QString name; // the device's own name (HID_NAME), as it reports it
 };
 
 // The hidraw nodes of a sysfs class folder, in name order, read from each node's device/uevent

@@ -40,8 +40,7 @@ QJsonObject success(QJsonObject answer = {})
 
 // Reads an integer member; false with a reason when it is missing (and required), not an
 // integer, or out of range.
-bool readInt(const QJsonObject &request, const QString &name, int *out, QString *error, bool required, int min,
-             int max)
+bool readInt(const QJsonObject &request, const QString &name, int *out, QString *error, bool required, int min, int max)
 {
     const QJsonValue value = request.value(name);
     if (value.isUndefined()) {
@@ -99,14 +98,11 @@ std::shared_ptr<KXVirtualDevice> selectDevice(const QJsonObject &request, QStrin
 QJsonObject describe(const KXVirtualDevice &device)
 {
     const KXHidDeviceInfo hid = device.hidInfo();
-    return QJsonObject{{QStringLiteral("model"), device.modelKey()},
-                       {QStringLiteral("serial"), device.serialNumber()},
-                       {QStringLiteral("vid"), hid.vendorId},
-                       {QStringLiteral("pid"), hid.productId},
-                       {QStringLiteral("usagePage"), hid.usagePage},
-                       {QStringLiteral("usage"), hid.usage},
-                       {QStringLiteral("present"), device.isPresent()},
-                       {QStringLiteral("open"), device.isOpen()}};
+    return QJsonObject{
+        {QStringLiteral("model"), device.modelKey()},    {QStringLiteral("serial"), device.serialNumber()},
+        {QStringLiteral("vid"), hid.vendorId},           {QStringLiteral("pid"), hid.productId},
+        {QStringLiteral("usagePage"), hid.usagePage},    {QStringLiteral("usage"), hid.usage},
+        {QStringLiteral("present"), device.isPresent()}, {QStringLiteral("open"), device.isOpen()}};
 }
 
 QJsonObject stateOf(const KXVirtualDevice &device)
@@ -206,7 +202,8 @@ QJsonObject dumpPictures(const KXVirtualDevice &device, const QJsonObject &reque
         if (only >= 0 && it.key() != only)
             continue;
         if (!write(it.value(), QStringLiteral("key_%1.png").arg(it.key())))
-            return failure(QStringLiteral("cannot write %1").arg(dir.absoluteFilePath(QStringLiteral("key_%1.png").arg(it.key()))));
+            return failure(QStringLiteral("cannot write %1")
+                               .arg(dir.absoluteFilePath(QStringLiteral("key_%1.png").arg(it.key()))));
     }
     if (only >= 0) {
         if (files.isEmpty())
@@ -251,9 +248,9 @@ QJsonObject keyCommand(KXVirtualDevice &device, const QString &command, const QJ
     int code = -1;
     int location = -1;
     int knob = -1;
-    if (!readInt(request, QStringLiteral("code"), &code, &error, false, 0, 255) ||
-        !readInt(request, QStringLiteral("location"), &location, &error, false, 0, 255) ||
-        !readInt(request, QStringLiteral("knob"), &knob, &error, false, 0, 255))
+    if (!readInt(request, QStringLiteral("code"), &code, &error, false, 0, 255)
+        || !readInt(request, QStringLiteral("location"), &location, &error, false, 0, 255)
+        || !readInt(request, QStringLiteral("knob"), &knob, &error, false, 0, 255))
         return failure(error);
     if (knob >= 0) {
         // A knob is pressed like a key, under its press code.
@@ -278,7 +275,8 @@ QJsonObject keyCommand(KXVirtualDevice &device, const QString &command, const QJ
     if (code < 0) {
         code = device.keyCodeForLocation(location);
         if (code < 0)
-            return failure(QStringLiteral("no key code stands for location %1 on %2").arg(location).arg(device.modelKey()));
+            return failure(
+                QStringLiteral("no key code stands for location %1 on %2").arg(location).arg(device.modelKey()));
     }
     bool done = false;
     if (command == QLatin1String("press")) {
@@ -334,9 +332,9 @@ QJsonObject setCommand(KXVirtualDevice &device, const QJsonObject &request)
     bool unsupported = device.isUnsupported();
     bool openFails = device.openFails();
     int delay = device.writeDelayMs();
-    if (!readBool(request, QStringLiteral("unsupported"), &unsupported, &error) ||
-        !readBool(request, QStringLiteral("openFails"), &openFails, &error) ||
-        !readInt(request, QStringLiteral("writeDelayMs"), &delay, &error, false, 0, 10000))
+    if (!readBool(request, QStringLiteral("unsupported"), &unsupported, &error)
+        || !readBool(request, QStringLiteral("openFails"), &openFails, &error)
+        || !readInt(request, QStringLiteral("writeDelayMs"), &delay, &error, false, 0, 10000))
         return failure(error);
     if (request.contains(QStringLiteral("firmware")))
         device.setFirmwareVersion(request.value(QStringLiteral("firmware")).toString());
@@ -366,8 +364,10 @@ QJsonObject execute(const QJsonObject &request)
         for (const KXVirtualControlProtocol::CommandHelp &entry : KXVirtualControlProtocol::commandHelp()) {
             names.append(QString::fromLatin1(entry.name));
             usage.insert(QString::fromLatin1(entry.name),
-                         QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(entry.name), QString::fromLatin1(entry.arguments),
-                                                         QString::fromUtf8(entry.text)).simplified());
+                         QStringLiteral("%1 %2: %3")
+                             .arg(QString::fromLatin1(entry.name), QString::fromLatin1(entry.arguments),
+                                  QString::fromUtf8(entry.text))
+                             .simplified());
         }
         return success({{QStringLiteral("commands"), names}, {QStringLiteral("usage"), usage}});
     }
@@ -399,24 +399,24 @@ QJsonObject execute(const QJsonObject &request)
                    : failure(QStringLiteral("no virtual device with serial \"%1\"").arg(serial.toString()));
     }
 
-    static const QSet<QString> deviceCommands{"press", "release", "click", "key", "turn", "touch", "tap", "slide",
-                                              "screen", "report", "unplug", "replug", "set", "state", "log", "dump"};
+    static const QSet<QString> deviceCommands{"press",  "release", "click",  "key",    "turn", "touch", "tap", "slide",
+                                              "screen", "report",  "unplug", "replug", "set",  "state", "log", "dump"};
     if (!deviceCommands.contains(command))
         return failure(QStringLiteral("unknown command \"%1\"").arg(command));
     const auto device = selectDevice(request, &error);
     if (!device)
         return failure(error);
 
-    if (command == QLatin1String("press") || command == QLatin1String("release") || command == QLatin1String("click") ||
-        command == QLatin1String("key"))
+    if (command == QLatin1String("press") || command == QLatin1String("release") || command == QLatin1String("click")
+        || command == QLatin1String("key"))
         return keyCommand(*device, command, request);
     if (command == QLatin1String("turn")) {
         int knob = -1;
         int code = -1;
         int steps = 1;
-        if (!readInt(request, QStringLiteral("knob"), &knob, &error, false, 1, 255) ||
-            !readInt(request, QStringLiteral("code"), &code, &error, false, 0, 255) ||
-            !readInt(request, QStringLiteral("steps"), &steps, &error, false, -100, 100))
+        if (!readInt(request, QStringLiteral("knob"), &knob, &error, false, 1, 255)
+            || !readInt(request, QStringLiteral("code"), &code, &error, false, 0, 255)
+            || !readInt(request, QStringLiteral("steps"), &steps, &error, false, -100, 100))
             return failure(error);
         if ((knob < 0) == (code < 0))
             return failure(QStringLiteral("name the knob with \"knob\" (its number) or \"code\" (its press code)"));
@@ -438,8 +438,8 @@ QJsonObject execute(const QJsonObject &request)
     if (command == QLatin1String("touch") || command == QLatin1String("tap") || command == QLatin1String("slide")) {
         int x = 0;
         int state = 1;
-        if (!readInt(request, QStringLiteral("x"), &x, &error, true, 0, 0xFFFF) ||
-            !readInt(request, QStringLiteral("state"), &state, &error, false, 0, 1))
+        if (!readInt(request, QStringLiteral("x"), &x, &error, true, 0, 0xFFFF)
+            || !readInt(request, QStringLiteral("state"), &state, &error, false, 0, 1))
             return failure(error);
         bool done = false;
         if (command == QLatin1String("touch"))
@@ -453,8 +453,8 @@ QJsonObject execute(const QJsonObject &request)
     if (command == QLatin1String("screen")) {
         int x = 0;
         int y = 0;
-        if (!readInt(request, QStringLiteral("x"), &x, &error, true, 0, 0xFFFF) ||
-            !readInt(request, QStringLiteral("y"), &y, &error, true, 0, 0xFFFF))
+        if (!readInt(request, QStringLiteral("x"), &x, &error, true, 0, 0xFFFF)
+            || !readInt(request, QStringLiteral("y"), &y, &error, true, 0, 0xFFFF))
             return failure(error);
         return device->touchScreen(x, y, &error) ? success() : failure(error);
     }
@@ -499,7 +499,10 @@ QByteArray executeLine(const QByteArray &line)
 
 // ---- server -------------------------------------------------------------------------------------
 
-KXVirtualControlServer::KXVirtualControlServer(QObject *parent) : QObject(parent) {}
+KXVirtualControlServer::KXVirtualControlServer(QObject *parent)
+    : QObject(parent)
+{
+}
 
 KXVirtualControlServer::~KXVirtualControlServer()
 {
@@ -519,7 +522,8 @@ bool KXVirtualControlServer::listen(const QString &nameOrPath, QString *error)
     if (path.isEmpty())
         return fail(QStringLiteral("no socket path"));
 
-    struct stat info {};
+    struct stat info
+    {};
     if (::lstat(QFile::encodeName(path).constData(), &info) == 0) {
         if (!S_ISSOCK(info.st_mode))
             return fail(QStringLiteral("%1 exists and is not a socket").arg(path));
@@ -637,8 +641,8 @@ void KXVirtualControlServer::onReadyRead(QLocalSocket *socket)
     qCWarning(lcControl).noquote() << "closed a control connection: its request line is longer than" << kMaxLineBytes
                                    << "bytes";
     socket->write(QJsonDocument(failure(QStringLiteral("request line longer than %1 bytes").arg(kMaxLineBytes)))
-                      .toJson(QJsonDocument::Compact) +
-                  '\n');
+                      .toJson(QJsonDocument::Compact)
+                  + '\n');
     socket->disconnectFromServer();
 }
 

@@ -30,10 +30,11 @@ inline QString resolveSocketPath(const QString &nameOrPath)
 // Members whose values stay text even when they look like numbers.
 inline bool isTextMember(const QString &name)
 {
-    static const QSet<QString> names{QStringLiteral("serial"), QStringLiteral("model"), QStringLiteral("dir"),
-                                      QStringLiteral("direction"),
-                                      QStringLiteral("hex"), QStringLiteral("base64"), QStringLiteral("firmware"),
-                                      QStringLiteral("deviceVersion"), QStringLiteral("cmd")};
+    static const QSet<QString> names{QStringLiteral("serial"),   QStringLiteral("model"),
+                                     QStringLiteral("dir"),      QStringLiteral("direction"),
+                                     QStringLiteral("hex"),      QStringLiteral("base64"),
+                                     QStringLiteral("firmware"), QStringLiteral("deviceVersion"),
+                                     QStringLiteral("cmd")};
     return names.contains(name);
 }
 
@@ -52,34 +53,40 @@ inline const QList<CommandHelp> &commandHelp()
         {"list", "", "the virtual keypads: model, serial, USB ids, whether present and open"},
         {"add", "model=M [serial=S]", "plugs in a keypad of the model (one the window can connect)"},
         {"remove", "serial=S", "unplugs the keypad and forgets it"},
-        {"press", "code=C | location=L | knob=N [value=V]", "a key goes down (value 1, or V); on keypads whose every "
-                                                            "report is a whole press this is one press"},
+        {"press", "code=C | location=L | knob=N [value=V]",
+         "a key goes down (value 1, or V); on keypads whose every "
+         "report is a whole press this is one press"},
         {"release", "code=C | location=L | knob=N", "the key comes up"},
         {"click", "code=C | location=L | knob=N", "press and release"},
         {"key", "code=C value=V", "one raw key event"},
-        {"turn", "knob=N | code=C [steps=S]", "turns knob N (1 is the model's first knob, counted left to right, "
-                                              "a column top to bottom) or the knob of press code C by S steps "
-                                              "(negative: the other way; default 1)"},
+        {"turn", "knob=N | code=C [steps=S]",
+         "turns knob N (1 is the model's first knob, counted left to right, "
+         "a column top to bottom) or the knob of press code C by S steps "
+         "(negative: the other way; default 1)"},
         {"touch", "x=X [state=1|0]", "the touch strip's raw report: a finger down (1) or up (0) at X"},
-        {"tap", "x=X", "a tap on the touch strip at X (device pixels from the left); strips that report taps as "
-                       "key codes send the code of the knob column under X too"},
-        {"slide", "x=X | direction=left|right", "the strip's raw slide report to position X, or a swipe on the strips "
-                                                "that report swipes as key codes"},
+        {"tap", "x=X",
+         "a tap on the touch strip at X (device pixels from the left); strips that report taps as "
+         "key codes send the code of the knob column under X too"},
+        {"slide", "x=X | direction=left|right",
+         "the strip's raw slide report to position X, or a swipe on the strips "
+         "that report swipes as key codes"},
         {"screen", "x=X y=Y", "a touch of the keypad's screen at X, Y"},
         {"report", "hex=H | base64=B", "sends a raw input report"},
         {"unplug", "", "the keypad goes away (an open connection ends with an error)"},
         {"replug", "", "the keypad comes back"},
         {"set", "[firmware=T] [deviceVersion=T] [unsupported=B] [openFails=B] [writeDelayMs=N]",
          "simulated conditions"},
-        {"state", "", "what the keypad shows and holds: brightness, mode, key images, backgrounds, the key-cap "
-                      "skin pictures in its style slots (skins), the style shown (keycapStyle), ..."},
+        {"state", "",
+         "what the keypad shows and holds: brightness, mode, key images, backgrounds, the key-cap "
+         "skin pictures in its style slots (skins), the style shown (keycapStyle), ..."},
         {"log", "[last=N]", "the last N records the keypad received (default 20)"},
-        {"dump", "dir=D [location=L]", "writes into folder D (made when missing, in a folder that exists) "
-                                       "key_<location>.png for every key image (strip sections and "
-                                       "screen keys too), background_<area>.png for every screen background (the "
-                                       "strip's picture in strip mode is area 0), skin_<slot>_<group>_<row>_<key>.png "
-                                       "for every key-cap skin picture and side_screen.png when the keypad's side "
-                                       "screen is drawn in parts"},
+        {"dump", "dir=D [location=L]",
+         "writes into folder D (made when missing, in a folder that exists) "
+         "key_<location>.png for every key image (strip sections and "
+         "screen keys too), background_<area>.png for every screen background (the "
+         "strip's picture in strip mode is area 0), skin_<slot>_<group>_<row>_<key>.png "
+         "for every key-cap skin picture and side_screen.png when the keypad's side "
+         "screen is drawn in parts"},
         {"help", "", "explains every command and its arguments"},
     };
     return commands;

@@ -45,7 +45,9 @@ int byteAt(const QByteArray &bytes, int offset)
 } // namespace
 
 KXVirtualDevice::KXVirtualDevice(const QString &modelKey, const QString &serialNumber, const KXModelInfo &info)
-    : m_modelKey(modelKey), m_serialNumber(serialNumber), m_info(info)
+    : m_modelKey(modelKey)
+    , m_serialNumber(serialNumber)
+    , m_info(info)
 {
     if (info.packetSize > 0)
         m_packetSize = info.packetSize;
@@ -464,7 +466,8 @@ KXDeviceTransport::Result KXVirtualDevice::receive(const ImageStruct &record, KX
         QThread::msleep(static_cast<unsigned long>(delay));
 
     const qint64 takenNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                               std::chrono::steady_clock::now().time_since_epoch()).count();
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
     // A picture is decoded before the keypad's lock is taken: a key pressed meanwhile reaches
     // the reader at once, as on a keypad, whose keys never wait for its screen.
     const QImage decoded = pictureOf(record);
@@ -484,7 +487,9 @@ KXDeviceTransport::Result KXVirtualDevice::receive(const ImageStruct &record, KX
     if (refused) {
         ++m_screen.uploadsRefused;
         m_pendingMedia.clear();
-        entry.note = QStringLiteral("upload of kind %1 refused: %2 bytes over the limit").arg(record.kind).arg(record.byteSize());
+        entry.note = QStringLiteral("upload of kind %1 refused: %2 bytes over the limit")
+                         .arg(record.kind)
+                         .arg(record.byteSize());
     } else {
         entry.note = applyRecordLocked(record, decoded);
         if (path != KXSendPath::Queued && record.kind == ImageStruct::VideoFile) {
@@ -588,8 +593,7 @@ QString KXVirtualDevice::applyRecordLocked(const ImageStruct &record, const QIma
     case ImageStruct::LogoFrame:
         m_pendingMedia.append(record);
         return QStringLiteral("upload of kind %1, %2 bytes").arg(record.kind).arg(record.data.size());
-    default:
-        return QStringLiteral("record of unknown kind %1").arg(record.kind);
+    default: return QStringLiteral("record of unknown kind %1").arg(record.kind);
     }
 }
 
@@ -612,7 +616,8 @@ QString KXVirtualDevice::applyCommandLocked(const QByteArray &packet)
             return shortPacket(keypad ? 16 : 18);
         m_skinLength = (qint64(byteAt(packet, 8)) << 24) | (byteAt(packet, 9) << 16) | (byteAt(packet, 10) << 8)
                        | byteAt(packet, 11);
-        m_skinPlace = keypad ? KXVirtualSkinPlace{byteAt(packet, 13), byteAt(packet, 12), byteAt(packet, 14), byteAt(packet, 15)}
+        m_skinPlace = keypad ? KXVirtualSkinPlace{byteAt(packet, 13), byteAt(packet, 12), byteAt(packet, 14),
+                                                  byteAt(packet, 15)}
                              : KXVirtualSkinPlace{byteAt(packet, 17), 0, byteAt(packet, 16), byteAt(packet, 15)};
         m_skinHeaderPending = true;
         return QStringLiteral("key-cap picture header, slot %1, %2 bytes").arg(m_skinPlace.slot).arg(m_skinLength);
@@ -707,17 +712,13 @@ QString KXVirtualDevice::applyOperationLocked(const ImageStruct &record)
         m_screen.keyImages.clear();
         m_screen.keyAreas.clear();
         break;
-    case CommitDisplay:
-        ++m_screen.commitCount;
-        break;
+    case CommitDisplay: ++m_screen.commitCount; break;
     case ClearScreen:
         m_screen.keyImages.clear();
         m_screen.keyAreas.clear();
         m_screen.backgrounds.clear();
         break;
-    case ScreenOff:
-        m_screen.screenOn = false;
-        break;
+    case ScreenOff: m_screen.screenOn = false; break;
     case WakeScreen:
         m_screen.screenOn = true;
         m_screen.asleep = false;
@@ -736,9 +737,7 @@ QString KXVirtualDevice::applyOperationLocked(const ImageStruct &record)
             return QStringLiteral("modeChange without a mode");
         m_screen.mode = byteAt(record.data, 0);
         return QStringLiteral("modeChange %1").arg(m_screen.mode);
-    case ChangeDirection:
-        m_screen.direction = record.data;
-        break;
+    case ChangeDirection: m_screen.direction = record.data; break;
     case UploadFinished: {
         ++m_screen.uploadsFinished;
         m_memoryClosed = true;
@@ -757,25 +756,21 @@ QString KXVirtualDevice::applyOperationLocked(const ImageStruct &record)
         m_pendingMedia.clear();
     }
         return QStringLiteral("uploadFinished (%1 records)").arg(m_screen.memory.size());
-    case PluginLight:
-        m_screen.pluginLight = record.data;
-        break;
+    case PluginLight: m_screen.pluginLight = record.data; break;
     case CancelTransfer:
         // An upload cut short leaves nothing usable behind.
         if (!m_memoryClosed)
             m_screen.memory.clear();
         m_pendingMedia.clear();
         break;
-    default:
-        return QStringLiteral("unknown operation %1").arg(record.index);
+    default: return QStringLiteral("unknown operation %1").arg(record.index);
     }
     return opName;
 }
 
 KXDeviceTransport::Result KXVirtualDevice::takeInput(KXInputUnit *unit, int timeoutMs, QString *error)
 {
-    const QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
-                                                  : QDeadlineTimer(timeoutMs);
+    const QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs);
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         if (!m_present) {
@@ -828,7 +823,10 @@ namespace {
 class VirtualTransport final : public KXDeviceTransport
 {
 public:
-    explicit VirtualTransport(std::shared_ptr<KXVirtualDevice> device) : m_device(std::move(device)) {}
+    explicit VirtualTransport(std::shared_ptr<KXVirtualDevice> device)
+        : m_device(std::move(device))
+    {
+    }
     ~VirtualTransport() override { VirtualTransport::close(); }
 
     KXHidDeviceInfo info() const override { return m_device->hidInfo(); }
@@ -920,7 +918,8 @@ void ensureEnvironmentRead()
 
 namespace KXVirtualDevices {
 
-std::shared_ptr<KXVirtualDevice> add(const QString &modelKey, const QString &serialNumber, QString *error, bool announce)
+std::shared_ptr<KXVirtualDevice> add(const QString &modelKey, const QString &serialNumber, QString *error,
+                                     bool announce)
 {
     auto fail = [&](const QString &reason) {
         if (error)
@@ -1055,8 +1054,7 @@ int addFromList(const QString &list, QStringList *errors, bool announce)
 QString refusalOf(const QString &modelKey)
 {
     const QString reason = KXModelFacts::info(modelKey).refusal;
-    return reason.isEmpty() ? QString()
-                            : QStringLiteral("model \"%1\" cannot be simulated: %2").arg(modelKey, reason);
+    return reason.isEmpty() ? QString() : QStringLiteral("model \"%1\" cannot be simulated: %2").arg(modelKey, reason);
 }
 
 void loadFromEnvironment()

@@ -26,12 +26,12 @@
 // One record as the virtual device received it.
 struct KXVirtualLogEntry
 {
-    quint64 sequence = 0;   // 1 for the first record the device ever received
-    qint64 msecs = 0;       // since the device was made
-    qint64 steadyNs = 0;    // the steady clock when it arrived, for timing a road to the device
+    quint64 sequence = 0; // 1 for the first record the device ever received
+    qint64 msecs = 0;     // since the device was made
+    qint64 steadyNs = 0;  // the steady clock when it arrived, for timing a road to the device
     KXSendPath path = KXSendPath::Now;
     ImageStruct record;
-    QString note;           // what the device made of it ("key image 3", "BGPIC", "undecodable image", ...)
+    QString note; // what the device made of it ("key image 3", "BGPIC", "undecodable image", ...)
 };
 
 // Where a key-cap skin picture went, as its header names it: the style slot (1 to 5), the
@@ -56,32 +56,32 @@ struct KXVirtualSkinPlace
 // What the device shows and holds, as a copy.
 struct KXVirtualScreen
 {
-    QMap<int, QImage> keyImages;     // last image of every key, by key location
-    QMap<int, QRect> keyAreas;       // areas of secondary-screen key images
-    QMap<int, QImage> backgrounds;   // background pictures by area byte (BGPIC)
+    QMap<int, QImage> keyImages;   // last image of every key, by key location
+    QMap<int, QRect> keyAreas;     // areas of secondary-screen key images
+    QMap<int, QImage> backgrounds; // background pictures by area byte (BGPIC)
     bool screenOn = true;
     bool asleep = false;
-    int brightness = -1;             // last brightness applied; -1 none yet
-    int mode = 0;                    // last mode byte (49 screen saver, 50 keys, 51 GIF, MOD)
-    int lightBrightness = -1;        // LBLIG
-    QByteArray lights;               // SETLB colour bytes (from offset 10)
-    QByteArray pluginLight;          // last plugin light data
-    int webMode = -1;                // WEB on 1 / off 0
-    int styleSlot = -1;              // STYL: the skin slot byte last selected
-    int keycapStyle = -1;            // "M_V": the key-cap style a keypad was last told to show (1 to 5)
+    int brightness = -1;      // last brightness applied; -1 none yet
+    int mode = 0;             // last mode byte (49 screen saver, 50 keys, 51 GIF, MOD)
+    int lightBrightness = -1; // LBLIG
+    QByteArray lights;        // SETLB colour bytes (from offset 10)
+    QByteArray pluginLight;   // last plugin light data
+    int webMode = -1;         // WEB on 1 / off 0
+    int styleSlot = -1;       // STYL: the skin slot byte last selected
+    int keycapStyle = -1;     // "M_V": the key-cap style a keypad was last told to show (1 to 5)
     // The key-cap skin pictures written into the device's style slots, the last one per place.
     QMap<KXVirtualSkinPlace, QImage> skinPictures;
-    QByteArray functionKeys;         // KEYNUM: the twelve 4-byte F-key codes, when the sum checked out
-    QByteArray direction;            // last change-direction bytes
+    QByteArray functionKeys; // KEYNUM: the twelve 4-byte F-key codes, when the sum checked out
+    QByteArray direction;    // last change-direction bytes
     int commitCount = 0;
     int uploadsFinished = 0;
-    QList<ImageStruct> memory;       // records written into device memory since the last upload closed
+    QList<ImageStruct> memory; // records written into device memory since the last upload closed
     // Media the device keeps: only a complete upload (closed by its follow-up record, or a movie
     // sent on its own) replaces what was there, so an upload cut short leaves the old media.
-    QList<ImageStruct> bootLogo;     // logo records (kinds 4 and 20, or a movie sent as a logo)
+    QList<ImageStruct> bootLogo;         // logo records (kinds 4 and 20, or a movie sent as a logo)
     QMap<int, ImageStruct> screensavers; // still screensavers by slot (kinds 2 and 3)
-    QByteArray screensaverMovie;     // the last complete movie (kind 18)
-    int uploadsRefused = 0;          // uploads refused for their size
+    QByteArray screensaverMovie;         // the last complete movie (kind 18)
+    int uploadsRefused = 0;              // uploads refused for their size
 };
 
 class KXVirtualDevice
@@ -124,7 +124,7 @@ public:
     int keyCodeForLocation(int location) const;
     // Turns the knob whose press code is given: negative steps decrease, positive increase.
     bool turnKnob(int pressCode, int steps, QString *error = nullptr);
-    static int knobTurnCode(int pressCode, bool increasing);  // -1 for an unknown knob
+    static int knobTurnCode(int pressCode, bool increasing); // -1 for an unknown knob
     // The press code of the model's knob `number` (1 is its first knob); -1 with a reason when
     // the model has no such knob.
     int knobPressCode(int number, QString *error = nullptr) const;
@@ -151,7 +151,7 @@ public:
     KXVirtualScreen screen() const;
     QImage keyImage(int location) const;
     QList<KXVirtualLogEntry> log() const;
-    quint64 recordCount() const;   // records received since made (log limits do not apply)
+    quint64 recordCount() const; // records received since made (log limits do not apply)
     void clearLog();
     // The log keeps the newest entries within these limits.
     void setLogLimits(int entries, qint64 bytes);
@@ -192,11 +192,11 @@ private:
     bool m_openFails = false;
     int m_writeDelayMs = 0;
     qint64 m_uploadLimit = 0;
-    QList<ImageStruct> m_pendingMedia;   // media of the upload in progress
+    QList<ImageStruct> m_pendingMedia; // media of the upload in progress
 
     KXVirtualScreen m_screen;
     bool m_backgroundHeaderPending = false;
-    bool m_skinHeaderPending = false;   // a skin picture's header came; its picture follows
+    bool m_skinHeaderPending = false; // a skin picture's header came; its picture follows
     KXVirtualSkinPlace m_skinPlace;
     qint64 m_skinLength = 0;
     bool m_memoryClosed = false;

@@ -26,12 +26,14 @@ namespace {
 // events before it with the lent keysym.
 constexpr unsigned long kLentKeyHoldMs = 100;
 
-struct KeyPlace {
+struct KeyPlace
+{
     KeyCode code = 0;
     bool shifted = false;
 };
 
-struct Connection {
+struct Connection
+{
     QMutex mutex;
     Display *display = nullptr;
     bool tried = false;
@@ -315,8 +317,9 @@ bool toggleShowingDesktop()
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char *data = nullptr;
-    if (XGetWindowProperty(display, root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count,
-                           &remaining, &data) == Success && data) {
+    if (XGetWindowProperty(display, root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count, &remaining, &data)
+            == Success
+        && data) {
         const auto *atoms = reinterpret_cast<const Atom *>(data);
         for (unsigned long i = 0; i < count && !offered; ++i)
             offered = atoms[i] == showing;
@@ -327,8 +330,9 @@ bool toggleShowingDesktop()
 
     long current = 0;
     data = nullptr;
-    if (XGetWindowProperty(display, root, showing, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &remaining, &data) == Success && data) {
+    if (XGetWindowProperty(display, root, showing, 0, 1, False, XA_CARDINAL, &type, &format, &count, &remaining, &data)
+            == Success
+        && data) {
         if (count == 1)
             current = *reinterpret_cast<const long *>(data);
         XFree(data);

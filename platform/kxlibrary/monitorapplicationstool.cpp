@@ -49,7 +49,8 @@ QList<RunningProcess> MonitorApplicationsTool::desktopProcesses()
             continue;
         const QString folder = QStringLiteral("/proc/") + entry;
         // Another user's programs are not this user's applications.
-        struct stat status {};
+        struct stat status
+        {};
         if (::stat(QFile::encodeName(folder).constData(), &status) != 0 || status.st_uid != ownUser)
             continue;
         RunningProcess process;

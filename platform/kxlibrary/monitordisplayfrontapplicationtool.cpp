@@ -28,9 +28,7 @@ bool sameProgram(const QString &program, const FrontApplication &front)
 {
     if (program.isEmpty() || front.executablePath.isEmpty())
         return false;
-    const QString resolved = QFileInfo(program).isAbsolute()
-                                 ? program
-                                 : QStandardPaths::findExecutable(program);
+    const QString resolved = QFileInfo(program).isAbsolute() ? program : QStandardPaths::findExecutable(program);
     if (resolved.isEmpty())
         return false;
     const QString a = QFileInfo(resolved).canonicalFilePath();
@@ -55,8 +53,8 @@ QString desktopEntryProgram(const DesktopEntry &entry)
     qsizetype i = 0;
     if (!command.isEmpty() && QFileInfo(command.first()).fileName() == QLatin1String("env")) {
         i = 1;
-        while (i < command.size() && (command.at(i).contains(QLatin1Char('='))
-                                      || command.at(i).startsWith(QLatin1Char('-'))))
+        while (i < command.size()
+               && (command.at(i).contains(QLatin1Char('=')) || command.at(i).startsWith(QLatin1Char('-'))))
             ++i;
     }
     return i < command.size() ? command.at(i) : QString();
@@ -217,8 +215,8 @@ void MonitorDisplayFrontApplicationTool::checkFrontApplication()
     QSet<QString> reported;
     QSet<QString> models;
     for (const ProfileInformation &registration : monitoredApplications()) {
-        const QString key = registration.kxProfileName + QChar(0) + registration.kxProfilePath
-                            + QChar(0) + registration.appIdentifier;
+        const QString key = registration.kxProfileName + QChar(0) + registration.kxProfilePath + QChar(0)
+                            + registration.appIdentifier;
         if (reported.contains(key) || !matchesApplication(front, registration.appIdentifier))
             continue;
         reported.insert(key);
@@ -246,8 +244,7 @@ void MonitorDisplayFrontApplicationTool::updateAppVisibleState(bool visible)
     checkFrontApplication();
 }
 
-bool MonitorDisplayFrontApplicationTool::matchesApplication(const FrontApplication &front,
-                                                            const QString &appIdentifier)
+bool MonitorDisplayFrontApplicationTool::matchesApplication(const FrontApplication &front, const QString &appIdentifier)
 {
     if (front.isNull() || appIdentifier.isEmpty() || appIdentifier == QLatin1String("*"))
         return false;

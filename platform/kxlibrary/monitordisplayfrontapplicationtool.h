@@ -23,8 +23,7 @@ struct FrontApplication
 
     bool isNull() const
     {
-        return windowInstance.isEmpty() && windowClass.isEmpty() && executablePath.isEmpty()
-               && processId == 0;
+        return windowInstance.isEmpty() && windowClass.isEmpty() && executablePath.isEmpty() && processId == 0;
     }
     bool operator==(const FrontApplication &other) const
     {

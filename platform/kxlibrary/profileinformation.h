@@ -12,19 +12,16 @@ class ProfileInformation
 {
 public:
     // A fresh entry always has three free binding slots.
-    explicit ProfileInformation(const QString &kxProfileName = QString(),
-                                const QString &kxProfilePath = QString(),
-                                const QString &deviceUUID = QString(),
-                                const QString &name = QString(),
-                                const QString &appIdentifier = QString(),
-                                const QString &deviceSerialNumber = QString())
-        : kxProfileName(kxProfileName),
-          kxProfilePath(kxProfilePath),
-          deviceUUID(deviceUUID),
-          name(name),
-          appIdentifier(appIdentifier),
-          appIdentifierList{QString(), QString(), QString()},
-          deviceSerialNumber(deviceSerialNumber)
+    explicit ProfileInformation(const QString &kxProfileName = QString(), const QString &kxProfilePath = QString(),
+                                const QString &deviceUUID = QString(), const QString &name = QString(),
+                                const QString &appIdentifier = QString(), const QString &deviceSerialNumber = QString())
+        : kxProfileName(kxProfileName)
+        , kxProfilePath(kxProfilePath)
+        , deviceUUID(deviceUUID)
+        , name(name)
+        , appIdentifier(appIdentifier)
+        , appIdentifierList{QString(), QString(), QString()}
+        , deviceSerialNumber(deviceSerialNumber)
     {
     }
 

@@ -30,7 +30,10 @@ const EVP_CIPHER *cipherForKey(const QByteArray &key)
 struct Wiped
 {
     QByteArray bytes;
-    explicit Wiped(QByteArray b) : bytes(std::move(b)) {}
+    explicit Wiped(QByteArray b)
+        : bytes(std::move(b))
+    {
+    }
     ~Wiped()
     {
         // Only a copy of our own; data() on a shared array would wipe a fresh copy instead.
@@ -58,9 +61,9 @@ bool runCipher(bool encrypt, const QByteArray &key, const QByteArray &input, QBy
     output.resize(input.size() + blockSize);
     auto *out = reinterpret_cast<unsigned char *>(output.data());
     int written = 0;
-    if (EVP_CipherUpdate(ctx.get(), out, &written,
-                         reinterpret_cast<const unsigned char *>(input.constData()),
-                         int(input.size())) != 1) {
+    if (EVP_CipherUpdate(ctx.get(), out, &written, reinterpret_cast<const unsigned char *>(input.constData()),
+                         int(input.size()))
+        != 1) {
         return false;
     }
     int tail = 0;
@@ -76,8 +79,9 @@ QString decryptWith(const QString &cipherText, const QString &key)
     if (!cipherForKey(keyBytes.bytes))
         return QString();
 
-    const auto decoded = QByteArray::fromBase64Encoding(
-        cipherText.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(cipherText.toLatin1(),
+                                                        QByteArray::Base64Encoding
+                                                            | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty() || decoded.decoded.size() % blockSize != 0)
         return QString();
 

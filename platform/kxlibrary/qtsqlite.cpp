@@ -30,21 +30,18 @@ QString QtSQLite::quoteIdentifier(const QString &name)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-bool QtSQLite::selectByGetTable(const QByteArray &dbPath, const QByteArray &sql,
-                                QStringList &columns, QStringList &values,
-                                const QVariantList &bindValues)
+bool QtSQLite::selectByGetTable(const QByteArray &dbPath, const QByteArray &sql, QStringList &columns,
+                                QStringList &values, const QVariantList &bindValues)
 {
     return run(dbPath, {Statement{sql, bindValues}}, false, &columns, &values);
 }
 
-bool QtSQLite::executeSqlCmdBySetup(const QByteArray &dbPath, const QByteArray &sql,
-                                    const QVariantList &bindValues)
+bool QtSQLite::executeSqlCmdBySetup(const QByteArray &dbPath, const QByteArray &sql, const QVariantList &bindValues)
 {
     return run(dbPath, {Statement{sql, bindValues}}, false, nullptr, nullptr);
 }
 
-bool QtSQLite::executeSqlCmdByCallback(const QByteArray &dbPath, const QByteArray &sql,
-                                       const QVariantList &bindValues)
+bool QtSQLite::executeSqlCmdByCallback(const QByteArray &dbPath, const QByteArray &sql, const QVariantList &bindValues)
 {
     return run(dbPath, {Statement{sql, bindValues}}, false, nullptr, nullptr);
 }
@@ -54,8 +51,7 @@ bool QtSQLite::executeInTransaction(const QByteArray &dbPath, const QList<Statem
     return run(dbPath, statements, true, nullptr, nullptr);
 }
 
-QtSQLite::SQLStmt *QtSQLite::getSQLStmt(const QByteArray &dbPath, const QByteArray &sql,
-                                        const QVariantList &bindValues)
+QtSQLite::SQLStmt *QtSQLite::getSQLStmt(const QByteArray &dbPath, const QByteArray &sql, const QVariantList &bindValues)
 {
     auto *stmt = new SQLStmt;
     if (!run(dbPath, {Statement{sql, bindValues}}, false, nullptr, nullptr, stmt)) {
@@ -79,15 +75,9 @@ QJsonObject QtSQLite::stmtToJson(const SQLStmt *stmt)
         case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::UInt:
-        case QMetaType::ULongLong:
-            row.insert(stmt->columns.at(i), value.toLongLong());
-            break;
-        case QMetaType::Double:
-            row.insert(stmt->columns.at(i), value.toDouble());
-            break;
-        default:
-            row.insert(stmt->columns.at(i), value.toString());
-            break;
+        case QMetaType::ULongLong: row.insert(stmt->columns.at(i), value.toLongLong()); break;
+        case QMetaType::Double: row.insert(stmt->columns.at(i), value.toDouble()); break;
+        default: row.insert(stmt->columns.at(i), value.toString()); break;
         }
     }
     return row;
@@ -98,8 +88,8 @@ void QtSQLite::releaseSQLStmt(SQLStmt *stmt)
     delete stmt;
 }
 
-bool QtSQLite::run(const QByteArray &dbPath, const QList<Statement> &statements, bool transaction,
-                   QStringList *columns, QStringList *values, SQLStmt *typed)
+bool QtSQLite::run(const QByteArray &dbPath, const QList<Statement> &statements, bool transaction, QStringList *columns,
+                   QStringList *values, SQLStmt *typed)
 {
     m_rowsAffected = -1;
     m_lastError.clear();

@@ -18,7 +18,8 @@
 class QtSQLite
 {
 public:
-    struct Statement {
+    struct Statement
+    {
         QByteArray sql;
         QVariantList values;
     };
@@ -28,20 +29,18 @@ public:
     // Runs a query and fills two parallel lists, one entry per returned cell in row order, then
     // column order: the column's name and its value as text (NULL gives ""). The lists are
     // cleared first and stay empty when nothing can be read.
-    bool selectByGetTable(const QByteArray &dbPath, const QByteArray &sql,
-                          QStringList &columns, QStringList &values,
+    bool selectByGetTable(const QByteArray &dbPath, const QByteArray &sql, QStringList &columns, QStringList &values,
                           const QVariantList &bindValues = {});
 
     // Run one statement that returns no rows. Both forms do the same; two names are kept because
     // callers use both.
-    bool executeSqlCmdBySetup(const QByteArray &dbPath, const QByteArray &sql,
-                              const QVariantList &bindValues = {});
-    bool executeSqlCmdByCallback(const QByteArray &dbPath, const QByteArray &sql,
-                                 const QVariantList &bindValues = {});
+    bool executeSqlCmdBySetup(const QByteArray &dbPath, const QByteArray &sql, const QVariantList &bindValues = {});
+    bool executeSqlCmdByCallback(const QByteArray &dbPath, const QByteArray &sql, const QVariantList &bindValues = {});
 
     // A query's result read whole: the column names and every row's values with their SQLite
     // types (INTEGER as a number, TEXT as text, NULL as a null value).
-    struct SQLStmt {
+    struct SQLStmt
+    {
         QStringList columns;
         QList<QVariantList> rows;
     };
@@ -64,8 +63,8 @@ public:
     static QString quoteIdentifier(const QString &name);
 
 private:
-    bool run(const QByteArray &dbPath, const QList<Statement> &statements, bool transaction,
-             QStringList *columns, QStringList *values, SQLStmt *typed = nullptr);
+    bool run(const QByteArray &dbPath, const QList<Statement> &statements, bool transaction, QStringList *columns,
+             QStringList *values, SQLStmt *typed = nullptr);
 
     int m_rowsAffected = -1;
     QString m_lastError;

@@ -69,7 +69,10 @@ void chord(const QList<quint32> &keysyms, bool paced)
 
 } // namespace
 
-SimulatedKeyboardEvent::SimulatedKeyboardEvent(QObject *parent) : QObject(parent) {}
+SimulatedKeyboardEvent::SimulatedKeyboardEvent(QObject *parent)
+    : QObject(parent)
+{
+}
 
 void SimulatedKeyboardEvent::implementSimulateKeyboardInput(const QList<unsigned short> &keys, bool paced)
 {
@@ -91,7 +94,8 @@ void SimulatedKeyboardEvent::implementSimulateKeyboardInput(const QList<unsigned
 
 void SimulatedKeyboardEvent::implementSimulateKeyboardInput(const QStringList &keyNames, bool paced)
 {
-    if (recorded(QStringLiteral("implementSimulateKeyboardInput(%1,%2)").arg(keyNames.join(QLatin1Char(',')), flag(paced))))
+    if (recorded(
+            QStringLiteral("implementSimulateKeyboardInput(%1,%2)").arg(keyNames.join(QLatin1Char(',')), flag(paced))))
         return;
     QList<quint32> keysyms;
     for (const QString &name : keyNames) {

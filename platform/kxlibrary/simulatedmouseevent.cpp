@@ -35,7 +35,10 @@ void click(int xButton, bool press, bool release)
 
 } // namespace
 
-SimulatedMouseEvent::SimulatedMouseEvent(QObject *parent) : QObject(parent) {}
+SimulatedMouseEvent::SimulatedMouseEvent(QObject *parent)
+    : QObject(parent)
+{
+}
 
 int SimulatedMouseEvent::xButtonFor(int button)
 {
@@ -64,7 +67,10 @@ int SimulatedMouseEvent::xWheelButtonFor(int wheel, int amount)
 void SimulatedMouseEvent::simulateMouseClick(MouseButton button, int x, int y, bool press, bool release, bool flag)
 {
     if (recorded(QStringLiteral("SimulatedMouseEvent::simulateMouseClick(%1,%2,%3,%4,%5,%6)")
-                     .arg(int(button)).arg(x).arg(y).arg(::flag(press), ::flag(release), ::flag(flag))))
+                     .arg(int(button))
+                     .arg(x)
+                     .arg(y)
+                     .arg(::flag(press), ::flag(release), ::flag(flag))))
         return;
     const int xButton = xButtonFor(button);
     if (xButton == 0)
@@ -76,7 +82,10 @@ void SimulatedMouseEvent::simulateMouseClick(MouseButton button, int x, int y, b
 void SimulatedMouseEvent::simulateMouseDoubleClick(MouseButton button, int x, int y, bool flag)
 {
     if (recorded(QStringLiteral("SimulatedMouseEvent::simulateMouseDoubleClick(%1,%2,%3,%4)")
-                     .arg(int(button)).arg(x).arg(y).arg(::flag(flag))))
+                     .arg(int(button))
+                     .arg(x)
+                     .arg(y)
+                     .arg(::flag(flag))))
         return;
     const int xButton = xButtonFor(button);
     if (xButton == 0)
@@ -129,11 +138,8 @@ void post(int type, const QPoint &position)
         KXX11Input::sendButton(1, false);
         break;
     case QuartzMouse::MouseMoved:
-    case QuartzMouse::LeftMouseDragged:
-        KXX11Input::movePointer(position.x(), position.y());
-        break;
-    default:
-        break;
+    case QuartzMouse::LeftMouseDragged: KXX11Input::movePointer(position.x(), position.y()); break;
+    default: break;
     }
 }
 

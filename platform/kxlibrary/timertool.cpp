@@ -45,7 +45,7 @@ unsigned int TimerTool::getCurrentTime() const
     const qint64 steps = (now() - m_setAt) / m_interval;
     const quint64 count = quint64(m_base) + quint64(qMax<qint64>(0, steps)) * quint64(m_interval);
     return count > std::numeric_limits<unsigned int>::max() ? std::numeric_limits<unsigned int>::max()
-                                                           : static_cast<unsigned int>(count);
+                                                            : static_cast<unsigned int>(count);
 }
 
 void TimerTool::setCurrentTime(unsigned int count)

@@ -138,7 +138,10 @@ void saveScreenshot()
 
 } // namespace
 
-TouchBarControl::TouchBarControl(QObject *parent) : QObject(parent) {}
+TouchBarControl::TouchBarControl(QObject *parent)
+    : QObject(parent)
+{
+}
 
 bool TouchBarControl::isAvailable(Function function)
 {
@@ -158,7 +161,7 @@ QString TouchBarControl::screenshotPath()
     if (folder.isEmpty())
         folder = QDir::homePath();
     const QString stem = QStringLiteral("Screenshot ")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
     QString path = QStringLiteral("%1/%2.png").arg(folder, stem);
     for (int number = 2; QFileInfo::exists(path); ++number)
         path = QStringLiteral("%1/%2 (%3).png").arg(folder, stem).arg(number);
@@ -236,7 +239,8 @@ bool TouchBarControl::desktopSaver()
 {
     if (const std::optional<bool> answer = recorded(Function::DesktopSaver))
         return *answer;
-    return KXSessionControl::activateScreenSaver() || KXX11Input::activateScreenSaver() || notAvailable(Function::DesktopSaver);
+    return KXSessionControl::activateScreenSaver() || KXX11Input::activateScreenSaver()
+           || notAvailable(Function::DesktopSaver);
 }
 
 bool TouchBarControl::screenLock()

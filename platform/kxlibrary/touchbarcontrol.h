@@ -14,10 +14,29 @@ class TouchBarControl : public QObject
 public:
     // The system functions, one per operation below.
     enum class Function {
-        DispatchCenter, FocusOnSearch, Siri, NotificationCenter, DoNotDisturbMode, Screenshot,
-        Dictation, InputMethod, Launchpad, ShowDesktop, DesktopSaver, ScreenLock, Sleep,
-        IncreaseScreenBrightness, DecreaseScreenBrightness, PreviousTrack, FastRewind, PlayPause,
-        FastForward, NextTrack, VolumeUp, VolumeDown, Mute
+        DispatchCenter,
+        FocusOnSearch,
+        Siri,
+        NotificationCenter,
+        DoNotDisturbMode,
+        Screenshot,
+        Dictation,
+        InputMethod,
+        Launchpad,
+        ShowDesktop,
+        DesktopSaver,
+        ScreenLock,
+        Sleep,
+        IncreaseScreenBrightness,
+        DecreaseScreenBrightness,
+        PreviousTrack,
+        FastRewind,
+        PlayPause,
+        FastForward,
+        NextTrack,
+        VolumeUp,
+        VolumeDown,
+        Mute
     };
 
     explicit TouchBarControl(QObject *parent = nullptr);

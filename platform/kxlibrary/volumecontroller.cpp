@@ -12,7 +12,10 @@ void recordCall(const QString &call)
 
 } // namespace
 
-VolumeController::VolumeController(QObject *parent) : QObject(parent) {}
+VolumeController::VolumeController(QObject *parent)
+    : QObject(parent)
+{
+}
 
 int VolumeController::getLoudspeakerVolume()
 {

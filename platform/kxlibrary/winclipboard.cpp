@@ -41,10 +41,13 @@ void WinClipboard::copy(const QString &text)
     }
     // The GUI thread may itself be waiting for the caller, so the wait is bounded.
     auto done = std::make_shared<QSemaphore>();
-    QMetaObject::invokeMethod(gui, [text, done] {
-        setText(text);
-        done->release();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        gui,
+        [text, done] {
+            setText(text);
+            done->release();
+        },
+        Qt::QueuedConnection);
     if (!done->tryAcquire(1, kGuiWaitMs))
         qWarning("The clipboard was not set in time");
 }

@@ -24,7 +24,8 @@ int recordX11Error(Display *, XErrorEvent *)
 class ScopedErrorTrap
 {
 public:
-    explicit ScopedErrorTrap(Display *display) : m_display(display)
+    explicit ScopedErrorTrap(Display *display)
+        : m_display(display)
     {
         x11ErrorSeen = false;
         m_previous = XSetErrorHandler(recordX11Error);
@@ -99,8 +100,9 @@ private:
         unsigned long remaining = 0;
         unsigned char *data = nullptr;
         unsigned long value = 0;
-        if (XGetWindowProperty(m_display, window, property, 0, 1, False, type, &actualType,
-                               &actualFormat, &items, &remaining, &data) == Success) {
+        if (XGetWindowProperty(m_display, window, property, 0, 1, False, type, &actualType, &actualFormat, &items,
+                               &remaining, &data)
+            == Success) {
             if (data && actualFormat == 32 && items > 0)
                 value = reinterpret_cast<unsigned long *>(data)[0];
             if (data)

@@ -39,9 +39,15 @@ constexpr qint64 kChunk = 64 * 1024;
 constexpr qint64 kProgressIntervalMs = 100;
 const char kStagingPrefix[] = ".kxunpack-";
 
-QByteArray native(const QString &path) { return QFile::encodeName(path); }
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
 
-QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // libarchive converts names through the thread's locale. The worker runs in a UTF-8 locale of its
 // own, whatever the process was started with, so names round-trip as UTF-8.
@@ -93,7 +99,8 @@ private:
 
 // ---- Unpacking -----------------------------------------------------------------------------
 
-struct UnpackJob {
+struct UnpackJob
+{
     QString archivePath;
     QString targetFolder;
     QByteArray encoding;
@@ -104,7 +111,8 @@ struct UnpackJob {
     double maxRatio = 0;
 };
 
-struct UnpackResult {
+struct UnpackResult
+{
     bool ok = false;
     bool cancelled = false;
     QString message;
@@ -167,8 +175,7 @@ bool makeFolders(const QString &base, const QStringList &parts, int count, QStri
             *errorNumber = error;
         *why = error == EEXIST
                    ? QStringLiteral("a file is in the way of folder %1").arg(parts.mid(0, i + 1).join('/'))
-                   : QStringLiteral("cannot create folder %1: %2")
-                         .arg(parts.mid(0, i + 1).join('/'), errnoText(error));
+                   : QStringLiteral("cannot create folder %1: %2").arg(parts.mid(0, i + 1).join('/'), errnoText(error));
         return false;
     }
     return true;
@@ -189,12 +196,14 @@ bool writeAll(int fd, const char *data, qint64 size)
     return true;
 }
 
-bool lstatPath(const QString &path, struct stat *st) { return ::lstat(native(path).constData(), st) == 0; }
+bool lstatPath(const QString &path, struct stat *st)
+{
+    return ::lstat(native(path).constData(), st) == 0;
+}
 
 QStringList childNames(const QString &folder)
 {
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                                                   | QDir::System,
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                                                QDir::Name);
     return names;
 }
@@ -245,11 +254,10 @@ bool doMerge(const QString &src, const QString &dst, QStringList *placed, QStrin
         const QByteArray to = native(dst);
         // A name that appeared since the check is not overwritten.
         const int rc = exists ? ::rename(from.constData(), to.constData())
-                              : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
-                                            RENAME_NOREPLACE);
+                              : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
         if (rc != 0) {
-            *why = QStringLiteral("cannot move %1 into the target: %2")
-                       .arg(QFileInfo(dst).fileName(), errnoText(errno));
+            *why =
+                QStringLiteral("cannot move %1 into the target: %2").arg(QFileInfo(dst).fileName(), errnoText(errno));
             return false;
         }
         if (!exists)
@@ -369,23 +377,27 @@ QByteArray readOneFile(const QString &archivePath, const QString &wanted, qint64
 }
 
 // Reads the archive into the (fresh, private) staging folder, entry by entry.
-bool extractInto(const UnpackJob &job, const QString &staging, const std::atomic_bool &stop,
-                 const ProgressFn &progress, UnpackResult *result)
+bool extractInto(const UnpackJob &job, const QString &staging, const std::atomic_bool &stop, const ProgressFn &progress,
+                 UnpackResult *result)
 {
     // What the directory announces is checked before anything is written; what is written is
     // counted again below, so an archive whose directory lies is stopped all the same.
     const qint64 archiveSize = qMax<qint64>(1, QFileInfo(job.archivePath).size());
     const auto overRatio = [&job, archiveSize](qint64 bytes) {
-        return job.maxRatio > 0 && bytes > ZipManager::ratioFloorBytes && double(bytes) / double(archiveSize) > job.maxRatio;
+        return job.maxRatio > 0 && bytes > ZipManager::ratioFloorBytes
+               && double(bytes) / double(archiveSize) > job.maxRatio;
     };
     {
         const ZipManager::Inventory listed = readInventory(job.archivePath);
         if (listed.read && listed.unpackedBytes > job.maxBytes) {
-            result->message = QStringLiteral("unpacked size of %1 bytes over %2 bytes").arg(listed.unpackedBytes).arg(job.maxBytes);
+            result->message =
+                QStringLiteral("unpacked size of %1 bytes over %2 bytes").arg(listed.unpackedBytes).arg(job.maxBytes);
             return false;
         }
         if (listed.read && overRatio(listed.unpackedBytes)) {
-            result->message = QStringLiteral("unpacks to %1 times its size, more than %2").arg(listed.ratio(), 0, 'f', 0).arg(job.maxRatio);
+            result->message = QStringLiteral("unpacks to %1 times its size, more than %2")
+                                  .arg(listed.ratio(), 0, 'f', 0)
+                                  .arg(job.maxRatio);
             return false;
         }
         if (listed.read && listed.entries > job.maxEntries) {
@@ -404,16 +416,14 @@ bool extractInto(const UnpackJob &job, const QString &staging, const std::atomic
         encoding = "UTF-8";
     if (archive_read_set_options(a, QByteArray("hdrcharset=" + encoding).constData()) < ARCHIVE_WARN) {
         result->message = QStringLiteral("unsupported file-name encoding %1: %2")
-                              .arg(QString::fromLatin1(encoding),
-                                   QString::fromUtf8(archive_error_string(a)));
+                              .arg(QString::fromLatin1(encoding), QString::fromUtf8(archive_error_string(a)));
         return false;
     }
     if (!job.password.isEmpty())
         archive_read_add_passphrase(a, job.password.toUtf8().constData());
 
     if (archive_read_open_filename(a, native(job.archivePath).constData(), 10240) != ARCHIVE_OK) {
-        result->message = QStringLiteral("cannot open the archive: %1")
-                              .arg(QString::fromUtf8(archive_error_string(a)));
+        result->message = QStringLiteral("cannot open the archive: %1").arg(QString::fromUtf8(archive_error_string(a)));
         return false;
     }
 
@@ -432,8 +442,7 @@ bool extractInto(const UnpackJob &job, const QString &staging, const std::atomic
         if (rc == ARCHIVE_EOF)
             break;
         if (rc < ARCHIVE_WARN) {
-            result->message = QStringLiteral("damaged archive: %1")
-                                  .arg(QString::fromUtf8(archive_error_string(a)));
+            result->message = QStringLiteral("damaged archive: %1").arg(QString::fromUtf8(archive_error_string(a)));
             return false;
         }
         if (++entries > job.maxEntries) {
@@ -473,7 +482,7 @@ bool extractInto(const UnpackJob &job, const QString &staging, const std::atomic
             return false;
         }
         if (parts.isEmpty())
-            continue;   // the archive's own root, "./"
+            continue; // the archive's own root, "./"
 
         if (progress && throttle.due()) {
             const qint64 read = archive_filter_bytes(a, -1);
@@ -498,8 +507,7 @@ bool extractInto(const UnpackJob &job, const QString &staging, const std::atomic
         }
         const QString path = staging + '/' + parts.join('/');
         const mode_t mode = (archive_entry_perm(entry) & 0111) ? 0700 : 0600;
-        const int fd = ::open(native(path).constData(),
-                              O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+        const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0) {
             result->errorNumber = errno;
             result->message = QStringLiteral("cannot write %1: %2").arg(name, errnoText(errno));
@@ -515,8 +523,8 @@ bool extractInto(const UnpackJob &job, const QString &staging, const std::atomic
             if (n == 0)
                 break;
             if (n < 0) {
-                result->message = QStringLiteral("cannot read %1: %2")
-                                      .arg(name, QString::fromUtf8(archive_error_string(a)));
+                result->message =
+                    QStringLiteral("cannot read %1: %2").arg(name, QString::fromUtf8(archive_error_string(a)));
                 return false;
             }
             total += n;
@@ -536,8 +544,7 @@ bool extractInto(const UnpackJob &job, const QString &staging, const std::atomic
         }
         if (archive_entry_mtime_is_set(entry)) {
             const struct timespec times[2] = {{0, UTIME_OMIT},
-                                               {archive_entry_mtime(entry),
-                                                archive_entry_mtime_nsec(entry)}};
+                                              {archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)}};
             ::futimens(fd, times);
         }
     }
@@ -617,8 +624,7 @@ UnpackResult runUnpack(const UnpackJob &job, const std::atomic_bool &stop, const
 
     const QStringList items = childNames(staging);
     if (!targetExists) {
-        if (::renameat2(AT_FDCWD, native(staging).constData(), AT_FDCWD, native(target).constData(),
-                        RENAME_NOREPLACE)
+        if (::renameat2(AT_FDCWD, native(staging).constData(), AT_FDCWD, native(target).constData(), RENAME_NOREPLACE)
             == 0) {
             result.ok = true;
             result.items = items;
@@ -661,14 +667,16 @@ UnpackResult runUnpack(const UnpackJob &job, const std::atomic_bool &stop, const
 
 // ---- Packing -------------------------------------------------------------------------------
 
-struct PackJob {
+struct PackJob
+{
     QString archivePath;
     QString sourceFolder;
     bool recursive = true;
     QString password;
 };
 
-struct PackResult {
+struct PackResult
+{
     bool ok = false;
     bool cancelled = false;
     QString message;
@@ -703,7 +711,8 @@ PackResult runPack(const PackJob &job, const std::atomic_bool &stop, const Progr
     // is never packed into itself.
     const QDir source(sourceInfo.absoluteFilePath());
     const QString archiveAbsolute = QFileInfo(job.archivePath).absoluteFilePath();
-    struct Item {
+    struct Item
+    {
         QString relative;
         QFileInfo info;
     };
@@ -724,13 +733,11 @@ PackResult runPack(const PackJob &job, const std::atomic_bool &stop, const Progr
             continue;
         items.append({relative, info});
     }
-    std::sort(items.begin(), items.end(),
-              [](const Item &l, const Item &r) { return l.relative < r.relative; });
+    std::sort(items.begin(), items.end(), [](const Item &l, const Item &r) { return l.relative < r.relative; });
 
     QSaveFile out(job.archivePath);
     if (!out.open(QIODevice::WriteOnly)) {
-        result.message = QStringLiteral("cannot write the archive %1: %2")
-                             .arg(job.archivePath, out.errorString());
+        result.message = QStringLiteral("cannot write the archive %1: %2").arg(job.archivePath, out.errorString());
         return result;
     }
     // An export may hold secrets (a password action's password): the user's alone, while it is
@@ -744,15 +751,14 @@ PackResult runPack(const PackJob &job, const std::atomic_bool &stop, const Progr
     if (!job.password.isEmpty()) {
         if (archive_write_set_options(a, "zip:encryption=aes256") != ARCHIVE_OK
             || archive_write_set_passphrase(a, job.password.toUtf8().constData()) != ARCHIVE_OK) {
-            result.message = QStringLiteral("encryption not available: %1")
-                                 .arg(QString::fromUtf8(archive_error_string(a)));
+            result.message =
+                QStringLiteral("encryption not available: %1").arg(QString::fromUtf8(archive_error_string(a)));
             out.cancelWriting();
             return result;
         }
     }
     if (archive_write_open(a, &out, nullptr, writeToSaveFile, nullptr) != ARCHIVE_OK) {
-        result.message = QStringLiteral("cannot start the archive: %1")
-                             .arg(QString::fromUtf8(archive_error_string(a)));
+        result.message = QStringLiteral("cannot start the archive: %1").arg(QString::fromUtf8(archive_error_string(a)));
         out.cancelWriting();
         return result;
     }
@@ -792,8 +798,8 @@ PackResult runPack(const PackJob &job, const std::atomic_bool &stop, const Progr
             archive_entry_set_size(entry, file.size());
         }
         if (archive_write_header(a, entry) != ARCHIVE_OK)
-            return fail(QStringLiteral("cannot add %1: %2")
-                            .arg(item.relative, QString::fromUtf8(archive_error_string(a))));
+            return fail(
+                QStringLiteral("cannot add %1: %2").arg(item.relative, QString::fromUtf8(archive_error_string(a))));
         if (!file.isOpen())
             continue;
         qint64 remaining = file.size();
@@ -807,17 +813,15 @@ PackResult runPack(const PackJob &job, const std::atomic_bool &stop, const Progr
             if (n <= 0)
                 return fail(QStringLiteral("cannot read %1: %2").arg(item.relative, file.errorString()));
             if (archive_write_data(a, buffer.constData(), size_t(n)) != n)
-                return fail(QStringLiteral("cannot add %1: %2")
-                                .arg(item.relative, QString::fromUtf8(archive_error_string(a))));
+                return fail(
+                    QStringLiteral("cannot add %1: %2").arg(item.relative, QString::fromUtf8(archive_error_string(a))));
             remaining -= n;
         }
     }
     if (archive_write_close(a) != ARCHIVE_OK)
-        return fail(QStringLiteral("cannot finish the archive: %1")
-                        .arg(QString::fromUtf8(archive_error_string(a))));
+        return fail(QStringLiteral("cannot finish the archive: %1").arg(QString::fromUtf8(archive_error_string(a))));
     if (!out.commit()) {
-        result.message = QStringLiteral("cannot write the archive %1: %2")
-                             .arg(job.archivePath, out.errorString());
+        result.message = QStringLiteral("cannot write the archive %1: %2").arg(job.archivePath, out.errorString());
         return result;
     }
     result.ok = true;
@@ -830,7 +834,8 @@ PackResult runPack(const PackJob &job, const std::atomic_bool &stop, const Progr
 
 // One thread per object, started with the first job; jobs run in call order. Destruction sets
 // the stop flag, which running jobs test between entries and blocks, and joins the thread.
-struct ZipManager::Worker {
+struct ZipManager::Worker
+{
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<std::function<void()>> jobs;
@@ -879,7 +884,9 @@ struct ZipManager::Worker {
 };
 
 ZipManager::ZipManager(ZipLibraryType type, QObject *parent)
-    : QObject(parent), m_type(type), m_worker(std::make_unique<Worker>())
+    : QObject(parent)
+    , m_type(type)
+    , m_worker(std::make_unique<Worker>())
 {
 }
 
@@ -907,9 +914,8 @@ QByteArray ZipManager::readFile(const QString &archivePath, const QString &entry
     return readOneFile(archivePath, entryName, maxBytes, error);
 }
 
-void ZipManager::unPackage(const QString &archivePath, const QString &targetFolder,
-                           const QByteArray &fileNameEncoding, const QString &password,
-                           bool removeArchiveWhenDone)
+void ZipManager::unPackage(const QString &archivePath, const QString &targetFolder, const QByteArray &fileNameEncoding,
+                           const QString &password, bool removeArchiveWhenDone)
 {
     UnpackJob job;
     job.archivePath = archivePath;
@@ -925,8 +931,7 @@ void ZipManager::unPackage(const QString &archivePath, const QString &targetFold
     m_worker->post([this, job, stop] {
         const ProgressFn progress = [this](const QString &entry, const QString &percent) {
             QMetaObject::invokeMethod(
-                this, [this, entry, percent] { emit unPackageProgress(entry, percent); },
-                Qt::QueuedConnection);
+                this, [this, entry, percent] { emit unPackageProgress(entry, percent); }, Qt::QueuedConnection);
         };
         const UnpackResult result = runUnpack(job, *stop, progress);
         if (result.cancelled || *stop)
@@ -1004,8 +1009,7 @@ void ZipManager::package(const QString &archivePath, const QString &sourceFolder
     m_worker->post([this, job, stop] {
         const ProgressFn progress = [this](const QString &entry, const QString &percent) {
             QMetaObject::invokeMethod(
-                this, [this, entry, percent] { emit packageProgress(entry, percent); },
-                Qt::QueuedConnection);
+                this, [this, entry, percent] { emit packageProgress(entry, percent); }, Qt::QueuedConnection);
         };
         const PackResult result = runPack(job, *stop, progress);
         if (result.cancelled || *stop)

@@ -57,9 +57,8 @@ public:
     // name relative to its parent), preceded by unPackageItems(targetFolder as passed, the
     // top-level names the archive put into it); or with unPackageError(archive path, targetFolder
     // as passed, message, errno of a failed write).
-    void unPackage(const QString &archivePath, const QString &targetFolder,
-                   const QByteArray &fileNameEncoding, const QString &password,
-                   bool removeArchiveWhenDone);
+    void unPackage(const QString &archivePath, const QString &targetFolder, const QByteArray &fileNameEncoding,
+                   const QString &password, bool removeArchiveWhenDone);
 
     // Packs the content of sourceFolder (its files and folders, not the folder itself) into a
     // zip archive at archivePath, replacing a file there only once the new archive is complete.
@@ -67,8 +66,8 @@ public:
     // (AES-256). The last argument is accepted for callers that pass it and has no effect.
     // Links inside the folder are not followed; they are left out and named in packageInfo.
     // Ends with packageFinish(archivePath) or packageError(message).
-    void package(const QString &archivePath, const QString &sourceFolder, bool recursive,
-                 const QString &password, int options);
+    void package(const QString &archivePath, const QString &sourceFolder, bool recursive, const QString &password,
+                 int options);
 
     // One job on the calling thread, with the default caps, for small folders and archives
     // where waiting for the worker would take an event loop (an action package made inside a
@@ -86,7 +85,8 @@ public:
     // What an archive's directory says it holds, read without unpacking anything: its size on
     // disk, the total size of its files once unpacked and the number of entries. `read` is
     // false (with the reason) for an archive that cannot be read.
-    struct Inventory {
+    struct Inventory
+    {
         bool read = false;
         QString error;
         qint64 archiveBytes = 0;
@@ -108,8 +108,8 @@ signals:
     void unPackageProgress(const QString &entryName, const QString &percent);
     // errorNumber: the errno of a write that failed (no space left, read-only), so that the
     // caller can keep what could not be written; 0 when the archive itself was at fault.
-    void unPackageError(const QString &archivePath, const QString &targetFolder,
-                        const QString &message, int errorNumber);
+    void unPackageError(const QString &archivePath, const QString &targetFolder, const QString &message,
+                        int errorNumber);
     void unPackageItems(const QString &targetFolder, const QStringList &topLevelItems);
     void unPackageFinish(const QString &targetFolder, const QString &unpackedFolderName);
 

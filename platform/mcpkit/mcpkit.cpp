@@ -134,8 +134,12 @@ const std::vector<std::string> &server::supported_revisions()
 
 server::server(const std::string &host, int port, const std::string &name, const std::string &version,
                const std::string &sse_endpoint, const std::string &message_endpoint)
-    : m_host(host), m_port(port), m_sse_endpoint(sse_endpoint), m_message_endpoint(message_endpoint),
-      m_name(name), m_version(version)
+    : m_host(host)
+    , m_port(port)
+    , m_sse_endpoint(sse_endpoint)
+    , m_message_endpoint(message_endpoint)
+    , m_name(name)
+    , m_version(version)
 {
 }
 

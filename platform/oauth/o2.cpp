@@ -55,10 +55,22 @@ void O2::store(const char *name, const QString &value)
         m_memory.insert(key(name), value);
 }
 
-bool O2::linked() { return stored("linked") == QLatin1String("1"); }
-QString O2::token() { return stored("token"); }
-QString O2::refreshToken() { return stored("refreshtoken"); }
-qint64 O2::expires() { return stored("expires").toLongLong(); }
+bool O2::linked()
+{
+    return stored("linked") == QLatin1String("1");
+}
+QString O2::token()
+{
+    return stored("token");
+}
+QString O2::refreshToken()
+{
+    return stored("refreshtoken");
+}
+qint64 O2::expires()
+{
+    return stored("expires").toLongLong();
+}
 
 QVariantMap O2::extraTokens()
 {
@@ -117,8 +129,8 @@ void O2::link()
     query.addQueryItem(QStringLiteral("response_type"), QStringLiteral("code"));
     query.addQueryItem(QStringLiteral("client_id"), QString::fromLatin1(QUrl::toPercentEncoding(m_clientId)));
     query.addQueryItem(QStringLiteral("redirect_uri"), QString::fromLatin1(QUrl::toPercentEncoding(m_redirectUri)));
-    query.addQueryItem(QStringLiteral("scope"),
-                       QString::fromLatin1(QUrl::toPercentEncoding(m_scope)).replace(QLatin1String("%20"), QLatin1String("+")));
+    query.addQueryItem(QStringLiteral("scope"), QString::fromLatin1(QUrl::toPercentEncoding(m_scope))
+                                                    .replace(QLatin1String("%20"), QLatin1String("+")));
     query.addQueryItem(QStringLiteral("state"), m_state);
     query.addQueryItem(QStringLiteral("code_challenge"), QString::fromLatin1(challenge));
     query.addQueryItem(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
@@ -149,8 +161,7 @@ void O2::onCallback(const QVariantMap &values)
         emit linkingFailed();
         return;
     }
-    QList<QPair<QString, QString>> fields{{QStringLiteral("code"), code},
-                                          {QStringLiteral("client_id"), m_clientId}};
+    QList<QPair<QString, QString>> fields{{QStringLiteral("code"), code}, {QStringLiteral("client_id"), m_clientId}};
     if (!m_clientSecret.isEmpty())
         fields.append({QStringLiteral("client_secret"), m_clientSecret});
     fields.append({QStringLiteral("redirect_uri"), m_redirectUri});
@@ -310,8 +321,7 @@ void O2Requestor::onReplyFinished()
     const QByteArray body = reply->readAll();
     if (status == 401 && !m_retried && m_authenticator) {
         m_retried = true;
-        connect(m_authenticator, &O2::refreshFinished, this, &O2Requestor::onRefreshFinished,
-                Qt::SingleShotConnection);
+        connect(m_authenticator, &O2::refreshFinished, this, &O2Requestor::onRefreshFinished, Qt::SingleShotConnection);
         m_authenticator->refresh();
         return;
     }

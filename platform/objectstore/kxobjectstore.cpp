@@ -96,7 +96,8 @@ Headers signPut(const PutRequest &request, QByteArray *canonicalRequest, QByteAr
 
 namespace {
 
-struct Upload {
+struct Upload
+{
     const QByteArray *content;
     qsizetype offset = 0;
 };

@@ -11,16 +11,17 @@
 // (settings and the secrets store); nothing here keeps or logs them.
 namespace KXObjectStore {
 
-struct PutRequest {
+struct PutRequest
+{
     QString accessKeyId;
     QString accessKeySecret;
-    QString endpoint;    // "https://files.example.com": the bucket's own domain
-    QString region;      // the storage region code
+    QString endpoint; // "https://files.example.com": the bucket's own domain
+    QString region;   // the storage region code
     QString bucket;
-    QString objectName;  // key of the object, without a leading "/"
+    QString objectName; // key of the object, without a leading "/"
     QByteArray content;
     QByteArray contentType = "application/octet-stream";
-    QDateTime time;      // signing time (UTC); now when not valid
+    QDateTime time; // signing time (UTC); now when not valid
 };
 
 using Headers = QList<QPair<QByteArray, QByteArray>>;

@@ -80,8 +80,7 @@ bool splitExec(const QString &exec, QStringList *args)
     for (int i = 0; i < exec.size(); ++i) {
         const QChar c = exec.at(i);
         if (inQuotes) {
-            if (c == QLatin1Char('\\') && i + 1 < exec.size()
-                && QStringLiteral("\"`$\\").contains(exec.at(i + 1))) {
+            if (c == QLatin1Char('\\') && i + 1 < exec.size() && QStringLiteral("\"`$\\").contains(exec.at(i + 1))) {
                 current.append(exec.at(++i));
             } else if (c == QLatin1Char('"')) {
                 inQuotes = false;
@@ -321,7 +320,8 @@ QString DesktopEntry::executablePath() const
     QStringList args = commandLine();
     if (!args.isEmpty() && QFileInfo(args.first()).fileName() == QLatin1String("env")) {
         args.removeFirst();
-        while (!args.isEmpty() && (args.first().startsWith(QLatin1Char('-')) || args.first().contains(QLatin1Char('='))))
+        while (!args.isEmpty()
+               && (args.first().startsWith(QLatin1Char('-')) || args.first().contains(QLatin1Char('='))))
             args.removeFirst();
     }
     if (args.isEmpty())

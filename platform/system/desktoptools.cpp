@@ -14,17 +14,20 @@ QStringList knownIds(Tool tool)
     switch (tool) {
     case Tool::Calculator:
         return {QStringLiteral("org.gnome.Calculator.desktop"), QStringLiteral("gnome-calculator.desktop"),
-                QStringLiteral("org.kde.kcalc.desktop"), QStringLiteral("mate-calc.desktop"),
-                QStringLiteral("galculator.desktop"), QStringLiteral("qalculate-gtk.desktop")};
+                QStringLiteral("org.kde.kcalc.desktop"),        QStringLiteral("mate-calc.desktop"),
+                QStringLiteral("galculator.desktop"),           QStringLiteral("qalculate-gtk.desktop")};
     case Tool::Settings:
-        return {QStringLiteral("org.gnome.Settings.desktop"), QStringLiteral("gnome-control-center.desktop"),
-                QStringLiteral("systemsettings.desktop"), QStringLiteral("org.kde.systemsettings.desktop"),
+        return {QStringLiteral("org.gnome.Settings.desktop"),    QStringLiteral("gnome-control-center.desktop"),
+                QStringLiteral("systemsettings.desktop"),        QStringLiteral("org.kde.systemsettings.desktop"),
                 QStringLiteral("xfce-settings-manager.desktop"), QStringLiteral("mate-control-center.desktop"),
-                QStringLiteral("cinnamon-settings.desktop"), QStringLiteral("lxqt-config.desktop")};
+                QStringLiteral("cinnamon-settings.desktop"),     QStringLiteral("lxqt-config.desktop")};
     case Tool::SystemMonitor:
-        return {QStringLiteral("org.gnome.SystemMonitor.desktop"), QStringLiteral("gnome-system-monitor.desktop"),
-                QStringLiteral("org.kde.plasma-systemmonitor.desktop"), QStringLiteral("org.kde.ksysguard.desktop"),
-                QStringLiteral("xfce4-taskmanager.desktop"), QStringLiteral("mate-system-monitor.desktop"),
+        return {QStringLiteral("org.gnome.SystemMonitor.desktop"),
+                QStringLiteral("gnome-system-monitor.desktop"),
+                QStringLiteral("org.kde.plasma-systemmonitor.desktop"),
+                QStringLiteral("org.kde.ksysguard.desktop"),
+                QStringLiteral("xfce4-taskmanager.desktop"),
+                QStringLiteral("mate-system-monitor.desktop"),
                 QStringLiteral("lxtask.desktop")};
     case Tool::Mail:
         return {QStringLiteral("thunderbird.desktop"), QStringLiteral("org.gnome.Evolution.desktop"),
@@ -68,14 +71,10 @@ bool namesAllOfOne(const DesktopEntry &entry, const QList<QStringList> &sets)
 QList<QStringList> categorySets(Tool tool)
 {
     switch (tool) {
-    case Tool::Calculator:
-        return {{QStringLiteral("Calculator")}};
-    case Tool::Settings:
-        return {{QStringLiteral("Settings")}};
-    case Tool::SystemMonitor:
-        return {{QStringLiteral("System"), QStringLiteral("Monitor")}};
-    case Tool::Mail:
-        return {{QStringLiteral("Email")}};
+    case Tool::Calculator: return {{QStringLiteral("Calculator")}};
+    case Tool::Settings: return {{QStringLiteral("Settings")}};
+    case Tool::SystemMonitor: return {{QStringLiteral("System"), QStringLiteral("Monitor")}};
+    case Tool::Mail: return {{QStringLiteral("Email")}};
     case Tool::MusicPlayer:
         // Most players name the main category of sound and video alone.
         return {{QStringLiteral("Audio"), QStringLiteral("Player")},
@@ -87,16 +86,11 @@ QList<QStringList> categorySets(Tool tool)
 QString describe(Tool tool)
 {
     switch (tool) {
-    case Tool::Calculator:
-        return QStringLiteral("a calculator");
-    case Tool::Settings:
-        return QStringLiteral("a settings program");
-    case Tool::SystemMonitor:
-        return QStringLiteral("a system monitor");
-    case Tool::Mail:
-        return QStringLiteral("a mail program");
-    case Tool::MusicPlayer:
-        return QStringLiteral("a music player");
+    case Tool::Calculator: return QStringLiteral("a calculator");
+    case Tool::Settings: return QStringLiteral("a settings program");
+    case Tool::SystemMonitor: return QStringLiteral("a system monitor");
+    case Tool::Mail: return QStringLiteral("a mail program");
+    case Tool::MusicPlayer: return QStringLiteral("a music player");
     }
     return QString();
 }

@@ -18,7 +18,8 @@ const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager"
 const QString sessionInterface = QStringLiteral("org.freedesktop.login1.Session");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
-struct ScreenSaver {
+struct ScreenSaver
+{
     const char *service;
     const char *path;
     const char *interface;
@@ -48,8 +49,8 @@ KXDBusSystemEventSource::KXDBusSystemEventSource(QObject *parent)
 {
 }
 
-KXDBusSystemEventSource::KXDBusSystemEventSource(const QDBusConnection &systemBus,
-                                                 const QDBusConnection &sessionBus, QObject *parent)
+KXDBusSystemEventSource::KXDBusSystemEventSource(const QDBusConnection &systemBus, const QDBusConnection &sessionBus,
+                                                 QObject *parent)
     : KXSystemEventSource(parent)
     , m_system(systemBus)
     , m_session(sessionBus)
@@ -98,16 +99,15 @@ void KXDBusSystemEventSource::stop()
         return;
     m_started = false;
     if (m_system.isConnected()) {
-        m_system.disconnect(login1Service, login1Path, managerInterface, QStringLiteral("PrepareForSleep"),
-                            this, SLOT(onPrepareForSleep(bool)));
+        m_system.disconnect(login1Service, login1Path, managerInterface, QStringLiteral("PrepareForSleep"), this,
+                            SLOT(onPrepareForSleep(bool)));
         if (!m_sessionPath.isEmpty()) {
-            m_system.disconnect(login1Service, m_sessionPath, sessionInterface, QStringLiteral("Lock"),
-                                this, SLOT(onSessionLock()));
-            m_system.disconnect(login1Service, m_sessionPath, sessionInterface, QStringLiteral("Unlock"),
-                                this, SLOT(onSessionUnlock()));
-            m_system.disconnect(login1Service, m_sessionPath, propertiesInterface,
-                                QStringLiteral("PropertiesChanged"), this,
-                                SLOT(onSessionPropertiesChanged(QString,QVariantMap,QStringList)));
+            m_system.disconnect(login1Service, m_sessionPath, sessionInterface, QStringLiteral("Lock"), this,
+                                SLOT(onSessionLock()));
+            m_system.disconnect(login1Service, m_sessionPath, sessionInterface, QStringLiteral("Unlock"), this,
+                                SLOT(onSessionUnlock()));
+            m_system.disconnect(login1Service, m_sessionPath, propertiesInterface, QStringLiteral("PropertiesChanged"),
+                                this, SLOT(onSessionPropertiesChanged(QString, QVariantMap, QStringList)));
         }
     }
     if (m_session.isConnected()) {
@@ -135,8 +135,8 @@ void KXDBusSystemEventSource::takeSleepDelay()
         return;
     QDBusMessage call = QDBusMessage::createMethodCall(login1Service, login1Path, managerInterface,
                                                        QStringLiteral("Inhibit"));
-    call << QStringLiteral("sleep") << inhibitorWho()
-         << QStringLiteral("Closing the keypads before sleep") << QStringLiteral("delay");
+    call << QStringLiteral("sleep") << inhibitorWho() << QStringLiteral("Closing the keypads before sleep")
+         << QStringLiteral("delay");
     m_pendingDelay = new QDBusPendingCallWatcher(m_system.asyncCall(call), this);
     connect(m_pendingDelay, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *watcher) {
         QDBusPendingReply<QDBusUnixFileDescriptor> reply = *watcher;
@@ -191,7 +191,7 @@ void KXDBusSystemEventSource::followSession(const QString &path)
     follow(m_system, login1Service, path, sessionInterface, QStringLiteral("Lock"), this, SLOT(onSessionLock()));
     follow(m_system, login1Service, path, sessionInterface, QStringLiteral("Unlock"), this, SLOT(onSessionUnlock()));
     follow(m_system, login1Service, path, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
-           SLOT(onSessionPropertiesChanged(QString,QVariantMap,QStringList)));
+           SLOT(onSessionPropertiesChanged(QString, QVariantMap, QStringList)));
 }
 
 void KXDBusSystemEventSource::onPrepareForSleep(bool start)
@@ -216,8 +216,7 @@ void KXDBusSystemEventSource::onSessionUnlock()
     setLocked(false);
 }
 
-void KXDBusSystemEventSource::onSessionPropertiesChanged(const QString &interfaceName,
-                                                         const QVariantMap &changed,
+void KXDBusSystemEventSource::onSessionPropertiesChanged(const QString &interfaceName, const QVariantMap &changed,
                                                          const QStringList &invalidated)
 {
     Q_UNUSED(invalidated);

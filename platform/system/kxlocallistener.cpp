@@ -32,8 +32,8 @@ qint64 now()
 } // namespace
 
 KXLocalListener::KXLocalListener(const Limits &limits, QObject *parent)
-    : QObject(parent),
-      m_limits(limits)
+    : QObject(parent)
+    , m_limits(limits)
 {
     m_resume = new QTimer(this);
     m_resume->setSingleShot(true);
@@ -86,7 +86,8 @@ bool KXLocalListener::listen(const QString &path, QString *error)
         return fail(QStringLiteral("cannot listen at %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(code))));
     }
     ::chmod(name.constData(), 0600);
-    struct stat info {};
+    struct stat info
+    {};
     if (::listen(fd, 64) != 0 || ::stat(name.constData(), &info) != 0) {
         const int code = errno;
         ::close(fd);
@@ -121,7 +122,8 @@ void KXLocalListener::close()
     m_fd = -1;
     // Only the file this listener made: a later instance may have put its own at the path.
     const QByteArray name = QFile::encodeName(m_path);
-    struct stat info {};
+    struct stat info
+    {};
     if (::lstat(name.constData(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_dev == m_device
         && info.st_ino == m_inode)
         ::unlink(name.constData());
@@ -141,7 +143,8 @@ void KXLocalListener::acceptPending()
             // Out of handles (or another trouble of the moment): rest, then try again. The
             // socket and its file stay, so nobody takes this instance's place meanwhile.
             if (!m_toldHandles) {
-                qWarning().noquote() << QStringLiteral("Local socket %1: cannot take a connection (%2); trying again shortly")
+                qWarning().noquote() << QStringLiteral(
+                                            "Local socket %1: cannot take a connection (%2); trying again shortly")
                                             .arg(m_path, QString::fromLocal8Bit(std::strerror(code)));
                 m_toldHandles = true;
             }
@@ -161,9 +164,11 @@ void KXLocalListener::acceptPending()
             // A crowd of silent clients must not keep a newcomer waiting: the one quiet longest
             // makes room.
             if (!m_toldFull) {
-                qWarning().noquote() << QStringLiteral("Local socket %1: %2 connections are open; the one quiet longest is closed for each new one")
-                                            .arg(m_path)
-                                            .arg(m_limits.maximumConnections);
+                qWarning().noquote()
+                    << QStringLiteral(
+                           "Local socket %1: %2 connections are open; the one quiet longest is closed for each new one")
+                           .arg(m_path)
+                           .arg(m_limits.maximumConnections);
                 m_toldFull = true;
             }
             dropQuietest();

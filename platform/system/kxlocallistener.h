@@ -13,9 +13,9 @@ class QTimer;
 // A listening local (Unix) socket that holds up against a crowd of clients: connections only of
 // this user, at most a number of them at once (when all places are taken, the connection quiet
 // longest is closed for a newcomer, so silent clients never keep another waiting), each dropped
-// when it has been quiet too long, and a cap on what a connection may have waiting to be read. Running out of file handles
-// pauses accepting for a moment; it never closes the listening socket nor removes its file, so
-// a later start still finds this instance. Main thread only.
+// when it has been quiet too long, and a cap on what a connection may have waiting to be read. Running out of file
+// handles pauses accepting for a moment; it never closes the listening socket nor removes its file, so a later start
+// still finds this instance. Main thread only.
 class KXLocalListener : public QObject
 {
     Q_OBJECT
@@ -23,7 +23,7 @@ public:
     struct Limits
     {
         int maximumConnections = 16;
-        int idleMs = 30000;            // a connection that moves no byte this long is dropped
+        int idleMs = 30000;             // a connection that moves no byte this long is dropped
         qint64 readBufferBytes = 65536; // what is taken from the system for a connection and not yet read
     };
 

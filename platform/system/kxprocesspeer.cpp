@@ -36,8 +36,8 @@ bool sameAddress(const QHostAddress &a, const QHostAddress &b)
     return a.isEqual(b, QHostAddress::StrictConversion);
 }
 
-TcpEnd searchTable(const QString &table, const QHostAddress &address, quint16 port,
-                   const QHostAddress &remoteAddress, quint16 remotePort)
+TcpEnd searchTable(const QString &table, const QHostAddress &address, quint16 port, const QHostAddress &remoteAddress,
+                   quint16 remotePort)
 {
     QFile file(table);
     if (!file.open(QIODevice::ReadOnly))

@@ -13,7 +13,8 @@
 // user shows its user id in the tables but never its descriptors.
 namespace KXProcessPeer {
 
-struct TcpEnd {
+struct TcpEnd
+{
     bool found = false;
     uid_t uid = 0;
     quint64 inode = 0;

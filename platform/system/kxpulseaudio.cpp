@@ -56,8 +56,7 @@ int readVolume(const QString &kind, const QString &device)
 bool writeVolume(const QString &kind, const QString &device, int percent)
 {
     const int clamped = qBound(0, percent, 100);
-    return pactl({QStringLiteral("set-%1-volume").arg(kind), device, QStringLiteral("%1%").arg(clamped)})
-        .succeeded();
+    return pactl({QStringLiteral("set-%1-volume").arg(kind), device, QStringLiteral("%1%").arg(clamped)}).succeeded();
 }
 
 // A relative step through read and write, so the result stays within 0 to 100 (pactl's own
@@ -83,17 +82,47 @@ bool toggleMute(const QString &kind, const QString &device)
 
 } // namespace
 
-int sinkVolume() { return readVolume(QStringLiteral("sink"), kSink); }
-bool setSinkVolume(int percent) { return writeVolume(QStringLiteral("sink"), kSink, percent); }
-bool changeSinkVolume(int deltaPercent) { return stepVolume(QStringLiteral("sink"), kSink, deltaPercent); }
-int sinkMute() { return readMute(QStringLiteral("sink"), kSink); }
-bool toggleSinkMute() { return toggleMute(QStringLiteral("sink"), kSink); }
+int sinkVolume()
+{
+    return readVolume(QStringLiteral("sink"), kSink);
+}
+bool setSinkVolume(int percent)
+{
+    return writeVolume(QStringLiteral("sink"), kSink, percent);
+}
+bool changeSinkVolume(int deltaPercent)
+{
+    return stepVolume(QStringLiteral("sink"), kSink, deltaPercent);
+}
+int sinkMute()
+{
+    return readMute(QStringLiteral("sink"), kSink);
+}
+bool toggleSinkMute()
+{
+    return toggleMute(QStringLiteral("sink"), kSink);
+}
 
-int sourceVolume() { return readVolume(QStringLiteral("source"), kSource); }
-bool setSourceVolume(int percent) { return writeVolume(QStringLiteral("source"), kSource, percent); }
-bool changeSourceVolume(int deltaPercent) { return stepVolume(QStringLiteral("source"), kSource, deltaPercent); }
-int sourceMute() { return readMute(QStringLiteral("source"), kSource); }
-bool toggleSourceMute() { return toggleMute(QStringLiteral("source"), kSource); }
+int sourceVolume()
+{
+    return readVolume(QStringLiteral("source"), kSource);
+}
+bool setSourceVolume(int percent)
+{
+    return writeVolume(QStringLiteral("source"), kSource, percent);
+}
+bool changeSourceVolume(int deltaPercent)
+{
+    return stepVolume(QStringLiteral("source"), kSource, deltaPercent);
+}
+int sourceMute()
+{
+    return readMute(QStringLiteral("source"), kSource);
+}
+bool toggleSourceMute()
+{
+    return toggleMute(QStringLiteral("source"), kSource);
+}
 
 QString monitorSourceName()
 {

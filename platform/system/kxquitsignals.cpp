@@ -37,7 +37,8 @@ KXQuitSignals::KXQuitSignals()
         return;
     m_notifier = new QSocketNotifier(qintptr(pipeEnds[0]), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &KXQuitSignals::onReadable);
-    struct sigaction action {};
+    struct sigaction action
+    {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

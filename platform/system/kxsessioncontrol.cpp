@@ -62,8 +62,9 @@ QString sessionPath()
 {
     const QString id = qEnvironmentVariable("XDG_SESSION_ID", QStringLiteral("auto"));
     QDBusMessage reply;
-    if (call(QDBusConnection::systemBus(), kLogindService, kLogindPath, kManager, QStringLiteral("GetSession"),
-             {id}, &reply) && !reply.arguments().isEmpty()) {
+    if (call(QDBusConnection::systemBus(), kLogindService, kLogindPath, kManager, QStringLiteral("GetSession"), {id},
+             &reply)
+        && !reply.arguments().isEmpty()) {
         const QString path = reply.arguments().first().value<QDBusObjectPath>().path();
         if (!path.isEmpty())
             return path;

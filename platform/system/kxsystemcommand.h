@@ -9,10 +9,11 @@
 // Programs run directly, never through a shell, in the C locale so their output can be read.
 namespace KXSystemCommand {
 
-struct Result {
-    bool finished = false;   // started and ended by itself within the time
+struct Result
+{
+    bool finished = false; // started and ended by itself within the time
     int exitCode = -1;
-    QByteArray output;       // standard output
+    QByteArray output; // standard output
     bool succeeded() const { return finished && exitCode == 0; }
 };
 

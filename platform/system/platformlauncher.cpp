@@ -123,8 +123,7 @@ bool startApplication(const QString &path, const QStringList &arguments)
         if (program.isEmpty())
             return false;
         const QString folder = entry.workingDirectory();
-        return QProcess::startDetached(program, command + arguments,
-                                       QFileInfo(folder).isDir() ? folder : QString());
+        return QProcess::startDetached(program, command + arguments, QFileInfo(folder).isDir() ? folder : QString());
     }
     if (isExecutableFile(path))
         return QProcess::startDetached(QFileInfo(path).absoluteFilePath(), arguments);

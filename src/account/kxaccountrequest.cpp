@@ -14,9 +14,7 @@ KXAccountRequest KXAccountRequest::parse(const QString &arguments)
     if (scheme < 0 || question < 0)
         return request;
     const QStringList items = arguments.mid(question + 1).split(QLatin1Char('&'));
-    auto value = [](const QString &item, int prefix) {
-        return QUrl::fromPercentEncoding(item.mid(prefix).toUtf8());
-    };
+    auto value = [](const QString &item, int prefix) { return QUrl::fromPercentEncoding(item.mid(prefix).toUtf8()); };
     for (const QString &item : items) {
         if (item.startsWith(QLatin1String("event=")))
             request.event = value(item, 6);

@@ -6,7 +6,8 @@ class KXUser;
 
 // The account events of a request that reaches the running instance through the application's
 // address scheme: "<scheme>://...?event=<event>&token=<token>&productID=<id>".
-struct KXAccountRequest {
+struct KXAccountRequest
+{
     QString event;
     QString token;
     QString productId;

@@ -31,10 +31,12 @@ void KXDownloadButton::applyInnerSize()
     m_inner->setFixedSize(inner);
     m_inner->setMinimumSize(inner);
     m_inner->setMaximumSize(inner);
-    m_inner->setStyleSheet(QStringLiteral(
-        " QPushButton {color: rgb(255, 255, 255);background-color: #2D2D2D;border: 1px solid rgb(71, 71, 71);"
-        "border-radius: %1px;}QPushButton:hover {     background-color: rgb(60, 60, 60); }QPushButton:focus {     "
-        "outline: none;}   ").arg(inner.width() / 2));
+    m_inner->setStyleSheet(
+        QStringLiteral(
+            " QPushButton {color: rgb(255, 255, 255);background-color: #2D2D2D;border: 1px solid rgb(71, 71, 71);"
+            "border-radius: %1px;}QPushButton:hover {     background-color: rgb(60, 60, 60); }QPushButton:focus {     "
+            "outline: none;}   ")
+            .arg(inner.width() / 2));
 }
 
 void KXDownloadButton::setSize(int width, int height)

@@ -12,7 +12,8 @@ KXDownloadItem::KXDownloadItem(const QString &productID, const QString &download
     , m_progress(new QProgressBar(this))
     , m_cancel(new QPushButton(this))
 {
-    setStyleSheet(QStringLiteral("QLabel { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border: 1px solid; }"));
+    setStyleSheet(
+        QStringLiteral("QLabel { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border: 1px solid; }"));
 
     m_name->setWordWrap(true);
     m_name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -21,7 +22,8 @@ KXDownloadItem::KXDownloadItem(const QString &productID, const QString &download
     font.setWeight(QFont::Bold);
     m_name->setFont(font);
     m_name->setFixedSize(100, 36);
-    m_name->setStyleSheet(QStringLiteral("QLabel { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border: none; }"));
+    m_name->setStyleSheet(
+        QStringLiteral("QLabel { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border: none; }"));
 
     m_progress->setAlignment(Qt::AlignCenter);
     m_progress->setMinimum(0);

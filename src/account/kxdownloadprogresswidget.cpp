@@ -28,8 +28,8 @@ KXDownloadProgressWidget::KXDownloadProgressWidget(QWidget *parent)
     m_container->setStyleSheet(QStringLiteral(
         "QWidget { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border: none; border-radius: 0px; } ;"));
     m_container->hide();
-    m_empty->setText(language->getTranslation(QStringLiteral("NoDownload"),
-                                              QStringLiteral("无下载。有下载时您会看到下载进度。")));
+    m_empty->setText(
+        language->getTranslation(QStringLiteral("NoDownload"), QStringLiteral("无下载。有下载时您会看到下载进度。")));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
     setStyleSheet(QStringLiteral(
@@ -61,11 +61,10 @@ void KXDownloadProgressWidget::addDownloadItem(const QString &productID, const Q
                                                const QString &downloadFile)
 {
     QPointer<KXDownloadItem> item = new KXDownloadItem(productID, downloadFile);
-    connect(item, &KXDownloadItem::sigCancelDownload, this,
-            [this, item](const QString &id, const QString &file) {
-                emit sigCancelDownload(id, file);
-                removeDownloadItem(id, item);
-            });
+    connect(item, &KXDownloadItem::sigCancelDownload, this, [this, item](const QString &id, const QString &file) {
+        emit sigCancelDownload(id, file);
+        removeDownloadItem(id, item);
+    });
     item->setFixedHeight(40);
     item->setDownloadItemName(itemName);
     item->setCurrentDownloadProgress(0);

@@ -156,8 +156,8 @@ void KXHttpRequest::getHttpRequest(const QString &token, const QString &interfac
     start(Method::Get, url, request, QByteArray());
 }
 
-void KXHttpRequest::postHttpRequest(const QString &token, const QString &interfaceAddress,
-                                    const QString &requestType, const QString &protuctID)
+void KXHttpRequest::postHttpRequest(const QString &token, const QString &interfaceAddress, const QString &requestType,
+                                    const QString &protuctID)
 {
     this->interfaceAddress = interfaceAddress;
     this->requestType = requestType;
@@ -170,9 +170,8 @@ void KXHttpRequest::postHttpRequest(const QString &token, const QString &interfa
     start(Method::Post, url, request, QByteArray());
 }
 
-void KXHttpRequest::postHttpRequest2(const QString &token, const QString &interfaceAddress,
-                                     const QString &requestType, const QString &protuctID,
-                                     const QByteArray &byteArray, bool lang)
+void KXHttpRequest::postHttpRequest2(const QString &token, const QString &interfaceAddress, const QString &requestType,
+                                     const QString &protuctID, const QByteArray &byteArray, bool lang)
 {
     this->interfaceAddress = interfaceAddress;
     this->requestType = requestType;
@@ -187,8 +186,7 @@ void KXHttpRequest::postHttpRequest2(const QString &token, const QString &interf
 }
 
 void KXHttpRequest::postHttpRequest4(const QString &baseAddress, const QString &interfaceAddress,
-                                     const QByteArray &byteArray, const QString &requestType,
-                                     const QString &protuctID)
+                                     const QByteArray &byteArray, const QString &requestType, const QString &protuctID)
 {
     this->interfaceAddress = interfaceAddress;
     this->requestType = requestType;
@@ -284,7 +282,8 @@ int KXHttpRequest::uploadFileToALiYunOSS(const QString &AccessKeyId, const QStri
 
 namespace {
 
-struct StorageSettings {
+struct StorageSettings
+{
     QString endpoint, region, bucket, accessKeyId;
 };
 
@@ -351,7 +350,9 @@ QByteArray KXHttpRequest::blockingGetWithTimeout(const QString &url, int timeout
     QMetaObject::invokeMethod(network, [&] {
         const QUrl address(url);
         if (!address.isValid() || address.host().isEmpty() || !KXServicePolicy::isAllowed(address)) {
-            qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无效的URL:"), QStringLiteral("Invalid URL: ")) + address.toString(QUrl::RemoveQuery);
+            qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无效的URL:"),
+                                                                                       QStringLiteral("Invalid URL: "))
+                                        + address.toString(QUrl::RemoveQuery);
             failed = true;
             done.release();
             return;
@@ -370,7 +371,10 @@ QByteArray KXHttpRequest::blockingGetWithTimeout(const QString &url, int timeout
             }
             if (reply->error() != QNetworkReply::NoError) {
                 failed = true;
-                qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("网络错误："), QStringLiteral("Network error: ")) + reply->errorString();
+                qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("网络错误："),
+                                                                                           QStringLiteral(
+                                                                                               "Network error: "))
+                                            + reply->errorString();
             } else {
                 result = reply->readAll();
             }
@@ -389,7 +393,10 @@ QByteArray KXHttpRequest::blockingGetWithTimeout(const QString &url, int timeout
             taken->abort();
             taken->deleteLater();
             timedOut = true;
-            qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("请求超时（%1ms）"), QStringLiteral("Request timed out (%1 ms)")).arg(timeout);
+            qWarning().noquote() << LanguageUtilities::instance()
+                                        ->inInterfaceLanguage(QStringLiteral("请求超时（%1ms）"),
+                                                              QStringLiteral("Request timed out (%1 ms)"))
+                                        .arg(timeout);
             done.release();
         });
     });
@@ -399,7 +406,10 @@ QByteArray KXHttpRequest::blockingGetWithTimeout(const QString &url, int timeout
     const bool answered = done.tryAcquire(1, timeout + 30000);
     if (!answered) {
         timedOut = true;
-        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("请求超时（%1ms）"), QStringLiteral("Request timed out (%1 ms)")).arg(timeout);
+        qWarning().noquote() << LanguageUtilities::instance()
+                                    ->inInterfaceLanguage(QStringLiteral("请求超时（%1ms）"),
+                                                          QStringLiteral("Request timed out (%1 ms)"))
+                                    .arg(timeout);
     }
     worker.quit();
     worker.wait();

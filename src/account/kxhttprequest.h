@@ -77,7 +77,8 @@ signals:
     void onHttpRequestReturnError(QString interfaceAddress, QNetworkReply::NetworkError error, QString errorString);
 
 private:
-    struct Recorded {
+    struct Recorded
+    {
         QString interfaceAddress;
         QString requestType;
         QString protuctID;

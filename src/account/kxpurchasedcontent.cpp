@@ -99,8 +99,8 @@ QString translated(const char *key, const QString &fallback)
 bool isPlainName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-           && !name.contains(QChar(0)) && name.toUtf8().size() <= 255;
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0))
+           && name.toUtf8().size() <= 255;
 }
 
 QString completeBaseName(const QString &fileName)
@@ -269,8 +269,8 @@ void KXPurchasedContent::saveLocalNotification(KXUser *user, const QString &data
 
 // ---- Downloads ---------------------------------------------------------------------------------
 
-void KXPurchasedContent::startDownload(KXUser *user, const QString &tag, const QString &productId,
-                                       const QString &name, const QString &downloadAddress, bool isUpdate)
+void KXPurchasedContent::startDownload(KXUser *user, const QString &tag, const QString &productId, const QString &name,
+                                       const QString &downloadAddress, bool isUpdate)
 {
     if (productId.isEmpty() || m_running.contains(productId))
         return;
@@ -376,7 +376,8 @@ void KXPurchasedContent::onFailed(const QString &productId, const QString &reaso
     QFile::remove(running.finalPath + QStringLiteral(".tmp"));
     if (running.user) {
         emit running.user->sigDownloadFinished(productId);
-        const QString title = translated("DownloadFailed", QStringLiteral("\"%1\"下载失败。")).replace(QStringLiteral("%1"), running.name);
+        const QString title = translated("DownloadFailed", QStringLiteral("\"%1\"下载失败。"))
+                                  .replace(QStringLiteral("%1"), running.name);
         saveLocalNotification(running.user, running.name, reason, QStringLiteral("error"),
                               QDateTime::currentMSecsSinceEpoch(), title,
                               isPluginTag(running.tag) ? QStringLiteral("plugin") : QStringLiteral("iconpack"));
@@ -444,9 +445,10 @@ void KXPurchasedContent::unpack(const Running &running, const QString &productId
         return;
     }
     auto *zip = new ZipManager(ZipManager::UnPackLibrary, this);
-    zip->setUnpackLimits(Utilities::packageSizeLimit(kind), ZipManager::DefaultMaxEntries, Utilities::packageRatioLimit());
-    zip->set7zipLibraryFilePath(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
-                                                         + QStringLiteral("/../Frameworks/7z.so")));
+    zip->setUnpackLimits(Utilities::packageSizeLimit(kind), ZipManager::DefaultMaxEntries,
+                         Utilities::packageRatioLimit());
+    zip->set7zipLibraryFilePath(
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/../Frameworks/7z.so")));
     auto items = std::make_shared<QStringList>();
     connect(zip, &ZipManager::unPackageItems, this,
             [items](const QString &, const QStringList &names) { *items = names; });
@@ -457,7 +459,7 @@ void KXPurchasedContent::unpack(const Running &running, const QString &productId
             });
     connect(zip, &ZipManager::unPackageError, this,
             [this, zip, running, productId, staging, archivePath, kind](const QString &, const QString &,
-                                                                         const QString &message) {
+                                                                        const QString &message) {
                 zip->deleteLater();
                 QDir(staging).removeRecursively();
                 const PackageGate::Refusal damaged = PackageGate::damaged(archivePath, kind, message);
@@ -516,7 +518,8 @@ void KXPurchasedContent::announceUnpacked(const Running &running, const QString 
     if (item.endsWith(kIconPackSuffix) || lower.endsWith(QLatin1String(".takivicon"))) {
         running.isUpdate ? emit user->sigUpdateIconPack(item, folder) : emit user->sigLoadIconPack(item, folder);
         title = translated("TheIconPackHasBeenInstalled", QStringLiteral("已经安装\"%1\"图标包。"));
-        message = translated("YouCanFindThisIconPackInTheIconLibrary", QStringLiteral("您可以在图标库中找到此图标包。"));
+        message = translated("YouCanFindThisIconPackInTheIconLibrary",
+                             QStringLiteral("您可以在图标库中找到此图标包。"));
     } else if (lower.endsWith(QLatin1String(".kxplugin")) || lower.endsWith(QLatin1String(".takivplugin"))) {
         running.isUpdate ? emit user->sigUpdatePlugin(item, folder) : emit user->sigLoadPlugin(item, folder);
         title = translated("ThePluginHasBeenInstalled", QStringLiteral("已经安装\"%1\"插件。"));
@@ -525,10 +528,12 @@ void KXPurchasedContent::announceUnpacked(const Running &running, const QString 
     } else if (item.endsWith(kCapPackSuffix)) {
         running.isUpdate ? emit user->sigUpdateIconPack(item, folder) : emit user->sigLoadIconPack(item, folder);
         title = translated("CapPackHasBeenInstalled", QStringLiteral("已经安装\"%1\"数字键帽包。"));
-        message = translated("YouCanFindThisCapPackInTheCapLibrary", QStringLiteral("您可以在数字键帽库中找到此数字键帽包。"));
+        message = translated("YouCanFindThisCapPackInTheCapLibrary",
+                             QStringLiteral("您可以在数字键帽库中找到此数字键帽包。"));
     } else if (lower.endsWith(QLatin1String(".keycapskin"))) {
         title = translated("CapPackHasBeenInstalled", QStringLiteral("已经安装\"%1\" Yiflan8 键帽包。"));
-        message = translated("YouCanFindThisCapPackInTheCapLibrary", QStringLiteral("您可以在 Yiflan8 键帽库中找到此 Yiflan8 键帽包。"));
+        message = translated("YouCanFindThisCapPackInTheCapLibrary",
+                             QStringLiteral("您可以在 Yiflan8 键帽库中找到此 Yiflan8 键帽包。"));
         type = QStringLiteral("yiflan8cap");
     } else {
         return;
@@ -548,7 +553,8 @@ void KXPurchasedContent::refuse(const Running &running, const QString &productId
 {
     qWarning().noquote() << "Purchased content" << productId << "not installed:" << reason;
     if (running.user) {
-        const QString title = translated("InstallFailed", QStringLiteral("\"%1\"安装失败。")).replace(QStringLiteral("%1"), running.name);
+        const QString title =
+            translated("InstallFailed", QStringLiteral("\"%1\"安装失败。")).replace(QStringLiteral("%1"), running.name);
         saveLocalNotification(running.user, running.name, reason, QStringLiteral("error"),
                               QDateTime::currentMSecsSinceEpoch(), title,
                               isPluginTag(running.tag) ? QStringLiteral("plugin") : QStringLiteral("iconpack"));
@@ -595,7 +601,8 @@ QString KXPurchasedContent::installedFolder(const QString &tag, const QString &d
     const QString item = expectedItem(tag, targetFileName(downloadAddress));
     if (kind.isEmpty() || item.isEmpty())
         return QString(QLatin1String(""));
-    return QDir::toNativeSeparators(Utilities::getAppDataLocation() + QLatin1Char('/') + kind + QLatin1Char('/') + item);
+    return QDir::toNativeSeparators(Utilities::getAppDataLocation() + QLatin1Char('/') + kind + QLatin1Char('/')
+                                    + item);
 }
 
 QString KXPurchasedContent::expectedItem(const QString &tag, const QString &fileName)

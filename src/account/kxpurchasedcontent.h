@@ -40,9 +40,8 @@ public:
     // "application_cache.json" in the "data" folder of the application data.
     static QString notificationFile();
     // Records a notice (newest first) and tells the window about it.
-    static void saveLocalNotification(KXUser *user, const QString &data, const QString &message,
-                                      const QString &status, qint64 timestamp, const QString &title,
-                                      const QString &type);
+    static void saveLocalNotification(KXUser *user, const QString &data, const QString &message, const QString &status,
+                                      qint64 timestamp, const QString &title, const QString &type);
     // Empties the kept notices (the rest of the file stays); nothing is made when there is no
     // file. False when the file could not be written.
     static bool clearLocalNotifications();

@@ -264,8 +264,7 @@ void KXUser::signOutLocally()
 
 // ---- Product requests ----------------------------------------------------------------------------
 
-void KXUser::requestProduct(const QString &tag, const QString &logLine, const QString &token,
-                            const QString &productId)
+void KXUser::requestProduct(const QString &tag, const QString &logLine, const QString &token, const QString &productId)
 {
     if (token.isEmpty())
         return;
@@ -281,12 +280,20 @@ void KXUser::requestProduct(const QString &tag, const QString &logLine, const QS
 
 void KXUser::onGetPlugin(const QString &token, const QString &productId)
 {
-    requestProduct(QStringLiteral("getKexoraPlugin"), LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("getKexoraPlugin== 开始下载插件"), QStringLiteral("getKexoraPlugin== downloading the plugin")), token, productId);
+    requestProduct(QStringLiteral("getKexoraPlugin"),
+                   LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("getKexoraPlugin== 开始下载插件"),
+                                                                      QStringLiteral(
+                                                                          "getKexoraPlugin== downloading the plugin")),
+                   token, productId);
 }
 
 void KXUser::onGetTakivPlugin(const QString &token, const QString &productId)
 {
-    requestProduct(QStringLiteral("getTakivPlugin"), LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("getTakivPlugin== 开始下载插件"), QStringLiteral("getTakivPlugin== downloading the plugin")), token, productId);
+    requestProduct(QStringLiteral("getTakivPlugin"),
+                   LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("getTakivPlugin== 开始下载插件"),
+                                                                      QStringLiteral(
+                                                                          "getTakivPlugin== downloading the plugin")),
+                   token, productId);
 }
 
 void KXUser::onGetIconPack(const QString &token, const QString &productId)
@@ -301,36 +308,57 @@ void KXUser::onGetTakivIconPack(const QString &token, const QString &productId)
 
 void KXUser::onGetScene(const QString &token, const QString &productId)
 {
-    requestProduct(QStringLiteral("getKexoraScene"), LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("开始下载场景:"), QStringLiteral("Downloading the scene: ")) + productId, token, productId);
+    requestProduct(QStringLiteral("getKexoraScene"),
+                   LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("开始下载场景:"),
+                                                                      QStringLiteral("Downloading the scene: "))
+                       + productId,
+                   token, productId);
 }
 
 void KXUser::onGetTakivScene(const QString &token, const QString &productId)
 {
-    requestProduct(QStringLiteral("getTakivScene"), LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("开始下载场景:"), QStringLiteral("Downloading the scene: ")) + productId, token, productId);
+    requestProduct(QStringLiteral("getTakivScene"),
+                   LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("开始下载场景:"),
+                                                                      QStringLiteral("Downloading the scene: "))
+                       + productId,
+                   token, productId);
 }
 
 void KXUser::onGetNumberKeycap(const QString &token, const QString &productId)
 {
-    requestProduct(QStringLiteral("getKexoraNumberKeycap"), LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("开始下载数字键帽:"), QStringLiteral("Downloading the keycap pack: ")) + productId, token,
-                   productId);
+    requestProduct(QStringLiteral("getKexoraNumberKeycap"),
+                   LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("开始下载数字键帽:"),
+                                                                      QStringLiteral("Downloading the keycap pack: "))
+                       + productId,
+                   token, productId);
 }
 
 void KXUser::onGetYiflan8Keycap(const QString &token, const QString &productId)
 {
-    requestProduct(QStringLiteral("getTakivKeycapSkin"), LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("开始下载 Yiflan8 键帽:"), QStringLiteral("Downloading the Yiflan8 keycaps: ")) + productId, token,
-                   productId);
+    requestProduct(QStringLiteral("getTakivKeycapSkin"),
+                   LanguageUtilities::instance()->inInterfaceLanguage(
+                       QStringLiteral("开始下载 Yiflan8 键帽:"), QStringLiteral("Downloading the Yiflan8 keycaps: "))
+                       + productId,
+                   token, productId);
 }
 
 void KXUser::onGetAnimatedBackground(const QString &token, const QString &productId)
 {
     requestProduct(QStringLiteral("getKexoraAnimatedBackground"),
-                   LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("开始下载Zatrek77pro动态背景:"),
-                                                                       QStringLiteral("Downloading the Zatrek77pro animated background: ")) + productId, token, productId);
+                   LanguageUtilities::instance()->inInterfaceLanguage(
+                       QStringLiteral("开始下载Zatrek77pro动态背景:"),
+                       QStringLiteral("Downloading the Zatrek77pro animated background: "))
+                       + productId,
+                   token, productId);
 }
 
 void KXUser::onGetKXbundle(const QString &token, const QString &productId)
 {
-    requestProduct(QStringLiteral("getKexoraBundle"), LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("开始下载 整合包:"), QStringLiteral("Downloading the bundle: ")) + productId, token, productId);
+    requestProduct(QStringLiteral("getKexoraBundle"),
+                   LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("开始下载 整合包:"),
+                                                                      QStringLiteral("Downloading the bundle: "))
+                       + productId,
+                   token, productId);
 }
 
 // ---- Replies -------------------------------------------------------------------------------------
@@ -424,7 +452,9 @@ void KXUser::handleSingleProduct(const QString &tag, const QString &requestedId,
             qWarning().noquote() << "Purchased content" << requestedId << "not installed:" << fileName
                                  << "is no item of its kind";
             LanguageUtilities *language = LanguageUtilities::instance();
-            const QString title = language->getTranslation(QStringLiteral("InstallFailed"), QStringLiteral("\"%1\"安装失败。"))
+            const QString title = language
+                                      ->getTranslation(QStringLiteral("InstallFailed"),
+                                                       QStringLiteral("\"%1\"安装失败。"))
                                       .replace(QStringLiteral("%1"), name);
             emit sigCreateNotification(title,
                                        language->getTranslation(QStringLiteral("PurchasedContentOfAnotherKind"),
@@ -441,8 +471,11 @@ void KXUser::handleSingleProduct(const QString &tag, const QString &requestedId,
 
     LanguageUtilities *language = LanguageUtilities::instance();
     if (isPluginTag(tag)) {
-        notifyInstalled(language->getTranslation(QStringLiteral("PluginHasBeenInstalled"), QStringLiteral("\"%1\"插件已经安装。")),
-                        language->getTranslation(QStringLiteral("YouCanFindThisPluginInTheActionList"), QStringLiteral("您可以在操作列表中找到此插件。")), name);
+        notifyInstalled(language->getTranslation(QStringLiteral("PluginHasBeenInstalled"),
+                                                 QStringLiteral("\"%1\"插件已经安装。")),
+                        language->getTranslation(QStringLiteral("YouCanFindThisPluginInTheActionList"),
+                                                 QStringLiteral("您可以在操作列表中找到此插件。")),
+                        name);
         QString pluginName = fileName;
         pluginName.replace(QRegularExpression(QStringLiteral("KXPlugin"), QRegularExpression::CaseInsensitiveOption),
                            QStringLiteral("kxPlugin"));
@@ -450,14 +483,23 @@ void KXUser::handleSingleProduct(const QString &tag, const QString &requestedId,
             m_installer->deletePluginCacheData(pluginName);
         emit sigUpdatePlugin(pluginName, Utilities::getKexoraPluginsPath());
     } else if (tag == QLatin1String("getKexoraIcon") || tag == QLatin1String("getTakivIcon")) {
-        notifyInstalled(language->getTranslation(QStringLiteral("IconPackHasBeenInstalled"), QStringLiteral("\"%1\"图标包已经安装。")),
-                        language->getTranslation(QStringLiteral("YouCanFindThisIconPackInTheIconLibrary"), QStringLiteral("您可以在图标库中找到此图标包。")), name);
+        notifyInstalled(language->getTranslation(QStringLiteral("IconPackHasBeenInstalled"),
+                                                 QStringLiteral("\"%1\"图标包已经安装。")),
+                        language->getTranslation(QStringLiteral("YouCanFindThisIconPackInTheIconLibrary"),
+                                                 QStringLiteral("您可以在图标库中找到此图标包。")),
+                        name);
     } else if (tag == QLatin1String("getKexoraNumberKeycap")) {
-        notifyInstalled(language->getTranslation(QStringLiteral("CapPackHasBeenInstalled"), QStringLiteral("\"%1\"数字键帽包已经安装。")),
-                        language->getTranslation(QStringLiteral("YouCanFindThisCapPackInTheCapLibrary"), QStringLiteral("您可以在数字键帽库中找到此数字键帽包。")), name);
+        notifyInstalled(language->getTranslation(QStringLiteral("CapPackHasBeenInstalled"),
+                                                 QStringLiteral("\"%1\"数字键帽包已经安装。")),
+                        language->getTranslation(QStringLiteral("YouCanFindThisCapPackInTheCapLibrary"),
+                                                 QStringLiteral("您可以在数字键帽库中找到此数字键帽包。")),
+                        name);
     } else if (tag == QLatin1String("getTakivKeycapSkin")) {
-        notifyInstalled(language->getTranslation(QStringLiteral("CapPackHasBeenInstalled"), QStringLiteral("\"%1\" Yiflan8 键帽包已经安装。")),
-                        language->getTranslation(QStringLiteral("YouCanFindThisCapPackInTheCapLibrary"), QStringLiteral("您可以在 Yiflan8 键帽库中找到此 Yiflan8 键帽包。")), name);
+        notifyInstalled(language->getTranslation(QStringLiteral("CapPackHasBeenInstalled"),
+                                                 QStringLiteral("\"%1\" Yiflan8 键帽包已经安装。")),
+                        language->getTranslation(QStringLiteral("YouCanFindThisCapPackInTheCapLibrary"),
+                                                 QStringLiteral("您可以在 Yiflan8 键帽库中找到此 Yiflan8 键帽包。")),
+                        name);
     }
 }
 

@@ -73,7 +73,8 @@ KXUserButton::KXUserButton(QPointer<KXUser> user, QWidget *parent)
     if (m_user) {
         connect(m_user, &KXUser::sigUpdateLoginState, this, &KXUserButton::updateLoginState);
         // Said in the window, once the menu that asked has closed.
-        connect(m_user, &KXUser::sigAccountSiteMissing, this, &KXUserButton::sayAccountSiteMissing, Qt::QueuedConnection);
+        connect(m_user, &KXUser::sigAccountSiteMissing, this, &KXUserButton::sayAccountSiteMissing,
+                Qt::QueuedConnection);
         // A token from the sign-in page comes back as if the web page had handed it over.
         connect(m_user, &KXUser::sigWebPageToken, this,
                 [this](const QString &token) { setToken(QPointer<QWebSocket>(), token); });
@@ -126,12 +127,14 @@ void KXUserButton::buildMenu(bool signedIn, const QString &nickName)
     };
     if (signedIn) {
         addHeader(nickName);
-        addEntry(language->getTranslation(QStringLiteral("ViewAccount"), QStringLiteral("查看账户")), &KXUser::viewUserInfo);
+        addEntry(language->getTranslation(QStringLiteral("ViewAccount"), QStringLiteral("查看账户")),
+                 &KXUser::viewUserInfo);
         m_menu->addSeparator();
         addEntry(language->getTranslation(QStringLiteral("Logout"), QStringLiteral("退出登录")), &KXUser::logout);
     } else {
         addHeader(language->getTranslation(QStringLiteral("Account"), QStringLiteral("账户")));
-        addEntry(language->getTranslation(QStringLiteral("CreateAccount"), QStringLiteral("创建账户")), &KXUser::createUser);
+        addEntry(language->getTranslation(QStringLiteral("CreateAccount"), QStringLiteral("创建账户")),
+                 &KXUser::createUser);
         addEntry(language->getTranslation(QStringLiteral("Login"), QStringLiteral("登录")), &KXUser::login);
     }
 }

@@ -93,21 +93,22 @@ void KXUserInfoAndDeviceInfoUpload::uploadSoftwareAdd()
     body.insert(QStringLiteral("systemId"), Utilities::getOSUniqueID());
     post(QStringLiteral("/software/add"), QJsonDocument(body).toJson(QJsonDocument::Compact));
 
-    connect(m_request, &KXHttpRequest::onHttpRequestReturn, this,
-            [this](const QString &address, const QString &, const QString &, const QString &data) {
-                if (address != QLatin1String("/software/add"))
-                    return;
-                const QJsonObject reply = QJsonDocument::fromJson(data.toUtf8()).object();
-                if (reply.value(QStringLiteral("code")).toInt(0) != 200) {
-                    Utilities::saveIpid(0);
-                    return;
-                }
-                const QJsonObject record = reply.value(QStringLiteral("data")).toObject();
-                Utilities::saveIpid(decimal(record.value(QStringLiteral("ipId"))));
-                if (m_recordId == -1)
-                    m_recordId = decimal(record.value(QStringLiteral("id")));
-            },
-            Qt::DirectConnection);
+    connect(
+        m_request, &KXHttpRequest::onHttpRequestReturn, this,
+        [this](const QString &address, const QString &, const QString &, const QString &data) {
+            if (address != QLatin1String("/software/add"))
+                return;
+            const QJsonObject reply = QJsonDocument::fromJson(data.toUtf8()).object();
+            if (reply.value(QStringLiteral("code")).toInt(0) != 200) {
+                Utilities::saveIpid(0);
+                return;
+            }
+            const QJsonObject record = reply.value(QStringLiteral("data")).toObject();
+            Utilities::saveIpid(decimal(record.value(QStringLiteral("ipId"))));
+            if (m_recordId == -1)
+                m_recordId = decimal(record.value(QStringLiteral("id")));
+        },
+        Qt::DirectConnection);
 
     auto *keepAlive = new QTimer(this);
     connect(keepAlive, &QTimer::timeout, this, [this] {
@@ -123,8 +124,9 @@ void KXUserInfoAndDeviceInfoUpload::uploadSoftwareQuit()
 {
     if (!canSend() || m_recordId <= 0)
         return;
-    post(QStringLiteral("/software/software/stop"),
-         QJsonDocument(QJsonObject{{QStringLiteral("id"), QString::number(m_recordId)}}).toJson(QJsonDocument::Compact));
+    post(
+        QStringLiteral("/software/software/stop"),
+        QJsonDocument(QJsonObject{{QStringLiteral("id"), QString::number(m_recordId)}}).toJson(QJsonDocument::Compact));
     QEventLoop loop;
     connect(m_request, &KXHttpRequest::onHttpRequestReturn, &loop, &QEventLoop::quit);
     connect(m_request, &KXHttpRequest::onHttpRequestReturnError, &loop, &QEventLoop::quit);

@@ -19,7 +19,8 @@ class KXUserInfoAndDeviceInfoUpload : public QObject
 {
     Q_OBJECT
 public:
-    struct DeviceFacts {
+    struct DeviceFacts
+    {
         QString modelKey;
         QString serialNumber;
         QString firmwareVersion;

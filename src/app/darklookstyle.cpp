@@ -51,7 +51,8 @@ void drawMark(QPainter *painter, const QStyleOption *option, bool round)
             painter->setPen(pen);
             painter->setBrush(Qt::NoBrush);
             if (option->state & QStyle::State_NoChange) {
-                painter->drawLine(QPointF(at.x() + w * 0.27, box.center().y()), QPointF(at.x() + w * 0.73, box.center().y()));
+                painter->drawLine(QPointF(at.x() + w * 0.27, box.center().y()),
+                                  QPointF(at.x() + w * 0.73, box.center().y()));
             } else {
                 QPainterPath tick;
                 tick.moveTo(at + QPointF(w * 0.24, w * 0.52));
@@ -75,9 +76,10 @@ void drawSlider(const QStyle *style, const QStyleOptionSlider *slider, QPainter 
     painter->setPen(Qt::NoPen);
     if (slider->subControls & QStyle::SC_SliderGroove) {
         const qreal thickness = 4;
-        const QRectF track = horizontal
-            ? QRectF(groove.left(), groove.center().y() + 0.5 - thickness / 2, groove.width(), thickness)
-            : QRectF(groove.center().x() + 0.5 - thickness / 2, groove.top(), thickness, groove.height());
+        const QRectF track = horizontal ? QRectF(groove.left(), groove.center().y() + 0.5 - thickness / 2,
+                                                 groove.width(), thickness)
+                                        : QRectF(groove.center().x() + 0.5 - thickness / 2, groove.top(), thickness,
+                                                 groove.height());
         painter->setBrush(DarkLook::greyedMarkFrame);
         painter->drawRoundedRect(track, thickness / 2, thickness / 2);
         // The part up to the handle shows the value.
@@ -107,21 +109,19 @@ void drawSlider(const QStyle *style, const QStyleOptionSlider *slider, QPainter 
 
 } // namespace
 
-DarkLookStyle::DarkLookStyle(QStyle *base) : QProxyStyle(base) {}
+DarkLookStyle::DarkLookStyle(QStyle *base)
+    : QProxyStyle(base)
+{
+}
 
 void DarkLookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                                   const QWidget *widget) const
 {
     switch (element) {
     case PE_IndicatorCheckBox:
-    case PE_IndicatorItemViewItemCheck:
-        drawMark(painter, option, false);
-        return;
-    case PE_IndicatorRadioButton:
-        drawMark(painter, option, true);
-        return;
-    default:
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    case PE_IndicatorItemViewItemCheck: drawMark(painter, option, false); return;
+    case PE_IndicatorRadioButton: drawMark(painter, option, true); return;
+    default: QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 }
 

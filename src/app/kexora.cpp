@@ -92,8 +92,8 @@ Kexora::Kexora(QWidget *parent)
     auto *notice = new kxRiqualProgress(this);
     notice->setObjectName(QStringLiteral("backgroundVideoNotice"));
 
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint);
 
     const QString editionId = KXCoreConfiguration::getSoftwareUUID();
     setMinimumSize(CustomSoftwareInfoFetcher::buildMainWindowSize(editionId));
@@ -171,7 +171,8 @@ Kexora::Kexora(QWidget *parent)
     // waits: once every waiting change is on disk it goes by itself.
     const auto saveNoticeOpen = std::make_shared<bool>(false);
     const auto saveNotice = std::make_shared<QPointer<QMessageBox>>();
-    const auto tellSaveFailed = [this, profiles, saveNoticeOpen, saveNotice](const QString &folder, const QString &reason) {
+    const auto tellSaveFailed = [this, profiles, saveNoticeOpen, saveNotice](const QString &folder,
+                                                                             const QString &reason) {
         qWarning().noquote() << "Told the user that changes could not be saved:" << folder << "-" << reason;
         if (*saveNoticeOpen)
             return;
@@ -182,20 +183,22 @@ Kexora::Kexora(QWidget *parent)
         notice.kind = UiPrompts::Kind::Warning;
         notice.parent = this;
         notice.title = language->getTranslation(QStringLiteral("SaveFailedTitle"), QStringLiteral("更改未保存"));
-        notice.text = language->getTranslation(QStringLiteral("SaveFailed"),
-                                               QStringLiteral("无法在文件夹“%1”中保存您的更改：%2。"))
+        notice.text = language
+                          ->getTranslation(QStringLiteral("SaveFailed"),
+                                           QStringLiteral("无法在文件夹“%1”中保存您的更改：%2。"))
                           .arg(folder, reason);
         notice.buttons = QMessageBox::Retry | QMessageBox::Close;
         notice.defaultButton = QMessageBox::Close;
         notice.withoutFocus = true;
-        *saveNotice = UiPrompts::messageLater(notice,
-                                {{QMessageBox::Retry, language->getTranslation(QStringLiteral("Retry"), QStringLiteral("重试"))},
-                                 {QMessageBox::Close, language->getTranslation(QStringLiteral("Close"), QStringLiteral("关闭"))}},
-                                [store, saveNoticeOpen](QMessageBox::StandardButton answer) {
-                                    *saveNoticeOpen = false;
-                                    if (answer == QMessageBox::Retry && store)
-                                        store->retryUnsavedChanges();
-                                });
+        *saveNotice = UiPrompts::messageLater(
+            notice,
+            {{QMessageBox::Retry, language->getTranslation(QStringLiteral("Retry"), QStringLiteral("重试"))},
+             {QMessageBox::Close, language->getTranslation(QStringLiteral("Close"), QStringLiteral("关闭"))}},
+            [store, saveNoticeOpen](QMessageBox::StandardButton answer) {
+                *saveNoticeOpen = false;
+                if (answer == QMessageBox::Retry && store)
+                    store->retryUnsavedChanges();
+            });
     };
     connect(profiles, &KXProfileManager::sigSaveFailed, this, tellSaveFailed);
     // Outside the read that rebuilt it, and at most one box at a time.
@@ -294,14 +297,13 @@ Kexora::StartupRecovery Kexora::startupRecoveryFor(int stage, const QString &err
         recovery.action = StartupRecovery::Action::SetAsideData;
         recovery.target = QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/data"));
         break;
-    case 2:
-        recovery.skipPreloadPage = true;
-        break;
+    case 2: recovery.skipPreloadPage = true; break;
     case 3:
         recovery.logText = QLatin1String(profileCrashText);
         if (!errorInfo.isEmpty()) {
             recovery.action = StartupRecovery::Action::SetAsideProfile;
-            recovery.target = QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/') + errorInfo);
+            recovery.target = QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/')
+                                                       + errorInfo);
         }
         break;
     case 4:
@@ -311,8 +313,7 @@ Kexora::StartupRecovery Kexora::startupRecoveryFor(int stage, const QString &err
             recovery.target = QDir::toNativeSeparators(errorInfo);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return recovery;
 }
@@ -322,8 +323,8 @@ void Kexora::recoverFromCrashedStart(const StartupRecovery &recovery)
     // Older versions remembered where a killed start ended; that record means nothing now.
     Utilities::updateLoadingSuspect(0, QString());
     if (recovery.resumed) {
-        qWarning() << "The last start ended in stage" << recovery.stage << "without a crash report:"
-                   << recovery.errorInfo << "- resuming, nothing is set aside";
+        qWarning() << "The last start ended in stage" << recovery.stage
+                   << "without a crash report:" << recovery.errorInfo << "- resuming, nothing is set aside";
         return;
     }
     if (recovery.logText.isEmpty())
@@ -334,8 +335,7 @@ void Kexora::recoverFromCrashedStart(const StartupRecovery &recovery)
     item.action = recovery.action;
     item.original = recovery.target;
     switch (recovery.action) {
-    case StartupRecovery::Action::None:
-        return;
+    case StartupRecovery::Action::None: return;
     case StartupRecovery::Action::SetAsideData:
         item.moved = setAside(recovery.target, Utilities::getAppDataLocation());
         break;
@@ -372,16 +372,19 @@ void Kexora::offerToPutBack()
         QString text;
         switch (item.action) {
         case StartupRecovery::Action::SetAsideProfile:
-            text = language->getTranslation(QStringLiteral("SetAsideProfile"),
-                                            QStringLiteral("上次启动在加载场景“%1”时崩溃。该场景已被移到一边，以便软件能够启动。"));
+            text = language->getTranslation(
+                QStringLiteral("SetAsideProfile"),
+                QStringLiteral("上次启动在加载场景“%1”时崩溃。该场景已被移到一边，以便软件能够启动。"));
             break;
         case StartupRecovery::Action::SetAsidePlugin:
-            text = language->getTranslation(QStringLiteral("SetAsidePlugin"),
-                                            QStringLiteral("上次启动在加载插件“%1”时崩溃。该插件已被移到一边，以便软件能够启动。"));
+            text = language->getTranslation(
+                QStringLiteral("SetAsidePlugin"),
+                QStringLiteral("上次启动在加载插件“%1”时崩溃。该插件已被移到一边，以便软件能够启动。"));
             break;
         default:
-            text = language->getTranslation(QStringLiteral("SetAsideData"),
-                                            QStringLiteral("上次启动在检查运行环境时崩溃。文件夹“%1”已被移到一边，以便软件能够启动。"));
+            text = language->getTranslation(
+                QStringLiteral("SetAsideData"),
+                QStringLiteral("上次启动在检查运行环境时崩溃。文件夹“%1”已被移到一边，以便软件能够启动。"));
             break;
         }
         text = text.arg(item.name) + QStringLiteral("\n\n")
@@ -396,7 +399,8 @@ void Kexora::offerToPutBack()
             return UiPrompts::askLater(
                 this, language->getTranslation(QStringLiteral("SetAsideTitle"), QStringLiteral("已移到一边")), text,
                 language->getTranslation(QStringLiteral("PutBack"), QStringLiteral("放回原处")),
-                language->getTranslation(QStringLiteral("KeepAside"), QStringLiteral("保持移开")), [self, item](bool putItBack) {
+                language->getTranslation(QStringLiteral("KeepAside"), QStringLiteral("保持移开")),
+                [self, item](bool putItBack) {
                     // Put back, it is loaded by a new start of the program.
                     if (putItBack && putBack(item) && self)
                         self->restartApp();
@@ -421,21 +425,23 @@ void Kexora::tellRebuiltScenes()
         QStringList paragraphs;
         QStringList manifests;
         for (const KXProfileManager::RebuiltScene &scene : scenes) {
-            QString text = language->getTranslation(QStringLiteral("SceneRebuilt"),
-                                                    QStringLiteral("%2 的场景“%1”已损坏，已根据仍能读取的内容重建。"
-                                                                   "它保留了仍能读取的按键（%3 个），其余按键现在为空。"))
+            QString text = language
+                               ->getTranslation(QStringLiteral("SceneRebuilt"),
+                                                QStringLiteral("%2 的场景“%1”已损坏，已根据仍能读取的内容重建。"
+                                                               "它保留了仍能读取的按键（%3 个），其余按键现在为空。"))
                                .arg(scene.scene,
                                     KXCoreConfiguration::getDeviceNameToTell(scene.deviceUUID, scene.serialNumber))
                                .arg(scene.keys);
             if (scene.damagedKept)
                 text += QLatin1Char(' ')
-                        + language->getTranslation(QStringLiteral("SceneRebuiltKept"),
-                                                   QStringLiteral("损坏的文件保存在它旁边的文件夹“%1”中。"))
+                        + language
+                              ->getTranslation(QStringLiteral("SceneRebuiltKept"),
+                                               QStringLiteral("损坏的文件保存在它旁边的文件夹“%1”中。"))
                               .arg(QDir::toNativeSeparators(QFileInfo(scene.manifestPath).absolutePath()));
             paragraphs << text;
             manifests << scene.manifestPath;
-            qWarning().noquote() << "Told the user that the scene" << scene.scene << "was rebuilt with"
-                                 << scene.keys << "keys:" << scene.manifestPath;
+            qWarning().noquote() << "Told the user that the scene" << scene.scene << "was rebuilt with" << scene.keys
+                                 << "keys:" << scene.manifestPath;
         }
         UiPrompts::Request request;
         request.kind = UiPrompts::Kind::Warning;
@@ -489,8 +495,9 @@ QJsonObject Kexora::markPluginUninstalled(const QString &folderName)
         const QJsonObject record = value.toObject();
         if (record.value(QLatin1String("fileName")).toString() != folderName)
             continue;
-        KXStoreCacheHandler::updateStoreCacheData(QStringLiteral("plugins"), record.value(QLatin1String("title")).toString(),
-                                                  folderName, record.value(QLatin1String("localFile")).toString(),
+        KXStoreCacheHandler::updateStoreCacheData(QStringLiteral("plugins"),
+                                                  record.value(QLatin1String("title")).toString(), folderName,
+                                                  record.value(QLatin1String("localFile")).toString(),
                                                   record.value(QLatin1String("serverFile")).toString(),
                                                   QStringLiteral("uninstall"));
         return record;

@@ -89,12 +89,13 @@ public:
     enum class StartupStep { RuntimeEnvironment, PreloadPage, ProfileStore, PluginManager };
 
     // What a start does about the stage record left by the previous one.
-    struct StartupRecovery {
+    struct StartupRecovery
+    {
         enum class Action { None, SetAsideData, SetAsideProfile, SetAsidePlugin };
         Action action = Action::None;
-        QString logText;        // the critical log line's text; empty: nothing is logged
-        QString target;         // what is set aside
-        QString errorInfo;      // as read from the record, for the log line
+        QString logText;   // the critical log line's text; empty: nothing is logged
+        QString target;    // what is set aside
+        QString errorInfo; // as read from the record, for the log line
         bool skipPreloadPage = false;
         // The start ended in a stage without a crash of ours: it is resumed, nothing is set
         // aside, and the place is remembered should the next start end there too.
@@ -103,7 +104,8 @@ public:
     };
 
     // Delays and intervals of the window's timers, in milliseconds. Tests shorten them.
-    struct Timing {
+    struct Timing
+    {
         int trayIcon = 0;
         int disclaimer = 100;
         int updateCheck = 250;
@@ -123,12 +125,13 @@ public:
     };
 
     // Test seams. Not for the product: an unset function means the real behaviour.
-    struct TestHooks {
+    struct TestHooks
+    {
         // Leaving the event loop (QCoreApplication::exit).
         std::function<void(int code)> exitEventLoop;
         // Starting the program again (QProcess::startDetached).
-        std::function<bool(const QString &program, const QStringList &arguments,
-                           const QString &workingFolder)> startDetached;
+        std::function<bool(const QString &program, const QStringList &arguments, const QString &workingFolder)>
+            startDetached;
         // Called right before each risky step of the start, after its stage is on disk.
         std::function<void(StartupStep)> startupStep;
         // Called while the error information names an item of the start (a profile loading).
@@ -188,12 +191,11 @@ public:
     // Name of a model's profile table in the cache database.
     static QString profileTableName(const QString &modelKey, const QString &editionId);
     // Creates the edition's device table and the model's profile table when missing.
-    static void createCacheTables(const QString &databasePath, const QString &editionId,
-                                  const QString &modelKey);
+    static void createCacheTables(const QString &databasePath, const QString &editionId, const QString &modelKey);
     // Editions that install the bundled default plugins on a first start or a version change.
     static bool isDefaultPluginEdition(const QString &editionId);
-    static bool shouldCopyDefaultPlugins(const QString &editionId, bool defaultProfilesInstalled,
-                                         bool versionChanged, bool secondSetInstalled);
+    static bool shouldCopyDefaultPlugins(const QString &editionId, bool defaultProfilesInstalled, bool versionChanged,
+                                         bool secondSetInstalled);
     // Folder of the default plugins inside the application's resources.
     static QString defaultPluginSourcePath();
 
@@ -284,9 +286,8 @@ public:
     // Places the records from firstRecord on the free keys of their kind from firstKey on,
     // collecting the keys that took one; false when the keys ran out (resumeIndex then names the
     // record that found none).
-    bool MultiMyPasteForPrivate(QList<KXActionCanvasLabel *> *pastedKeys,
-                                const QList<KXActionCanvasLabel *> &keys, int *resumeIndex, int firstKey,
-                                int firstRecord);
+    bool MultiMyPasteForPrivate(QList<KXActionCanvasLabel *> *pastedKeys, const QList<KXActionCanvasLabel *> &keys,
+                                int *resumeIndex, int firstKey, int firstRecord);
     // Command+C and Command+V on the selected keys of the shown device, and Delete.
     void copySelectedKeys();
     void pasteIntoSelectedKeys();
@@ -442,8 +443,7 @@ private:
     void showFirstConnectionCalibration(QPointer<KXDevice> device);
     QWidget *showFirmwareCalibrationNotice(QPointer<KXDevice> device);
     void switchDeviceAfterProfileRemoval(const ProfileInformation &removed);
-    void profileChanged(ProfileInformation profileInformation, int page, bool pageForm,
-                        bool willDisappear);
+    void profileChanged(ProfileInformation profileInformation, int page, bool pageForm, bool willDisappear);
 
     // Construction.
     void recoverFromCrashedStart(const StartupRecovery &recovery);
@@ -453,11 +453,12 @@ private:
     static QJsonObject markPluginUninstalled(const QString &folderName);
     // What this start set aside after a crash of the last one, told to the user once the
     // window shows, with the offer to put it back.
-    struct SetAsideItem {
+    struct SetAsideItem
+    {
         StartupRecovery::Action action = StartupRecovery::Action::None;
-        QString name;      // what the user knows it by
-        QString original;  // where it was
-        QString moved;     // where it is now
+        QString name;     // what the user knows it by
+        QString original; // where it was
+        QString moved;    // where it is now
         QJsonObject storeRecord;
     };
     QList<SetAsideItem> m_setAside;
@@ -639,7 +640,8 @@ private:
     KXMultiActionConfigWidget *kxMultiActionConfigWidget = nullptr;
 
     // Region prompts wait here until no connection or emission is under way.
-    struct PendingRegionPrompt {
+    struct PendingRegionPrompt
+    {
         int vid = 0;
         int pid = 0;
         QString serialNumber;

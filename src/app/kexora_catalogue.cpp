@@ -132,7 +132,8 @@ void Kexora::buildCatalogue(QVBoxLayout *column)
                 [canvas](const QString &name, const QString &path, bool) {
                     canvas->isPluginHaveBeenDeleted(QString(), name, path);
                 });
-        connect(tree, &KXActionTreeWidget::sigDisplayChanged, canvas, &KXActionCanvasWidget::updatecurrentDisplayWidget);
+        connect(tree, &KXActionTreeWidget::sigDisplayChanged, canvas,
+                &KXActionCanvasWidget::updatecurrentDisplayWidget);
     }
 
     // The tabs of the device shown at start, once the window has settled.
@@ -154,7 +155,8 @@ void Kexora::loadPlugin(const QString &kxPluginName, const QString &kxPluginPath
         kxActionTreeWidget->requestShowPlugin(kxPluginName, kxPluginPath);
         return;
     }
-    if (KXPluginManager *manager = KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::existingInstance();
+    if (KXPluginManager *manager = KXPluginManager::isInstancePointerRelease() ? nullptr
+                                                                               : KXPluginManager::existingInstance();
         manager && !kxPluginName.isEmpty())
         manager->loadPlugin(QDir(kxPluginPath).absoluteFilePath(kxPluginName));
 }
@@ -165,7 +167,8 @@ void Kexora::updatePlugin(const QString &kxPluginName, const QString &kxPluginPa
         kxActionTreeWidget->requestUpdatePlugin(kxPluginName, kxPluginPath);
         return;
     }
-    if (KXPluginManager *manager = KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::existingInstance();
+    if (KXPluginManager *manager = KXPluginManager::isInstancePointerRelease() ? nullptr
+                                                                               : KXPluginManager::existingInstance();
         manager && !kxPluginName.isEmpty())
         manager->reloadPlugin(QDir(kxPluginPath).absoluteFilePath(kxPluginName));
 }

@@ -83,7 +83,8 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
             settings.setValue(key, deviceVersion);
             if (!stored.isEmpty()) {
                 QTimer::singleShot(0, this, [this, device] {
-                    startQuestions()->ask([this, device]() -> QWidget * { return showFirmwareCalibrationNotice(device); });
+                    startQuestions()->ask(
+                        [this, device]() -> QWidget * { return showFirmwareCalibrationNotice(device); });
                 });
             }
         }
@@ -140,8 +141,7 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
             const bool stored = settings.contains(QStringLiteral("Direction"));
             bool storeLeft = false;
             sendDirection(tmpDevice, KexoraDeviceRules::groupCDirectionCommands(
-                                         stored, settings.value(QStringLiteral("Direction"), 0).toInt(),
-                                         &storeLeft));
+                                         stored, settings.value(QStringLiteral("Direction"), 0).toInt(), &storeLeft));
             if (storeLeft)
                 settings.setValue(QStringLiteral("Direction"), 0);
         }
@@ -205,14 +205,14 @@ void Kexora::showFirstConnectionCalibration(QPointer<KXDevice> device)
 
     auto *layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(10, 5, 10, 5);
-    auto *label = new QLabel(getTranslation("MagneticCalibrationTip_1",
-                                "货物在运输过程中，设备的按键区域磁场环境可能会发生变化，使您的设备无法正常工作，"
-                                "建议您在使用之前进行一次磁场校准，以便其磁场环境处于正常状态。")
-                                 + QStringLiteral("\n(")
-                                 + getTranslation("MagneticCalibrationHelp_2",
-                                      "如您对此操作存在疑惑，请查阅我们提供的说明书获取更多信息")
-                                 + QStringLiteral(")"),
-                             &dialog);
+    auto *label = new QLabel(
+        getTranslation("MagneticCalibrationTip_1",
+                       "货物在运输过程中，设备的按键区域磁场环境可能会发生变化，使您的设备无法正常工作，"
+                       "建议您在使用之前进行一次磁场校准，以便其磁场环境处于正常状态。")
+            + QStringLiteral("\n(")
+            + getTranslation("MagneticCalibrationHelp_2", "如您对此操作存在疑惑，请查阅我们提供的说明书获取更多信息")
+            + QStringLiteral(")"),
+        &dialog);
     label->setWordWrap(true);
     layout->addWidget(label, 1);
     auto *buttons = new QHBoxLayout;
@@ -229,8 +229,8 @@ void Kexora::showFirstConnectionCalibration(QPointer<KXDevice> device)
     connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     connect(calibrate, &QPushButton::clicked, &dialog, [&dialog, device] {
         auto *confirm = new QMessageBox(QMessageBox::Information, QString(),
-                                        getTranslation("MagneticCalibrationTip_2", "确认进入磁场校准模式？"), QMessageBox::NoButton,
-                                        &dialog);
+                                        getTranslation("MagneticCalibrationTip_2", "确认进入磁场校准模式？"),
+                                        QMessageBox::NoButton, &dialog);
         confirm->setObjectName(QStringLiteral("KXCalibrationConfirm"));
         QPushButton *yes = confirm->addButton(getTranslation("Yes", "Yes"), QMessageBox::AcceptRole);
         confirm->addButton(getTranslation("No", "No"), QMessageBox::NoRole);

@@ -41,8 +41,7 @@ void Kexora::keyPressEvent(QKeyEvent *event)
 {
     const bool repeated = event->isAutoRepeat();
     const int key = event->key();
-    if ((key == Qt::Key_Delete || key == Qt::Key_Backspace) && event->modifiers() == Qt::NoModifier
-        && !repeated) {
+    if ((key == Qt::Key_Delete || key == Qt::Key_Backspace) && event->modifiers() == Qt::NoModifier && !repeated) {
         if (actionCanvasWidget && !actionCanvasWidget->isHidden())
             deleteSelectedKeys();
     } else if ((key == Qt::Key_C || key == Qt::Key_V) && !repeated && actionCanvasWidget
@@ -100,9 +99,8 @@ void Kexora::MultiMyCopy(QList<QMimeData *> *records, ActionData action, const Q
     }
 }
 
-bool Kexora::MultiMyPasteForPrivate(QList<KXActionCanvasLabel *> *pastedKeys,
-                                    const QList<KXActionCanvasLabel *> &keys, int *resumeIndex, int firstKey,
-                                    int firstRecord)
+bool Kexora::MultiMyPasteForPrivate(QList<KXActionCanvasLabel *> *pastedKeys, const QList<KXActionCanvasLabel *> &keys,
+                                    int *resumeIndex, int firstKey, int firstRecord)
 {
     if (firstRecord >= m_copyRecords.size())
         return false;
@@ -111,8 +109,7 @@ bool Kexora::MultiMyPasteForPrivate(QList<KXActionCanvasLabel *> *pastedKeys,
         QMimeData *record = m_copyRecords.at(r);
         if (!record || record->objectName() != kCopyRecord)
             continue;
-        const ActionData action =
-            Utilities::QJsonObjectToActionData(record->property("kxActionData").toJsonObject());
+        const ActionData action = Utilities::QJsonObjectToActionData(record->property("kxActionData").toJsonObject());
         bool qualified = false;
         for (int k = qMax(0, firstKey); k < keys.size(); ++k) {
             KXActionCanvasLabel *key = keys.at(k);
@@ -164,7 +161,8 @@ void Kexora::pasteIntoSelectedKeys()
                     pasted.clear();
                     for (int position = pages->pageCount - 1; position > currentPage; --position)
                         pages->swapA_B(position, position - 1);
-                    const QList<KXActionCanvasLabel *> newKeys = actionCanvasWidget->getCurrentDisplayActionCanvasLabel();
+                    const QList<KXActionCanvasLabel *> newKeys =
+                        actionCanvasWidget->getCurrentDisplayActionCanvasLabel();
                     int unused = 0;
                     MultiMyPasteForPrivate(&pasted, newKeys, &unused, 0, resume);
                 }

@@ -110,9 +110,9 @@ void Kexora::connectToDevice(int vid, int pid, const QString &serialNumber)
         return;
 
     const QString editionId = KXCoreConfiguration::getSoftwareUUID();
-    const KexoraDeviceRules::RegionPrompt region = KexoraDeviceRules::regionRule(
-        editionId, vid, pid, Utilities::getLanguageString(editionId),
-        QLocale::system().script() == QLocale::TraditionalHanScript);
+    const KexoraDeviceRules::RegionPrompt region =
+        KexoraDeviceRules::regionRule(editionId, vid, pid, Utilities::getLanguageString(editionId),
+                                      QLocale::system().script() == QLocale::TraditionalHanScript);
     if (region.prompt) {
         // Asked once the connection work under way has finished (no lock held, no emission
         // running); until the user has chosen the device stays unconnected.
@@ -120,8 +120,8 @@ void Kexora::connectToDevice(int vid, int pid, const QString &serialNumber)
             if (pending.vid == vid && pending.pid == pid && pending.serialNumber == serialNumber)
                 return;
         }
-        m_pendingRegionPrompts.append({vid, pid, serialNumber, region.message, region.buttonText,
-                                       region.targetLanguageIndex});
+        m_pendingRegionPrompts.append(
+            {vid, pid, serialNumber, region.message, region.buttonText, region.targetLanguageIndex});
         if (!m_regionPromptScheduled) {
             m_regionPromptScheduled = true;
             QTimer::singleShot(0, this, [this] {
@@ -140,7 +140,8 @@ void Kexora::connectToDevice(int vid, int pid, const QString &serialNumber)
         return;
     if (Utilities::isLampControlDevice(vid, pid)) {
         actionCanvasWidget->onLampDeviceConnected(vid, pid, serialNumber);
-        printLog(kxDebugger, LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("进入灯控 "), QStringLiteral("Light control")));
+        printLog(kxDebugger, LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("进入灯控 "),
+                                                                                QStringLiteral("Light control")));
         return;
     }
     const QString modelKey = KXCoreConfiguration::getDeviceByVidPid(vid, pid);
@@ -184,7 +185,7 @@ void Kexora::showRegionPrompts()
             request.text = pending.message;
             request.buttons = QMessageBox::Yes | QMessageBox::No;
             const QMessageBox::StandardButton button = answer(request).button;
-            choice = button == QMessageBox::Yes ? Choice::Switch
+            choice = button == QMessageBox::Yes  ? Choice::Switch
                      : button == QMessageBox::No ? Choice::Exit
                                                  : Choice::Dismissed;
         } else {
@@ -376,11 +377,13 @@ void Kexora::disconnectFromDevice(int vid, int pid, const QString &serialNumber)
 
 void Kexora::handlingDeviceUnplugEvent(int vid, int pid, const QString &serialNumber, bool isAddived)
 {
-    printLog(kxDebugger, LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("插拔过程   vid  : %1  pid: %2  seralNumber  %3"),
-                                                                          QStringLiteral("Plugged in or out   vid  : %1  pid: %2  seralNumber  %3"))
-                             .arg(vid)
-                             .arg(pid)
-                             .arg(serialNumber));
+    printLog(kxDebugger,
+             LanguageUtilities::instance()
+                 ->inInterfaceLanguage(QStringLiteral("插拔过程   vid  : %1  pid: %2  seralNumber  %3"),
+                                       QStringLiteral("Plugged in or out   vid  : %1  pid: %2  seralNumber  %3"))
+                 .arg(vid)
+                 .arg(pid)
+                 .arg(serialNumber));
     if (isComputerSleep() || isScreenLock())
         return;
     if (KXCoreConfiguration::getDeviceByVidPid(vid, pid) == QLatin1String("UnknownDevice")

@@ -26,14 +26,14 @@ namespace {
 
 QString removalFailedText()
 {
-    return LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("数据文件夹中存在被占用的文件，无法完全删除！"),
-                                                              QStringLiteral("Some files in the data folder are in use and could not all be deleted!"));
+    return LanguageUtilities::instance()->inInterfaceLanguage(
+        QStringLiteral("数据文件夹中存在被占用的文件，无法完全删除！"),
+        QStringLiteral("Some files in the data folder are in use and could not all be deleted!"));
 }
 
 // Editions that do not take the bundled default plugins on a first start or a version change.
 const char *const editionsWithoutDefaultPlugins[] = {
-    "Taqued98", "DUSTUV_Test", "Kvebrid", "REVOV", "Grivrom",
-    "Bralvi", "Kvatbim", "Jedred", "Krezi-Xonen814",
+    "Taqued98", "DUSTUV_Test", "Kvebrid", "REVOV", "Grivrom", "Bralvi", "Kvatbim", "Jedred", "Krezi-Xonen814",
 };
 
 // Empties the application-data folder. The folder itself stays: only what lies inside it is
@@ -65,10 +65,9 @@ bool secondDefaultSetInstalled()
 QStringList Kexora::runtimeFolderNames()
 {
     return {
-        QStringLiteral("audio"),   QStringLiteral("config"),  QStringLiteral("data"),
-        QStringLiteral("icons"),   QStringLiteral("images"),  QStringLiteral("logs"),
-        QStringLiteral("plugins"), QStringLiteral("profiles"), QStringLiteral("plavud"),
-        QStringLiteral("storecache"), QStringLiteral("update"),
+        QStringLiteral("audio"),  QStringLiteral("config"),     QStringLiteral("data"),    QStringLiteral("icons"),
+        QStringLiteral("images"), QStringLiteral("logs"),       QStringLiteral("plugins"), QStringLiteral("profiles"),
+        QStringLiteral("plavud"), QStringLiteral("storecache"), QStringLiteral("update"),
     };
 }
 
@@ -79,7 +78,8 @@ int Kexora::makeDataPrivate(const QString &appData)
     // their backups, the cache database and the store records can hold secrets).
     int narrowed = 0;
     auto narrow = [&narrowed](const QString &path) {
-        struct stat info {};
+        struct stat info
+        {};
         const QByteArray name = QFile::encodeName(path);
         if (::lstat(name.constData(), &info) != 0 || S_ISLNK(info.st_mode) || (info.st_mode & 077) == 0)
             return;
@@ -165,11 +165,12 @@ void Kexora::createCacheTables(const QString &databasePath, const QString &editi
     QtSQLite database;
     const QByteArray path = databasePath.toUtf8();
     database.executeSqlCmdBySetup(path, (QStringLiteral("CREATE TABLE IF NOT EXISTS ")
-                                         + QtSQLite::quoteIdentifier(editionId)
-                                         + QStringLiteral(" (Device TEXT)")).toUtf8());
+                                         + QtSQLite::quoteIdentifier(editionId) + QStringLiteral(" (Device TEXT)"))
+                                            .toUtf8());
     database.executeSqlCmdBySetup(path, (QStringLiteral("CREATE TABLE IF NOT EXISTS ")
                                          + QtSQLite::quoteIdentifier(profileTableName(modelKey, editionId))
-                                         + QStringLiteral(" (Profile TEXT)")).toUtf8());
+                                         + QStringLiteral(" (Profile TEXT)"))
+                                            .toUtf8());
 }
 
 bool Kexora::isDefaultPluginEdition(const QString &editionId)
@@ -181,8 +182,8 @@ bool Kexora::isDefaultPluginEdition(const QString &editionId)
     return true;
 }
 
-bool Kexora::shouldCopyDefaultPlugins(const QString &editionId, bool defaultProfilesInstalled,
-                                      bool versionChanged, bool secondSetInstalled)
+bool Kexora::shouldCopyDefaultPlugins(const QString &editionId, bool defaultProfilesInstalled, bool versionChanged,
+                                      bool secondSetInstalled)
 {
     if (!defaultProfilesInstalled || versionChanged)
         return isDefaultPluginEdition(editionId);
@@ -271,9 +272,12 @@ void Kexora::copyDefaultPlugins()
     if (!QFile::exists(source))
         return;
     if (Utilities::copyDirectoryFiles(source, Utilities::getKexoraPluginsPath(), true))
-        qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("已设置默认插件数据！"), QStringLiteral("The default plugin data is set!"));
+        qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("已设置默认插件数据！"),
+                                                                                QStringLiteral(
+                                                                                    "The default plugin data is set!"));
     else
-        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法设置默认插件数据！"), QStringLiteral("Could not set the default plugin data!"));
+        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("无法设置默认插件数据！"), QStringLiteral("Could not set the default plugin data!"));
     // The store's records of those plugins come with them, so the per-model lists hold.
     KXStoreCacheHandler::mergeStoreCacheData(KXStoreCacheHandler::defaultPluginsCachePath());
 }

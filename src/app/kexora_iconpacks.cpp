@@ -38,7 +38,8 @@ bool libraryLists(const KXIconLibrary *library, const QString &name, const QStri
 {
     const QString nativeFolder = QDir::toNativeSeparators(folder);
     for (const KXIconListWidget *grid : library->grids()) {
-        if (grid->getIconPackFileName() == name && QDir::toNativeSeparators(grid->getIconPackFilePath()) == nativeFolder)
+        if (grid->getIconPackFileName() == name
+            && QDir::toNativeSeparators(grid->getIconPackFilePath()) == nativeFolder)
             return true;
     }
     return false;

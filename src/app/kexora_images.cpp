@@ -78,8 +78,8 @@ void Kexora::showIconLibraryWindow()
 QPushButton *Kexora::createIconLibraryOpener()
 {
     // A picture like its neighbours in the tool bar; the tip names it.
-    const QString tip =
-        LanguageUtilities::instance()->getTranslation(QStringLiteral("IconLibrary"), QStringLiteral("图标库"));
+    const QString tip = LanguageUtilities::instance()->getTranslation(QStringLiteral("IconLibrary"),
+                                                                      QStringLiteral("图标库"));
     auto *button = new QPushButton(this);
     button->setObjectName(QStringLiteral("iconLibraryOpener"));
     button->setIcon(QIcon(QStringLiteral(":/images/iconLibrary.png")));

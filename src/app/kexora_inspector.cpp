@@ -33,10 +33,9 @@ KXPropertyInspectorWidget *Kexora::createPropertyInspector()
     auto *well = new KXActionPropertyInspectorLabel(m_propertyInspector);
     m_propertyInspector->setIconWell(well);
     KXPropertyInspectorWidget *panel = m_propertyInspector;
-    connect(panel, &KXPropertyInspectorWidget::sigEditedCellChanged, well,
-            [well, panel](KXActionCanvasLabel *cell) {
-                well->bind(cell, panel->isEditingStep() ? panel->selectedItemIndex() : -1);
-            });
+    connect(panel, &KXPropertyInspectorWidget::sigEditedCellChanged, well, [well, panel](KXActionCanvasLabel *cell) {
+        well->bind(cell, panel->isEditingStep() ? panel->selectedItemIndex() : -1);
+    });
     connect(panel, &KXPropertyInspectorWidget::sigIconWellPixmapChanged, well, [well, panel](const QPixmap &picture) {
         if (panel->isEditingStep())
             well->setMultiActionItemPixmap(picture);
@@ -75,11 +74,10 @@ void Kexora::wirePropertyInspector()
         // A keyboard's settings page makes way for the editor of a chosen key, and comes back
         // when the editor goes.
         const QPointer<KXDeviceDisplayWidget> guarded(view);
-        connect(panel, &KXPropertyInspectorWidget::sigEditedCellChanged, view,
-                [guarded](KXActionCanvasLabel *cell) {
-                    if (guarded)
-                        guarded->setKeyEditing(cell != nullptr);
-                });
+        connect(panel, &KXPropertyInspectorWidget::sigEditedCellChanged, view, [guarded](KXActionCanvasLabel *cell) {
+            if (guarded)
+                guarded->setKeyEditing(cell != nullptr);
+        });
         connect(view, &KXDeviceDisplayWidget::sigKeyboardSettingsWanted, panel,
                 &KXPropertyInspectorWidget::showSelectActionTipsWidget);
         connect(view, &KXDeviceDisplayWidget::sigKeycapBoardShown, panel, [panel](bool shown) {

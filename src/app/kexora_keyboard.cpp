@@ -72,33 +72,36 @@ void Kexora::wireKeyboardSkins()
         };
     };
 
-    connect(actionCanvasWidget, &KXActionCanvasWidget::sigDeviceViewCreated, this, [pageSettings](KXDeviceDisplayWidget *view) {
-        if (!view)
-            return;
-        const QString model = view->getCurrentDeviceUUID();
-        if (Mequal71Keypads::isKeypad(model)) {
-            auto *strip = new KXSKinTransferWidget(view, view);
-            view->setKeycapSkinSlots(strip);
-        }
-        // Web views live only in a process that made its web engine context.
-        if (ModelGroups::isYiflan8ProFamily(model) && QCefContext::instance()) {
-            auto *page = new Yiflan8proWebWidget(view);
-            page->setSettingHandler(pageSettings(view));
-            page->hide();
-            view->setKeyboardWebPage(page);
-        }
-    });
+    connect(actionCanvasWidget, &KXActionCanvasWidget::sigDeviceViewCreated, this,
+            [pageSettings](KXDeviceDisplayWidget *view) {
+                if (!view)
+                    return;
+                const QString model = view->getCurrentDeviceUUID();
+                if (Mequal71Keypads::isKeypad(model)) {
+                    auto *strip = new KXSKinTransferWidget(view, view);
+                    view->setKeycapSkinSlots(strip);
+                }
+                // Web views live only in a process that made its web engine context.
+                if (ModelGroups::isYiflan8ProFamily(model) && QCefContext::instance()) {
+                    auto *page = new Yiflan8proWebWidget(view);
+                    page->setSettingHandler(pageSettings(view));
+                    page->hide();
+                    view->setKeyboardWebPage(page);
+                }
+            });
 
     // The page works on the device the settings dialog shows (else the canvas's).
     QPointer<KXActionCanvasWidget> canvas(actionCanvasWidget);
     QPointer<KXSetting> dialog(m_kxSetting);
-    m_keycapSkinPage = new Yiflan8ProKeycapSkinWidget([canvas, dialog]() -> KXDevice * {
-        // The dialog may still hold a keypad that is gone or closed; the shown one counts then.
-        if (dialog && dialog->currentDevice() && dialog->currentDevice()->isHidDeviceOpen())
-            return dialog->currentDevice();
-        QPointer<KXDeviceDisplayWidget> view = canvas ? canvas->getCurrentDisplayWidget() : nullptr;
-        return view ? view->getCurrentDevice().data() : nullptr;
-    }, this);
+    m_keycapSkinPage = new Yiflan8ProKeycapSkinWidget(
+        [canvas, dialog]() -> KXDevice * {
+            // The dialog may still hold a keypad that is gone or closed; the shown one counts then.
+            if (dialog && dialog->currentDevice() && dialog->currentDevice()->isHidDeviceOpen())
+                return dialog->currentDevice();
+            QPointer<KXDeviceDisplayWidget> view = canvas ? canvas->getCurrentDisplayWidget() : nullptr;
+            return view ? view->getCurrentDevice().data() : nullptr;
+        },
+        this);
     if (m_kxSetting) {
         m_kxSetting->setPageContent(KXSetting::KeyCapSkinPage, m_keycapSkinPage);
         m_keycapSkinPage->show();

@@ -92,8 +92,9 @@ void Kexora::initWidget()
     kxDeviceProfileManageWidget->setObjectName(QStringLiteral("kxDeviceProfileManageWidget"));
     connect(kxDeviceConnectListWidget, &KXDeviceConnectListWidget::sigSetCurrentDevice, this,
             [this](const QString &deviceUUID, const QString &serialNumber) {
-                kxDeviceProfileManageWidget->setCurrentDisplayDevice(
-                    KexoraDeviceRules::displayText(deviceUUID, serialNumber), serialNumber);
+                kxDeviceProfileManageWidget->setCurrentDisplayDevice(KexoraDeviceRules::displayText(deviceUUID,
+                                                                                                    serialNumber),
+                                                                     serialNumber);
             });
     KXDeviceProfileManageWidget *panel = kxDeviceProfileManageWidget;
     connect(panel, &KXDeviceProfileManageWidget::sigUsbDeviceChanged, this, &Kexora::onUsbDeviceChanged);
@@ -215,8 +216,7 @@ void Kexora::cacheInstalledApplicationIcons()
             Utilities::makeFoldersSafely(folder);
         const Utilities::InstalledApplications apps = Utilities::installedApplications();
         for (int i = 0; i < apps.images.size(); ++i) {
-            const QString file = folder + QLatin1Char('/')
-                                 + KXCellRecord::appsImageFileName(apps.paths.value(i));
+            const QString file = folder + QLatin1Char('/') + KXCellRecord::appsImageFileName(apps.paths.value(i));
             // An icon once cached is kept; failures are tried again by the next start.
             if (!QFileInfo::exists(file) && !apps.images.at(i).isNull())
                 Utilities::saveImageSafely(apps.images.at(i), file);

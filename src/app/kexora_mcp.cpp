@@ -41,7 +41,8 @@ void Kexora::tellMcpServerFailure()
         request.buttons = QMessageBox::Open | QMessageBox::Close;
         request.defaultButton = QMessageBox::Open;
         const QPointer<Kexora> self(this);
-        const QString opener = language->getTranslation(QStringLiteral("McpServerMenu"), QStringLiteral("AI tool server…"));
+        const QString opener = language->getTranslation(QStringLiteral("McpServerMenu"),
+                                                        QStringLiteral("AI tool server…"));
         return UiPrompts::messageLater(request, {{QMessageBox::Open, opener}},
                                        [self](QMessageBox::StandardButton button) {
                                            if (self && button == QMessageBox::Open)

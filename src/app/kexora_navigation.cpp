@@ -10,8 +10,8 @@
 
 void Kexora::createNavigationOpener()
 {
-    const QString text =
-        LanguageUtilities::instance()->getTranslation(QStringLiteral("NavigationWindowButton"), QStringLiteral("Discover"));
+    const QString text = LanguageUtilities::instance()->getTranslation(QStringLiteral("NavigationWindowButton"),
+                                                                       QStringLiteral("Discover"));
     const QString tip = LanguageUtilities::instance()->getTranslation(QStringLiteral("NavigationWindowTip"),
                                                                       QStringLiteral("Tutorials and discoveries"));
     kxToolbarWidget->addOpener(QStringLiteral("navigationButton"), text, tip, [this] { showNavigationWindow(); });

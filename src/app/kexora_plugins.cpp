@@ -185,9 +185,8 @@ void Kexora::loadPlugins()
     manager->startBuiltInCodePlugins();
     manager->startThirdPartyPlugins();
     const int installed = int(manager->getThirdPartyPluginsData().size());
-    qInfo().noquote() << QStringLiteral("Plugins listed: %1 built-in, %2 installed and started")
-                             .arg(builtIn)
-                             .arg(installed);
+    qInfo().noquote()
+        << QStringLiteral("Plugins listed: %1 built-in, %2 installed and started").arg(builtIn).arg(installed);
 }
 
 void Kexora::releasePluginServer()

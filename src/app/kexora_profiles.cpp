@@ -121,8 +121,8 @@ void Kexora::profileChanged(ProfileInformation profileInformation, int page, boo
 
     // The store saves the choice, falls back when none is named, and hands back what the views
     // show.
-    const ProfileData chosen =
-        KXProfileManager::instance()->selectProfile(modelKey, serialNumber, name, path, marker, pageForm ? page : 0);
+    const ProfileData chosen = KXProfileManager::instance()->selectProfile(modelKey, serialNumber, name, path, marker,
+                                                                           pageForm ? page : 0);
 
     // The cell the inspector edits gets its source controller back, and an action trigger its
     // item selection cleared.
@@ -133,8 +133,9 @@ void Kexora::profileChanged(ProfileInformation profileInformation, int page, boo
             edited->record().setMultiActionItemIndex(-1);
     }
 
-    QPointer<KXDeviceDisplayWidget> deviceView =
-        actionCanvasWidget ? actionCanvasWidget->getDeviceWidget(modelKey, serialNumber) : nullptr;
+    QPointer<KXDeviceDisplayWidget> deviceView = actionCanvasWidget
+                                                     ? actionCanvasWidget->getDeviceWidget(modelKey, serialNumber)
+                                                     : nullptr;
     if (!pageForm && deviceView)
         deviceView->updateYiflan8proWebMode(profileInformation);
     if (ModelGroups::isBackgroundVideoModel(modelKey) && deviceView) {
@@ -164,7 +165,8 @@ void Kexora::profileChanged(ProfileInformation profileInformation, int page, boo
 void Kexora::onCreateProfile()
 {
     KXProfileManager *profiles = KXProfileManager::instance();
-    const ProfileData created = profiles->createProfile(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber());
+    const ProfileData created = profiles->createProfile(Utilities::getCurrentDevice(),
+                                                        Utilities::getCurrentSerialNumber());
     // A scene that could not be made gets no row (one whose files wait to be written does).
     if (!created.isValid()) {
         qWarning() << "No new scene could be made for" << Utilities::getCurrentDevice();
@@ -295,7 +297,8 @@ int Kexora::currentProfileEntryPosition()
 {
     if (!kxDeviceProfileManageWidget || !kxDeviceProfileManageWidget->getCurrentClickedButton())
         return -1;
-    return kxDeviceProfileManageWidget->profileLayout()->indexOf(kxDeviceProfileManageWidget->getCurrentClickedButton());
+    return kxDeviceProfileManageWidget->profileLayout()->indexOf(
+        kxDeviceProfileManageWidget->getCurrentClickedButton());
 }
 
 void Kexora::clickCurrentProfileEntry()
@@ -308,7 +311,8 @@ void Kexora::trySwitchingToDefaultScene(const QString &modelKey)
 {
     if (!kxDeviceProfileManageWidget)
         return;
-    const QList<ProfileInformation> entries = KXProfileManager::instance()->getManifestProfileNameList().value(modelKey);
+    const QList<ProfileInformation> entries = KXProfileManager::instance()->getManifestProfileNameList().value(
+        modelKey);
     for (const ProfileInformation &entry : entries) {
         if (entry.appIdentifierList.value(0) == QLatin1String("*")) {
             if (Utilities::getCurrentDevice() == QLatin1String("Kexora[Jubun170]"))

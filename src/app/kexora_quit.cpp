@@ -65,13 +65,15 @@ void Kexora::exitKexora()
     QString text;
     if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("taryor")) {
         title = language->getTranslation(QStringLiteral("Warning"), QStringLiteral("警告"));
-        text = language->getTranslation(QStringLiteral("ExitAppInfo_1"),
-                                        QStringLiteral("%1 将在退出软件后失去每个键的功能。"))
+        text = language
+                   ->getTranslation(QStringLiteral("ExitAppInfo_1"),
+                                    QStringLiteral("%1 将在退出软件后失去每个键的功能。"))
                    .arg(softwareName);
     } else {
         title = softwareName;
-        text = language->getTranslation(QStringLiteral("ExitAppInfo"),
-                                        QStringLiteral("确定要退出 %1？\r\n再次启动此应用之前，按下按键不会有任何反应。"))
+        text = language
+                   ->getTranslation(QStringLiteral("ExitAppInfo"),
+                                    QStringLiteral("确定要退出 %1？\r\n再次启动此应用之前，按下按键不会有任何反应。"))
                    .arg(softwareName);
     }
 
@@ -109,7 +111,8 @@ bool Kexora::unsavedChangesLetQuit()
         return true;
     const QStringList waiting = pending.waitingNames();
     if (m_unsavedQuestionOpen) {
-        qWarning().noquote() << "Quit again while changes wait to be saved; quitting without:" << waiting.join(QStringLiteral(", "));
+        qWarning().noquote() << "Quit again while changes wait to be saved; quitting without:"
+                             << waiting.join(QStringLiteral(", "));
         m_quitWithoutSaving = true;
         return true;
     }
@@ -119,7 +122,8 @@ bool Kexora::unsavedChangesLetQuit()
     constexpr qsizetype shown = 12;
     QStringList lines = waiting.mid(0, shown);
     if (waiting.size() > shown)
-        lines << language->getTranslation(QStringLiteral("UnsavedMore"), QStringLiteral("以及另外 %1 项")).arg(waiting.size() - shown);
+        lines << language->getTranslation(QStringLiteral("UnsavedMore"), QStringLiteral("以及另外 %1 项"))
+                     .arg(waiting.size() - shown);
     const QString reason = QDir::toNativeSeparators(failure.folder) + QStringLiteral(": ") + failure.reason;
     qWarning().noquote() << "Told the user at quit that changes could not be saved (" + reason + "):"
                          << waiting.join(QStringLiteral(", "));
@@ -127,15 +131,18 @@ bool Kexora::unsavedChangesLetQuit()
     question.kind = UiPrompts::Kind::Warning;
     question.parent = this;
     question.title = language->getTranslation(QStringLiteral("SaveFailedTitle"), QStringLiteral("更改未保存"));
-    question.text = language->getTranslation(QStringLiteral("UnsavedAtQuit"),
-                                             QStringLiteral("以下更改无法保存（%1）：\n\n%2\n\n如果现在退出，这些更改将会丢失。"))
+    question.text = language
+                        ->getTranslation(QStringLiteral("UnsavedAtQuit"),
+                                         QStringLiteral(
+                                             "以下更改无法保存（%1）：\n\n%2\n\n如果现在退出，这些更改将会丢失。"))
                         .arg(reason, lines.join(QLatin1Char('\n')));
     question.buttons = QMessageBox::Retry | QMessageBox::Discard | QMessageBox::Cancel;
     question.defaultButton = QMessageBox::Retry;
     UiPrompts::messageLater(
         question,
         {{QMessageBox::Retry, language->getTranslation(QStringLiteral("Retry"), QStringLiteral("重试"))},
-         {QMessageBox::Discard, language->getTranslation(QStringLiteral("QuitWithoutSaving"), QStringLiteral("不保存并退出"))},
+         {QMessageBox::Discard,
+          language->getTranslation(QStringLiteral("QuitWithoutSaving"), QStringLiteral("不保存并退出"))},
          {QMessageBox::Cancel, language->getTranslation(QStringLiteral("Cancel"), QStringLiteral("取消"))}},
         [self = QPointer<Kexora>(this)](QMessageBox::StandardButton answer) {
             if (!self || !self->m_unsavedQuestionOpen)
@@ -204,8 +211,9 @@ void Kexora::connectSystemSignal()
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(application, &QGuiApplication::commitDataRequest, this, &Kexora::onCommitDataRequest);
     QCoreApplication *application = QCoreApplication::instance();
-    connect(application, &QCoreApplication::aboutToQuit, application, [] { qInfo("About to quit."); },
-            Qt::DirectConnection);
+    connect(
+        application, &QCoreApplication::aboutToQuit, application, [] { qInfo("About to quit."); },
+        Qt::DirectConnection);
     // A logout, a service manager or Ctrl+C ends the program the way the tray's Exit does, so
     // that work under way is wound up and every plugin ends with it.
     KXQuitSignals *quitSignals = KXQuitSignals::instance();

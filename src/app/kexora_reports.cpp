@@ -28,8 +28,9 @@ QWidget *Kexora::showUsageReportsQuestion()
     LanguageUtilities *language = LanguageUtilities::instance();
     auto *question = new QMessageBox(
         QMessageBox::Question, language->getTranslation(QStringLiteral("UsageReports"), QStringLiteral("使用报告")),
-        language->getTranslation(QStringLiteral("UsageReportsQuestion"),
-                                 QStringLiteral("是否允许本软件向厂商发送匿名的使用报告，并在崩溃后发送崩溃报告，以帮助改进本软件？")),
+        language->getTranslation(
+            QStringLiteral("UsageReportsQuestion"),
+            QStringLiteral("是否允许本软件向厂商发送匿名的使用报告，并在崩溃后发送崩溃报告，以帮助改进本软件？")),
         QMessageBox::Yes | QMessageBox::No);
     question->setObjectName(QStringLiteral("KXUsageReportsQuestion"));
     // A window of its own (the main window's dark style is not for message boxes); it goes with

@@ -78,20 +78,14 @@ QTemporaryDir &Kexora::workFolder()
 Utilities::PackageKind Kexora::gateKind(PackageKind kind)
 {
     switch (kind) {
-    case PackageKind::Profile:
-        return Utilities::PackageKind::Profile;
-    case PackageKind::Plugin:
-        return Utilities::PackageKind::Plugin;
+    case PackageKind::Profile: return Utilities::PackageKind::Profile;
+    case PackageKind::Plugin: return Utilities::PackageKind::Plugin;
     case PackageKind::IconPack:
-    case PackageKind::SisterIconPack:
-        return Utilities::PackageKind::IconPack;
-    case PackageKind::ActionPackage:
-        return Utilities::PackageKind::Action;
-    case PackageKind::KeycapPack:
-        return Utilities::PackageKind::KeycapPack;
+    case PackageKind::SisterIconPack: return Utilities::PackageKind::IconPack;
+    case PackageKind::ActionPackage: return Utilities::PackageKind::Action;
+    case PackageKind::KeycapPack: return Utilities::PackageKind::KeycapPack;
     case PackageKind::Bundle:
-    case PackageKind::None:
-        break;
+    case PackageKind::None: break;
     }
     return Utilities::PackageKind::Bundle;
 }
@@ -163,9 +157,7 @@ void Kexora::installPackage(PackageKind kind, const QString &argument, bool isAd
                             const PackageGate::PluginFacts &agreed)
 {
     switch (kind) {
-    case PackageKind::Profile:
-        KXProfileManager::instance()->importProfile(argument);
-        break;
+    case PackageKind::Profile: KXProfileManager::instance()->importProfile(argument); break;
     case PackageKind::Plugin:
         // The path is taken as it is: file names are case-sensitive here.
         if (kxDebugger)
@@ -173,25 +165,16 @@ void Kexora::installPackage(PackageKind kind, const QString &argument, bool isAd
         if (kxActionTreeWidget)
             kxActionTreeWidget->importThirdPartyPlugins(argument, agreed);
         break;
-    case PackageKind::IconPack:
-        installIconPackage(argument, QStringLiteral(".kxIconPack.zip"));
-        break;
-    case PackageKind::SisterIconPack:
-        installIconPackage(argument, QStringLiteral(".takivICON.zip"));
-        break;
-    case PackageKind::ActionPackage:
-        installActionPackage(argument);
-        break;
-    case PackageKind::KeycapPack:
-        installKeycapPack(argument);
-        break;
+    case PackageKind::IconPack: installIconPackage(argument, QStringLiteral(".kxIconPack.zip")); break;
+    case PackageKind::SisterIconPack: installIconPackage(argument, QStringLiteral(".takivICON.zip")); break;
+    case PackageKind::ActionPackage: installActionPackage(argument); break;
+    case PackageKind::KeycapPack: installKeycapPack(argument); break;
     case PackageKind::Bundle:
         // A bundle that is not there ends the request without showing the window.
         if (!installBundle(argument))
             return;
         break;
-    case PackageKind::None:
-        break;
+    case PackageKind::None: break;
     }
 
     // Only an address carries a query: a "?" in a file name is part of the name.
@@ -209,7 +192,9 @@ void Kexora::installIconPackage(const QString &path, const QString &zipSuffix)
         return;
     QTemporaryDir &work = workFolder();
     if (!work.isValid()) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建临时目录:"), QStringLiteral("Could not create a temporary folder:")) << work.errorString();
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("无法创建临时目录:"), QStringLiteral("Could not create a temporary folder:"))
+                              << work.errorString();
         return;
     }
     auto copy = std::make_shared<QTemporaryDir>(work.path() + QStringLiteral("/pack-XXXXXX"));
@@ -237,27 +222,27 @@ void Kexora::installActionPackage(const QString &path)
     QTemporaryDir &work = workFolder();
     if (!work.isValid()) {
         // Without the window's own folder there is nowhere safe to unpack to.
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建临时目录:"), QStringLiteral("Could not create a temporary folder:")) << work.errorString();
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("无法创建临时目录:"), QStringLiteral("Could not create a temporary folder:"))
+                              << work.errorString();
         return;
     }
     if (!PackageGate::pass(PackageGate::checkArchive(path, Utilities::PackageKind::Action)))
         return;
     // Each package unpacks into a folder of its own, so two packages never mix.
-    const QString folder = work.path() + QLatin1Char('/')
-        + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString folder = work.path() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString zip = folder + QStringLiteral(".kxaction.zip");
     if (!Utilities::copyFileToPath(path, zip, true)) {
         qWarning().noquote() << "Action package not copied:" << path;
         return;
     }
     ZipManager *unpacker = newUnpacker();
-    unpacker->setUnpackLimits(Utilities::packageSizeLimit(Utilities::PackageKind::Action), ZipManager::DefaultMaxEntries,
-                              Utilities::packageRatioLimit());
+    unpacker->setUnpackLimits(Utilities::packageSizeLimit(Utilities::PackageKind::Action),
+                              ZipManager::DefaultMaxEntries, Utilities::packageRatioLimit());
     connect(unpacker, &ZipManager::unPackageFinish, this,
             [this, unpacker](const QString &unpacked, const QString &name) {
                 if (kxDebugger)
-                    kxDebugger->onPrintLog(QStringLiteral("-----++++++- ") + unpacked + QStringLiteral("8888 ")
-                                           + name);
+                    kxDebugger->onPrintLog(QStringLiteral("-----++++++- ") + unpacked + QStringLiteral("8888 ") + name);
                 const QJsonObject manifest = Utilities::getManifestJsonData(unpacked);
                 const ActionData action = Utilities::QJsonObjectToActionData(manifest);
                 qDeleteAll(m_copyRecords);
@@ -294,13 +279,14 @@ bool Kexora::installBundle(const QString &path)
         return true;
     }
     ZipManager *unpacker = newUnpacker();
-    unpacker->setUnpackLimits(Utilities::packageSizeLimit(Utilities::PackageKind::Bundle), ZipManager::DefaultMaxEntries,
-                              Utilities::packageRatioLimit());
+    unpacker->setUnpackLimits(Utilities::packageSizeLimit(Utilities::PackageKind::Bundle),
+                              ZipManager::DefaultMaxEntries, Utilities::packageRatioLimit());
     connect(unpacker, &ZipManager::unPackageFinish, this, [this, unpacker, staging, path] {
         const QString root = staging->path();
         // Icon packs first, then profiles, then plugins: a profile may use the icons, and
         // plugins ask the user, which is best done last.
-        const struct {
+        const struct
+        {
             const char *folder;
             QStringList filters;
         } members[] = {
@@ -357,11 +343,12 @@ void Kexora::installKeycapPack(const QString &path)
     const QString packs = KeycapPack::keycapFolder();
     // Never through a link leading out of the data.
     if (!Utilities::makeFoldersSafely(packs).ok || !Utilities::mayWriteAt(packs + QStringLiteral("/.unpack"))) {
-        PackageGate::refuse(PackageGate::refusal(
-            LanguageUtilities::instance()
-                ->getTranslation(QStringLiteral("PackageNotPlaced"), QStringLiteral("“%1”无法放到位，已保留已安装的版本。"))
-                .arg(QFileInfo(path).fileName()),
-            QStringLiteral("the key-cap packs folder %1 cannot be written").arg(packs)));
+        PackageGate::refuse(
+            PackageGate::refusal(LanguageUtilities::instance()
+                                     ->getTranslation(QStringLiteral("PackageNotPlaced"),
+                                                      QStringLiteral("“%1”无法放到位，已保留已安装的版本。"))
+                                     .arg(QFileInfo(path).fileName()),
+                                 QStringLiteral("the key-cap packs folder %1 cannot be written").arg(packs)));
         return;
     }
     auto staging = std::make_shared<QTemporaryDir>(packs + QStringLiteral("/.unpack-XXXXXX"));

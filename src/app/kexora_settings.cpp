@@ -23,7 +23,8 @@ void Kexora::wireSettings()
     m_kxSetting->mainWindow = this;
     m_kxSetting->hide();
     // The window owns the dialog although it is a top-level window of its own.
-    connect(this, &QObject::destroyed, m_kxSetting, [dialog = QPointer<KXSetting>(m_kxSetting)] { delete dialog.data(); });
+    connect(this, &QObject::destroyed, m_kxSetting,
+            [dialog = QPointer<KXSetting>(m_kxSetting)] { delete dialog.data(); });
 
     KXSetting *dialog = m_kxSetting;
     connect(dialog, &KXSetting::sigRestartApplication, this, &Kexora::onRestartApplication);
@@ -42,7 +43,8 @@ void Kexora::wireSettings()
         connect(dialog, &KXSetting::sigOSComboxIndexChanged, canvas, &KXActionCanvasWidget::sigOSComboxIndexChanged);
         connect(dialog, &KXSetting::sigUpdateDeviceBrightnessDisplay, canvas,
                 &KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay);
-        connect(canvas, &KXActionCanvasWidget::sigUpdateSettingBrightDisply, dialog, &KXSetting::updateDeviceBrightDisplay);
+        connect(canvas, &KXActionCanvasWidget::sigUpdateSettingBrightDisply, dialog,
+                &KXSetting::updateDeviceBrightDisplay);
         canvas->setKeyboardIndexes(dialog->keyboardLayout(), dialog->osComboBox()->currentIndex());
         canvas->setKeyboardOsComboBox(dialog->osComboBox());
         // The strip's swipe and tap switches act on the next touch, not after a restart (the

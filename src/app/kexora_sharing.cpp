@@ -78,10 +78,7 @@ public:
             Utilities::openWebUrl(address);
     }
 
-    QImage currentDeviceImage() const override
-    {
-        return m_canvas ? m_canvas->getCurrShowImage().toImage() : QImage();
-    }
+    QImage currentDeviceImage() const override { return m_canvas ? m_canvas->getCurrShowImage().toImage() : QImage(); }
 
 private:
     QPointer<KXActionCanvasWidget> m_canvas;

@@ -63,10 +63,10 @@ void Kexora::createToolbars(QHBoxLayout *topBarRow)
     connect(this, &Kexora::sigActionPackageCopied, kxPropertyAnimationTips,
             [tips = kxPropertyAnimationTips](const QString &name, const QString &controller) {
                 LanguageUtilities *language = LanguageUtilities::instance();
-                const QString title =
-                    language->getTranslation(QStringLiteral("TheOperationHasBeenCopiedToTheClipboard"),
-                                             QStringLiteral("\"%1\"操作已拷贝到剪贴板"))
-                        .arg(name);
+                const QString title = language
+                                          ->getTranslation(QStringLiteral("TheOperationHasBeenCopiedToTheClipboard"),
+                                                           QStringLiteral("\"%1\"操作已拷贝到剪贴板"))
+                                          .arg(name);
                 QString text;
                 if (controller == QLatin1String("Keypad"))
                     text = language->getTranslation(QStringLiteral("YouCanPasteThisToAnyKey"),
@@ -89,7 +89,8 @@ void Kexora::createToolbars(QHBoxLayout *topBarRow)
     connect(centre, &KXNotificationWidget::sigClearUnreadMessageNotifications, kxToolbarRightWidget,
             &KXToolbarRightWidget::updateNotificationButtonState);
     if (m_kxUser) {
-        connect(m_kxUser, &KXUser::sigLoadingMessageNotification, centre, &KXNotificationWidget::loadingMessageNotification);
+        connect(m_kxUser, &KXUser::sigLoadingMessageNotification, centre,
+                &KXNotificationWidget::loadingMessageNotification);
         connect(m_kxUser, &KXUser::sigUpdateNotificationButtonState, kxToolbarRightWidget,
                 &KXToolbarRightWidget::updateNotificationButtonState);
         connect(m_kxUser, &KXUser::sigCreateDownloadItem, centre, &KXNotificationWidget::addDownloadItem);

@@ -19,10 +19,10 @@
 void Kexora::createStreaming()
 {
     m_streamingActions = new KXStreamingActions(this);
-    m_streamingActions->obsPanel()->setStyleSheet(QStringLiteral(
-        "QLabel { color: rgb(255, 255, 255); }"
-        "QPushButton { color: rgb(255, 255, 255); background-color: rgb(50, 50, 50);"
-        " border: 1px solid rgb(71, 71, 71); border-radius: 5px; padding: 3px; }"));
+    m_streamingActions->obsPanel()->setStyleSheet(
+        QStringLiteral("QLabel { color: rgb(255, 255, 255); }"
+                       "QPushButton { color: rgb(255, 255, 255); background-color: rgb(50, 50, 50);"
+                       " border: 1px solid rgb(71, 71, 71); border-radius: 5px; padding: 3px; }"));
     if (actionCanvasWidget) {
         connect(m_streamingActions, &KXStreamingActions::sigSetSettings, actionCanvasWidget,
                 &KXActionCanvasWidget::onSetPrivatePluginActionSettings);
@@ -51,8 +51,10 @@ void Kexora::takeStoredStepsOnScreen(const QStringList &manifestPaths)
             continue;
         // A key's steps live in the key while it is on screen, and the key writes them back
         // whole: it takes the renamed steps, or its next write would bring the old names back.
-        const QJsonArray stored = store->onGetAction(cell->record().getCurrentProfileName(), cell->record().getCurrentProfilePath(),
-                                                     cell->record().getColumn(), cell->record().getRow())
+        const QJsonArray stored = store
+                                      ->onGetAction(cell->record().getCurrentProfileName(),
+                                                    cell->record().getCurrentProfilePath(), cell->record().getColumn(),
+                                                    cell->record().getRow())
                                       .Actions;
         if (stored.size() != steps.size())
             continue;

@@ -146,7 +146,8 @@ void Kexora::reloadWebPagePlugins()
 
 void Kexora::onScreenLocked()
 {
-    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("锁定屏幕"), QStringLiteral("Screen locked"));
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("锁定屏幕"),
+                                                                            QStringLiteral("Screen locked"));
     setScreenLockState(true);
     // Nothing a key pressed stays pressed behind the lock screen.
     BuiltinActionExecutor::releaseAllHeldKeys();
@@ -157,7 +158,8 @@ void Kexora::onScreenLocked()
 
 void Kexora::onScreenUnlocked()
 {
-    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("解锁屏幕"), QStringLiteral("Screen unlocked"));
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("解锁屏幕"),
+                                                                            QStringLiteral("Screen unlocked"));
     setScreenLockState(false);
     QTimer::singleShot(timing().unlockReconnect, this, [this] {
         reloadWebPagePlugins();
@@ -167,7 +169,9 @@ void Kexora::onScreenUnlocked()
 
 void Kexora::onSystemWillSleep()
 {
-    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("电脑进入睡眠状态"), QStringLiteral("The computer is going to sleep"));
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("电脑进入睡眠状态"),
+                                                                            QStringLiteral(
+                                                                                "The computer is going to sleep"));
     if (KXPluginServer *server = KXPluginServer::existingInstance())
         server->setIsSleeping(true);
     // The web-page plugins let go of their connections; they come back after the wake-up.
@@ -186,7 +190,9 @@ void Kexora::onSystemWillSleep()
 
 void Kexora::onSystemDidWake()
 {
-    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("电脑从休眠状态被唤醒"), QStringLiteral("The computer woke from sleep"));
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("电脑从休眠状态被唤醒"),
+                                                                            QStringLiteral(
+                                                                                "The computer woke from sleep"));
     if (KXPluginServer *server = KXPluginServer::existingInstance()) {
         server->setIsSleeping(false);
         server->sendGlobalEvent(QStringLiteral("systemDidWakeUp"), QString(), QString());
@@ -236,7 +242,5 @@ void Kexora::onUsbDeviceRemoved(int vid, int pid, const QString &serialNumber)
         pending->stop();
         pending->deleteLater();
     }
-    QTimer::singleShot(0, this, [this, vid, pid, serialNumber] {
-        disconnectFromDevice(vid, pid, serialNumber);
-    });
+    QTimer::singleShot(0, this, [this, vid, pid, serialNumber] { disconnectFromDevice(vid, pid, serialNumber); });
 }

@@ -28,16 +28,15 @@ void Kexora::connectTestDeviceServer(KXTcpServer *server)
     connect(server, &KXTcpServer::sigPrintLog, this, &Kexora::printToDebugger);
     connect(server, &KXTcpServer::sigClientKeyDown, canvas, &KXActionCanvasWidget::handleTcpClientKeyEvents);
     connect(server, &KXTcpServer::sigClientKeyUp, canvas, &KXActionCanvasWidget::handleTcpClientKeyEvents);
-    connect(server, &KXTcpServer::sigClientDialPressed, canvas,
-            [canvas](QTcpSocket *client, int location, int) {
-                canvas->handleTcpClientDialEvents(client, location, KXActionCanvasLabel::KnobPress, false);
-            });
+    connect(server, &KXTcpServer::sigClientDialPressed, canvas, [canvas](QTcpSocket *client, int location, int) {
+        canvas->handleTcpClientDialEvents(client, location, KXActionCanvasLabel::KnobPress, false);
+    });
     connect(server, &KXTcpServer::sigClientDialRotate, canvas,
             [canvas](QTcpSocket *client, int location, int direction, bool pressed) {
                 int type = 0;
                 if (KexoraDeviceRules::dialRotationType(direction, &type))
-                    canvas->handleTcpClientDialEvents(
-                        client, location, KXActionCanvasWidget::KnobActionType(type), pressed);
+                    canvas->handleTcpClientDialEvents(client, location, KXActionCanvasWidget::KnobActionType(type),
+                                                      pressed);
             });
 }
 
@@ -72,9 +71,8 @@ void Kexora::armTimersAndWorkers()
 
     // The store exists since the start's profile stage and is released only after this worker
     // has stopped; it guards its lists against the main thread itself.
-    m_backupThread = startRepeatingWorker(timing().backupInterval, [] {
-        KXProfileManager::instance()->backupProfile();
-    });
+    m_backupThread = startRepeatingWorker(timing().backupInterval,
+                                          [] { KXProfileManager::instance()->backupProfile(); });
 
     m_packetRateTimer = new QTimer(this);
     connect(m_packetRateTimer, &QTimer::timeout, m_packetRateTimer, &tickPacketRate, Qt::DirectConnection);
@@ -100,7 +98,8 @@ QThread *Kexora::startRepeatingWorker(int intervalMs, std::function<void()> job)
         // Made on the worker thread, so the timer ticks there.
         QEventLoop loop;
         QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, &timer, [&job] { job(); }, Qt::DirectConnection);
+        QObject::connect(
+            &timer, &QTimer::timeout, &timer, [&job] { job(); }, Qt::DirectConnection);
         timer.start(intervalMs);
         // Returns at once when the thread was asked to quit before the loop started.
         loop.exec();

@@ -43,8 +43,8 @@ void Kexora::checkForUpdates()
 
 QString Kexora::writeConnectionReport()
 {
-    const InspectionReport::Written report =
-        InspectionReport::writeReport([] { return KXDevice::getAllConnectedDevices(); });
+    const InspectionReport::Written report = InspectionReport::writeReport(
+        [] { return KXDevice::getAllConnectedDevices(); });
     // The box is named after the report, not after the menu entry that asked for it.
     const QString title = LanguageUtilities::instance()->getTranslation(QStringLiteral("ConnectionReport"),
                                                                         QStringLiteral("键盘连接检测报告"));
@@ -67,9 +67,10 @@ void Kexora::wireConnectionHelp()
             dialog->firmwareCheckFinished();
         });
         // A connected keypad's firmware offer, once the dialog found its firmware updatable.
-        connect(dialog, &KXSetting::sigCheckFirmwareInBackground, this, [](const QString &model, const QString &version) {
-            KXServices::get<BackgroundFirmwareCheck>().check(model, version);
-        });
+        connect(dialog, &KXSetting::sigCheckFirmwareInBackground, this,
+                [](const QString &model, const QString &version) {
+                    KXServices::get<BackgroundFirmwareCheck>().check(model, version);
+                });
     }
 }
 

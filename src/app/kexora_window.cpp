@@ -99,11 +99,12 @@ void Kexora::showEvent(QShowEvent *event)
         MonitorDisplayFrontApplicationTool *front = MonitorDisplayFrontApplicationTool::instance();
         connect(front, &MonitorDisplayFrontApplicationTool::sigTargetApplicationDisplayFront, this,
                 &Kexora::onTargetApplicationDisplayFront);
-        connect(front, &MonitorDisplayFrontApplicationTool::sigSwitchToDefaultScene, this, [this](const QString &model) {
-            // Like the front-application switch, only while the application is hidden.
-            if (KXApplicationVisibility::isHidden())
-                trySwitchingToDefaultScene(model);
-        });
+        connect(front, &MonitorDisplayFrontApplicationTool::sigSwitchToDefaultScene, this,
+                [this](const QString &model) {
+                    // Like the front-application switch, only while the application is hidden.
+                    if (KXApplicationVisibility::isHidden())
+                        trySwitchingToDefaultScene(model);
+                });
         front->start();
         MonitorApplicationsTool::instance()->startThread();
         // On the next turn of the event loop, once this show is over: opening a keypad may ask
@@ -232,4 +233,3 @@ void Kexora::showDebuggerWindow(QWidget *over)
     kxDebugger->raise();
     kxDebugger->activateWindow();
 }
-

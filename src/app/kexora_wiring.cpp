@@ -28,9 +28,12 @@ void Kexora::wireActionCanvasLabels(const QList<KXActionCanvasLabel *> &cells, K
     using I = KXPropertyInspectorWidget;
     for (C *cell : cells) {
         if (inspector) {
-            connect(&cell->runner(), &KXCellRunner::sigKeyDownForPrivatePluginAction, inspector, &I::sigKeyDownForPrivatePluginAction);
-            connect(&cell->runner(), &KXCellRunner::sigKeyUpForPrivatePluginAction, inspector, &I::sigKeyUpForPrivatePluginAction);
-            connect(&cell->runner(), &KXCellRunner::sigWillAppearForPrivatePluginAction, inspector, &I::sigWillAppearForPrivatePluginAction);
+            connect(&cell->runner(), &KXCellRunner::sigKeyDownForPrivatePluginAction, inspector,
+                    &I::sigKeyDownForPrivatePluginAction);
+            connect(&cell->runner(), &KXCellRunner::sigKeyUpForPrivatePluginAction, inspector,
+                    &I::sigKeyUpForPrivatePluginAction);
+            connect(&cell->runner(), &KXCellRunner::sigWillAppearForPrivatePluginAction, inspector,
+                    &I::sigWillAppearForPrivatePluginAction);
             connect(&cell->runner(), &KXCellRunner::sigWillDisappearForPrivatePluginAction, inspector,
                     &I::sigWillDisappearForPrivatePluginAction);
             connect(cell, &C::sigShowSelectActionTipsWidget, inspector, &I::showSelectActionTipsWidget);
@@ -64,10 +67,14 @@ void Kexora::wireStreamingRelays(const QList<KXActionCanvasLabel *> &cells, KXSt
     using C = KXActionCanvasLabel;
     using S = KXStreamingActions;
     for (C *cell : cells) {
-        connect(&cell->runner(), &KXCellRunner::sigKeyDownForPrivatePluginAction, relays, &S::sigKeyDownForPrivatePluginAction);
-        connect(&cell->runner(), &KXCellRunner::sigKeyUpForPrivatePluginAction, relays, &S::sigKeyUpForPrivatePluginAction);
-        connect(&cell->runner(), &KXCellRunner::sigWillAppearForPrivatePluginAction, relays, &S::sigWillAppearForPrivatePluginAction);
-        connect(&cell->runner(), &KXCellRunner::sigWillDisappearForPrivatePluginAction, relays, &S::sigWillDisappearForPrivatePluginAction);
+        connect(&cell->runner(), &KXCellRunner::sigKeyDownForPrivatePluginAction, relays,
+                &S::sigKeyDownForPrivatePluginAction);
+        connect(&cell->runner(), &KXCellRunner::sigKeyUpForPrivatePluginAction, relays,
+                &S::sigKeyUpForPrivatePluginAction);
+        connect(&cell->runner(), &KXCellRunner::sigWillAppearForPrivatePluginAction, relays,
+                &S::sigWillAppearForPrivatePluginAction);
+        connect(&cell->runner(), &KXCellRunner::sigWillDisappearForPrivatePluginAction, relays,
+                &S::sigWillDisappearForPrivatePluginAction);
         connect(&cell->runner(), &KXCellRunner::sigSendYouTubeChatMessage, relays, &S::sendYouTubeChatMessage);
         connect(&cell->runner(), &KXCellRunner::sigGetYouTubeViewersCounts, relays, &S::getYouTubeViewersCounts);
         connect(relays, &S::viewersCountsChanged, &cell->picture(), &KXCellPicture::setYouTubeViewersCounts);

@@ -138,8 +138,7 @@ bool isInInternationalSet(int vid, int pid)
     return regionSets().international.contains({vid, pid});
 }
 
-RegionPrompt regionRule(const QString &editionId, int vid, int pid, const QString &languageCode,
-                        bool traditionalScript)
+RegionPrompt regionRule(const QString &editionId, int vid, int pid, const QString &languageCode, bool traditionalScript)
 {
     // The sets are built whatever the edition, as the first connection of every run does.
     const RegionSets &sets = regionSets();
@@ -148,8 +147,8 @@ RegionPrompt regionRule(const QString &editionId, int vid, int pid, const QStrin
         return result;
 
     const QPair<int, int> pair{vid, pid};
-    auto ask = [&](const QString &kind, const QString &region, const QString &language,
-                   const QString &button, int target) {
+    auto ask = [&](const QString &kind, const QString &region, const QString &language, const QString &button,
+                   int target) {
         result.prompt = true;
         result.message = messageTemplate.arg(kind, region, language);
         result.buttonText = buttonTemplate.arg(button);
@@ -164,8 +163,8 @@ RegionPrompt regionRule(const QString &editionId, int vid, int pid, const QStrin
         return result;
     }
     if (sets.russia.contains(pair) && languageCode != QLatin1String("ru")) {
-        ask(QStringLiteral("Russian"), QStringLiteral("Russia"), QStringLiteral("Russian"),
-            QStringLiteral("Russian"), Utilities::getRussianCode(editionId));
+        ask(QStringLiteral("Russian"), QStringLiteral("Russia"), QStringLiteral("Russian"), QStringLiteral("Russian"),
+            Utilities::getRussianCode(editionId));
         return result;
     }
     if (sets.mainlandChina.contains(pair) && languageCode != QLatin1String("zh_CN")

@@ -24,9 +24,9 @@ struct EnumeratedInterface
 EnumeratedInterface fromRecord(const QJsonObject &record);
 
 enum class InterfaceKind {
-    Skipped,      // not the interface the application talks to
-    Standard,     // usage 1 on the vendor page 0xFFA0 or the page 0x8C
-    Xustor338V1,  // 0483:5750, whatever its usage page
+    Skipped,     // not the interface the application talks to
+    Standard,    // usage 1 on the vendor page 0xFFA0 or the page 0x8C
+    Xustor338V1, // 0483:5750, whatever its usage page
 };
 InterfaceKind classifyInterface(const EnumeratedInterface &interface);
 

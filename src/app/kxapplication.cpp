@@ -38,7 +38,8 @@ bool usablePrivateFolder(const QString &path, bool ours)
     const QByteArray name = QFile::encodeName(path);
     if (ours && ::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat info {};
+    struct stat info
+    {};
     if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
         return false;
     if ((info.st_mode & 077) != 0 && (!ours || ::chmod(name.constData(), 0700) != 0))
@@ -72,7 +73,8 @@ QString KXApplication::privateSocketFolder()
     const QString shared = QDir(QDir::tempPath()).filePath(QStringLiteral("kexora-") + QString::number(::geteuid()));
     if (usablePrivateFolder(shared, true))
         return shared;
-    qWarning().noquote() << "The folder" << shared << "is not this user's own; the instance socket lies in the application data";
+    qWarning().noquote() << "The folder" << shared
+                         << "is not this user's own; the instance socket lies in the application data";
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (data.isEmpty() || !QDir().mkpath(data))
         return QString();
@@ -90,7 +92,8 @@ int KXApplication::initLocalServer(const QString &serverName)
 {
     const QString path = localServerPath(serverName);
     if (path.isEmpty()) {
-        qCritical() << "Failed to start local server:" << "no private folder for the instance socket";
+        qCritical() << "Failed to start local server:"
+                    << "no private folder for the instance socket";
         return 2;
     }
     // Two instances started at the same moment must not both find no server and then take the
@@ -140,7 +143,8 @@ int KXApplication::probeAndListen(const QString &path)
 
     // A socket left behind by an instance that ended without closing its server; only a
     // socket is ever removed.
-    struct stat info {};
+    struct stat info
+    {};
     if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode))
         ::unlink(QFile::encodeName(path).constData());
 

@@ -50,7 +50,8 @@ public:
 
     // A second start hands its arguments over as a JSON array of texts ended by a line feed, so
     // an argument holding ";" arrives whole; the instance answers a line to confirm it. A
-    // request without the line feed is whole when its sender closes (and is not confirmed). decodeRequest also takes the older form joined by ";".
+    // request without the line feed is whole when its sender closes (and is not confirmed). decodeRequest also takes
+    // the older form joined by ";".
     static QByteArray encodeRequest(const QStringList &arguments);
     static QStringList decodeRequest(const QString &request);
 

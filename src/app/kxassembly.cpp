@@ -512,13 +512,16 @@ public:
     }
     void stopPlugin(const QString &folderName, const QString &parentFolder) override
     {
-        KXPluginManager *manager =
-            KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::existingInstance();
+        KXPluginManager *manager = KXPluginManager::isInstancePointerRelease() ? nullptr
+                                                                               : KXPluginManager::existingInstance();
         if (manager)
             manager->onUninstallPlugin(folderName, parentFolder);
     }
     // A plugin the account installs or reinstalls starts over in the store's records.
-    void forgetPluginRecord(const QString &pluginName) override { KXStoreCacheHandler::deletePluginCacheData(pluginName); }
+    void forgetPluginRecord(const QString &pluginName) override
+    {
+        KXStoreCacheHandler::deletePluginCacheData(pluginName);
+    }
     // The background library lists its folder whenever it opens.
     void backgroundInstalled(const QString &) override {}
 };
@@ -757,8 +760,9 @@ QString tokenLoginAddress(const QString &settingKey, const QString &signInToken,
     const QString base = KXServiceAddress::baseUrl(settingKey);
     if (base.isEmpty())
         return QString();
-    return base + QStringLiteral("/auth/token_login?token=%1&nonce=%2&timestamp=%3")
-                      .arg(signInToken, QString::number(time), QString::number(time));
+    return base
+           + QStringLiteral("/auth/token_login?token=%1&nonce=%2&timestamp=%3")
+                 .arg(signInToken, QString::number(time), QString::number(time));
 }
 
 // The access token for plugins. The one request for every plugin waits for the service on a
@@ -777,10 +781,13 @@ void fetchAccessToken(bool broadcast, QObject *context, std::function<void(const
             if (body.isEmpty() && !fallback.isEmpty())
                 body = KXHttpRequest::blockingGetWithTimeout(fallback, 1000);
             if (QObject *receiver = guard.data()) {
-                QMetaObject::invokeMethod(receiver, [guard, done, body] {
-                    if (guard)
-                        done(body);
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    receiver,
+                    [guard, done, body] {
+                        if (guard)
+                            done(body);
+                    },
+                    Qt::QueuedConnection);
             }
         });
         return;
@@ -806,9 +813,8 @@ void fetchAccessToken(bool broadcast, QObject *context, std::function<void(const
                                                                const QString &) {
                          if (!*failedPrimary && !primary.isEmpty() && address == primary) {
                              *failedPrimary = true;
-                             const QString fallback = tokenLoginAddress(
-                                 kUserInfoFallbackKey, storedSignInToken(),
-                                 QDateTime::currentMSecsSinceEpoch());
+                             const QString fallback = tokenLoginAddress(kUserInfoFallbackKey, storedSignInToken(),
+                                                                        QDateTime::currentMSecsSinceEpoch());
                              if (!fallback.isEmpty()) {
                                  request->getHttpRequest_zdy(fallback);
                                  return;
@@ -826,7 +832,8 @@ void fetchAccessToken(bool broadcast, QObject *context, std::function<void(const
                      });
     if (primary.isEmpty()) {
         // Not configured: the fallback alone, or an answer without a token.
-        const QString fallback = tokenLoginAddress(kUserInfoFallbackKey, signInToken, QDateTime::currentMSecsSinceEpoch());
+        const QString fallback = tokenLoginAddress(kUserInfoFallbackKey, signInToken,
+                                                   QDateTime::currentMSecsSinceEpoch());
         *failedPrimary = true;
         if (fallback.isEmpty()) {
             QTimer::singleShot(0, request, [finish] { finish(QByteArray()); });

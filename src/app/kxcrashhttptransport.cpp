@@ -22,9 +22,11 @@ QString KXCrashHttpTransport::publicAddress(const QString &key) const
 void KXCrashHttpTransport::postErrorReport(const QJsonObject &report)
 {
     // The outcome is not looked at: a record that did not arrive is only missing.
-    KXHttpRequest().postAddErrorLogRequest(
-        report.value(QLatin1String("describe")).toString(), report.value(QLatin1String("deviceName")).toString(),
-        report.value(QLatin1String("softName")).toString(), report.value(QLatin1String("errorDmp")).toString(),
-        report.value(QLatin1String("errorTxt")).toString(), report.value(QLatin1String("version")).toString(),
-        report.value(QLatin1String("errorTxtCount")).toInt());
+    KXHttpRequest().postAddErrorLogRequest(report.value(QLatin1String("describe")).toString(),
+                                           report.value(QLatin1String("deviceName")).toString(),
+                                           report.value(QLatin1String("softName")).toString(),
+                                           report.value(QLatin1String("errorDmp")).toString(),
+                                           report.value(QLatin1String("errorTxt")).toString(),
+                                           report.value(QLatin1String("version")).toString(),
+                                           report.value(QLatin1String("errorTxtCount")).toInt());
 }

@@ -25,17 +25,19 @@ public:
         virtual void postErrorReport(const QJsonObject &report) = 0;
     };
 
-    struct Crash {
-        QString dumpFile;     // the report file
-        QString dumpName;     // its file name
-        QString run;          // log name of the crashed run ("yyyy-MM-dd-hh-mm-ss"), may be empty
-        QDateTime time;       // when it crashed
+    struct Crash
+    {
+        QString dumpFile; // the report file
+        QString dumpName; // its file name
+        QString run;      // log name of the crashed run ("yyyy-MM-dd-hh-mm-ss"), may be empty
+        QDateTime time;   // when it crashed
         int signal = 0;
     };
     // Reads what the report at this path (without extension) tells about its crash.
     static Crash describe(const QString &pathWithoutExtension);
 
-    struct Item {
+    struct Item
+    {
         QString key;
         QString path;
     };
@@ -51,9 +53,8 @@ public:
 
     // Uploads one crash in plan order (blocking), logging each outcome, then files the error
     // record when the user agreed.
-    static void upload(const Crash &crash, Transport &transport, const QString &editionId,
-                       const QString &softwareName, const QString &deviceName, const QString &version,
-                       const QString &logsFolder);
+    static void upload(const Crash &crash, Transport &transport, const QString &editionId, const QString &softwareName,
+                       const QString &deviceName, const QString &version, const QString &logsFolder);
 
     // Connected to QBreakpadHandler::sigDumpCallBack: logs the crash and, with consent and a
     // configured service, starts the upload on a worker thread. Returns at once.

@@ -107,11 +107,11 @@ KXNotificationItem::KXNotificationItem(QWidget *parent)
     row->addLayout(column, 1);
     row->addSpacing(5);
     row->addWidget(&m_statusIcon);
-    setStyleSheet(QStringLiteral(
-        "QLabel { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border: 1px solid; }"
-        "QLabel#isReadLabel { border: none; border-radius: 4px; }"
-        "QLabel#tipsIconLabel, QLabel#titleLabel, QLabel#tipsInfoIconLabel { border: none; }"
-        "QLabel#messageLabel { color: rgb(230, 230, 230); border: none; }"));
+    setStyleSheet(
+        QStringLiteral("QLabel { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border: 1px solid; }"
+                       "QLabel#isReadLabel { border: none; border-radius: 4px; }"
+                       "QLabel#tipsIconLabel, QLabel#titleLabel, QLabel#tipsInfoIconLabel { border: none; }"
+                       "QLabel#messageLabel { color: rgb(230, 230, 230); border: none; }"));
 }
 
 bool KXNotificationItem::hasHeightForWidth() const
@@ -246,9 +246,8 @@ KXNotificationWidget::KXNotificationWidget(QWidget *parent)
 
     m_slideIn.setDuration(100);
     m_slideOut.setDuration(100);
-    connect(&m_slideIn, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State state) {
-        m_slideInStopped = state == QAbstractAnimation::Stopped;
-    });
+    connect(&m_slideIn, &QAbstractAnimation::stateChanged, this,
+            [this](QAbstractAnimation::State state) { m_slideInStopped = state == QAbstractAnimation::Stopped; });
     connect(&m_slideOut, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State state) {
         if (state == QAbstractAnimation::Running) {
             m_slideOutStopped = false;

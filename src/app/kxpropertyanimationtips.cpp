@@ -83,7 +83,8 @@ KXPropertyAnimationTips::KXPropertyAnimationTips(QWidget *parent)
             hide();
         }
     });
-    connect(&m_displayTimer, &QTimer::timeout, this, [this] { QTimer::singleShot(0, this, [this] { hideSequence(); }); });
+    connect(&m_displayTimer, &QTimer::timeout, this,
+            [this] { QTimer::singleShot(0, this, [this] { hideSequence(); }); });
     hide();
 }
 

@@ -89,7 +89,8 @@ void fillChromiumConfig(QCefConfig &config)
     config.addCommandLineSwitch(QStringLiteral("enable-media-stream"));
     config.addCommandLineSwitch(QStringLiteral("enable-usermedia-screen-capturing"));
     config.addCommandLineSwitch(QStringLiteral("enable-audio"));
-    config.addCommandLineSwitchWithValue(QStringLiteral("screen-capture-audio-default-unchecked"), QStringLiteral("false"));
+    config.addCommandLineSwitchWithValue(QStringLiteral("screen-capture-audio-default-unchecked"),
+                                         QStringLiteral("false"));
     config.addCommandLineSwitch(QStringLiteral("use-webgl2"));
     config.addCommandLineSwitch(QStringLiteral("enable-gpu"));
     config.addCommandLineSwitch(QStringLiteral("ignore-gpu-blocklist"));
@@ -120,8 +121,8 @@ QString splashProgramPath()
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/SplashScreen"));
 }
 
-QStringList splashArguments(const QString &editionId, const QString &image, bool drawText,
-                            const QString &productName, const QString &version, const QString &centreText)
+QStringList splashArguments(const QString &editionId, const QString &image, bool drawText, const QString &productName,
+                            const QString &version, const QString &centreText)
 {
     const bool withoutName = editionId.startsWith(QLatin1String("Krezi"), Qt::CaseSensitive);
     return {
@@ -291,7 +292,8 @@ void applyDarkLook()
     // its own style sheet still decides for itself.
     QFile menus(QStringLiteral(":/qss/QMenu.qss"));
     QString sheet = menus.open(QIODevice::ReadOnly) ? QString::fromUtf8(menus.readAll()) : QString();
-    sheet += QStringLiteral("QToolTip { color: white; background-color: rgb(71, 71, 71); border: 1px solid rgb(122, 122, 122); }");
+    sheet += QStringLiteral(
+        "QToolTip { color: white; background-color: rgb(71, 71, 71); border: 1px solid rgb(122, 122, 122); }");
     // Set once: setting it again re-polishes every widget for nothing.
     auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (application && application->styleSheet() != sheet)

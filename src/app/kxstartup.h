@@ -37,8 +37,8 @@ QStringList withheldChromiumSwitches();
 QString splashProgramPath();
 // The six arguments: image, "1"/"0" for drawing texts, product name, version line, centre text,
 // and an empty one. Editions whose id begins with "Krezi" pass an empty name and version line.
-QStringList splashArguments(const QString &editionId, const QString &image, bool drawText,
-                            const QString &productName, const QString &version, const QString &centreText);
+QStringList splashArguments(const QString &editionId, const QString &image, bool drawText, const QString &productName,
+                            const QString &version, const QString &centreText);
 // The same, filled from the edition's configuration.
 QStringList splashArguments();
 // The splash image as the splash program can open it: the configured path when it lies beside

@@ -60,7 +60,8 @@ void openLink(const QString &address)
     Utilities::openWebUrl(address);
 }
 
-struct Look {
+struct Look
+{
     int size = 24;
     QString normal;
     QString hover;
@@ -97,7 +98,8 @@ Look lookOf(KXSupportWidget::Channel channel, const QString &e)
         return {24, QStringLiteral(":/images/facebook.png"), QStringLiteral(":/images/facebook_hover.png")};
     case C::Forum:
         if (e == QLatin1String("Bopuv401"))
-            return {24, QStringLiteral(":/images/Official Website 1.png"), QStringLiteral(":/images/Official Website 2.png")};
+            return {24, QStringLiteral(":/images/Official Website 1.png"),
+                    QStringLiteral(":/images/Official Website 2.png")};
         if (e == QLatin1String("TABAVDeck"))
             return both(24, ":/images/TABAVDeck/website.png");
         if (e == QLatin1String("zikit"))
@@ -105,7 +107,8 @@ Look lookOf(KXSupportWidget::Channel channel, const QString &e)
         return {24, QStringLiteral(":/images/forum_.png"), QStringLiteral(":/images/forum_hover.png")};
     case C::Email:
         if (e == QLatin1String("Bopuv401"))
-            return {24, QStringLiteral(":/images/Official Support 1.png"), QStringLiteral(":/images/Official Support 2.png")};
+            return {24, QStringLiteral(":/images/Official Support 1.png"),
+                    QStringLiteral(":/images/Official Support 2.png")};
         if (e == QLatin1String("TABAVDeck"))
             return both(35, ":/images/TABAVDeck/X.png");
         return {24, QStringLiteral(":/images/emily.png"), QStringLiteral(":/images/emily_hover.png")};
@@ -113,15 +116,15 @@ Look lookOf(KXSupportWidget::Channel channel, const QString &e)
         if (e == QLatin1String("Krezi-Gelzal807"))
             return both(24, ":/images/Brabrox_Quapak/whatsApp_24.png");
         return {24, QStringLiteral(":/images/QQ.png"), QStringLiteral(":/images/QQ_hover.png")};
-    case C::WeChat:
-        return {24, QStringLiteral(":/images/WeChat.png"), QStringLiteral(":/images/WeChat_hover.png")};
+    case C::WeChat: return {24, QStringLiteral(":/images/WeChat.png"), QStringLiteral(":/images/WeChat_hover.png")};
     case C::Instagram:
         if (e == QLatin1String("TABAVDeck"))
             return both(35, ":/images/TABAVDeck/ins.png");
         if (e == QLatin1String("zikit"))
             return both(30, ":/images/Zikit/instagram-line.png");
         if (e == QLatin1String("Dolvon"))
-            return {30, QStringLiteral(":/images/Dolvon/instagram.png"), QStringLiteral(":/images/Dolvon/instagram_hover.png")};
+            return {30, QStringLiteral(":/images/Dolvon/instagram.png"),
+                    QStringLiteral(":/images/Dolvon/instagram_hover.png")};
         return {24, QStringLiteral(":/images/instagram 1.png"), QStringLiteral(":/images/instagram2.png")};
     case C::TikTok:
         if (e == QLatin1String("zikit"))
@@ -318,10 +321,8 @@ QString KXSupportWidget::address(Channel channel, const QString &e, const QStrin
         if (e == QLatin1String("TABAVDeck"))
             return link(editionKey(QStringLiteral("X")));
         return plainSetting(makerKey(QStringLiteral("Email")));
-    case Channel::Messenger:
-        return link(editionKey(QStringLiteral("Messenger")));
-    case Channel::WhatsApp:
-        return plainSetting(editionKey(QStringLiteral("WhatsApp")));
+    case Channel::Messenger: return link(editionKey(QStringLiteral("Messenger")));
+    case Channel::WhatsApp: return plainSetting(editionKey(QStringLiteral("WhatsApp")));
     case Channel::QQ:
         if (e == QLatin1String("Krezi-Gelzal807"))
             return plainSetting(contactKey(QStringLiteral("WhatsApp")));
@@ -400,7 +401,8 @@ void KXSupportWidget::buildPictureOnly()
     QFont font = m_title->font();
     font.setPointSize(12);
     m_title->setFont(font);
-    m_title->setStyleSheet(QStringLiteral("QLabel { background-color: palette(window); color: palette(window-text); }"));
+    m_title->setStyleSheet(
+        QStringLiteral("QLabel { background-color: palette(window); color: palette(window-text); }"));
     m_title->setAlignment(Qt::AlignCenter);
     // Without its page the picture stays a picture.
     if (!driverSupportAddress().isEmpty())
@@ -441,7 +443,8 @@ void KXSupportWidget::buildRow(const QString &edition, bool chinese)
     const QString background = QStringLiteral(":/images/background_wechat_QR.png");
     const bool gelzal = edition == QLatin1String("Krezi-Gelzal807");
     const QString qq = address(Channel::QQ, edition, language);
-    m_qq = new KXWeChatButton(m_panel, background, qq, gelzal ? QStringLiteral("WhatsApp") : QStringLiteral("QQ小助手"));
+    m_qq = new KXWeChatButton(m_panel, background, qq,
+                              gelzal ? QStringLiteral("WhatsApp") : QStringLiteral("QQ小助手"));
     m_qq->setObjectName(QStringLiteral("supportQQButton"));
     applyLook(m_qq, lookOf(Channel::QQ, edition));
 
@@ -449,7 +452,8 @@ void KXSupportWidget::buildRow(const QString &edition, bool chinese)
     const bool likye = Utilities::getCurrentDevice() == QLatin1String("FovkerLikye12");
     QString weChat = address(Channel::WeChat, edition, language);
     if (likye) {
-        const QString own = plainSetting(contactKey(chinese ? QStringLiteral("Likye12") : QStringLiteral("Likye12Global")));
+        const QString own = plainSetting(
+            contactKey(chinese ? QStringLiteral("Likye12") : QStringLiteral("Likye12Global")));
         if (!own.isEmpty())
             weChat = own;
     }
@@ -488,11 +492,10 @@ void KXSupportWidget::buildRow(const QString &edition, bool chinese)
         row->addWidget(m_messenger);
         row->addWidget(m_whatsApp);
     }
-    for (QWidget *button : {static_cast<QWidget *>(m_web), static_cast<QWidget *>(m_discord),
-                            static_cast<QWidget *>(m_facebook), static_cast<QWidget *>(m_forum),
-                            static_cast<QWidget *>(m_email), static_cast<QWidget *>(m_qq),
-                            static_cast<QWidget *>(m_weChat), static_cast<QWidget *>(m_instagram),
-                            static_cast<QWidget *>(m_tikTok)})
+    for (QWidget *button :
+         {static_cast<QWidget *>(m_web), static_cast<QWidget *>(m_discord), static_cast<QWidget *>(m_facebook),
+          static_cast<QWidget *>(m_forum), static_cast<QWidget *>(m_email), static_cast<QWidget *>(m_qq),
+          static_cast<QWidget *>(m_weChat), static_cast<QWidget *>(m_instagram), static_cast<QWidget *>(m_tikTok)})
         row->addWidget(button);
     m_tikTok->hide();
     if (zikit)
@@ -501,8 +504,8 @@ void KXSupportWidget::buildRow(const QString &edition, bool chinese)
     applyVisibility(edition, chinese);
 
     // A button with nothing to open or show would do nothing: it stays hidden.
-    for (Channel channel : {Channel::Web, Channel::Discord, Channel::Facebook, Channel::Forum, Channel::Instagram,
-                            Channel::TikTok}) {
+    for (Channel channel :
+         {Channel::Web, Channel::Discord, Channel::Facebook, Channel::Forum, Channel::Instagram, Channel::TikTok}) {
         if (!isWebAddress(address(channel, edition, language)))
             button(channel)->hide();
     }
@@ -519,15 +522,15 @@ void KXSupportWidget::buildRow(const QString &edition, bool chinese)
 
     // A strip with no contact at all says so, and where contacts are set up.
     bool anyShown = false;
-    for (QWidget *contact : {static_cast<QWidget *>(m_web), static_cast<QWidget *>(m_discord),
-                             static_cast<QWidget *>(m_facebook), static_cast<QWidget *>(m_forum),
-                             static_cast<QWidget *>(m_email), static_cast<QWidget *>(m_qq),
-                             static_cast<QWidget *>(m_weChat), static_cast<QWidget *>(m_instagram),
-                             static_cast<QWidget *>(m_tikTok), static_cast<QWidget *>(m_messenger),
-                             static_cast<QWidget *>(m_whatsApp)})
+    for (QWidget *contact :
+         {static_cast<QWidget *>(m_web), static_cast<QWidget *>(m_discord), static_cast<QWidget *>(m_facebook),
+          static_cast<QWidget *>(m_forum), static_cast<QWidget *>(m_email), static_cast<QWidget *>(m_qq),
+          static_cast<QWidget *>(m_weChat), static_cast<QWidget *>(m_instagram), static_cast<QWidget *>(m_tikTok),
+          static_cast<QWidget *>(m_messenger), static_cast<QWidget *>(m_whatsApp)})
         anyShown = anyShown || (contact && !contact->isHidden());
     if (!anyShown && !zikit) {
-        m_emptyHint = new QLabel(translated(QStringLiteral("SupportNoChannels"), QStringLiteral("尚未设置联系方式。")), this);
+        m_emptyHint = new QLabel(translated(QStringLiteral("SupportNoChannels"), QStringLiteral("尚未设置联系方式。")),
+                                 this);
         m_emptyHint->setObjectName(QStringLiteral("supportEmptyHint"));
         m_emptyHint->setWordWrap(true);
         m_emptyHint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -106,7 +106,8 @@ KXToolbarWidget::KXToolbarWidget(QPointer<KXUser>, QWidget *parent)
     m_row = buildRows(this);
     const bool zetol = KXCoreConfiguration::getSoftwareUUID() == QLatin1String("ZETOLXostol");
     m_store = makeButton(QStringLiteral("storeButton"),
-                         zetol ? QStringLiteral(":/images/Store/zetol_2.png") : QStringLiteral(":/images/Store/store.png"),
+                         zetol ? QStringLiteral(":/images/Store/zetol_2.png")
+                               : QStringLiteral(":/images/Store/store.png"),
                          QStringLiteral("Store"), QStringLiteral("商店"));
     m_forum = makeButton(QStringLiteral("forumButton"), QStringLiteral(":/images/forum.png"), QStringLiteral("Forum"),
                          QStringLiteral("论坛"));
@@ -175,9 +176,10 @@ void KXToolbarWidget::updateStoreButtonHidden(const QString &deviceType, const Q
 {
     static const QStringList keyboards{QStringLiteral("Yiflan8Pro"), QStringLiteral("Yiflan8ProUS"),
                                        QStringLiteral("Yiflan8ProEU"), QStringLiteral("ZETOLYiflan8Pro")};
-    static const QStringList governed{QStringLiteral("Quastim"), QStringLiteral("Q-Vreplal"),
+    static const QStringList governed{QStringLiteral("Quastim"),   QStringLiteral("Q-Vreplal"),
                                       QStringLiteral("JITEM-ONE"), QStringLiteral("ZETOLXostol"),
-                                      QStringLiteral("Stazuk"), QStringLiteral("Gukvon"), QStringLiteral("Brenwick")};
+                                      QStringLiteral("Stazuk"),    QStringLiteral("Gukvon"),
+                                      QStringLiteral("Brenwick")};
     static const QStringList withoutStore{QStringLiteral("Quastim"), QStringLiteral("Q-Vreplal")};
     static const QStringList withoutTutorials{QStringLiteral("Q-Vreplal"), QStringLiteral("JITEM-ONE"),
                                               QStringLiteral("ZETOLXostol")};
@@ -245,16 +247,11 @@ QString KXToolbarWidget::forumLanguage(int languageIndex, const QString &edition
         if (editionKey == QLatin1String("SKEGROV_DECK"))
             return QStringLiteral("ko");
         return QStringLiteral("zh");
-    case 2:
-        return QStringLiteral("pt");
-    case 5:
-        return QStringLiteral("de");
-    case 6:
-        return QStringLiteral("fr");
-    case 7:
-        return QStringLiteral("ja");
-    default:
-        return QStringLiteral("en");
+    case 2: return QStringLiteral("pt");
+    case 5: return QStringLiteral("de");
+    case 6: return QStringLiteral("fr");
+    case 7: return QStringLiteral("ja");
+    default: return QStringLiteral("en");
     }
 }
 
@@ -347,8 +344,11 @@ KXToolbarRightWidget::KXToolbarRightWidget(QPointer<KXUser> user, QWidget *paren
     // The bell starts with its dot when notices arrived since the centre was last closed.
     QFile cache(KXNotificationWidget::cacheFilePath());
     if (cache.open(QIODevice::ReadOnly))
-        updateNotificationButtonState(
-            !QJsonDocument::fromJson(cache.readAll()).object().value(QStringLiteral("notifications")).toArray().isEmpty());
+        updateNotificationButtonState(!QJsonDocument::fromJson(cache.readAll())
+                                           .object()
+                                           .value(QStringLiteral("notifications"))
+                                           .toArray()
+                                           .isEmpty());
 
     m_plavud = pictureButton(this, QStringLiteral("plavudButton"), QStringLiteral(":/images/plavud.png"),
                              translated(QStringLiteral("GoToSpace"), QStringLiteral("前往Plavud，获取更多内容。")));

@@ -48,7 +48,8 @@ public:
     static QString storePageFor(const QString &editionKey);
     // The first-row visibility of Store, Forum and Tutorials for an edition: a value hides
     // (true) or shows (false) the button, none leaves it as built.
-    struct Visibility {
+    struct Visibility
+    {
         std::optional<bool> storeHidden, forumHidden, tutorialsHidden;
     };
     static Visibility initialVisibility(const QString &editionKey);

@@ -160,10 +160,9 @@ QString formatLine(QtMsgType type, const QString &message, const QDateTime &time
 
 QString redactSecrets(const QString &text)
 {
-    static const QRegularExpression named(
-        QStringLiteral("\\b(\\w*(?:token|password|passwd|pwd|secret))\\b"
-                       "(\"?\\s*[=:]\\s*\"?)([^\\s&;\"',}]+)"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression named(QStringLiteral("\\b(\\w*(?:token|password|passwd|pwd|secret))\\b"
+                                                         "(\"?\\s*[=:]\\s*\"?)([^\\s&;\"',}]+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression authorization(
         QStringLiteral("\\b(authorization\"?\\s*[=:]\\s*\"?)(?:(bearer|basic)\\s+)?([^\\s\"',}]+)"),
         QRegularExpression::CaseInsensitiveOption);
@@ -216,7 +215,7 @@ int pruneOldRuns(const QString &folder, int keepRuns)
     // A logs folder that leads out of the data holds someone else's files.
     if (!Utilities::mayWriteAt(dir.filePath(QStringLiteral("log.txt"))))
         return 0;
-    QMap<QString, QStringList> runs;   // sorted by start time, oldest first
+    QMap<QString, QStringList> runs; // sorted by start time, oldest first
     const QStringList names = dir.entryList(QDir::Files);
     for (const QString &name : names) {
         const QRegularExpressionMatch match = runFilePattern().match(name);

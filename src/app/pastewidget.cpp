@@ -56,7 +56,8 @@ void PasteWidget::ShowPixmapInActionLabel(const QList<KXActionCanvasLabel *> &ke
     m_clock->start();
     for (int i = 0; i < 3; ++i)
         m_noted[i] = m_changeCounter ? m_changeCounter(QLatin1String(kCounters[i])) : 0;
-    connect(m_tickTimer.get(), &QTimer::timeout, m_tickTimer.get(), [this] { tick(); }, Qt::DirectConnection);
+    connect(
+        m_tickTimer.get(), &QTimer::timeout, m_tickTimer.get(), [this] { tick(); }, Qt::DirectConnection);
     raise();
     show();
     m_tickTimer->start(10);

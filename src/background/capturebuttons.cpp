@@ -61,7 +61,8 @@ void CaptureStateButton::setButtonEnabled(bool enabled)
 
 RecordButton::RecordButton(QWidget *parent)
     : CaptureStateButton(QSize(33, 33), QStringLiteral(":/images/record_None.png"),
-                         QStringLiteral(":/images/record_None.png"), QStringLiteral(":/images/record_Click.png"), parent)
+                         QStringLiteral(":/images/record_None.png"), QStringLiteral(":/images/record_Click.png"),
+                         parent)
 {
 }
 

@@ -54,9 +54,8 @@ QImage toRgbImage(const AVFrame *frame, SwsContext **scaler, int flags)
 {
     if (!frame || frame->width <= 0 || frame->height <= 0)
         return QImage();
-    *scaler = sws_getCachedContext(*scaler, frame->width, frame->height, AVPixelFormat(frame->format),
-                                   frame->width, frame->height, AV_PIX_FMT_RGB24, flags, nullptr, nullptr,
-                                   nullptr);
+    *scaler = sws_getCachedContext(*scaler, frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
+                                   frame->height, AV_PIX_FMT_RGB24, flags, nullptr, nullptr, nullptr);
     if (!*scaler)
         return QImage();
     // The scaler may write a little past a line's end; it gets a padded buffer of its own.

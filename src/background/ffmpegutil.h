@@ -43,7 +43,7 @@ struct VideoInput
     AVFormatContext *format = nullptr;
     AVCodecContext *decoder = nullptr;
     int streamIndex = -1;
-    QString error;   // why open failed, for the log
+    QString error; // why open failed, for the log
 
     bool open(const QString &path, int threads = 1);
     void close();

@@ -72,8 +72,9 @@ void KXBackgroundLibrary::listFolder(const QString &folder)
     // Decoding a first frame per file takes time: it happens on a worker, and the thumbnails
     // are placed in listing order as they are ready.
     if (!thumbnails) {
-        thumbnails = new LibraryFrame::ThumbnailQueue(
-            this, [this](const LibraryFrame::Thumbnail &thumbnail) { addThumbnail(thumbnail.path, thumbnail.frame); });
+        thumbnails = new LibraryFrame::ThumbnailQueue(this, [this](const LibraryFrame::Thumbnail &thumbnail) {
+            addThumbnail(thumbnail.path, thumbnail.frame);
+        });
     }
     thumbnails->add(paths);
 }

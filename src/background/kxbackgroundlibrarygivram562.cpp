@@ -42,8 +42,8 @@ void KXBackgroundLibraryGivram562::addInteractivePluginActionBackgroundData(cons
 {
     const QJsonArray actions = manifest.value(QLatin1String("Actions")).toArray();
     const QString pluginName = manifest.value(QLatin1String("Name")).toString();
-    const QString languageFile =
-        Utilities::getTranslatedFilePath(KXCoreConfiguration::getSoftwareUUID(), pluginsFolderPath, pluginFolderName);
+    const QString languageFile = Utilities::getTranslatedFilePath(KXCoreConfiguration::getSoftwareUUID(),
+                                                                  pluginsFolderPath, pluginFolderName);
     for (const QJsonValue &value : actions) {
         const QJsonObject action = value.toObject();
         const QString name = action.value(QLatin1String("Name")).toString();
@@ -53,7 +53,8 @@ void KXBackgroundLibraryGivram562::addInteractivePluginActionBackgroundData(cons
         InteractivePluginActionBackgroundData entry;
         entry.iconPath = QDir::toNativeSeparators(pluginsFolderPath + QLatin1Char('/') + pluginFolderName
                                                   + QLatin1Char('/') + action.value(QLatin1String("Icon")).toString());
-        entry.actionName = Utilities::getActionTranslatedText(languageFile, action.value(QLatin1String("UUID")).toString(),
+        entry.actionName = Utilities::getActionTranslatedText(languageFile,
+                                                              action.value(QLatin1String("UUID")).toString(),
                                                               QStringLiteral("Name"));
         if (entry.actionName.isEmpty())
             entry.actionName = name;
@@ -115,7 +116,8 @@ void KXBackgroundLibraryGivram562::setMode(int mode)
 {
     LanguageUtilities *language = LanguageUtilities::instance();
     if (mode == 0) {
-        setWindowTitle(language->getTranslation(QStringLiteral("VideoBackgroundLibrary"), QStringLiteral("视频背景库")));
+        setWindowTitle(
+            language->getTranslation(QStringLiteral("VideoBackgroundLibrary"), QStringLiteral("视频背景库")));
         filters = QStringList{QStringLiteral("*.mp4")};
     } else if (mode == 1) {
         setWindowTitle(language->getTranslation(QStringLiteral("MotionEffectsLib"), QStringLiteral("动效库")));
@@ -142,8 +144,8 @@ void KXBackgroundLibraryGivram562::listFolder(const QString &folder)
         thumbnails = new LibraryFrame::ThumbnailQueue(this, [this](const LibraryFrame::Thumbnail &thumbnail) {
             if (!thumbnail.frame.isNull())
                 dynamicSection->add(LibraryFrame::makeThumbnail(dynamicSection->body, thumbnail.path, thumbnail.frame,
-                                                         LibrarySection::thumbnail, 0.9, 2),
-                             width());
+                                                                LibrarySection::thumbnail, 0.9, 2),
+                                    width());
         });
     }
     thumbnails->add(paths);
@@ -259,8 +261,9 @@ void KXBackgroundLibraryGivram562::uninstallThisIconLibraryTriggered(QLabel *lab
     const InteractivePluginActionBackgroundData entry = entries.value(label);
     LanguageUtilities *language = LanguageUtilities::instance();
     const QString title = language->getTranslation(QStringLiteral("UninstallTitle"), QStringLiteral("卸载插件"));
-    const QString text =
-        language->getTranslation(QStringLiteral("UninstallInfo"), QStringLiteral("确定要卸载插件“%1”？")).arg(entry.pluginName);
+    const QString text = language
+                             ->getTranslation(QStringLiteral("UninstallInfo"), QStringLiteral("确定要卸载插件“%1”？"))
+                             .arg(entry.pluginName);
     if (CustomMessageBox::showWarning(language, nullptr, title, text, QMessageBox::Ok | QMessageBox::Cancel,
                                       QMessageBox::NoButton)
         != QMessageBox::Ok)

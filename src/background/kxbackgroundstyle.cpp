@@ -27,8 +27,9 @@ KXBackGroundStyle::KXBackGroundStyle()
     addPlacementTools(toolRow);
 
     auto *bottomRow = new QHBoxLayout;
-    auto *localButton = new QPushButton(
-        language->getTranslation(QStringLiteral("BackGroundStyle_LocalImage"), QStringLiteral("本地图像")), this);
+    auto *localButton = new QPushButton(language->getTranslation(QStringLiteral("BackGroundStyle_LocalImage"),
+                                                                 QStringLiteral("本地图像")),
+                                        this);
     localButton->setFixedSize(75, 25);
     setButton = new QPushButton(language->getTranslation(QStringLiteral("OK"), QStringLiteral("OK")), this);
     setButton->setFixedSize(75, 25);
@@ -187,8 +188,8 @@ void KXBackGroundStyle::paintEvent(QPaintEvent *)
     const QRectF areaF = core.areaRect();
     const QRect area(int(areaF.left()), int(areaF.top()), int(areaF.width()), int(areaF.height()));
     QPainterPath keysShape;
-    const QList<QRect> keys =
-        ScreenBackgroundGeometry::keyRects(ScreenBackgroundGeometry::Group::KeysAndKnob, false, area);
+    const QList<QRect> keys = ScreenBackgroundGeometry::keyRects(ScreenBackgroundGeometry::Group::KeysAndKnob, false,
+                                                                 area);
     for (const QRect &key : keys)
         keysShape.addRoundedRect(key, 10, 10);
     if (showKeyGrid) {

@@ -24,7 +24,8 @@ KXMotionGraphLibrary::KXMotionGraphLibrary(QWidget *parent, int mode)
 
     useAll = new QCheckBox(language->getTranslation(QStringLiteral("UseAll"), QStringLiteral("应用全部")), this);
     useAll->hide();
-    auto *playLabel = new QLabel(language->getTranslation(QStringLiteral("PlaySetting"), QStringLiteral("播放设置")), this);
+    auto *playLabel = new QLabel(language->getTranslation(QStringLiteral("PlaySetting"), QStringLiteral("播放设置")),
+                                 this);
     playLabel->setAlignment(Qt::AlignRight | Qt::AlignHCenter | Qt::AlignVCenter);
     playLabel->setFixedSize(100, 40);
     playSetting = new QComboBox(this);
@@ -48,7 +49,8 @@ KXMotionGraphLibrary::KXMotionGraphLibrary(QWidget *parent, int mode)
     auto *contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(0, 0, 0, 0);
     contentColumn->setSpacing(0);
-    section = new LibrarySection(content, language->getTranslation(QStringLiteral("KeyEffect"), QStringLiteral("按键特效")),
+    section = new LibrarySection(content,
+                                 language->getTranslation(QStringLiteral("KeyEffect"), QStringLiteral("按键特效")),
                                  this);
     auto *headerRow = new QHBoxLayout;
     headerRow->setContentsMargins(0, 0, 0, 0);
@@ -77,7 +79,8 @@ void KXMotionGraphLibrary::setMode(int mode)
 {
     LanguageUtilities *language = LanguageUtilities::instance();
     if (mode == 0) {
-        setWindowTitle(language->getTranslation(QStringLiteral("VideoBackgroundLibrary"), QStringLiteral("视频背景库")));
+        setWindowTitle(
+            language->getTranslation(QStringLiteral("VideoBackgroundLibrary"), QStringLiteral("视频背景库")));
         thumbSize = QSize(130, 100);
         filters = QStringList{QStringLiteral("*.mp4")};
     } else if (mode == 1) {
@@ -109,14 +112,17 @@ void KXMotionGraphLibrary::listFolder(const QString &folder, bool wholeScreen)
             screenEffectPaths.insert(path);
     }
     if (!thumbnails) {
-        thumbnails = new LibraryFrame::ThumbnailQueue(this, [this](const LibraryFrame::Thumbnail &thumbnail) {
-            if (thumbnail.frame.isNull())
-                return;
-            LibrarySection *target = screenEffectPaths.contains(thumbnail.path) ? screenSection : section;
-            target->add(LibraryFrame::makeThumbnail(target->body, thumbnail.path, thumbnail.frame,
-                                                    LibrarySection::thumbnail, 0.9, 2),
-                        width());
-        }, LibraryFrame::overlayFrame);
+        thumbnails = new LibraryFrame::ThumbnailQueue(
+            this,
+            [this](const LibraryFrame::Thumbnail &thumbnail) {
+                if (thumbnail.frame.isNull())
+                    return;
+                LibrarySection *target = screenEffectPaths.contains(thumbnail.path) ? screenSection : section;
+                target->add(LibraryFrame::makeThumbnail(target->body, thumbnail.path, thumbnail.frame,
+                                                        LibrarySection::thumbnail, 0.9, 2),
+                            width());
+            },
+            LibraryFrame::overlayFrame);
     }
     thumbnails->add(paths);
 }

@@ -83,9 +83,9 @@ void KXRiqualBackGroundStyle::buildWindow()
     areaBox->setStyleSheet(readStyleSheet(QStringLiteral(":/qss/QComboBox.qss")));
     const QStringList keys = ScreenBackgroundGeometry::areaKeys(modelGroup);
     for (const QString &key : keys) {
-        const char *defaultText = key == QLatin1String("SetKeys") ? "设置按键区域"
-            : key == QLatin1String("SetKnob")                     ? "设置旋钮区域"
-                                                                  : "设置整体区域";
+        const char *defaultText = key == QLatin1String("SetKeys")   ? "设置按键区域"
+                                  : key == QLatin1String("SetKnob") ? "设置旋钮区域"
+                                                                    : "设置整体区域";
         areaBox->addItem(LanguageUtilities::instance()->getTranslation(key, QString::fromUtf8(defaultText)));
     }
     connect(areaBox, &QComboBox::currentIndexChanged, this, &KXRiqualBackGroundStyle::onSelectModeChange);
@@ -151,8 +151,7 @@ void KXRiqualBackGroundStyle::updateAreaFlags(int index)
         isTop = true;
         isFullScreen = true;
         break;
-    default:
-        break;
+    default: break;
     }
     if (modelGroup != ScreenBackgroundGeometry::Group::KeysAndKnob)
         isTop = isFullScreen = true;
@@ -206,9 +205,15 @@ void KXRiqualBackGroundStyle::InitImage(const QString &path)
     if (picture.isNull()) {
         // A missing file is named as missing; only a file that is there but unreadable is blamed on its format.
         if (!QFileInfo::exists(path))
-            qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("文件不存在："), QStringLiteral("File not found: ")) + path;
+            qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("文件不存在："),
+                                                                                       QStringLiteral(
+                                                                                           "File not found: "))
+                                        + path;
         else
-            qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法读取的图片或视频："), QStringLiteral("Not a readable picture or video: ")) + path;
+            qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+                                        QStringLiteral("无法读取的图片或视频："),
+                                        QStringLiteral("Not a readable picture or video: "))
+                                        + path;
         progressBar->hide();
         isVideo = false;
         isGif = false;

@@ -77,8 +77,7 @@ public:
                                  SwsContext *&scaler, AVCodecContext *&decoder, AVFormatContext *&input,
                                  int &streamIndex, AVDictionary *options);
     // The stream's frame count; -1 without an input or a stream.
-    static int64_t getTotalFrames(AVFormatContext *input, AVCodecContext *decoder, SwsContext *scaler,
-                                  int streamIndex);
+    static int64_t getTotalFrames(AVFormatContext *input, AVCodecContext *decoder, SwsContext *scaler, int streamIndex);
     // Puts the input on the key frame at or before the frame.
     static void seekToFrame(AVFormatContext *input, AVCodecContext *decoder, SwsContext *scaler, int streamIndex,
                             int64_t frameIndex);
@@ -87,8 +86,7 @@ public:
     // Returns the number of frames handed over.
     static int ExtractFrames(KXDeviceDisplayWidget *view, KXDevice *device, std::atomic<bool> *stop,
                              AVFormatContext *input, int streamIndex, AVCodecContext *decoder, SwsContext *scaler,
-                             AVFrame *frame, AVFrame *rgbFrame, int64_t start, int64_t end, int streamIndex2,
-                             int area);
+                             AVFrame *frame, AVFrame *rgbFrame, int64_t start, int64_t end, int streamIndex2, int area);
     static void DestroyVideoDecode(AVFrame *&frame, AVFrame *&rgbFrame, unsigned char *&buffer, SwsContext *&scaler,
                                    AVCodecContext *&decoder, AVFormatContext *&input, AVDictionary *&options);
     // The first decodable frame of a file (bicubic conversion), or a null image.
@@ -97,8 +95,8 @@ public:
     // Cuts a rectangle out of every frame (padding with black outside the picture), scales it,
     // converts to 24 frames a second and writes an MPEG-4 file: 0 done, -1 failed, -2 cancelled
     // (the output is removed). A progress dialog with a Cancel button shows while it works.
-    static int crop_video(const char *input, const char *output, int width, int height, int x, int y,
-                          int cropWidth, int cropHeight);
+    static int crop_video(const char *input, const char *output, int width, int height, int x, int y, int cropWidth,
+                          int cropHeight);
     // Tests reach the progress dialog through this hook, called when the dialog is made.
     static void setCropProgressHookForTesting(std::function<void(QProgressDialog *)> hook);
 

@@ -105,12 +105,11 @@ void KXRiqualBackGroundStyle::onSetFileClicked()
     if (geometry.deviceImage.isNull()) {
         // Sending an empty picture would wipe the device's background for nothing.
         Utilities::deleteFile(temporary);
-        CustomMessageBox::showWarning(LanguageUtilities::instance(), this,
-                                      LanguageUtilities::instance()->getTranslation(QStringLiteral("Tips"),
-                                                                                    QStringLiteral("提示")),
-                                      LanguageUtilities::instance()->getTranslation(
-                                          QStringLiteral("BackgroundApplyFailed"),
-                                          QStringLiteral("背景图片转换失败，原背景保持不变")));
+        CustomMessageBox::showWarning(
+            LanguageUtilities::instance(), this,
+            LanguageUtilities::instance()->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示")),
+            LanguageUtilities::instance()->getTranslation(QStringLiteral("BackgroundApplyFailed"),
+                                                          QStringLiteral("背景图片转换失败，原背景保持不变")));
         return;
     }
 
@@ -147,9 +146,11 @@ void KXRiqualBackGroundStyle::applyToView(KXDeviceDisplayWidget *view, const App
     // A video that could not be copied into the store plays nowhere: the user hears why.
     const auto notStored = [this] {
         LanguageUtilities *language = LanguageUtilities::instance();
-        CustomMessageBox::showWarning(language, this, language->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示")),
+        CustomMessageBox::showWarning(language, this,
+                                      language->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示")),
                                       language->getTranslation(QStringLiteral("BackgroundVideoNotStored"),
-                                                               QStringLiteral("视频无法复制到背景存储中，未能设置为背景。")));
+                                                               QStringLiteral(
+                                                                   "视频无法复制到背景存储中，未能设置为背景。")));
     };
 
     if (isVideo) {
@@ -258,10 +259,11 @@ void KXRiqualBackGroundStyle::updatePreviews(KXDeviceDisplayWidget *view, const 
         auto previewOn = [&](QSize canvas) {
             const double fx = W / canvas.width();
             const double fy = H / canvas.height();
-            QImage scaled = visible.scaled(int(std::lround(visible.width() / fx)), int(std::lround(visible.height() / fy)),
-                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            return QPixmap::fromImage(createTransparentCanvasWithImage(
-                scaled, QPoint(int(offset.x() / fx), int(offset.y() / fy)), canvas));
+            QImage scaled = visible.scaled(int(std::lround(visible.width() / fx)),
+                                           int(std::lround(visible.height() / fy)), Qt::IgnoreAspectRatio,
+                                           Qt::SmoothTransformation);
+            return QPixmap::fromImage(
+                createTransparentCanvasWithImage(scaled, QPoint(int(offset.x() / fx), int(offset.y() / fy)), canvas));
         };
         if (!isFullScreen && isTop) {
             topPixmap = previewOn(QSize(384, 144));
@@ -282,10 +284,9 @@ void KXRiqualBackGroundStyle::updatePreviews(KXDeviceDisplayWidget *view, const 
             const QImage upper = visible.copy(0, 0, visible.width(), 2 * h / 3);
             const QImage lower = visible.copy(0, 2 * h / 3, visible.width(), h / 3);
             const bool oneScreen = modelGroup != ScreenBackgroundGeometry::Group::KeysAndKnob;
-            topPixmap = QPixmap::fromImage(oneScreen ? visible.scaled(int(W), int(H), Qt::IgnoreAspectRatio,
-                                                                      Qt::SmoothTransformation)
-                                                     : upper.scaled(415, 144, Qt::IgnoreAspectRatio,
-                                                                    Qt::SmoothTransformation));
+            topPixmap = QPixmap::fromImage(
+                oneScreen ? visible.scaled(int(W), int(H), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                          : upper.scaled(415, 144, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             bottomPixmap = QPixmap::fromImage(lower.scaled(415, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             for (KXActionCanvasLabel *cell : cells) {
                 if (cell->record().getController() != QLatin1String("Knob"))

@@ -95,7 +95,8 @@ void KXRiqualBackGroundStyle::paintCanvas(QPainter &painter)
 void KXRiqualBackGroundStyle::onSelectFileClicked()
 {
     LanguageUtilities *language = LanguageUtilities::instance();
-    const QString filter = QStringLiteral("%1 (*.*) ;;%2 (*.png *.jpg *.bmp *.jpeg *.gif);; %3 (*.mp4 *.avi *.mkv *.mov) ")
+    const QString filter = QStringLiteral(
+                               "%1 (*.*) ;;%2 (*.png *.jpg *.bmp *.jpeg *.gif);; %3 (*.mp4 *.avi *.mkv *.mov) ")
                                .arg(language->getTranslation(QStringLiteral("AllFile"), QStringLiteral("所有文件")),
                                     language->getTranslation(QStringLiteral("Image"), QStringLiteral("图像")),
                                     language->getTranslation(QStringLiteral("Video"), QStringLiteral("Video")));

@@ -208,7 +208,7 @@ int KXRiqualBackGroundStyle::crop_video(const char *inputPath, const char *outpu
                             .arg(first->height + topPad + bottomPad)
                             .arg(leftPad)
                             .arg(topPad)))
-                < 0)
+                   < 0)
             return r;
         if ((r = add("crop", "crop",
                      QStringLiteral("%1:%2:%3:%4").arg(even(cropWidth)).arg(even(cropHeight)).arg(x0).arg(y0)))
@@ -245,7 +245,8 @@ int KXRiqualBackGroundStyle::crop_video(const char *inputPath, const char *outpu
     };
 
     LanguageUtilities *language = LanguageUtilities::instance();
-    QProgressDialog dialog(language->getTranslation(QStringLiteral("ProcessingVideo..."), QStringLiteral("正在处理视频...")),
+    QProgressDialog dialog(language->getTranslation(QStringLiteral("ProcessingVideo..."),
+                                                    QStringLiteral("正在处理视频...")),
                            language->getTranslation(QStringLiteral("Cancel"), QStringLiteral("取消")), 0, 100);
     dialog.setWindowTitle(KXCoreConfiguration::getSoftwareName());
     dialog.setWindowFlags(dialog.windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);

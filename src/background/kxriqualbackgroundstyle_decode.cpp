@@ -63,7 +63,7 @@ bool KXRiqualBackGroundStyle::InitVideoDecoder(const QString &filePath, AVFrame 
     if (!buffer)
         return false;
     return av_image_alloc(rgbFrame->data, rgbFrame->linesize, decoder->width, decoder->height, AV_PIX_FMT_RGB24, 1)
-        >= 0;
+           >= 0;
 }
 
 int64_t KXRiqualBackGroundStyle::getTotalFrames(AVFormatContext *input, AVCodecContext *decoder, SwsContext *scaler,
@@ -94,9 +94,7 @@ int KXRiqualBackGroundStyle::ExtractFrames(KXDeviceDisplayWidget *view, KXDevice
     if (end < 1 || start < 0 || start >= end || !input || !decoder || !frame || !view)
         return 0;
     auto *thread = qobject_cast<VideoDecoderThread *>(QThread::currentThread());
-    auto stopped = [&] {
-        return (stop && *stop) || QThread::currentThread()->isInterruptionRequested();
-    };
+    auto stopped = [&] { return (stop && *stop) || QThread::currentThread()->isInterruptionRequested(); };
 
     const int64_t total = getTotalFrames(input, decoder, nullptr, streamIndex2);
     // Without a count the whole file plays, up to its end.
@@ -117,10 +115,10 @@ int KXRiqualBackGroundStyle::ExtractFrames(KXDeviceDisplayWidget *view, KXDevice
                 *stop = true;
             if (thread) {
                 thread->requestInterruption();
-                thread->showMessage(LanguageUtilities::instance()->getTranslation(
-                                        QStringLiteral("BackgroundVideoOver1080p"),
-                                        QStringLiteral("背景视频分辨率大于1080p")),
-                                    3000);
+                thread->showMessage(
+                    LanguageUtilities::instance()->getTranslation(QStringLiteral("BackgroundVideoOver1080p"),
+                                                                  QStringLiteral("背景视频分辨率大于1080p")),
+                    3000);
             }
             return false;
         }
@@ -197,8 +195,8 @@ int KXRiqualBackGroundStyle::ExtractFrames(KXDeviceDisplayWidget *view, KXDevice
 }
 
 void KXRiqualBackGroundStyle::DestroyVideoDecode(AVFrame *&frame, AVFrame *&rgbFrame, unsigned char *&buffer,
-                                                 SwsContext *&scaler, AVCodecContext *&decoder,
-                                                 AVFormatContext *&input, AVDictionary *&options)
+                                                 SwsContext *&scaler, AVCodecContext *&decoder, AVFormatContext *&input,
+                                                 AVDictionary *&options)
 {
     if (frame)
         av_frame_free(&frame);

@@ -38,8 +38,8 @@ void kxriqualCapTool::paintEvent(QPaintEvent *)
     painter.fillPath(ellipse, QColor(0, 0, 0, 1));
     painter.fillPath(window.subtracted(ellipse), QColor(0, 0, 0, 50));
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QBrush(showHandle ? QColor(71, 20, 148) : QColor(Qt::red)), 2.0, Qt::SolidLine,
-                        Qt::SquareCap, Qt::BevelJoin));
+    painter.setPen(QPen(QBrush(showHandle ? QColor(71, 20, 148) : QColor(Qt::red)), 2.0, Qt::SolidLine, Qt::SquareCap,
+                        Qt::BevelJoin));
     painter.drawEllipse(QRectF(r.left(), r.top(), r.width(), r.height()));
     const int side = int(std::min(60.0, (r.width() + r.height()) * 0.5 * 0.125));
     if (showHandle && side > 0) {
@@ -48,8 +48,8 @@ void kxriqualCapTool::paintEvent(QPaintEvent *)
         painter.drawPixmap(int(r.left() + r.width() * 0.5 - picture.width() * 0.5),
                            int(r.top() + r.height() * 0.5 - picture.height() * 0.5), picture);
     }
-    const SelectionGeometry::Ring values =
-        SelectionGeometry::ring(r, QPointF(mapFromGlobal(QCursor::pos())), handleMargin);
+    const SelectionGeometry::Ring values = SelectionGeometry::ring(r, QPointF(mapFromGlobal(QCursor::pos())),
+                                                                   handleMargin);
     pointerAngle = values.angle;
     ringDistance = values.ringDistance;
     pointerDistance = values.pointerDistance;
@@ -121,8 +121,8 @@ void kxriqualCapTool::onSelectionCompleted(const QRect &rect)
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
     const QRect region = SelectionGeometry::normalised(rect);
-    const QRect place = SelectionGeometry::toolbarGeometry(region, screenRect, QSize(360, 48))
-                            .translated(-geometry().topLeft());
+    const QRect place =
+        SelectionGeometry::toolbarGeometry(region, screenRect, QSize(360, 48)).translated(-geometry().topLeft());
     auto *view = qobject_cast<KXDeviceDisplayWidget *>(deviceView());
     KXDevice *device = view ? view->getCurrentDevice().data() : nullptr;
     m_toolbar = new ToolbarWindow_Xostol(place, region, device, this);

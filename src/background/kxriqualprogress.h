@@ -31,7 +31,7 @@ private:
 
     int slideStep = 0;
     QString title;
-    QTimer *slideTimer = nullptr;  // one for all messages: a new message restarts it
+    QTimer *slideTimer = nullptr; // one for all messages: a new message restarts it
     QTimer *hideTimer = nullptr;
     int hideAfter = 0;
 };

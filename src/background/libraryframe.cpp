@@ -34,8 +34,8 @@ QString builtInFolder(const QString &sub)
 
 QString userFolder(const QString &sub)
 {
-    return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                                    + QLatin1Char('/') + sub);
+    return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/')
+                                    + sub);
 }
 
 QStringList listFolder(const QString &folder, const QStringList &filters)
@@ -150,7 +150,8 @@ QLabel *makeThumbnail(QWidget *parent, const QString &path, const QImage &frame,
     label->setFixedSize(size);
     label->setStyleSheet(unselectedStyle(border));
     if (!frame.isNull()) {
-        const QSize picture(int(std::lround(size.width() * pictureScale)), int(std::lround(size.height() * pictureScale)));
+        const QSize picture(int(std::lround(size.width() * pictureScale)),
+                            int(std::lround(size.height() * pictureScale)));
         label->setPixmap(QPixmap::fromImage(frame).scaled(picture, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     if (pictureScale < 1.0)
@@ -254,7 +255,7 @@ bool confirmDelete(QWidget *parent)
                                           language->getTranslation(QStringLiteral("DeleteBackgroundFile"),
                                                                    QStringLiteral("确定要删除这个背景吗？")),
                                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+           == QMessageBox::Yes;
 }
 
 } // namespace LibraryFrame

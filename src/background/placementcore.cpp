@@ -255,8 +255,9 @@ int PlacementCore::widthFit()
     if (sourceImage.isNull())
         return -1;
     const bool nudged = nudgedSize.width() > 0 && nudgedSize.height() > 0;
-    const QImage base = nudged ? sourceImage.scaled(nudgedSize.toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                               : sourceImage;
+    const QImage base = nudged
+                            ? sourceImage.scaled(nudgedSize.toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            : sourceImage;
     const int W = int(m_areaSize.width());
     const int H = int(m_areaSize.height());
     shownImage = base.scaled(W, std::max(1, int(double(W) * base.height() / base.width())), Qt::IgnoreAspectRatio,
@@ -276,8 +277,9 @@ int PlacementCore::heightFit()
     if (sourceImage.isNull())
         return -1;
     const bool nudged = nudgedSize.width() > 0 && nudgedSize.height() > 0;
-    const QImage base = nudged ? sourceImage.scaled(nudgedSize.toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                               : sourceImage;
+    const QImage base = nudged
+                            ? sourceImage.scaled(nudgedSize.toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            : sourceImage;
     const int W = int(m_areaSize.width());
     const int H = int(m_areaSize.height());
     shownImage = base.scaled(std::max(1, int(double(H) * base.width() / base.height())), H, Qt::IgnoreAspectRatio,

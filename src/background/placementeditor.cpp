@@ -104,7 +104,7 @@ void PlacementEditor::wheelEvent(QWheelEvent *event)
 bool PlacementEditor::isValidImageOrGif(QString &path)
 {
     static const QStringList suffixes = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                                         QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("tiff")};
+                                         QStringLiteral("bmp"), QStringLiteral("gif"),  QStringLiteral("tiff")};
     return suffixes.contains(QFileInfo(path).suffix().toLower());
 }
 

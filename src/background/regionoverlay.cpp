@@ -58,8 +58,8 @@ void RegionOverlay::paintRectangle(QPainter &painter)
     painter.fillRect(r, QColor(0, 0, 0, 1));
     painter.save();
     painter.setClipPath(window.subtracted(region));
-    painter.setPen(QPen(QBrush(canMove ? QColor(92, 229, 0) : QColor(Qt::red)), 2.0, Qt::SolidLine, Qt::SquareCap,
-                        Qt::BevelJoin));
+    painter.setPen(
+        QPen(QBrush(canMove ? QColor(92, 229, 0) : QColor(Qt::red)), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(QPoint(r.left() - 1, r.top() - 1), QPoint(r.right() + 1, r.bottom() + 1)));
     painter.restore();
@@ -76,12 +76,8 @@ void RegionOverlay::hitTest(QPoint pointer)
 void RegionOverlay::dragCorner(QPoint p)
 {
     switch (handle) {
-    case 1:
-        selection.setTopLeft(p);
-        break;
-    case 2:
-        selection.setBottomRight(p);
-        break;
+    case 1: selection.setTopLeft(p); break;
+    case 2: selection.setBottomRight(p); break;
     case 3:
         selection.setTop(p.y());
         selection.setRight(p.x());
@@ -90,8 +86,7 @@ void RegionOverlay::dragCorner(QPoint p)
         selection.setLeft(p.x());
         selection.setBottom(p.y());
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -122,29 +117,16 @@ void RegionOverlay::mouseMoveEvent(QMouseEvent *event)
         selection.translate(p - pressPos);
         pressPos = p;
         break;
-    case 0:
-        selection = SelectionGeometry::normalised(QRect(pressPos, p));
-        break;
+    case 0: selection = SelectionGeometry::normalised(QRect(pressPos, p)); break;
     case 1:
     case 2:
     case 3:
-    case 4:
-        dragCorner(p);
-        break;
-    case 5:
-        selection.setLeft(p.x());
-        break;
-    case 6:
-        selection.setRight(p.x());
-        break;
-    case 7:
-        selection.setTop(p.y());
-        break;
-    case 8:
-        selection.setBottom(p.y());
-        break;
-    default:
-        break;
+    case 4: dragCorner(p); break;
+    case 5: selection.setLeft(p.x()); break;
+    case 6: selection.setRight(p.x()); break;
+    case 7: selection.setTop(p.y()); break;
+    case 8: selection.setBottom(p.y()); break;
+    default: break;
     }
     update();
 }

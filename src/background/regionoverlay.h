@@ -21,7 +21,7 @@ public:
     QPixmap frozenScreen() const { return m_frozen; }
 
     QPoint pressPos;
-    QRect selection;      // the two stored corners; readers normalise
+    QRect selection; // the two stored corners; readers normalise
     bool pressing = false;
     int handle = 0;
     bool canMove = true;

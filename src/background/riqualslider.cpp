@@ -16,8 +16,8 @@ void paintGroove(QPainter &painter, int w, int h, int grooveHeight)
 
 int handlePosition(const QSlider *slider)
 {
-    return QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(), slider->value(),
-                                           slider->width() - 20, false);
+    return QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(), slider->value(), slider->width() - 20,
+                                           false);
 }
 
 } // namespace
@@ -116,8 +116,7 @@ void CustomSliderT::paintEvent(QPaintEvent *)
             painter.drawEllipse(QRect(left, h / 2 - 2, 4, 4));
     }
     painter.setBrush(QColor(249, 249, 249));
-    painter.drawEllipse(QPoint(handlePosition(this) - m_handleRadius / 2 + 10, h / 2), m_handleRadius,
-                        m_handleRadius);
+    painter.drawEllipse(QPoint(handlePosition(this) - m_handleRadius / 2 + 10, h / 2), m_handleRadius, m_handleRadius);
 }
 
 void CustomSliderT::mousePressEvent(QMouseEvent *event)

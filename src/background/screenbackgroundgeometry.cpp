@@ -105,8 +105,8 @@ ApplyGeometry applyGeometry(const QImage &shown, const QImage &source, QPointF i
         return g;
     const double fx = double(source.width()) / shown.width();
     const double fy = double(source.height()) / shown.height();
-    g.sourceCrop = source.copy(QRect(int(std::trunc(ox * fx)), int(std::trunc(oy * fy)), int(std::trunc(W * fx)),
-                                     int(std::trunc(H * fy))));
+    g.sourceCrop = source.copy(
+        QRect(int(std::trunc(ox * fx)), int(std::trunc(oy * fy)), int(std::trunc(W * fx)), int(std::trunc(H * fy))));
     const double devW = deviceArea.width();
     const double devH = deviceArea.height();
     g.deviceImage = g.sourceCrop.scaled(int(std::lround(g.visible.width() * devW / W)),

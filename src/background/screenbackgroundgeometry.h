@@ -14,9 +14,9 @@
 namespace ScreenBackgroundGeometry {
 
 enum class Group {
-    SingleScreen,   // one screen under all keys: 854 x 480
-    ThirtyTwoKey,   // 1024 x 600
-    KeysAndKnob,    // keys area 800 x 300, knob area 800 x 150, whole screen 800 x 480
+    SingleScreen, // one screen under all keys: 854 x 480
+    ThirtyTwoKey, // 1024 x 600
+    KeysAndKnob,  // keys area 800 x 300, knob area 800 x 150, whole screen 800 x 480
 };
 
 // An empty model key (no device) is a keys-and-knob model.
@@ -45,12 +45,12 @@ QList<QRect> keyRects(Group group, bool isFullScreen, const QRect &area);
 // What Apply cuts out of the placed picture and where it goes on the device.
 struct ApplyGeometry
 {
-    QImage visible;        // the part of the shown picture over the area (black where it leaves it)
-    QImage sourceCrop;     // the same part of the full-resolution source
-    QImage deviceImage;    // the source crop at the device's pixel size
-    QPoint devicePos;      // where the device image goes on the device screen
-    QRect clipping;        // the source rectangle a video is cut to (even size)
-    QSize scale;           // the size a video frame is scaled to (even)
+    QImage visible;     // the part of the shown picture over the area (black where it leaves it)
+    QImage sourceCrop;  // the same part of the full-resolution source
+    QImage deviceImage; // the source crop at the device's pixel size
+    QPoint devicePos;   // where the device image goes on the device screen
+    QRect clipping;     // the source rectangle a video is cut to (even size)
+    QSize scale;        // the size a video frame is scaled to (even)
 };
 ApplyGeometry applyGeometry(const QImage &shown, const QImage &source, QPointF imagePos, const QRectF &area,
                             QSize deviceArea, bool keysArea);

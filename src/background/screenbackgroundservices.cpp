@@ -11,8 +11,7 @@ bool startVideo(KXDeviceDisplayWidget *view, int area, const QString &path, cons
 {
     if (!view || !view->getCurrentDevice())
         return false;
-    auto *thread = new VideoDecoderThread(path, area, nullptr, view->getCurrentDevice().data(),
-                                          pair);
+    auto *thread = new VideoDecoderThread(path, area, nullptr, view->getCurrentDevice().data(), pair);
     view->setVideoDecoderThread(area, thread);
     thread->start(QThread::InheritPriority);
     return true;

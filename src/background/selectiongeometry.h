@@ -19,7 +19,7 @@ bool isNull(const QRect &stored);
 
 struct Hit
 {
-    int handle = 0;                 // -1 inside, 0 nothing, 1..4 corners, 5..8 edges
+    int handle = 0; // -1 inside, 0 nothing, 1..4 corners, 5..8 edges
     Qt::CursorShape cursor = Qt::ArrowCursor;
 };
 // Rectangle hit test with 10-pixel zones around the stored corners; nothing for a null region.

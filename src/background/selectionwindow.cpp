@@ -80,8 +80,8 @@ void SelectionWindow::onSelectionCompleted(const QRect &rect)
     } else {
         if (m_screenshotToolbar)
             m_screenshotToolbar->deleteLater();
-        const QRect place = SelectionGeometry::toolbarGeometry(region, screenRect, QSize(200, 50))
-                                .translated(-geometry().topLeft());
+        const QRect place =
+            SelectionGeometry::toolbarGeometry(region, screenRect, QSize(200, 50)).translated(-geometry().topLeft());
         m_screenshotToolbar = new ToolbarWindow_screenshot(place, region, this);
         m_screenshotToolbar->show();
     }

@@ -50,8 +50,8 @@ void RecordingToolbar::setStopWaitForTesting(int ms)
     stopWaitMs = ms;
 }
 
-RecordingToolbar::RecordingToolbar(const QRect &geometry, const QRect &region, KXDevice *device,
-                                   RegionOverlay *overlay, QWidget *parent)
+RecordingToolbar::RecordingToolbar(const QRect &geometry, const QRect &region, KXDevice *device, RegionOverlay *overlay,
+                                   QWidget *parent)
     : QWidget(parent)
     , selectedRegion(region)
     , selectionWindow(overlay)
@@ -260,8 +260,7 @@ void RecordingToolbar::SetIsTop(bool tf)
 
 // ---- ToolbarWindow ------------------------------------------------------------------------------
 
-ToolbarWindow::ToolbarWindow(QRect geometry, QRect region, KXDevice *device, QWidget *selectionWindow,
-                             QWidget *parent)
+ToolbarWindow::ToolbarWindow(QRect geometry, QRect region, KXDevice *device, QWidget *selectionWindow, QWidget *parent)
     : RecordingToolbar(geometry, region, device, qobject_cast<RegionOverlay *>(selectionWindow), parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents, false);

@@ -81,7 +81,8 @@ void ToolbarWindow_screenshot::CapShotScreen()
         qWarning().noquote() << "The screenshot could not be saved to" << path;
         CustomMessageBox::showInformation(language, nullptr, QStringLiteral("ERROR"),
                                           language->getTranslation(QStringLiteral("ScreenshotNotSaved"),
-                                                                   QStringLiteral("The screenshot could not be saved.")));
+                                                                   QStringLiteral(
+                                                                       "The screenshot could not be saved.")));
         onCloseBtn();
         return;
     }

@@ -19,8 +19,8 @@ constexpr int kEmptyPassLimit = 3;
 
 } // namespace
 
-VideoDecoderThread::VideoDecoderThread(QString filePath, int area, KXRiqualBackGroundStyle *editor,
-                                       KXDevice *device, VedioFloatPair pair, QObject *parent)
+VideoDecoderThread::VideoDecoderThread(QString filePath, int area, KXRiqualBackGroundStyle *editor, KXDevice *device,
+                                       VedioFloatPair pair, QObject *parent)
     : QThread(parent)
     , filePath(std::move(filePath))
     , area(area)
@@ -120,10 +120,9 @@ void VideoDecoderThread::run()
         while (!isDone()) {
             QElapsedTimer passTimer;
             passTimer.start();
-            const int handed = KXRiqualBackGroundStyle::ExtractFrames(view, device, &done, input, streamIndex,
-                                                                      decoder, scaler, frame, rgbFrame,
-                                                                      pair.leftValue, pair.rightValue,
-                                                                      streamIndex, area);
+            const int handed = KXRiqualBackGroundStyle::ExtractFrames(view, device, &done, input, streamIndex, decoder,
+                                                                      scaler, frame, rgbFrame, pair.leftValue,
+                                                                      pair.rightValue, streamIndex, area);
             if (handed > 0) {
                 emptyPasses = 0;
                 continue;

@@ -55,8 +55,8 @@ private:
     QString filePath;
     int area = 0;
     std::atomic<bool> done{false};
-    KXDevice *device = nullptr;                      // not owned; its parent is the device view
-    QPointer<KXRiqualBackGroundStyle> editor;        // kept, never used on the thread
+    KXDevice *device = nullptr;               // not owned; its parent is the device view
+    QPointer<KXRiqualBackGroundStyle> editor; // kept, never used on the thread
     VedioFloatPair placement;
     mutable QMutex placementMutex;
     QPointer<kxRiqualProgress> overlay;

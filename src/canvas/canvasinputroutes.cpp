@@ -53,7 +53,11 @@ const Knob *findKnob(const QList<Knob> &knobs, int code, KnobCode *what)
 class Decider
 {
 public:
-    Decider(const Event &event, const CellSource &source) : e(event), source(source) {}
+    Decider(const Event &event, const CellSource &source)
+        : e(event)
+        , source(source)
+    {
+    }
 
     QList<Op> ops;
 
@@ -220,8 +224,7 @@ public:
 
     void profileCommand(int which) // 0 previous, 1 default, 2 next
     {
-        static const OpKind kinds[] = {OpKind::PreviousProfile, OpKind::DefaultProfile,
-                                       OpKind::NextProfile};
+        static const OpKind kinds[] = {OpKind::PreviousProfile, OpKind::DefaultProfile, OpKind::NextProfile};
         add(kinds[which]);
     }
 
@@ -242,9 +245,15 @@ private:
     int krezek7Cell() const
     {
         switch (e.code) {
-        case 53: case 80: case 81: return byLocation(7);
-        case 51: case 144: case 145: return byLocation(8);
-        case 52: case 96: case 97: return byLocation(9);
+        case 53:
+        case 80:
+        case 81: return byLocation(7);
+        case 51:
+        case 144:
+        case 145: return byLocation(8);
+        case 52:
+        case 96:
+        case 97: return byLocation(9);
         default: return byLocation(e.code);
         }
     }
@@ -419,8 +428,13 @@ void Decider::stripRoute(bool heldKnobs)
 
     if (e.stripMode) {
         switch (e.code) {
-        case 56: case 57: case 64: case 65: case 66: case 67: case 120:
-            return;
+        case 56:
+        case 57:
+        case 64:
+        case 65:
+        case 66:
+        case 67:
+        case 120: return;
         case 121: add(OpKind::StripScroll, -1, e.value); return;
         case 151: add(OpKind::StripRecordX, -1, e.value); return;
         case 152: add(OpKind::StripItemDown, -1, e.value); return;
@@ -577,7 +591,8 @@ void Decider::tonfov62Route()
 
     if (screenKeyboard || (controller && fw)) {
         switch (e.code) {
-        case 49: case 50:
+        case 49:
+        case 50:
             add(OpKind::ChangeMode, -1, e.code);
             add(OpKind::RestartScreenOff, -1, 1);
             break;
@@ -591,8 +606,7 @@ void Decider::tonfov62Route()
             if (source.count() > 0)
                 add(OpKind::CellNextPage, 0);
             break;
-        default:
-            break;
+        default: break;
         }
         return;
     }
@@ -620,24 +634,22 @@ bool isDeviceStateMirror(OpKind kind)
     switch (kind) {
     case OpKind::ChangeMode:
     case OpKind::ChangeDisplayMode:
-    case OpKind::OsComboIndex:
-        return true;
-    default:
-        return false;
+    case OpKind::OsComboIndex: return true;
+    default: return false;
     }
 }
 
 QString keyLogLine(int number, const QString &actionUUID, int value)
 {
-    const QString text = QStringLiteral("按键%1被触发，UUID是'%2' ， keyEvent = '%3' ")
-                         + QString::number(value)
+    const QString text = QStringLiteral("按键%1被触发，UUID是'%2' ， keyEvent = '%3' ") + QString::number(value)
                          + (value == 1 ? QStringLiteral("--Down") : QStringLiteral("--UP"));
     return text.arg(number).arg(actionUUID).arg(value);
 }
 
 QString englishLogLine(const QString &line)
 {
-    struct Phrase {
+    struct Phrase
+    {
         QRegularExpression pattern;
         QString english;
     };
@@ -646,7 +658,8 @@ QString englishLogLine(const QString &line)
             return Phrase{QRegularExpression(QString::fromUtf8(pattern)), QString::fromUtf8(english)};
         };
         return QList<Phrase>{
-            p("^按键(\\d+)被触发，UUID是'([^']*)' ， keyEvent = '(-?\\d+)' (.*)$", "Key \\1 pressed, action '\\2', keyEvent = '\\3' \\4"),
+            p("^按键(\\d+)被触发，UUID是'([^']*)' ， keyEvent = '(-?\\d+)' (.*)$",
+              "Key \\1 pressed, action '\\2', keyEvent = '\\3' \\4"),
             p("^功能键(\\d+)按下$", "Function key \\1 down"),
             p("^功能键(\\d+)松开$", "Function key \\1 up"),
             p("^0x([0-9a-fA-F]+)按键被触发$", "Key 0x\\1 pressed"),
@@ -678,13 +691,12 @@ QString englishLogLine(const QString &line)
 
 bool isNavigationAction(const QString &actionUUID, int cycleMode)
 {
-    static const QSet<QString> onRelease{
-        ActionKinds::kProfileBackToParent,
-        ActionKinds::kProfileOpenChild,
-        ActionKinds::kPagePrevious,
-        ActionKinds::kPageNext,
-        ActionKinds::kPageGoto,
-        QString(ActionKinds::kRandom)};
+    static const QSet<QString> onRelease{ActionKinds::kProfileBackToParent,
+                                         ActionKinds::kProfileOpenChild,
+                                         ActionKinds::kPagePrevious,
+                                         ActionKinds::kPageNext,
+                                         ActionKinds::kPageGoto,
+                                         QString(ActionKinds::kRandom)};
     if (onRelease.contains(actionUUID))
         return true;
     return actionUUID == ActionKinds::kRoutine && cycleMode == 0;
@@ -695,7 +707,10 @@ namespace {
 class ListSource : public CellSource
 {
 public:
-    explicit ListSource(const QList<CellFacts> &cells) : cells(cells) {}
+    explicit ListSource(const QList<CellFacts> &cells)
+        : cells(cells)
+    {
+    }
     int count() const override { return int(cells.size()); }
     int location(int index) const override { return cells.at(index).location; }
     CellFacts facts(int index) const override { return cells.at(index); }

@@ -20,46 +20,46 @@ using InputModels::routeFor;
 struct CellFacts
 {
     int location = -1;
-    QString controller;   // the cell kind, "Keypad" for a key
-    QString actionUUID;   // the action type the cell runs (a selected sub-action's, if any)
-    QString recordUUID;   // the action type of the cell's action record, for the log line
+    QString controller; // the cell kind, "Keypad" for a key
+    QString actionUUID; // the action type the cell runs (a selected sub-action's, if any)
+    QString recordUUID; // the action type of the cell's action record, for the log line
     bool hasAction = false;
-    int cycleMode = -1;   // the routine multi-action's cycle mode
+    int cycleMode = -1; // the routine multi-action's cycle mode
 };
 
 // One input event with everything read for it at that moment.
 struct Event
 {
     QString modelKey;
-    int code = 0;   // the hardware event code
-    int value = 0;  // the event value (1 pressed, 0 released, 2, 255, or a strip position)
+    int code = 0;  // the hardware event code
+    int value = 0; // the event value (1 pressed, 0 released, 2, 255, or a strip position)
 
     bool screenLocked = false;
-    bool newerFirmware = false;   // the device's newer-firmware flag
-    bool bajem90Toggle = false;   // profile and page buttons exchanged
-    bool stripMode = false;       // the device's strip shows its own items
-    int slideSwitchMode = 0;      // 0: swipes change the profile, else the page
-    bool touchSlide = true;       // swipes act
-    bool touchClick = true;       // taps under the knobs act
-    bool hasOsComboBox = false;   // the keyboard OS box exists
-    bool logWanted = true;        // someone reads the log lines; without, none is built
+    bool newerFirmware = false; // the device's newer-firmware flag
+    bool bajem90Toggle = false; // profile and page buttons exchanged
+    bool stripMode = false;     // the device's strip shows its own items
+    int slideSwitchMode = 0;    // 0: swipes change the profile, else the page
+    bool touchSlide = true;     // swipes act
+    bool touchClick = true;     // taps under the knobs act
+    bool hasOsComboBox = false; // the keyboard OS box exists
+    bool logWanted = true;      // someone reads the log lines; without, none is built
 };
 
 enum class OpKind {
-    Log,               // text: the log line
-    PressedLook,       // cell; arg 1 shows, 0 clears the pressed look
-    SendPixmap,        // cell
-    UpdatePixmap,      // cell
-    CompletePress,     // cell: the whole action, key-down and key-up
-    KeyDown,           // cell
-    KeyUp,             // cell
-    KnobPress,         // cell; arg 1: held (released later by DialUp), 0: released by itself
-    KnobTurn,          // cell; arg 1 increasing, 2 decreasing
-    DialUp,            // cell
+    Log,           // text: the log line
+    PressedLook,   // cell; arg 1 shows, 0 clears the pressed look
+    SendPixmap,    // cell
+    UpdatePixmap,  // cell
+    CompletePress, // cell: the whole action, key-down and key-up
+    KeyDown,       // cell
+    KeyUp,         // cell
+    KnobPress,     // cell; arg 1: held (released later by DialUp), 0: released by itself
+    KnobTurn,      // cell; arg 1 increasing, 2 decreasing
+    DialUp,        // cell
     PreviousProfile,
     DefaultProfile,
     NextProfile,
-    PreviousPage,      // of the device's view
+    PreviousPage, // of the device's view
     NextPage,
     GotoPage,          // arg: page number, from 1
     ChangeMode,        // arg: the mode code, on the device's view (none: nothing)

@@ -10,12 +10,9 @@ namespace DeviceMemoryRecords {
 QJsonObject keyDescription(const ActionData &action)
 {
     return QJsonObject{
-        {QStringLiteral("Position"), action.coordinates},
-        {QStringLiteral("Name"), action.Name},
-        {QStringLiteral("Settings"), action.Settings},
-        {QStringLiteral("State"), action.State},
-        {QStringLiteral("States"), action.States},
-        {QStringLiteral("UUID"), action.UUID},
+        {QStringLiteral("Position"), action.coordinates}, {QStringLiteral("Name"), action.Name},
+        {QStringLiteral("Settings"), action.Settings},    {QStringLiteral("State"), action.State},
+        {QStringLiteral("States"), action.States},        {QStringLiteral("UUID"), action.UUID},
     };
 }
 
@@ -35,7 +32,7 @@ bool holdsStoredText(const ActionData &action)
         ActionKinds::kHardwarePassword,
     };
     return textActions.contains(action.UUID)
-        && !action.Settings.value(QLatin1String("pastedText")).toString().isEmpty();
+           && !action.Settings.value(QLatin1String("pastedText")).toString().isEmpty();
 }
 
 QJsonObject withoutStoredText(const QJsonObject &settings)

@@ -169,7 +169,8 @@ void KXActionCanvasWidget::startPlaying(QString actionID)
     if (actionID.isEmpty())
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (cell->record().getActionUUID() != soundboardActionUUID || cell->record().getActionData().ActionID != actionID)
+        if (cell->record().getActionUUID() != soundboardActionUUID
+            || cell->record().getActionData().ActionID != actionID)
             continue;
         if (cell->record().getState() != 1)
             showPlayingState(cell, 1);
@@ -182,7 +183,8 @@ void KXActionCanvasWidget::stopPlaying(QString actionID)
     if (actionID.isEmpty())
         return;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (cell->record().getActionUUID() != soundboardActionUUID || cell->record().getActionData().ActionID != actionID)
+        if (cell->record().getActionUUID() != soundboardActionUUID
+            || cell->record().getActionData().ActionID != actionID)
             continue;
         if (cell->record().getState() != 0)
             showPlayingState(cell, 0);

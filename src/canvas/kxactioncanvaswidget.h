@@ -92,16 +92,15 @@ signals:
     void sigShowActionCanvasWidget();
     void sigShowUploadProgressDialog(KXDevice *tmpDevice, int size);
     void sigSwitchProfile(QString deviceUUID, QString ProfileUUID, QString serialNumber);
-    void sigComboxIdxChanged(int32_t index, QString deviceUUID = QString(),
-                             QString serialNumber = QString());
+    void sigComboxIdxChanged(int32_t index, QString deviceUUID = QString(), QString serialNumber = QString());
     void sigSwitchProfile(QString deviceUUID, QString ProfileUUID, int page, QString serialNumber);
     void sigSwitchToDefaultProfile(QString deviceUUID, QString serialNumber);
     void sigSwitchToPreviousProfile(QString deviceUUID, QString serialNumber);
     void sigSwitchToNextProfile(QString deviceUUID, QString serialNumber);
     void sigControllerChanged(QString controller);
     void sigHandleKeyEvents(KXDevice *tmpDevice, int actionLocation, int keyEvent);
-    void sigAddMultiActionItem(KXActionCanvasLabel *sigSender, PluginData &inPluginData,
-                               ActionData &inActionData, QPoint eventPos);
+    void sigAddMultiActionItem(KXActionCanvasLabel *sigSender, PluginData &inPluginData, ActionData &inActionData,
+                               QPoint eventPos);
     void sigUpdateSettingBrightDisply(QString tmpDevice, QString serialNumber);
     void sigAddKeyPadPack(QString keypad, QString name);
     void sigChangeDisplayDevice(QString srcDevice, QString srcSerialNumber, QString destDevice,
@@ -124,7 +123,7 @@ protected:
     int keyboardLayoutIndex = 0;
     int keyboardOsIndex = 0;
     KXDeviceProfileManageWidget *profilePanel = nullptr;
-    QPointer<QComboBox> keyboardOsComboBox;   // the settings dialog's; it may go first
+    QPointer<QComboBox> keyboardOsComboBox; // the settings dialog's; it may go first
     QVBoxLayout *deviceWidgetLayout = nullptr;
     QPointer<KXDeviceDisplayWidget> currentDisplayWidget;
     QList<KXDeviceDisplayWidget *> deviceWidgetList;
@@ -147,19 +146,17 @@ protected:
 public:
     KXDeviceDisplayWidget *createDeviceWidget(const QString &deviceUUID, const QString &serialNumber);
     QPointer<KXDeviceDisplayWidget> getDeviceWidget(QPointer<KXDevice> device) const;
-    QPointer<KXDeviceDisplayWidget> getDeviceWidget(const QString &deviceUUID,
-                                                    const QString &serialNumber) const;
+    QPointer<KXDeviceDisplayWidget> getDeviceWidget(const QString &deviceUUID, const QString &serialNumber) const;
     QPointer<KXDevice> getDevice(const QString &deviceUUID, const QString &serialNumber) const;
     bool isDeviceConnected(const QString &deviceUUID, const QString &serialNumber) const;
     bool isDeviceConnected(int vid, int pid, const QString &serialNumber) const;
     QList<KXActionCanvasLabel *> getDeviceActionCanvasLabel(const QString &deviceUUID,
-                                                           const QString &serialNumber) const;
+                                                            const QString &serialNumber) const;
     QList<KXActionCanvasLabel *> getAllActionCanvasLabel() const;
     QList<KXActionCanvasLabel *> getCurrentDisplayActionCanvasLabel() const;
     QPointer<KXDeviceDisplayWidget> getCurrentDisplayWidget() const;
     QList<KXDeviceDisplayWidget *> getDeviceWidgetList() const;
-    void updateCurrentWidgetDisplay(const QString &deviceUUID, const QString &serialNumber,
-                                    bool loadPages);
+    void updateCurrentWidgetDisplay(const QString &deviceUUID, const QString &serialNumber, bool loadPages);
     void updateDisplayWidgetData(const QString &deviceUUID, const QString &serialNumber);
     // The same with the main profile the profile store has just chosen for the device: the view
     // shows it without asking the store again.
@@ -183,9 +180,8 @@ private:
 
     // ==== Device ready, device lost, connection life (_connection.cpp) =======================
 public:
-    QPointer<KXDevice> onDeviceConnected(qint32 vendorId, qint32 productId,
-                                         const QString &serialNumber, qint32 usagePage,
-                                         qint32 usage, quint8 reportId);
+    QPointer<KXDevice> onDeviceConnected(qint32 vendorId, qint32 productId, const QString &serialNumber,
+                                         qint32 usagePage, qint32 usage, quint8 reportId);
     bool onDeviceDisconnected(qint32 vendorId, qint32 productId, const QString &serialNumber);
     void exitAcTop();
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -264,8 +260,7 @@ public slots:
 
 public:
     // The event as a device view hands it over: its cells are the view's.
-    void handleKeyEvents(QPointer<KXDeviceDisplayWidget> view, KXDevice *tmpDevice, int actionLocation,
-                         int keyEvent);
+    void handleKeyEvents(QPointer<KXDeviceDisplayWidget> view, KXDevice *tmpDevice, int actionLocation, int keyEvent);
 
 private:
     bool inputScreenLocked() const;
@@ -273,8 +268,7 @@ private:
 
     // ==== Plugin commands: routing, settings, folders, lights, web (_plugin*.cpp) ============
 public:
-    void isPluginHaveBeenDeleted(const QString &deviceUUID, const QString &pluginName,
-                                 const QString &pluginPath);
+    void isPluginHaveBeenDeleted(const QString &deviceUUID, const QString &pluginName, const QString &pluginPath);
     void sendwarnning(KXActionCanvasLabel *actionCanvasLabel);
     void sendOk(KXActionCanvasLabel *actionCanvasLabel);
     void ClearActionCanvasLabelClickState_coercive();
@@ -313,8 +307,7 @@ public:
                            const QString &profile) override;
     void onSwitchFolderProfile(const PluginCommand &command, const QString &action, const QString &device,
                                const QJsonObject &settings) override;
-    void onSwitchFromFolderProfile(const PluginCommand &command, const QString &action,
-                                   const QString &device) override;
+    void onSwitchFromFolderProfile(const PluginCommand &command, const QString &action, const QString &device) override;
     void onTouchbarFolderProfile(const PluginCommand &command, const QString &action, const QString &device,
                                  const QJsonArray &actions) override;
     void onTouchbarFromFolderProfile(const PluginCommand &command, const QString &action,
@@ -380,11 +373,9 @@ private:
 
     // ==== Device memory, lamps, network test devices (_memory.cpp, _lamps.cpp) ===============
 public:
-    QPointer<KXDevice> onLampDeviceConnected(int vendorId, int productId,
-                                             const QString &serialNumber);
+    QPointer<KXDevice> onLampDeviceConnected(int vendorId, int productId, const QString &serialNumber);
     bool onLampDeviceDisconnected(int vendorId, int productId, const QString &serialNumber);
-    void onTcpClientConnected(QTcpSocket *tmpTcpClient, QString vid, QString pid,
-                              QString deviceId);
+    void onTcpClientConnected(QTcpSocket *tmpTcpClient, QString vid, QString pid, QString deviceId);
     void onTcpClientDisconnected(QTcpSocket *tmpTcpClient);
 
 public slots:
@@ -403,8 +394,8 @@ private:
     KXDeviceDisplayWidget *testClientView(QTcpSocket *tmpTcpClient) const;
     KXActionCanvasLabel *testClientCell(QTcpSocket *tmpTcpClient, int actionLocation) const;
     // The rest of an admission once the test-device list has come (empty bytes: no list).
-    void admitTestClient(QTcpSocket *tmpTcpClient, const QString &vid, const QString &pid,
-                         const QString &deviceId, const QByteArray &list);
+    void admitTestClient(QTcpSocket *tmpTcpClient, const QString &vid, const QString &pid, const QString &deviceId,
+                         const QByteArray &list);
 
     // ==== Soundboard and knob value displays (_sound.cpp, _knobdisplay.cpp) ==================
 public:
@@ -418,8 +409,7 @@ public:
 
 public slots:
     void startAudioPlay(KXActionCanvasLabel *actionCanvasLabel, int index);
-    void adjustAudioPlayVolume(KXActionCanvasLabel *actionCanvasLabel, QString actionID,
-                               double volume);
+    void adjustAudioPlayVolume(KXActionCanvasLabel *actionCanvasLabel, QString actionID, double volume);
     void stopAudioPlay(QString actionID = QString());
 
 private slots:

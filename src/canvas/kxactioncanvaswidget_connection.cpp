@@ -38,8 +38,7 @@ void KXActionCanvasWidget::setKeyboardStartupDelayForTesting(int ms)
 
 // ---- Connecting and disconnecting a device reported by the main window ---------------------
 
-QString KXActionCanvasWidget::connectionModelKey(qint32 vendorId, qint32 productId,
-                                                 const QString &serialNumber) const
+QString KXActionCanvasWidget::connectionModelKey(qint32 vendorId, qint32 productId, const QString &serialNumber) const
 {
     QString modelKey = KXCoreConfiguration::getDeviceByVidPid(vendorId, productId);
     // The shared "greaterThanV2" value follows the device that opened last; a device whose
@@ -54,8 +53,7 @@ QString KXActionCanvasWidget::connectionModelKey(qint32 vendorId, qint32 product
 }
 
 QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(qint32 vendorId, qint32 productId,
-                                                           const QString &serialNumber,
-                                                           qint32 usagePage, qint32 usage,
+                                                           const QString &serialNumber, qint32 usagePage, qint32 usage,
                                                            quint8 reportId)
 {
     const QString modelKey = connectionModelKey(vendorId, productId, serialNumber);
@@ -80,7 +78,10 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(qint32 vendorId, qint
             KXServices::get<CanvasWindowServices>().importDefaultProfiles(modelKey, serialNumber);
         view = createDeviceWidget(modelKey, serialNumber);
         if (!view) {
-            qInfo().noquote() << "onDeviceConnected" << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral(": 界面创建再次失败."), QStringLiteral(": the view could not be created again."));
+            qInfo().noquote() << "onDeviceConnected"
+                              << LanguageUtilities::instance()->inInterfaceLanguage(
+                                     QStringLiteral(": 界面创建再次失败."),
+                                     QStringLiteral(": the view could not be created again."));
             CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, QStringLiteral("Error"),
                                         QStringLiteral("Display widget failed to create again."));
             return nullptr;
@@ -114,8 +115,7 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(qint32 vendorId, qint
         return openDevice;
     }
 
-    const QPointer<KXDevice> device = view->openDevice(vendorId, productId, serialNumber, usagePage,
-                                                       usage, reportId);
+    const QPointer<KXDevice> device = view->openDevice(vendorId, productId, serialNumber, usagePage, usage, reportId);
     if (!device)
         return nullptr;
     QPointer<KXDevice> result = device;
@@ -159,16 +159,16 @@ void KXActionCanvasWidget::adoptViewWithoutKeypad(KXDeviceDisplayWidget *view, c
     // Which keypad comes in front is the main window's choice, made once the connection is
     // reported; the profiles go with the view now, before the next keypad connects.
     const KXDeviceDisplayWidget::PagePosition shown = view->pagePosition();
-    const ProfileData chosen = KXProfileManager::instance()->adoptUnownedProfiles(
-        modelKey, serialNumber, shown.mainProfileName, shown.mainProfilePath);
+    const ProfileData chosen = KXProfileManager::instance()->adoptUnownedProfiles(modelKey, serialNumber,
+                                                                                  shown.mainProfileName,
+                                                                                  shown.mainProfilePath);
     if (chosen.isValid() && chosen.kxProfileName != shown.mainProfileName)
         view->showProfile(chosen);
     emit sigChangeDisplayDevice(KXCoreConfiguration::getDeviceShownName(modelKey), QString(),
                                 KXCoreConfiguration::getDeviceShownName(modelKey, serialNumber), serialNumber);
 }
 
-void KXActionCanvasWidget::takeOverOpenDevice(KXDeviceDisplayWidget *view, KXDevice *device,
-                                              const QString &modelKey)
+void KXActionCanvasWidget::takeOverOpenDevice(KXDeviceDisplayWidget *view, KXDevice *device, const QString &modelKey)
 {
     QPointer<KXDeviceDisplayWidget> guard = view;
     QPointer<KXDevice> deviceGuard = device;
@@ -220,8 +220,7 @@ void KXActionCanvasWidget::wakeUpView(KXDeviceDisplayWidget *view, const QString
         KXServices::get<CanvasWindowServices>().upDateBackGroundUI(view);
 }
 
-bool KXActionCanvasWidget::onDeviceDisconnected(qint32 vendorId, qint32 productId,
-                                                const QString &serialNumber)
+bool KXActionCanvasWidget::onDeviceDisconnected(qint32 vendorId, qint32 productId, const QString &serialNumber)
 {
     const QString modelKey = connectionModelKey(vendorId, productId, serialNumber);
     QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(modelKey, serialNumber);
@@ -245,7 +244,8 @@ void KXActionCanvasWidget::onUsbDeviceConnected(QPointer<KXDevice> tmpDevice)
     if (ModelGroups::isYiflan8ProFamily(modelKey)) {
         if (!keyboardWebDevice) {
             setKeyboardWebDevice(tmpDevice);
-            KXServices::get<PluginConnectionServices>().onKeyBoardDeviceConnect(tmpDevice->getProductId(), tmpDevice->getVendorId());
+            KXServices::get<PluginConnectionServices>().onKeyBoardDeviceConnect(tmpDevice->getProductId(),
+                                                                                tmpDevice->getVendorId());
         }
         KXDeviceDisplayWidget::usbConnected = true;
         if (view)
@@ -300,8 +300,8 @@ void KXActionCanvasWidget::finishDeviceReady(QPointer<KXDevice> device, bool key
     QList<KXActionCanvasLabel *> cells;
     if (view) {
         cells = view->getActionCanvasLabelList();
-        const QString helpText = LanguageUtilities::instance()->getTranslation(
-            QStringLiteral("noUseDevice"), QStringLiteral("无法使用设备？"));
+        const QString helpText = LanguageUtilities::instance()->getTranslation(QStringLiteral("noUseDevice"),
+                                                                               QStringLiteral("无法使用设备？"));
         for (QPushButton *button : view->findChildren<QPushButton *>()) {
             if (button->text() == helpText)
                 button->hide();
@@ -316,7 +316,9 @@ void KXActionCanvasWidget::finishDeviceReady(QPointer<KXDevice> device, bool key
     QString serial = device->serialNumber();
     if (serial.isEmpty() && view)
         serial = view->getCurrentDeviceSerialNumber();
-    KXServices::get<PluginConnectionServices>().deviceDidConnect(modelKey, KXCoreConfiguration::getDeviceInfoName(modelKey), serial);
+    KXServices::get<PluginConnectionServices>().deviceDidConnect(modelKey,
+                                                                 KXCoreConfiguration::getDeviceInfoName(modelKey),
+                                                                 serial);
 }
 
 void KXActionCanvasWidget::onUsbDeviceDisconnected(QPointer<KXDevice> tmpDevice)
@@ -336,18 +338,19 @@ void KXActionCanvasWidget::onUsbDeviceDisconnected(QPointer<KXDevice> tmpDevice)
     }
     emit sigDeviceDisconnected(tmpDevice.data());
     if (tmpDevice)
-        KXServices::get<PluginConnectionServices>().deviceDidDisconnect(tmpDevice->getCurrentDeviceUUID(), tmpDevice->serialNumber());
+        KXServices::get<PluginConnectionServices>().deviceDidDisconnect(tmpDevice->getCurrentDeviceUUID(),
+                                                                        tmpDevice->serialNumber());
 }
 
 void KXActionCanvasWidget::takeNextKeyboardWebDevice()
 {
     for (KXDeviceDisplayWidget *view : deviceWidgetList) {
         const QPointer<KXDevice> device = view->getCurrentDevice();
-        if (!device || !device->isHidDeviceOpen()
-            || !ModelGroups::isYiflan8ProFamily(device->getCurrentDeviceUUID()))
+        if (!device || !device->isHidDeviceOpen() || !ModelGroups::isYiflan8ProFamily(device->getCurrentDeviceUUID()))
             continue;
         setKeyboardWebDevice(device);
-        KXServices::get<PluginConnectionServices>().onKeyBoardDeviceConnect(device->getProductId(), device->getVendorId());
+        KXServices::get<PluginConnectionServices>().onKeyBoardDeviceConnect(device->getProductId(),
+                                                                            device->getVendorId());
         return;
     }
 }
@@ -422,8 +425,7 @@ bool KXActionCanvasWidget::eventFilter(QObject *watched, QEvent *event)
         }
     } else {
         const auto *mouse = dynamic_cast<QMouseEvent *>(event);
-        const bool leftPress = event->type() == QEvent::MouseButtonPress && mouse
-                               && mouse->button() == Qt::LeftButton;
+        const bool leftPress = event->type() == QEvent::MouseButtonPress && mouse && mouse->button() == Qt::LeftButton;
         const bool rightRelease = event->type() == QEvent::MouseButtonRelease && mouse
                                   && mouse->button() == Qt::RightButton;
         if (event->type() == QEvent::Drop || leftPress || rightRelease)

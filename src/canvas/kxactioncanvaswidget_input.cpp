@@ -35,7 +35,11 @@ Q_LOGGING_CATEGORY(inputLog, "kexora.input", QtWarningMsg)
 class ViewCells : public CanvasInput::CellSource
 {
 public:
-    ViewCells(const QList<KXActionCanvasLabel *> &cells, CellInputOperations &calls) : cells(cells), calls(calls) {}
+    ViewCells(const QList<KXActionCanvasLabel *> &cells, CellInputOperations &calls)
+        : cells(cells)
+        , calls(calls)
+    {
+    }
     int count() const override { return int(cells.size()); }
     int location(int index) const override { return cells.at(index)->record().getLocation(); }
     CanvasInput::CellFacts facts(int index) const override
@@ -134,8 +138,7 @@ void KXActionCanvasWidget::handleKeyEvents(QPointer<KXDeviceDisplayWidget> view,
         event.newerFirmware = Utilities::Dev_firmware_Ver.deviceFlag(model, serial, sharedKey);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 
     const QList<CanvasInput::Op> ops = CanvasInput::decide(event, source);
@@ -165,45 +168,23 @@ void KXActionCanvasWidget::handleKeyEvents(QPointer<KXDeviceDisplayWidget> view,
                 emit sigPrintLog(line);
             break;
         }
-        case K::PressedLook:
-            calls.onKeyDown(cell, op.arg == 1);
-            break;
-        case K::SendPixmap:
-            calls.sendThisPixmap(cell);
-            break;
-        case K::UpdatePixmap:
-            calls.updateThisPixmap(cell);
-            break;
-        case K::CompletePress:
-            calls.performAction(cell, true, true, 50, QString(), -1);
-            break;
-        case K::KeyDown:
-            calls.performActionKeyDown(cell);
-            break;
-        case K::KeyUp:
-            calls.performActionKeyUp(cell);
-            break;
-        case K::KnobPress:
-            calls.performActionKnob(cell, KXActionCanvasLabel::KnobPress, op.arg == 1, QString());
-            break;
+        case K::PressedLook: calls.onKeyDown(cell, op.arg == 1); break;
+        case K::SendPixmap: calls.sendThisPixmap(cell); break;
+        case K::UpdatePixmap: calls.updateThisPixmap(cell); break;
+        case K::CompletePress: calls.performAction(cell, true, true, 50, QString(), -1); break;
+        case K::KeyDown: calls.performActionKeyDown(cell); break;
+        case K::KeyUp: calls.performActionKeyUp(cell); break;
+        case K::KnobPress: calls.performActionKnob(cell, KXActionCanvasLabel::KnobPress, op.arg == 1, QString()); break;
         case K::KnobTurn:
             calls.performActionKnob(cell,
                                     op.arg == 1 ? KXActionCanvasLabel::KnobTurnIncrease
                                                 : KXActionCanvasLabel::KnobTurnDecrease,
                                     false, QString());
             break;
-        case K::DialUp:
-            calls.dialUp(cell);
-            break;
-        case K::PreviousProfile:
-            emit sigSwitchToPreviousProfile(model, serial);
-            break;
-        case K::DefaultProfile:
-            emit sigSwitchToDefaultProfile(model, serial);
-            break;
-        case K::NextProfile:
-            emit sigSwitchToNextProfile(model, serial);
-            break;
+        case K::DialUp: calls.dialUp(cell); break;
+        case K::PreviousProfile: emit sigSwitchToPreviousProfile(model, serial); break;
+        case K::DefaultProfile: emit sigSwitchToDefaultProfile(model, serial); break;
+        case K::NextProfile: emit sigSwitchToNextProfile(model, serial); break;
         case K::PreviousPage:
             if (device && view)
                 view->gotoPreviousPage();
@@ -224,12 +205,8 @@ void KXActionCanvasWidget::handleKeyEvents(QPointer<KXDeviceDisplayWidget> view,
             if (device && (op.arg == 0 || view))
                 device->setScreenOffTimeout(-1);
             break;
-        case K::CellPreviousPage:
-            emit cell->runner().sigPreviousPage();
-            break;
-        case K::CellNextPage:
-            emit cell->runner().sigNextPage();
-            break;
+        case K::CellPreviousPage: emit cell->runner().sigPreviousPage(); break;
+        case K::CellNextPage: emit cell->runner().sigNextPage(); break;
         case K::ChangeDisplayMode:
             if (view)
                 view->changeDisplayMode(op.arg, 255);

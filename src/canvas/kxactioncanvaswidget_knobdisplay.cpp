@@ -92,7 +92,8 @@ void KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay()
     const QPointer<KXDevice> device = view->getCurrentDevice();
     const int value = device ? device->getBrightness() : -1;
     for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-        if (!isKnobCell(cell->record()) || cell->record().getActionUUID() != QLatin1String(KnobValueDisplay::brightnessAction))
+        if (!isKnobCell(cell->record())
+            || cell->record().getActionUUID() != QLatin1String(KnobValueDisplay::brightnessAction))
             continue;
         if (!KnobValueDisplay::isKnobStripModel(cell->record().getCurrentDeviceUUID()))
             cell->record().setTmpDisplayString(KnobValueDisplay::valueText(value));
@@ -107,8 +108,7 @@ void KXActionCanvasWidget::onUpdateActionProgressDisplay(KXDevice *device)
     if (!device || !KnobValueDisplay::isKnobStripModel(device->getCurrentDeviceUUID()))
         return;
     refreshStripValues(getDeviceActionCanvasLabel(device->getCurrentDeviceUUID(), device->serialNumber()),
-                       QString(KnobValueDisplay::brightnessAction),
-                       QString(KnobValueDisplay::microphoneAction));
+                       QString(KnobValueDisplay::brightnessAction), QString(KnobValueDisplay::microphoneAction));
 }
 
 void KXActionCanvasWidget::updateVolumeProgressbar(int unused)
@@ -123,6 +123,5 @@ void KXActionCanvasWidget::updateVolumeProgressbar2(KXDevice *device)
     if (!device || !KnobValueDisplay::isKnobStripModel(device->getCurrentDeviceUUID()))
         return;
     refreshStripValues(getDeviceActionCanvasLabel(device->getCurrentDeviceUUID(), device->serialNumber()),
-                       QString(KnobValueDisplay::multimediaAction),
-                       QString(KnobValueDisplay::volumeAction));
+                       QString(KnobValueDisplay::multimediaAction), QString(KnobValueDisplay::volumeAction));
 }

@@ -41,8 +41,7 @@ bool isAuthenticatedClient(QTcpSocket *socket)
 
 } // namespace
 
-QPointer<KXDevice> KXActionCanvasWidget::onLampDeviceConnected(int vendorId, int productId,
-                                                              const QString &serialNumber)
+QPointer<KXDevice> KXActionCanvasWidget::onLampDeviceConnected(int vendorId, int productId, const QString &serialNumber)
 {
     for (KXDevice *lamp : lampDeviceList) {
         if (isSameLamp(lamp, vendorId, productId, serialNumber))
@@ -80,8 +79,7 @@ bool KXActionCanvasWidget::onLampDeviceDisconnected(int vendorId, int productId,
     return false;
 }
 
-void KXActionCanvasWidget::onTcpClientConnected(QTcpSocket *tmpTcpClient, QString vid, QString pid,
-                                                QString deviceId)
+void KXActionCanvasWidget::onTcpClientConnected(QTcpSocket *tmpTcpClient, QString vid, QString pid, QString deviceId)
 {
     if (!tmpTcpClient)
         return;

@@ -147,9 +147,8 @@ void KXActionCanvasWidget::closeScreenSaverMode(const QString &deviceUUID, const
             cell->picture().setSendImageState(KXCellPicture::SendImageOn);
     }
     view->setDisabledFunction(false);
-    screenSaverViews.removeIf([&view](const QPointer<KXDeviceDisplayWidget> &entry) {
-        return !entry || entry == view;
-    });
+    screenSaverViews.removeIf(
+        [&view](const QPointer<KXDeviceDisplayWidget> &entry) { return !entry || entry == view; });
     const QPointer<KXDevice> device = view->getCurrentDevice();
     if (device && device->isHidDeviceOpen())
         view->refreshDisplay();

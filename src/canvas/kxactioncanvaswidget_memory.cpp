@@ -30,8 +30,7 @@ QString translated(const char *key, const QString &defaultText)
 void showTip(const char *key, const QString &defaultText)
 {
     CustomMessageBox::showInformation(LanguageUtilities::instance(), nullptr,
-                                      translated("Tips", QStringLiteral("提示")),
-                                      translated(key, defaultText));
+                                      translated("Tips", QStringLiteral("提示")), translated(key, defaultText));
 }
 
 // One key to store: the action and the page it sits on.
@@ -81,7 +80,8 @@ void KXActionCanvasWidget::sendSettingsToDevice()
         const QString folderId = action.Settings.value(QLatin1String("ProfileUUID")).toString();
         const QString folderPath = DeviceMemoryRecords::folderPath(mainPath, folderId);
         if (folderPath.isEmpty()) {
-            qWarning().noquote() << "sendSettingsToDevice: folder id" << folderId << "is not a folder name; its keys are left out";
+            qWarning().noquote() << "sendSettingsToDevice: folder id" << folderId
+                                 << "is not a folder name; its keys are left out";
             continue;
         }
         QList<ActionData> folderActions;
@@ -103,10 +103,11 @@ void KXActionCanvasWidget::sendSettingsToDevice()
         storeTexts = CustomMessageBox::showQuestion(
                          LanguageUtilities::instance(), nullptr, translated("Tips", QStringLiteral("提示")),
                          translated("DeviceMemoryStoredTextQuestion",
-                                    QStringLiteral("此配置包含文本或密码操作。存入设备后，任何拿到设备的人都能读取其中的文字。"
-                                                   "是否同时将这些文字存入设备？")),
+                                    QStringLiteral(
+                                        "此配置包含文本或密码操作。存入设备后，任何拿到设备的人都能读取其中的文字。"
+                                        "是否同时将这些文字存入设备？")),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            == QMessageBox::Yes;
+                     == QMessageBox::Yes;
         break;
     }
 
@@ -132,20 +133,22 @@ void KXActionCanvasWidget::sendSettingsToDevice()
         const QByteArray image = images.storedKeyImage(renderCell);
         if (image.isEmpty()) {
             // A key without its image is not stored as if it were whole.
-            emit sigPrintLog(LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法获取图标数据"),
-                                                                                QStringLiteral("The key has no image data")));
+            emit sigPrintLog(
+                LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法获取图标数据"),
+                                                                   QStringLiteral("The key has no image data")));
             failedKeys.append(key.page == 1 ? key.action.coordinates
                                             : QStringLiteral("%1 (%2)").arg(key.action.coordinates).arg(key.page - 1));
             continue;
         }
-        records.append(DeviceMemoryRecords::keyRecord(location, key.page, image,
-                                                      DeviceMemoryRecords::keyDescription(key.action)));
+        records.append(
+            DeviceMemoryRecords::keyRecord(location, key.page, image, DeviceMemoryRecords::keyDescription(key.action)));
     }
     renderCell->deleteLater();
     lock.unlock();
 
     if (records.isEmpty()) {
-        CustomMessageBox::showWarning(LanguageUtilities::instance(), nullptr, translated("Tips", QStringLiteral("提示")),
+        CustomMessageBox::showWarning(LanguageUtilities::instance(), nullptr,
+                                      translated("Tips", QStringLiteral("提示")),
                                       translated("DeviceMemoryNoKeyImage",
                                                  QStringLiteral("无法生成任何按键图标，未向设备保存任何内容。")));
         return;

@@ -69,7 +69,8 @@ bool mayActOn(const PluginCommand &sent, const KXActionCanvasLabel *cell, const 
                              << "names an action of another plugin";
         return false;
     }
-    if (!sender->inspectorContext.isEmpty() && cell->record().getPropertyInspectorContext() != sender->inspectorContext) {
+    if (!sender->inspectorContext.isEmpty()
+        && cell->record().getPropertyInspectorContext() != sender->inspectorContext) {
         qWarning().noquote() << command << "refused: an inspector names a cell it is not bound to";
         return false;
     }
@@ -112,13 +113,12 @@ void KXActionCanvasWidget::onRegisterPlugin(const PluginCommand &command)
                 continue;
             const QString model = device->getCurrentDeviceUUID();
             server.deviceDidConnect(context, model, KXCoreConfiguration::getDeviceInfoName(model),
-                                     view->getCurrentDeviceSerialNumber());
+                                    view->getCurrentDeviceSerialNumber());
         }
     }
     for (KXDevice *lamp : std::as_const(lampDeviceList)) {
         if (lamp && lamp->isHidDeviceOpen())
-            server.lampDeviceDidConnect(context, lamp->getVendorId(), lamp->getProductId(),
-                                         lamp->getSerialNumber());
+            server.lampDeviceDidConnect(context, lamp->getVendorId(), lamp->getProductId(), lamp->getSerialNumber());
     }
     const QString folder = server.getPluginCode(context, QString(), QString()).folderPath;
     if (folder.isEmpty() || !QFileInfo::exists(folder))
@@ -184,8 +184,9 @@ void KXActionCanvasWidget::privatePluginActionWillAppear()
             continue;
         if (plugins.isPluginRemoved(cell->record().getCurrentDeviceUUID(), cell->record().getThisActionUUID()))
             continue;
-        emit cell->runner().sigWillAppearForPrivatePluginAction(cell->record().getThisActionUUID(), cell->record().getContext(),
-                                                       cell->record().getActionData().Settings);
+        emit cell->runner().sigWillAppearForPrivatePluginAction(cell->record().getThisActionUUID(),
+                                                                cell->record().getContext(),
+                                                                cell->record().getActionData().Settings);
     }
 }
 
@@ -304,8 +305,8 @@ struct KXActionCanvasWidget::PluginOverlayState
 {
     QMutex mutex;
     QElapsedTimer timer;
-    bool busy = false;       // a task waits
-    quint64 generation = 0;  // requests so far; a clear for an older one is dropped
+    bool busy = false;                  // a task waits
+    quint64 generation = 0;             // requests so far; a clear for an older one is dropped
     QPointer<KXActionCanvasLabel> cell; // main thread only
 };
 
@@ -425,21 +426,24 @@ void KXActionCanvasWidget::startOverlay(KXActionCanvasLabel *cell, bool alert)
             }
         }
         // The cell is composed and sent on the main thread.
-        QMetaObject::invokeMethod(qApp, [guarded, state, generation, alert] {
-            if (!guarded)
-                return;
-            {
-                QMutexLocker lock(&state->mutex);
-                if (state->generation != generation)
+        QMetaObject::invokeMethod(
+            qApp,
+            [guarded, state, generation, alert] {
+                if (!guarded)
                     return;
-            }
-            if (alert)
-                guarded->picture().showWarnMark = false;
-            else
-                guarded->picture().showOkMark = false;
-            guarded->sendThisPixmap();
-            guarded->redrawThisPixmap();
-        }, Qt::QueuedConnection);
+                {
+                    QMutexLocker lock(&state->mutex);
+                    if (state->generation != generation)
+                        return;
+                }
+                if (alert)
+                    guarded->picture().showWarnMark = false;
+                else
+                    guarded->picture().showOkMark = false;
+                guarded->sendThisPixmap();
+                guarded->redrawThisPixmap();
+            },
+            Qt::QueuedConnection);
     });
     pluginOverlays.add(task);
     if (alert)

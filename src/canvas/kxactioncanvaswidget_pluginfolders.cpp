@@ -90,9 +90,11 @@ void KXActionCanvasWidget::onSwitchFolderProfile(const PluginCommand &command, c
         qWarning().noquote() << "onSwitchToFolderProfile refused: the action belongs to another plugin";
         return;
     }
-    const QString folderId = cell->record().getActionData().Settings.value(QLatin1String("ProfileUUID")).toVariant().toString();
+    const QString folderId =
+        cell->record().getActionData().Settings.value(QLatin1String("ProfileUUID")).toVariant().toString();
     if (folderId.isEmpty() || pluginFolder.isEmpty()) {
-        qInfo().noquote() << "onSwitchFolderProfile" << "profileName is empty ";
+        qInfo().noquote() << "onSwitchFolderProfile"
+                          << "profileName is empty ";
         return;
     }
     const QString folderPath = pluginFolder + QLatin1Char('/') + folderId;
@@ -116,7 +118,8 @@ void KXActionCanvasWidget::onSwitchFolderProfile(const PluginCommand &command, c
     emit cell->runner().doubleClickedFolderAction(cell->record().getActionData(), true);
 }
 
-void KXActionCanvasWidget::onSwitchFromFolderProfile(const PluginCommand &command, const QString &action, const QString &device)
+void KXActionCanvasWidget::onSwitchFromFolderProfile(const PluginCommand &command, const QString &action,
+                                                     const QString &device)
 {
     const QString &context = command.context;
     Q_UNUSED(action)
@@ -141,7 +144,8 @@ void KXActionCanvasWidget::onTouchbarFolderProfile(const PluginCommand &command,
         emit cell->doubleClickedFolderTouchbarAction(actions, true);
 }
 
-void KXActionCanvasWidget::onTouchbarFromFolderProfile(const PluginCommand &command, const QString &action, const QString &device)
+void KXActionCanvasWidget::onTouchbarFromFolderProfile(const PluginCommand &command, const QString &action,
+                                                       const QString &device)
 {
     const QString &context = command.context;
     Q_UNUSED(action)
@@ -153,7 +157,8 @@ void KXActionCanvasWidget::onTouchbarFromFolderProfile(const PluginCommand &comm
         emit cell->doubleClickedReturnTouchbarAction(cell->record().getActionData(), true);
 }
 
-void KXActionCanvasWidget::onTouchbarEnterGatheringEvent(const PluginCommand &command, const QString &action, const QString &device)
+void KXActionCanvasWidget::onTouchbarEnterGatheringEvent(const PluginCommand &command, const QString &action,
+                                                         const QString &device)
 {
     const QString &context = command.context;
     Q_UNUSED(device)
@@ -228,7 +233,8 @@ void KXActionCanvasWidget::markPluginCells(const QList<KXActionCanvasLabel *> &c
         const bool privateApi = manifest.value(QLatin1String("PrivateAPI")).toBool(false);
         const QStringList storeDevices = server.storeDeviceArray(pluginName);
         const bool removed = PluginCommandRules::isPluginRemovedForModel(hasActions, privateApi, pluginName,
-                                                                         cell->record().getCurrentDeviceUUID(), storeDevices);
+                                                                         cell->record().getCurrentDeviceUUID(),
+                                                                         storeDevices);
         calls.pluginRemoved(cell, removed, true);
     }
 }

@@ -40,7 +40,8 @@ KXDeviceDisplayWidget *viewWithDeviceId(const QList<KXDeviceDisplayWidget *> &vi
 
 } // namespace
 
-void KXActionCanvasWidget::onSendToDevice(const PluginCommand &command, const QString &action, const QJsonObject &payload)
+void KXActionCanvasWidget::onSendToDevice(const PluginCommand &command, const QString &action,
+                                          const QJsonObject &payload)
 {
     const QString &context = command.context;
     if (!hasSender(command, "sendToDevice"))
@@ -49,7 +50,8 @@ void KXActionCanvasWidget::onSendToDevice(const PluginCommand &command, const QS
     KXActionCanvasLabel *cell = nullptr;
     if (!byDevice) {
         for (KXActionCanvasLabel *candidate : getAllActionCanvasLabel()) {
-            if (hasAction(candidate) && candidate->record().getActionUUID() == action && candidate->record().getContext() == context) {
+            if (hasAction(candidate) && candidate->record().getActionUUID() == action
+                && candidate->record().getContext() == context) {
                 cell = candidate;
                 break;
             }
@@ -73,15 +75,17 @@ void KXActionCanvasWidget::onSendToDevice(const PluginCommand &command, const QS
     const QString targetId = payload.value(QLatin1String("deviceID")).toString();
 
     if (!lampType.isEmpty() && lampType != QLatin1String("Zatrek77ProLampControl")) {
-        emit sigPrintLog(LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("发送灯控的数据了  【】"), QStringLiteral("Light data sent")));
+        emit sigPrintLog(LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("发送灯控的数据了  【】"),
+                                                                            QStringLiteral("Light data sent")));
         const QJsonObject ids = payload.value(QLatin1String("device")).toObject();
         const int vid = ids.value(QLatin1String("vid")).toInt(0);
         const int pid = ids.value(QLatin1String("pid")).toInt(0);
         for (KXDevice *lamp : std::as_const(lampDeviceList)) {
             if (!lamp || lamp->getVendorId() != vid || lamp->getProductId() != pid)
                 continue;
-            emit sigPrintLog(LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("找到pid vid了 %1 %2  【】"),
-                                                                                  QStringLiteral("Found vendor id %1, product id %2"))
+            emit sigPrintLog(LanguageUtilities::instance()
+                                 ->inInterfaceLanguage(QStringLiteral("找到pid vid了 %1 %2  【】"),
+                                                       QStringLiteral("Found vendor id %1, product id %2"))
                                  .arg(vid)
                                  .arg(pid));
             if (!file.isEmpty())
@@ -114,7 +118,9 @@ void KXActionCanvasWidget::onSendToDevice(const PluginCommand &command, const QS
         device->sendPluginFile(file, true);
     if (!bytes.isEmpty()) {
         device->sendPluginBytes(bytes, true);
-        emit sigPrintLog(LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("发送灯控的数组 %1"), QStringLiteral("Light data of %1 bytes sent"))
+        emit sigPrintLog(LanguageUtilities::instance()
+                             ->inInterfaceLanguage(QStringLiteral("发送灯控的数组 %1"),
+                                                   QStringLiteral("Light data of %1 bytes sent"))
                              .arg(bytes.size()));
     }
 }
@@ -136,6 +142,8 @@ void KXActionCanvasWidget::onSetRGB(const PluginCommand &command, const QString 
     if (!cell || bytes.isEmpty() || !mayActOn(command, cell, "setRGB"))
         return;
     sendCellLampControl(cell, bytes);
-    emit sigPrintLog(LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("发送灯控的数组 %1"), QStringLiteral("Light data of %1 bytes sent"))
-                             .arg(bytes.size()));
+    emit sigPrintLog(
+        LanguageUtilities::instance()
+            ->inInterfaceLanguage(QStringLiteral("发送灯控的数组 %1"), QStringLiteral("Light data of %1 bytes sent"))
+            .arg(bytes.size()));
 }

@@ -42,13 +42,15 @@ QJsonObject readGlobalSettings(const QString &folderName)
 {
     if (folderName.isEmpty())
         return QJsonObject();
-    return PluginCommandRules::globalSettingsFromStored(KXServices::get<PluginCommandServices>().globalSetting(folderName));
+    return PluginCommandRules::globalSettingsFromStored(
+        KXServices::get<PluginCommandServices>().globalSetting(folderName));
 }
 
 void writeGlobalSettings(const QString &folderName, const QJsonObject &settings)
 {
     if (!folderName.isEmpty())
-        KXServices::get<PluginCommandServices>().setGlobalSetting(folderName, PluginCommandRules::globalSettingsToStored(settings));
+        KXServices::get<PluginCommandServices>().setGlobalSetting(folderName,
+                                                                  PluginCommandRules::globalSettingsToStored(settings));
 }
 
 QString folderName(const QString &folderPath)
@@ -66,8 +68,7 @@ QString stampedMessage(const QString &message, const KXCellRecord &record)
 
 // The first cell with an action whose context, or whose inspector's context, is `context`;
 // byAction tells which of the two matched.
-KXActionCanvasLabel *settingsCell(const QList<KXActionCanvasLabel *> &cells, const QString &context,
-                                  bool *byAction)
+KXActionCanvasLabel *settingsCell(const QList<KXActionCanvasLabel *> &cells, const QString &context, bool *byAction)
 {
     for (KXActionCanvasLabel *cell : cells) {
         if (!hasAction(cell))
@@ -211,8 +212,8 @@ void KXActionCanvasWidget::onSendToPropertyInspector(const PluginCommand &comman
     }
 }
 
-void KXActionCanvasWidget::onSendToPlugin(const PluginCommand &command, const QString &message,
-                                          const QString &action, const QJsonObject &payload)
+void KXActionCanvasWidget::onSendToPlugin(const PluginCommand &command, const QString &message, const QString &action,
+                                          const QJsonObject &payload)
 {
     const QString &context = command.context;
     Q_UNUSED(action)

@@ -122,8 +122,7 @@ void KXActionCanvasWidget::onSetBackGround(const PluginCommand &command, const Q
             enterScreenSaverMode(model, serial);
             view->setDisabledFunction(true);
         }
-        if ((image.isEmpty() || PluginCommandRules::isDataImage(image))
-            && clearIcon == view->isDisabledFunction()) {
+        if ((image.isEmpty() || PluginCommandRules::isDataImage(image)) && clearIcon == view->isDisabledFunction()) {
             QImage picture;
             if (picture.loadFromData(Utilities::getImageFromDataURIScheme(image))) {
                 view->StopVideoDecoderThreadAndDelete(true);
@@ -144,9 +143,11 @@ void KXActionCanvasWidget::onStopBackGround(const PluginCommand &command, const 
         return;
     QPointer<KXDeviceDisplayWidget> view;
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        QPointer<KXDeviceDisplayWidget> candidate = getDeviceWidget(QPointer<KXDevice>(cell->record().getCurrentDevice()));
-        if (candidate && Utilities::deviceId(candidate->getCurrentDeviceUUID(),
-                                             candidate->getCurrentDeviceSerialNumber()) == device) {
+        QPointer<KXDeviceDisplayWidget> candidate = getDeviceWidget(
+            QPointer<KXDevice>(cell->record().getCurrentDevice()));
+        if (candidate
+            && Utilities::deviceId(candidate->getCurrentDeviceUUID(), candidate->getCurrentDeviceSerialNumber())
+                   == device) {
             view = candidate;
             break;
         }
@@ -185,9 +186,8 @@ QPointer<KXDevice> KXActionCanvasWidget::getKeyboardWebDevice() const
 
 void KXActionCanvasWidget::clearWebRequiredCommands(const QString &connectionId)
 {
-    webRequiredCommands.removeIf([&connectionId](const QPair<QString, QByteArray> &entry) {
-        return entry.first == connectionId;
-    });
+    webRequiredCommands.removeIf(
+        [&connectionId](const QPair<QString, QByteArray> &entry) { return entry.first == connectionId; });
 }
 
 void KXActionCanvasWidget::onConnectionClosed(const QString &connectionId)
@@ -195,7 +195,8 @@ void KXActionCanvasWidget::onConnectionClosed(const QString &connectionId)
     clearWebRequiredCommands(connectionId);
 }
 
-void KXActionCanvasWidget::onWebSendToDevice(const PluginCommand &command, const QString &action, const QJsonObject &payload)
+void KXActionCanvasWidget::onWebSendToDevice(const PluginCommand &command, const QString &action,
+                                             const QJsonObject &payload)
 {
     Q_UNUSED(action)
     if (!hasSender(command, "webSendToDevice"))

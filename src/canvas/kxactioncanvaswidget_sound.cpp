@@ -125,8 +125,7 @@ void KXActionCanvasWidget::startAudioPlay(KXActionCanvasLabel *actionCanvasLabel
         }
         currentPlayer = createSoundboardPlayer();
         break;
-    case SoundboardRules::PlayerChoice::Keep:
-        break;
+    case SoundboardRules::PlayerChoice::Keep: break;
     }
 
     player = currentPlayer;
@@ -144,12 +143,8 @@ void KXActionCanvasWidget::startAudioPlay(KXActionCanvasLabel *actionCanvasLabel
         else
             player->play();
         break;
-    case SoundboardRules::PlayOrOverlap:
-        player->play();
-        break;
-    case SoundboardRules::PlayOrReplay:
-        player->replay();
-        break;
+    case SoundboardRules::PlayOrOverlap: player->play(); break;
+    case SoundboardRules::PlayOrReplay: player->replay(); break;
     case SoundboardRules::LoopOrStop:
         player->setLoops(-1);
         if (player->currentPlaybackState() == QMediaPlayer::PlayingState)
@@ -157,8 +152,7 @@ void KXActionCanvasWidget::startAudioPlay(KXActionCanvasLabel *actionCanvasLabel
         else
             player->play();
         break;
-    default:
-        break;
+    default: break;
     }
     logLine(__LINE__);
 }
@@ -192,12 +186,14 @@ void KXActionCanvasWidget::stopAudioPlay(QString actionID)
 
 void KXActionCanvasWidget::updateSomeActionStatus(KXActionCanvasLabel *actionCanvasLabel)
 {
-    if (!actionCanvasLabel || actionCanvasLabel->record().getThisActionUUID() != QLatin1String(SoundboardRules::playAudioAction)
+    if (!actionCanvasLabel
+        || actionCanvasLabel->record().getThisActionUUID() != QLatin1String(SoundboardRules::playAudioAction)
         || actionCanvasLabel->record().getState() != 1)
         return;
     const MediaPlayer *player = currentPlayer;
     const bool playing = player && player->currentPlaybackState() == QMediaPlayer::PlayingState
-        && (player->getActionID().isEmpty() || player->getActionID() == actionCanvasLabel->record().getActionID());
+                         && (player->getActionID().isEmpty()
+                             || player->getActionID() == actionCanvasLabel->record().getActionID());
     actionCanvasLabel->record().setState(playing ? 1 : 0);
     actionCanvasLabel->redrawThisPixmap();
 }

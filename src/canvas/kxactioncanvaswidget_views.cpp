@@ -11,8 +11,7 @@
 
 // The view registry. Views are identified by model key and serial number, compared exactly.
 
-KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &deviceUUID,
-                                                                const QString &serialNumber)
+KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &deviceUUID, const QString &serialNumber)
 {
     // An unsupported model gets no view at all (nothing is built, added or connected).
     const ViewLayouts::ViewLayout layout = ViewLayouts::viewLayout(deviceUUID);
@@ -40,8 +39,7 @@ void KXActionCanvasWidget::connectDeviceWidget(KXDeviceDisplayWidget *view)
     connect(view, &KXDeviceDisplayWidget::sigPrintLog, this, &KXActionCanvasWidget::sigPrintLog);
     connect(view, &KXDeviceDisplayWidget::sigSoftwareNotification, this,
             &KXActionCanvasWidget::onViewSoftwareNotification);
-    connect(view, &KXDeviceDisplayWidget::sigWriteThreadHasStarted, this,
-            &KXActionCanvasWidget::onUsbDeviceConnected);
+    connect(view, &KXDeviceDisplayWidget::sigWriteThreadHasStarted, this, &KXActionCanvasWidget::onUsbDeviceConnected);
     connect(view, &KXDeviceDisplayWidget::sigClosedHidDeviceConnection, this,
             &KXActionCanvasWidget::onUsbDeviceDisconnected);
     // The event carries its view: the canvas need not search for the device's view again.
@@ -58,8 +56,7 @@ void KXActionCanvasWidget::connectDeviceWidget(KXDeviceDisplayWidget *view)
             [view](int32_t index, QString, QString) { view->onComboxIdxChanged(index); });
     connect(view, &KXDeviceDisplayWidget::sigUpdateKeycapSkinWidget, this,
             &KXActionCanvasWidget::sigUpdateKeycapSkinWidget);
-    connect(view, &KXDeviceDisplayWidget::sigUpdateActionStatus, this,
-            &KXActionCanvasWidget::updateSomeActionStatus);
+    connect(view, &KXDeviceDisplayWidget::sigUpdateActionStatus, this, &KXActionCanvasWidget::updateSomeActionStatus);
 
     const QList<KXActionCanvasLabel *> cells = view->getActionCanvasLabelList();
     using SwitchByProfile = void (KXCellRunner::*)(const QString &, const QString &, QString);
@@ -74,11 +71,17 @@ void KXActionCanvasWidget::connectDeviceWidget(KXDeviceDisplayWidget *view)
         // Cells also send these from worker threads; bound to the cell, a call still queued when
         // the cell goes is dropped (the audio ones carry the cell itself).
         connect(&cell->runner(), &KXCellRunner::sigSwitchToDefaultProfile, cell,
-                [this](QString deviceUUID, QString serialNumber) { emit sigSwitchToDefaultProfile(deviceUUID, serialNumber); });
+                [this](QString deviceUUID, QString serialNumber) {
+                    emit sigSwitchToDefaultProfile(deviceUUID, serialNumber);
+                });
         connect(&cell->runner(), &KXCellRunner::sigSwitchToPreviousProfile, cell,
-                [this](QString deviceUUID, QString serialNumber) { emit sigSwitchToPreviousProfile(deviceUUID, serialNumber); });
+                [this](QString deviceUUID, QString serialNumber) {
+                    emit sigSwitchToPreviousProfile(deviceUUID, serialNumber);
+                });
         connect(&cell->runner(), &KXCellRunner::sigSwitchToNextProfile, cell,
-                [this](QString deviceUUID, QString serialNumber) { emit sigSwitchToNextProfile(deviceUUID, serialNumber); });
+                [this](QString deviceUUID, QString serialNumber) {
+                    emit sigSwitchToNextProfile(deviceUUID, serialNumber);
+                });
         connect(&cell->runner(), &KXCellRunner::sigStartAudioPlay, cell,
                 [this](KXActionCanvasLabel *label, int index) { startAudioPlay(label, index); });
         connect(&cell->runner(), &KXCellRunner::sigAdjustAudioPlayVolume, cell,
@@ -87,8 +90,9 @@ void KXActionCanvasWidget::connectDeviceWidget(KXDeviceDisplayWidget *view)
                 });
         connect(&cell->runner(), &KXCellRunner::sigStopAudioPlay, cell,
                 [this](QString actionID) { stopAudioPlay(actionID); });
-        connect(&cell->runner(), &KXCellRunner::sigUpdateActionProgressDisplay, cell,
-                [this](KXDevice *device) { onKnobProgress(device); }, Qt::QueuedConnection);
+        connect(
+            &cell->runner(), &KXCellRunner::sigUpdateActionProgressDisplay, cell,
+            [this](KXDevice *device) { onKnobProgress(device); }, Qt::QueuedConnection);
         connect(cell, &KXActionCanvasLabel::sigControllerChanged, cell,
                 [this](QString controller) { emit sigControllerChanged(controller); });
         connect(&cell->runner(), &KXCellRunner::sigUpdateKnobPressedDisplay, this,
@@ -97,8 +101,7 @@ void KXActionCanvasWidget::connectDeviceWidget(KXDeviceDisplayWidget *view)
                 &KXActionCanvasWidget::onUpdateTmpDeviceBrightnessDisplay);
         connect(&cell->runner(), &KXCellRunner::sigUpdateActionMicrophoneDisplay, this,
                 &KXActionCanvasWidget::onUpdateActionMicrophoneDisplay);
-        connect(cell, &KXActionCanvasLabel::sigAddMultiActionItem, this,
-                &KXActionCanvasWidget::sigAddMultiActionItem);
+        connect(cell, &KXActionCanvasLabel::sigAddMultiActionItem, this, &KXActionCanvasWidget::sigAddMultiActionItem);
         connect(cell, &KXActionCanvasLabel::sigPrintLog, this, &KXActionCanvasWidget::sigPrintLog);
     }
 
@@ -115,8 +118,7 @@ void KXActionCanvasWidget::connectDeviceWidget(KXDeviceDisplayWidget *view)
     connect(strip, &KXActionTouchBarWidget::sigAdjustAudioPlayVolume, this,
             &KXActionCanvasWidget::adjustAudioPlayVolume);
     connect(strip, &KXActionTouchBarWidget::sigStopAudioPlay, this, &KXActionCanvasWidget::stopAudioPlay);
-    connect(strip, &KXActionTouchBarWidget::sigControllerChanged, this,
-            &KXActionCanvasWidget::sigControllerChanged);
+    connect(strip, &KXActionTouchBarWidget::sigControllerChanged, this, &KXActionCanvasWidget::sigControllerChanged);
     connect(strip, &KXActionTouchBarWidget::sigSwitchToDefaultProfile, this,
             &KXActionCanvasWidget::sigSwitchToDefaultProfile);
     connect(strip, &KXActionTouchBarWidget::sigSwitchToPreviousProfile, this,
@@ -126,16 +128,16 @@ void KXActionCanvasWidget::connectDeviceWidget(KXDeviceDisplayWidget *view)
     connect(strip, &KXActionTouchBarWidget::sigPreviousPage, view, &KXDeviceDisplayWidget::gotoPreviousPage);
     connect(strip, &KXActionTouchBarWidget::sigNextPage, view, &KXDeviceDisplayWidget::gotoNextPage);
     connect(strip, &KXActionTouchBarWidget::sigGotoPage, view, &KXDeviceDisplayWidget::gotoPage);
-    connect(strip, &KXActionTouchBarWidget::sigUpdateActionProgressDisplay, strip,
-            [this](KXDevice *device) { onKnobProgress(device); }, Qt::QueuedConnection);
+    connect(
+        strip, &KXActionTouchBarWidget::sigUpdateActionProgressDisplay, strip,
+        [this](KXDevice *device) { onKnobProgress(device); }, Qt::QueuedConnection);
     connect(strip, static_cast<StripSwitchByProfile>(&KXActionTouchBarWidget::sigSwitchProfile), this,
             static_cast<CanvasSwitchByProfile>(&KXActionCanvasWidget::sigSwitchProfile));
     connect(strip, static_cast<StripSwitchByPage>(&KXActionTouchBarWidget::sigSwitchProfile), this,
             static_cast<CanvasSwitchByPage>(&KXActionCanvasWidget::sigSwitchProfile));
 }
 
-void KXActionCanvasWidget::onViewSoftwareNotification(QPointer<KXDevice> notifier,
-                                                      const QString &noticeContent)
+void KXActionCanvasWidget::onViewSoftwareNotification(QPointer<KXDevice> notifier, const QString &noticeContent)
 {
     if (!currentDisplayWidget)
         return;
@@ -157,14 +159,9 @@ void KXActionCanvasWidget::onKnobProgress(KXDevice *device)
 void KXActionCanvasWidget::applyLeftRightSwitch(KXDeviceDisplayWidget *view, const QString &deviceUUID)
 {
     switch (ViewLayouts::leftRightSwitch(deviceUUID)) {
-    case ViewLayouts::LeftRightSwitch::Show:
-        view->setSwitchLeftRightWidgetHidden(false);
-        break;
-    case ViewLayouts::LeftRightSwitch::Hide:
-        view->setSwitchLeftRightWidgetHidden(true);
-        break;
-    case ViewLayouts::LeftRightSwitch::Leave:
-        break;
+    case ViewLayouts::LeftRightSwitch::Show: view->setSwitchLeftRightWidgetHidden(false); break;
+    case ViewLayouts::LeftRightSwitch::Hide: view->setSwitchLeftRightWidgetHidden(true); break;
+    case ViewLayouts::LeftRightSwitch::Leave: break;
     }
 }
 
@@ -183,15 +180,13 @@ QPointer<KXDeviceDisplayWidget> KXActionCanvasWidget::getDeviceWidget(const QStr
                                                                       const QString &serialNumber) const
 {
     for (KXDeviceDisplayWidget *view : deviceWidgetList) {
-        if (view->getCurrentDeviceUUID() == deviceUUID
-            && view->getCurrentDeviceSerialNumber() == serialNumber)
+        if (view->getCurrentDeviceUUID() == deviceUUID && view->getCurrentDeviceSerialNumber() == serialNumber)
             return view;
     }
     return nullptr;
 }
 
-QPointer<KXDevice> KXActionCanvasWidget::getDevice(const QString &deviceUUID,
-                                                   const QString &serialNumber) const
+QPointer<KXDevice> KXActionCanvasWidget::getDevice(const QString &deviceUUID, const QString &serialNumber) const
 {
     QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(deviceUUID, serialNumber);
     return view ? view->getCurrentDevice() : nullptr;
@@ -208,8 +203,8 @@ bool KXActionCanvasWidget::isDeviceConnected(int vid, int pid, const QString &se
     return isDeviceConnected(KXCoreConfiguration::getDeviceByVidPid(vid, pid), serialNumber);
 }
 
-QList<KXActionCanvasLabel *> KXActionCanvasWidget::getDeviceActionCanvasLabel(
-    const QString &deviceUUID, const QString &serialNumber) const
+QList<KXActionCanvasLabel *> KXActionCanvasWidget::getDeviceActionCanvasLabel(const QString &deviceUUID,
+                                                                              const QString &serialNumber) const
 {
     QPointer<KXDeviceDisplayWidget> view = getDeviceWidget(deviceUUID, serialNumber);
     return view ? view->getActionCanvasLabelList() : QList<KXActionCanvasLabel *>();
@@ -225,8 +220,7 @@ QList<KXActionCanvasLabel *> KXActionCanvasWidget::getAllActionCanvasLabel() con
 
 QList<KXActionCanvasLabel *> KXActionCanvasWidget::getCurrentDisplayActionCanvasLabel() const
 {
-    return currentDisplayWidget ? currentDisplayWidget->getActionCanvasLabelList()
-                                : QList<KXActionCanvasLabel *>();
+    return currentDisplayWidget ? currentDisplayWidget->getActionCanvasLabelList() : QList<KXActionCanvasLabel *>();
 }
 
 QPointer<KXDeviceDisplayWidget> KXActionCanvasWidget::getCurrentDisplayWidget() const
@@ -239,14 +233,13 @@ QList<KXDeviceDisplayWidget *> KXActionCanvasWidget::getDeviceWidgetList() const
     return deviceWidgetList;
 }
 
-void KXActionCanvasWidget::updateCurrentWidgetDisplay(const QString &deviceUUID,
-                                                      const QString &serialNumber, bool loadPages)
+void KXActionCanvasWidget::updateCurrentWidgetDisplay(const QString &deviceUUID, const QString &serialNumber,
+                                                      bool loadPages)
 {
     QMutexLocker lock(&deviceWidgetMutex);
     bool found = false;
     for (KXDeviceDisplayWidget *view : deviceWidgetList) {
-        if (view->getCurrentDeviceUUID() == deviceUUID
-            && view->getCurrentDeviceSerialNumber() == serialNumber) {
+        if (view->getCurrentDeviceUUID() == deviceUUID && view->getCurrentDeviceSerialNumber() == serialNumber) {
             applyLeftRightSwitch(view, deviceUUID);
             view->show();
             currentDisplayWidget = view;
@@ -261,11 +254,10 @@ void KXActionCanvasWidget::updateCurrentWidgetDisplay(const QString &deviceUUID,
             currentDisplayWidget->show();
             if (!keyPadPackForwarded) {
                 keyPadPackForwarded = true;
-                connect(this, &KXActionCanvasWidget::sigAddKeyPadPack, this,
-                        [this](QString keypad, QString name) {
-                            if (currentDisplayWidget)
-                                currentDisplayWidget->onAddKeyPadPack(keypad, name);
-                        });
+                connect(this, &KXActionCanvasWidget::sigAddKeyPadPack, this, [this](QString keypad, QString name) {
+                    if (currentDisplayWidget)
+                        currentDisplayWidget->onAddKeyPadPack(keypad, name);
+                });
             }
         }
     }

@@ -75,8 +75,7 @@ bool samePluginFolder(const QString &first, const QString &second)
 {
     if (first.isEmpty() || second.isEmpty())
         return false;
-    return QDir::toNativeSeparators(QDir::cleanPath(first))
-           == QDir::toNativeSeparators(QDir::cleanPath(second));
+    return QDir::toNativeSeparators(QDir::cleanPath(first)) == QDir::toNativeSeparators(QDir::cleanPath(second));
 }
 
 QString fileInsideFolder(const QString &folder, const QString &path)
@@ -98,9 +97,8 @@ QString fileInsideFolder(const QString &folder, const QString &path)
 
 bool isSinglePathComponent(const QString &id)
 {
-    return !id.isEmpty() && id != QLatin1String(".") && id != QLatin1String("..")
-           && !id.contains(QLatin1Char('/')) && !id.contains(QLatin1Char('\\'))
-           && !id.contains(QChar(0));
+    return !id.isEmpty() && id != QLatin1String(".") && id != QLatin1String("..") && !id.contains(QLatin1Char('/'))
+           && !id.contains(QLatin1Char('\\')) && !id.contains(QChar(0));
 }
 
 bool isInsideFolder(const QString &folder, const QString &path)
@@ -135,15 +133,14 @@ QJsonObject globalSettingsFromStored(const QVariant &stored)
     return QJsonObject::fromVariantMap(stored.toMap());
 }
 
-bool isPluginRemovedForModel(bool hasActions, bool privateApi, const QString &pluginName,
-                             const QString &modelKey, const QStringList &storeDevices)
+bool isPluginRemovedForModel(bool hasActions, bool privateApi, const QString &pluginName, const QString &modelKey,
+                             const QStringList &storeDevices)
 {
     if (!hasActions)
         return false;
     if (!privateApi)
         return !storeDevices.contains(modelKey);
-    return isStreamingRestrictedModel(modelKey)
-           && pluginName == QLatin1String("com.brenwick.kexora.obsstudio.kxPlugin")
+    return isStreamingRestrictedModel(modelKey) && pluginName == QLatin1String("com.brenwick.kexora.obsstudio.kxPlugin")
            && !storeDevices.contains(modelKey);
 }
 

@@ -60,7 +60,7 @@ QJsonObject globalSettingsFromStored(const QVariant &stored);
 // Whether a cell of a plugin counts as removed for its model. `hasActions`: the manifest lists
 // at least one action; `privateApi`: its "PrivateAPI" flag; `storeDevices`: the models the store
 // records for the plugin.
-bool isPluginRemovedForModel(bool hasActions, bool privateApi, const QString &pluginName,
-                             const QString &modelKey, const QStringList &storeDevices);
+bool isPluginRemovedForModel(bool hasActions, bool privateApi, const QString &pluginName, const QString &modelKey,
+                             const QStringList &storeDevices);
 
 } // namespace PluginCommandRules

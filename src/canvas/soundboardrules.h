@@ -22,9 +22,9 @@ int effectivePlayMode(int storedMode, const QString &editionId);
 
 // What a run does with the current player.
 enum class PlayerChoice {
-    Keep,     // the player that never played, or the same action in another mode
-    Replace,  // another action: the current player stops and goes
-    Overlap,  // the same action in overlap mode: the current player keeps sounding on its own
+    Keep,    // the player that never played, or the same action in another mode
+    Replace, // another action: the current player stops and goes
+    Overlap, // the same action in overlap mode: the current player keeps sounding on its own
 };
 PlayerChoice choosePlayer(const QString &currentActionID, const QString &newActionID, int mode);
 

@@ -11,7 +11,8 @@ namespace TestDeviceList {
 
 QUrl listUrl()
 {
-    const QString address = KXServiceAddress::resolve(QString::fromLatin1(hostSettingKey), QString::fromLatin1(listPath));
+    const QString address = KXServiceAddress::resolve(QString::fromLatin1(hostSettingKey),
+                                                      QString::fromLatin1(listPath));
     if (address.isEmpty())
         return QUrl();
     const QUrl url(address);

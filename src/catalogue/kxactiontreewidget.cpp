@@ -80,9 +80,8 @@ KXActionTreeWidget::KXActionTreeWidget(QWidget *parent, KXSearchWidget *searchWi
     setDragDropMode(QAbstractItemView::NoDragDrop);
     viewport()->setMouseTracking(true);
     viewport()->installEventFilter(this);
-    connect(this, &QTreeWidget::itemEntered, this, [this] {
-        QTimer::singleShot(20, this, [this] { viewport()->update(); });
-    });
+    connect(this, &QTreeWidget::itemEntered, this,
+            [this] { QTimer::singleShot(20, this, [this] { viewport()->update(); }); });
 
     if (searchWidget && searchWidget->toggle)
         searchWidget->toggle->setCatalogue(this);
@@ -151,9 +150,9 @@ QStringList KXActionTreeWidget::storeModels(const QString &folderName) const
 
 // ---- Built-in categories -----------------------------------------------------------------------
 
-void KXActionTreeWidget::addBuiltInCategory(const QString &iconResource, const QString &name,
-                                            const QStringList &models, const QStringList &pluginFolders,
-                                            QHash<QString, QJsonObject> &manifests, const QString &pluginsRoot)
+void KXActionTreeWidget::addBuiltInCategory(const QString &iconResource, const QString &name, const QStringList &models,
+                                            const QStringList &pluginFolders, QHash<QString, QJsonObject> &manifests,
+                                            const QString &pluginsRoot)
 {
     auto *category = new QTreeWidgetItem(0);
     category->setData(0, Qt::SizeHintRole, QSize(width(), 50));
@@ -197,27 +196,30 @@ void KXActionTreeWidget::loadPrivatePlugins()
     if (edition != QLatin1String("SKEGROV_DECK"))
         first.append(builtInFolder(QStringLiteral("device.brightness")));
     addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/kexora.png"),
-                       edition == QLatin1String("ZETOLXostol") ? QStringLiteral("Kexora") : editionCategory,
-                       allModels, first, manifests, root);
+                       edition == QLatin1String("ZETOLXostol") ? QStringLiteral("Kexora") : editionCategory, allModels,
+                       first, manifests, root);
 
     // The system tools: every key of the families, the one-knob keypads listed once more.
     QStringList systemModels = keysAndKnobs;
     systemModels.append(QStringLiteral("Kexora[Nuvram142]"));
     systemModels += mequal71TabModels();
     systemModels += nuvram142Models().mid(1);
-    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/system.png"), categoryName(QStringLiteral("system.website")), systemModels,
+    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/system.png"),
+                       categoryName(QStringLiteral("system.website")), systemModels,
                        folders({"system.website", "system.hotkey", "system.hotkeySwitch", "system.super.hotkey",
                                 "mouse.event", "system.open", "system.close", "system.text", "system.password",
                                 "system.multimedia", "browser", "quicktool", "quickcontrol"}),
                        manifests, root);
-    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/soundboard.png"), categoryName(QStringLiteral("soundboard")), keysAndKnobs,
-                       folders({"soundboard"}), manifests, root);
-    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/pluginIcon.png"), categoryName(QStringLiteral("system.monitor")),
-                       keysAndKnobs, folders({"system.monitor"}), manifests, root);
-    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/touchbar.png"), categoryName(QStringLiteral("touchbar")), allModels,
-                       folders({"touchbar"}), manifests, root);
-    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/multiAction.png"), categoryName(QStringLiteral("multiactions")),
-                       without(allModels, {"Kexora[Vikel22D]"}),
+    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/soundboard.png"),
+                       categoryName(QStringLiteral("soundboard")), keysAndKnobs, folders({"soundboard"}), manifests,
+                       root);
+    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/pluginIcon.png"),
+                       categoryName(QStringLiteral("system.monitor")), keysAndKnobs, folders({"system.monitor"}),
+                       manifests, root);
+    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/touchbar.png"), categoryName(QStringLiteral("touchbar")),
+                       allModels, folders({"touchbar"}), manifests, root);
+    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/multiAction.png"),
+                       categoryName(QStringLiteral("multiactions")), without(allModels, {"Kexora[Vikel22D]"}),
                        folders({"multiactions", "system.KnobOperatingGroup"}), manifests, root);
 
     // The OBS actions reach the models of the listed families only when the store installed
@@ -226,14 +228,17 @@ void KXActionTreeWidget::loadPrivatePlugins()
     QStringList obsModels = allModels;
     if (!storeModels(obsFolder).contains(currentDevice()))
         obsModels = without(obsModels, obsCategoryRemovedModels());
-    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/obsstudio.png"), categoryName(QStringLiteral("obsstudio")), obsModels,
-                       edition == QLatin1String("Krohov") ? QStringList() : QStringList{obsFolder}, manifests, root);
+    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/obsstudio.png"), categoryName(QStringLiteral("obsstudio")),
+                       obsModels, edition == QLatin1String("Krohov") ? QStringList() : QStringList{obsFolder},
+                       manifests, root);
     addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/network.png"), categoryName(QStringLiteral("network")),
                        {QStringLiteral("Kexora[Beprav205]")}, folders({"network"}), manifests, root);
-    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/plainText.png"), categoryName(QStringLiteral("plain.text")),
-                       jubun170Models(), folders({"plain.text"}), manifests, root);
-    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/plainText.png"), language->getTranslation(QStringLiteral("LED"), QStringLiteral("LED")),
-                       allModels, folders({"device.yiflan8proLED+-"}), manifests, root);
+    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/plainText.png"),
+                       categoryName(QStringLiteral("plain.text")), jubun170Models(), folders({"plain.text"}), manifests,
+                       root);
+    addBuiltInCategory(QStringLiteral(":/images/CategoryIcon/plainText.png"),
+                       language->getTranslation(QStringLiteral("LED"), QStringLiteral("LED")), allModels,
+                       folders({"device.yiflan8proLED+-"}), manifests, root);
 }
 
 QTreeWidgetItem *KXActionTreeWidget::makeActionRow(const QJsonObject &action, const QJsonObject &manifest,
@@ -263,8 +268,7 @@ QTreeWidgetItem *KXActionTreeWidget::makeActionRow(const QJsonObject &action, co
     return row;
 }
 
-bool KXActionTreeWidget::loadPrivatePluginActions(QTreeWidgetItem *categoryItem,
-                                                  QHash<QString, QJsonObject> &manifests,
+bool KXActionTreeWidget::loadPrivatePluginActions(QTreeWidgetItem *categoryItem, QHash<QString, QJsonObject> &manifests,
                                                   const QString &pluginsFolder, const QString &pluginFolderName)
 {
     if (!categoryItem || !manifests.contains(pluginFolderName))
@@ -273,16 +277,17 @@ bool KXActionTreeWidget::loadPrivatePluginActions(QTreeWidgetItem *categoryItem,
     if (!manifest.value(QLatin1String("PrivateAPI")).toBool())
         return false;
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
-    const QString translationFile =
-        Utilities::getTranslatedFilePath(edition, QDir::toNativeSeparators(pluginsFolder + QLatin1Char('/') + pluginFolderName));
+    const QString translationFile = Utilities::getTranslatedFilePath(
+        edition, QDir::toNativeSeparators(pluginsFolder + QLatin1Char('/') + pluginFolderName));
     // The monitor's actions have no meaning without the monitor itself: it is started here.
     if (pluginFolderName == builtInFolder(QStringLiteral("system.monitor"))) {
         if (KXPluginManager *manager = KXPluginManager::instance())
             manager->LoadPrivatePlugin(pluginsFolder + QLatin1Char('/') + pluginFolderName);
     }
 
-    const QString websiteCategory = Utilities::getPluginCategory(
-        builtInFolder(QStringLiteral("system.website")), pluginsFolder, KXCoreConfiguration::getCategory(), edition);
+    const QString websiteCategory = Utilities::getPluginCategory(builtInFolder(QStringLiteral("system.website")),
+                                                                 pluginsFolder, KXCoreConfiguration::getCategory(),
+                                                                 edition);
 
     bool result = false;
     for (const QJsonValue &value : manifest.value(QLatin1String("Actions")).toArray()) {
@@ -302,8 +307,7 @@ bool KXActionTreeWidget::loadPrivatePluginActions(QTreeWidgetItem *categoryItem,
             models = models.value_or(QStringList()) + modelsWithDefaultProfiles();
         if (models)
             row->setData(0, ModelsRole, *models);
-        if (uuid == ActionKinds::kMicrophone
-            && categoryItem->data(0, NameRole).toString() == websiteCategory)
+        if (uuid == ActionKinds::kMicrophone && categoryItem->data(0, NameRole).toString() == websiteCategory)
             row->setData(0, ModelsRole, CatalogueModels::microphoneSystemModels());
         categoryItem->addChild(row);
         row->setHidden(false);
@@ -365,8 +369,8 @@ QStringList KXActionTreeWidget::GetNameFromUUID(const QString &pluginFolderName)
         return names;
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
     const auto append = [&](const QJsonObject &manifest, const QString &root) {
-        const QString file = Utilities::getTranslatedFilePath(
-            edition, QDir::toNativeSeparators(root + QLatin1Char('/') + pluginFolderName));
+        const QString file = Utilities::getTranslatedFilePath(edition, QDir::toNativeSeparators(root + QLatin1Char('/')
+                                                                                                + pluginFolderName));
         for (const QJsonValue &value : manifest.value(QLatin1String("Actions")).toArray()) {
             const QJsonObject action = value.toObject();
             QString name = Utilities::getActionTranslatedText(file, action.value(QLatin1String("UUID")).toString(),

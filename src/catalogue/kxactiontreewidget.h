@@ -37,16 +37,16 @@ class KXActionTreeWidget : public QTreeWidget
 public:
     // Data roles of every row (column 0).
     enum Role {
-        IsCategoryRole = 256,     // bool: a category row
-        IconRole = 257,           // icon path: a compiled-in category picture or a file in the plugin folder
-        NameRole = 258,           // display name
-        DataRole = 259,           // category: expanded flag; action: its manifest action object
-        ManifestRole = 260,       // action: the whole plugin manifest
-        PluginsRootRole = 261,    // action: the folder holding the plugin folder
-        PluginFolderRole = 262,   // the plugin folder name ("...kxPlugin")
-        ModelsRole = 263,         // QStringList: the model keys the row is offered on
-        NewMarkRole = 264,        // installed plugin rows: new actions not yet seen
-        FilteredRole = 265,       // bool: hidden by the filter
+        IsCategoryRole = 256,   // bool: a category row
+        IconRole = 257,         // icon path: a compiled-in category picture or a file in the plugin folder
+        NameRole = 258,         // display name
+        DataRole = 259,         // category: expanded flag; action: its manifest action object
+        ManifestRole = 260,     // action: the whole plugin manifest
+        PluginsRootRole = 261,  // action: the folder holding the plugin folder
+        PluginFolderRole = 262, // the plugin folder name ("...kxPlugin")
+        ModelsRole = 263,       // QStringList: the model keys the row is offered on
+        NewMarkRole = 264,      // installed plugin rows: new actions not yet seen
+        FilteredRole = 265,     // bool: hidden by the filter
     };
 
     using ActionStateMap = QMap<QString, QMap<QString, int>>;
@@ -175,16 +175,14 @@ private:
     void addBuiltInCategory(const QString &iconResource, const QString &name, const QStringList &models,
                             const QStringList &pluginFolders, QHash<QString, QJsonObject> &manifests,
                             const QString &pluginsRoot);
-    QTreeWidgetItem *makeActionRow(const QJsonObject &action, const QJsonObject &manifest,
-                                   const QString &pluginsRoot, const QString &folderName,
-                                   const QString &translationFile) const;
+    QTreeWidgetItem *makeActionRow(const QJsonObject &action, const QJsonObject &manifest, const QString &pluginsRoot,
+                                   const QString &folderName, const QString &translationFile) const;
     bool rowBelongsTo(const QTreeWidgetItem *row, const QString &folderName, const QString &pluginsRoot) const;
     bool rowQualifies(const QTreeWidgetItem *row) const;
     // Opens a category a search finds rows in.
     void openForSearch(QTreeWidgetItem *category);
     // The first category holding a row of the plugin, after refreshing the model lists of its rows.
-    QTreeWidgetItem *refreshPluginModels(const QString &folderName, const QString &pluginsRoot,
-                                         bool needQualifyingRow);
+    QTreeWidgetItem *refreshPluginModels(const QString &folderName, const QString &pluginsRoot, bool needQualifyingRow);
     QStringList storeModels(const QString &folderName) const;
     // The models that ship default profiles of their own.
     static QStringList modelsWithDefaultProfiles();

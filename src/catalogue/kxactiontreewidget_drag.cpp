@@ -72,7 +72,8 @@ bool KXActionTreeWidget::eventFilter(QObject *watched, QEvent *event)
                             emit actionActivated(action);
                         } else if (action.SupportedInMultiActions || action.OnlySupportedInMultiActions) {
                             // The open editor takes it as its next step, as a drop on its list.
-                            PluginData plugin = PluginData::parsePluginManifest(row->data(0, ManifestRole).toJsonObject());
+                            PluginData plugin = PluginData::parsePluginManifest(
+                                row->data(0, ManifestRole).toJsonObject());
                             plugin.PluginDirPath = row->data(0, PluginsRootRole).toString();
                             plugin.PluginName = row->data(0, PluginFolderRole).toString();
                             emit stepActivated(plugin, action);
@@ -195,37 +196,43 @@ bool KXActionTreeWidget::placeOnTouchStrip(const ActionData &actionData)
 void KXActionTreeWidget::tellNoFreePlace(const QString &controller)
 {
     LanguageUtilities *language = LanguageUtilities::instance();
-    const QString text = controller == QLatin1String("Knob")
-        ? language->getTranslation(QStringLiteral("NoFreeKnob"),
-                                   QStringLiteral("Every knob of this page holds an action: clear one first."))
-        : language->getTranslation(QStringLiteral("NoFreeInfoBoard"),
-                                   QStringLiteral("Every place on the side screen of this page is taken: clear one first."));
+    const QString text =
+        controller == QLatin1String("Knob")
+            ? language->getTranslation(QStringLiteral("NoFreeKnob"),
+                                       QStringLiteral("Every knob of this page holds an action: clear one first."))
+            : language->getTranslation(QStringLiteral("NoFreeInfoBoard"),
+                                       QStringLiteral(
+                                           "Every place on the side screen of this page is taken: clear one first."));
     const QString title = language->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示"));
     // Shown once the double click has been handled, not inside it.
     QTimer::singleShot(0, this, [title, text] { UiPrompts::warning(nullptr, title, text); });
 }
 
 KXActionTreeWidget::Placement KXActionTreeWidget::placeOnFreeCell(const ActionData &actionData,
-                                                                   const QString &wantedController)
+                                                                  const QString &wantedController)
 {
     const QList<KXActionCanvasLabel *> cells = canvas ? canvas->getCurrentDisplayActionCanvasLabel()
                                                       : QList<KXActionCanvasLabel *>();
     const QString uuid = actionData.UUID;
-    const bool pageMove = uuid == ActionKinds::kPagePrevious
-        || uuid == ActionKinds::kPageNext;
+    const bool pageMove = uuid == ActionKinds::kPagePrevious || uuid == ActionKinds::kPageNext;
     const bool rotate = uuid == ActionKinds::kProfileRotate;
     KXProfileManager *store = KXProfileManager::instance();
     for (KXActionCanvasLabel *cell : cells) {
         if (!cell->record().getThisActionUUID().isEmpty() || !cell->record().getCurrentDevice())
             continue;
         if ((pageMove || rotate) && store) {
-            const int pages = store->getProfilePages(cell->record().getCurrentMainProfileName(), cell->record().getCurrentMainProfilePath())
-                                  .value(QLatin1String("Pages")).toArray().size();
+            const int pages = store
+                                  ->getProfilePages(cell->record().getCurrentMainProfileName(),
+                                                    cell->record().getCurrentMainProfilePath())
+                                  .value(QLatin1String("Pages"))
+                                  .toArray()
+                                  .size();
             if (pages <= 1 || (rotate && store->displayedProfileCount < 2)) {
                 LanguageUtilities *language = LanguageUtilities::instance();
                 UiPrompts::warning(nullptr, language->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示")),
                                    language->getTranslation(
-                                       QStringLiteral("Conditions not met; there's only one page, this plugin cannot be added!"),
+                                       QStringLiteral(
+                                           "Conditions not met; there's only one page, this plugin cannot be added!"),
                                        QStringLiteral("条件不符合，当前只有一页，不能添加此插件！")));
                 return Placement::Refused;
             }

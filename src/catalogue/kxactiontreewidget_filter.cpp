@@ -56,8 +56,7 @@ void KXActionTreeWidget::updatePluginsDisplay(const QString &modelKey)
         const QStringList models = row->data(0, ModelsRole).toStringList();
         if (!action.VisibleInActionsList)
             return false;
-        const bool installedWithoutList =
-            models.isEmpty() && row->data(0, PluginsRootRole).toString() == installedRoot;
+        const bool installedWithoutList = models.isEmpty() && row->data(0, PluginsRootRole).toString() == installedRoot;
         if (!models.contains(modelKey) && !installedWithoutList)
             return false;
         if (variant == Variant::Search && !row->data(0, NameRole).toString().contains(searchText))
@@ -78,7 +77,8 @@ void KXActionTreeWidget::updatePluginsDisplay(const QString &modelKey)
                 return false;
             if (variant == Variant::Ordinary && models.contains(modelKey) && currentController == QLatin1String("Knob")
                 && CatalogueModels::isMequal71Group(device)
-                && row->data(0, PluginFolderRole).toString() == QLatin1String("com.brenwick.kexora.profile.rotate.kxPlugin"))
+                && row->data(0, PluginFolderRole).toString()
+                       == QLatin1String("com.brenwick.kexora.profile.rotate.kxPlugin"))
                 return false;
         }
         return true;

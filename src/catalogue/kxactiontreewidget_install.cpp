@@ -42,14 +42,10 @@ QString text(const char *key, const char *defaultText)
 QString codeKindText(PluginManifestCheck::CodeKind kind)
 {
     switch (kind) {
-    case PluginManifestCheck::CodeKind::WebPage:
-        return text("PluginCodeWebPage", "网页");
-    case PluginManifestCheck::CodeKind::Script:
-        return text("PluginCodeScript", "脚本");
-    case PluginManifestCheck::CodeKind::Program:
-        return text("PluginCodeProgram", "程序");
-    case PluginManifestCheck::CodeKind::None:
-        break;
+    case PluginManifestCheck::CodeKind::WebPage: return text("PluginCodeWebPage", "网页");
+    case PluginManifestCheck::CodeKind::Script: return text("PluginCodeScript", "脚本");
+    case PluginManifestCheck::CodeKind::Program: return text("PluginCodeProgram", "程序");
+    case PluginManifestCheck::CodeKind::None: break;
     }
     return QString();
 }
@@ -66,20 +62,23 @@ bool KXActionTreeWidget::isPluginPackageName(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix();
     return suffix.toLower() == QLatin1String("kxplugin") || suffix.toLower() == QLatin1String("takivplugin")
-        || suffix == QLatin1String("skegrovdeckPlugin");
+           || suffix == QLatin1String("skegrovdeckPlugin");
 }
 
 bool KXActionTreeWidget::importThirdPartyPlugins(QString packagePath, const PackageGate::PluginFacts &agreed)
 {
     if (packagePath.isEmpty()) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("需要导入的插件文件路径为空"), QStringLiteral("The path of the plugin file to import is empty"));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("需要导入的插件文件路径为空"),
+            QStringLiteral("The path of the plugin file to import is empty"));
         return false;
     }
     if (!QFileInfo(packagePath).isFile() || !isPluginPackageName(packagePath))
         return false;
     const QString pluginsFolder = Utilities::getKexoraPluginsPath();
     // Never unpacked through a link leading out of the data.
-    if (!Utilities::makeFoldersSafely(pluginsFolder).ok || !Utilities::mayWriteAt(pluginsFolder + QStringLiteral("/tmp"))) {
+    if (!Utilities::makeFoldersSafely(pluginsFolder).ok
+        || !Utilities::mayWriteAt(pluginsFolder + QStringLiteral("/tmp"))) {
         const PackageGate::Refusal notPlaced = PackageGate::refusal(
             text("PackageNotPlaced", "“%1”无法放到位，已保留已安装的版本。").arg(QFileInfo(packagePath).fileName()),
             QStringLiteral("the plugins folder %1 cannot be written").arg(pluginsFolder));
@@ -103,7 +102,7 @@ bool KXActionTreeWidget::importThirdPartyPlugins(QString packagePath, const Pack
     job->agreed = agreed;
     job->work = std::make_unique<QTemporaryDir>(pluginsFolder + QStringLiteral("/tmp-XXXXXX"));
     const QString archive = job->work->path() + QLatin1Char('/') + QFileInfo(packagePath).fileName()
-        + QStringLiteral(".zip");
+                            + QStringLiteral(".zip");
     if (!job->work->isValid() || !Utilities::copyFileToPath(packagePath, archive, true)) {
         delete job;
         return false;
@@ -119,9 +118,8 @@ bool KXActionTreeWidget::importThirdPartyPlugins(QString packagePath, const Pack
             [this, job](const QString &, const QString &, const QString &message) {
                 refuseInstall(job, PackageGate::damaged(job->packagePath, Utilities::PackageKind::Plugin, message));
             });
-    connect(zip, &ZipManager::unPackageFinish, this, [this, job](const QString &targetFolder, const QString &) {
-        finishInstall(job, targetFolder);
-    });
+    connect(zip, &ZipManager::unPackageFinish, this,
+            [this, job](const QString &targetFolder, const QString &) { finishInstall(job, targetFolder); });
     zip->unPackage(archive, job->work->path() + QStringLiteral("/unpacked"), QByteArray("utf-8"), QString(), true);
     return true;
 }
@@ -143,9 +141,10 @@ void KXActionTreeWidget::finishInstall(InstallJob *job, const QString &unpackedF
         QDir(unpackedFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
     const QString staged = unpackedFolder + QLatin1Char('/') + entry;
     if (entry.isEmpty() || !QFileInfo(staged).isDir() || QFileInfo(staged).isSymLink()) {
-        refuseInstall(job, PackageGate::refusal(text("PluginInstallNotPlugin", "插件包中没有插件文件夹，未安装任何内容。"),
-                                                QStringLiteral("the package \"%1\" holds no plugin folder")
-                                                    .arg(QFileInfo(job->packagePath).fileName())));
+        refuseInstall(job,
+                      PackageGate::refusal(text("PluginInstallNotPlugin", "插件包中没有插件文件夹，未安装任何内容。"),
+                                           QStringLiteral("the package \"%1\" holds no plugin folder")
+                                               .arg(QFileInfo(job->packagePath).fileName())));
         return;
     }
 
@@ -159,16 +158,18 @@ void KXActionTreeWidget::finishInstall(InstallJob *job, const QString &unpackedF
     for (const QJsonValue &value : manifest.value(QLatin1String("Actions")).toArray()) {
         const QJsonObject action = value.toObject();
         anyListable = anyListable
-            || (ActionData(action).VisibleInActionsList && !action.value(QLatin1String("Name")).toString().isEmpty()
-                && !action.value(QLatin1String("States")).toArray().isEmpty());
+                      || (ActionData(action).VisibleInActionsList
+                          && !action.value(QLatin1String("Name")).toString().isEmpty()
+                          && !action.value(QLatin1String("States")).toArray().isEmpty());
     }
     if (problem.isEmpty() && !anyListable)
         problem = {QStringLiteral("Actions"), QStringLiteral("lists no action")};
     if (!problem.isEmpty()) {
         const QString why = problem.field + QLatin1Char(' ') + problem.reason;
-        refuseInstall(job, PackageGate::refusal(text("PluginInstallBadManifest", "插件的清单不可用（%1），未安装任何内容。").arg(why),
-                                                QStringLiteral("the manifest of \"%1\" cannot be used: %2")
-                                                    .arg(QFileInfo(job->packagePath).fileName(), why)));
+        refuseInstall(job, PackageGate::refusal(
+                               text("PluginInstallBadManifest", "插件的清单不可用（%1），未安装任何内容。").arg(why),
+                               QStringLiteral("the manifest of \"%1\" cannot be used: %2")
+                                   .arg(QFileInfo(job->packagePath).fileName(), why)));
         return;
     }
     // A plugin that needs a newer application would replace the working one and then not load.
@@ -180,13 +181,15 @@ void KXActionTreeWidget::finishInstall(InstallJob *job, const QString &unpackedF
 
     const QString pluginsFolder = Utilities::getKexoraPluginsPath();
     const QString installed = QDir::toNativeSeparators(pluginsFolder + QLatin1Char('/') + entry);
-    const QString installedVersion = Utilities::getManifestJsonData(installed).value(QLatin1String("Version")).toString();
+    const QString installedVersion =
+        Utilities::getManifestJsonData(installed).value(QLatin1String("Version")).toString();
     const QString packageVersion = manifest.value(QLatin1String("Version")).toString();
     if (!installedVersion.isEmpty() && !Utilities::haveNewVersion(installedVersion, packageVersion)) {
-        refuseInstall(job, PackageGate::refusal(text("PluginInstallNotNewer", "该插件已安装版本 %1，插件包（版本 %2）未安装。")
-                                                    .arg(installedVersion, packageVersion),
-                                                QStringLiteral("version %1 of \"%2\" is installed already, the package holds %3")
-                                                    .arg(installedVersion, entry, packageVersion)));
+        refuseInstall(
+            job, PackageGate::refusal(text("PluginInstallNotNewer", "该插件已安装版本 %1，插件包（版本 %2）未安装。")
+                                          .arg(installedVersion, packageVersion),
+                                      QStringLiteral("version %1 of \"%2\" is installed already, the package holds %3")
+                                          .arg(installedVersion, entry, packageVersion)));
         return;
     }
 
@@ -199,7 +202,7 @@ void KXActionTreeWidget::finishInstall(InstallJob *job, const QString &unpackedF
     if (!agreed
         && UiPrompts::question(this, text("PluginInstallTitle", "安装插件"), question,
                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            != QMessageBox::Yes) {
+               != QMessageBox::Yes) {
         refuseInstall(job, {});
         return;
     }
@@ -226,7 +229,7 @@ void KXActionTreeWidget::finishInstall(InstallJob *job, const QString &unpackedF
             }
         }
         const bool own = category->data(0, PluginFolderRole).toString() == entry
-            && category->data(0, NameRole).toString() != customCategoryName();
+                         && category->data(0, NameRole).toString() != customCategoryName();
         if (took && (own || category->childCount() == 0))
             delete takeTopLevelItem(i);
     }

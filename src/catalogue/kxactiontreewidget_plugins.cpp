@@ -28,7 +28,7 @@ using Tree = KXActionTreeWidget;
 bool listable(const QJsonObject &action)
 {
     return ActionData(action).VisibleInActionsList && !action.value(QLatin1String("Name")).toString().isEmpty()
-        && !action.value(QLatin1String("States")).toArray().isEmpty();
+           && !action.value(QLatin1String("States")).toArray().isEmpty();
 }
 
 // An action runs here when it names no platform, names this one, or belongs to a plugin whose
@@ -53,12 +53,17 @@ void makeProgramExecutable(const QJsonObject &manifest, const QString &pluginFol
     if (!program.isFile() || program.isSymLink() || !program.suffix().isEmpty()
         || !Utilities::isPathInsideFolder(program.absoluteFilePath(), pluginFolder))
         return;
-    const QFileDevice::Permissions wanted =
-        program.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const QFileDevice::Permissions wanted = program.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                            | QFileDevice::ExeOther;
     if (wanted == program.permissions())
         return;
     const bool done = QFile::setPermissions(program.absoluteFilePath(), wanted);
-    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("给插件: "), QStringLiteral("Plugin program: ")) + program.absoluteFilePath() + LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("赋权状态: "), QStringLiteral(" made executable: "))
+    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("给插件: "),
+                                                                                QStringLiteral("Plugin program: "))
+                                 + program.absoluteFilePath()
+                                 + LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("赋权状态: "),
+                                                                                      QStringLiteral(
+                                                                                          " made executable: "))
                                  + (done ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
@@ -70,8 +75,9 @@ QString translationFileOf(const QString &pluginsRoot, const QString &folderName)
 
 QString categoryTextOf(const QJsonObject &manifest, const QString &pluginsRoot, const QString &folderName)
 {
-    const QString translated = Utilities::getPluginOrLocalizationTranslatedText(
-        translationFileOf(pluginsRoot, folderName), QStringLiteral("Category"));
+    const QString translated = Utilities::getPluginOrLocalizationTranslatedText(translationFileOf(pluginsRoot,
+                                                                                                  folderName),
+                                                                                QStringLiteral("Category"));
     return translated.isEmpty() ? manifest.value(QLatin1String("Category")).toString() : translated;
 }
 
@@ -110,8 +116,8 @@ bool KXActionTreeWidget::loadThirdPartyPluginActions(const QJsonObject &manifest
 
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
     const QString categoryText = categoryTextOf(manifest, pluginsRoot, folderName);
-    const QString categoryName =
-        Utilities::getPluginCategory(folderName, pluginsRoot, KXCoreConfiguration::getCategory(), edition);
+    const QString categoryName = Utilities::getPluginCategory(folderName, pluginsRoot,
+                                                              KXCoreConfiguration::getCategory(), edition);
     const QStringList models = storeModels(folderName);
     QTreeWidgetItem *category = nullptr;
     if (!categoryText.isEmpty()) {
@@ -197,7 +203,7 @@ bool KXActionTreeWidget::rowBelongsTo(const QTreeWidgetItem *row, const QString 
                                       const QString &pluginsRoot) const
 {
     return row->data(0, PluginFolderRole).toString() == folderName
-        && samePath(row->data(0, PluginsRootRole).toString()) == samePath(pluginsRoot);
+           && samePath(row->data(0, PluginsRootRole).toString()) == samePath(pluginsRoot);
 }
 
 // ---- Menu and confirmation ----------------------------------------------------------------------
@@ -222,8 +228,9 @@ void KXActionTreeWidget::showRightClickMenu(QTreeWidgetItem *item, const QPoint 
         "QMenu::item { color: rgb(255, 255, 255); background-color: rgb(71, 71, 71); padding: 6px 6px 6px 6px; }"
         "QMenu::item:selected { background-color: rgb(0, 120, 255); }"
         "QMenu::item QLabel { color: rgb(120, 120, 120); background-color: rgb(71, 71, 71); padding: 6px 6px 6px 3px; }"));
-    QString displayName = Utilities::getPluginOrLocalizationTranslatedText(
-        translationFileOf(plugin.PluginDirPath, plugin.PluginName), QStringLiteral("Name"));
+    QString displayName = Utilities::getPluginOrLocalizationTranslatedText(translationFileOf(plugin.PluginDirPath,
+                                                                                             plugin.PluginName),
+                                                                           QStringLiteral("Name"));
     if (displayName.isEmpty())
         displayName = plugin.Name;
     auto *label = new QLabel(displayName + QLatin1Char(' ') + plugin.Version, &menu);
@@ -242,7 +249,8 @@ void KXActionTreeWidget::displayConfirmationUninstallPluginWindow(const PluginDa
 {
     LanguageUtilities *language = LanguageUtilities::instance();
     const QString title = language->getTranslation(QStringLiteral("UninstallTitle"), QStringLiteral("卸载插件"));
-    const QString text = language->getTranslation(QStringLiteral("UninstallInfo"), QStringLiteral("确定要卸载插件“%1”？"))
+    const QString text = language
+                             ->getTranslation(QStringLiteral("UninstallInfo"), QStringLiteral("确定要卸载插件“%1”？"))
                              .arg(pluginData.Name);
     if (UiPrompts::warning(nullptr, title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton)
         != QMessageBox::Ok)

@@ -117,8 +117,7 @@ void KXActionTreeWidgetItemDelegate::paint(QPainter *painter, const QStyleOption
     if (icon.isNull() && !isCategory)
         icon = QPixmap(QStringLiteral(":/images/CategoryIcon/customplugin.png"));
     if (!icon.isNull()) {
-        painter->drawPixmap(isCategory ? QRect(x + w + 31, cy - 11, 24, 24) : QRect(x + w + 33, cy - 9, 20, 20),
-                            icon);
+        painter->drawPixmap(isCategory ? QRect(x + w + 31, cy - 11, 24, 24) : QRect(x + w + 33, cy - 9, 20, 20), icon);
     }
     painter->drawText(QRect(QPoint(x + w + 66, r.top()), QPoint(r.right(), r.bottom())),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, name);
@@ -137,17 +136,19 @@ void KXActionTreeWidgetItemDelegate::paint(QPainter *painter, const QStyleOption
                 const QModelIndex child = model->index(c, 0, index);
                 if (child.data(Tree::FilteredRole).toBool())
                     continue;
-                const QString childUUID = child.data(Tree::DataRole).toJsonObject().value(QLatin1String("UUID")).toString();
+                const QString childUUID =
+                    child.data(Tree::DataRole).toJsonObject().value(QLatin1String("UUID")).toString();
                 if (PluginMarks::isNew(group, childUUID)) {
-                    painter->drawPixmap(QRect(r.right() - 46, cy - 9, 36, 18), QPixmap(QStringLiteral(":/images/NEW.png")));
+                    painter->drawPixmap(QRect(r.right() - 46, cy - 9, 36, 18),
+                                        QPixmap(QStringLiteral(":/images/NEW.png")));
                     break;
                 }
             }
         }
     } else if (PluginMarks::isNew(group, uuid)) {
-        painter->drawPixmap(r.right() - 16, cy - 4,
-                            QPixmap(QStringLiteral(":/images/blue_.png")).scaled(8, 8, Qt::IgnoreAspectRatio,
-                                                                                  Qt::FastTransformation));
+        painter->drawPixmap(
+            r.right() - 16, cy - 4,
+            QPixmap(QStringLiteral(":/images/blue_.png")).scaled(8, 8, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     }
     painter->restore();
 }

@@ -17,8 +17,8 @@ class ImagebtnBox : public QPushButton
 public:
     explicit ImagebtnBox(QWidget *parent = nullptr);
 
-    bool toggleState = false;   // the state last handed to onToggled; the row painter reads it
-    int markColumnWidth = 0;    // 25 while the row painter shows the boxes
+    bool toggleState = false; // the state last handed to onToggled; the row painter reads it
+    int markColumnWidth = 0;  // 25 while the row painter shows the boxes
     bool hovered = false;
 
     // The action list the toggle works on; found through the window when not set.

@@ -40,7 +40,9 @@ bool isNew(const QString &pluginFolderName, const QString &actionUUID)
 {
     if (actionUUID.isEmpty() || !QFile::exists(filePath()))
         return false;
-    return KXSettings::file(filePath()).value(key(pluginFolderName) + QLatin1Char('/') + key(actionUUID), false).toBool();
+    return KXSettings::file(filePath())
+        .value(key(pluginFolderName) + QLatin1Char('/') + key(actionUUID), false)
+        .toBool();
 }
 
 void markSeen(const QString &pluginFolderName, const QString &actionUUID)

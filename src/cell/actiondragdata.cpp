@@ -53,13 +53,11 @@ ActionData catalogueActionData(const QMimeData *mimeData)
     return ActionData(readCatalogueDrag(mimeData).action);
 }
 
-QMimeData *createCellMimeData(QObject *sourceCell, const QString &resolvedTargetPath,
-                              const QString &packagePath)
+QMimeData *createCellMimeData(QObject *sourceCell, const QString &resolvedTargetPath, const QString &packagePath)
 {
     auto *mimeData = new QMimeData;
     mimeData->setParent(sourceCell);
-    mimeData->setText(resolvedTargetPath.isEmpty() ? QString::fromLatin1(CellMarkerText)
-                                                   : resolvedTargetPath);
+    mimeData->setText(resolvedTargetPath.isEmpty() ? QString::fromLatin1(CellMarkerText) : resolvedTargetPath);
     mimeData->setUrls({QUrl::fromLocalFile(packagePath)});
     return mimeData;
 }
@@ -113,8 +111,7 @@ const QString folderActionUUID = ActionKinds::kProfileOpenChild;
 
 bool isPasswordAction(const QString &uuid)
 {
-    return uuid == ActionKinds::kPassword
-        || uuid == ActionKinds::kHardwarePassword;
+    return uuid == ActionKinds::kPassword || uuid == ActionKinds::kHardwarePassword;
 }
 
 } // namespace
@@ -126,20 +123,18 @@ QString ActionPackage::packageFileName(const QString &actionName, const QDateTim
 {
     QString name;
     for (const QChar c : actionName) {
-        const bool bad = c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20
-            || c == QChar(0x7f);
+        const bool bad = c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c == QChar(0x7f);
         name.append(bad ? QLatin1Char('_') : c);
     }
     if (!name.isEmpty() && name.count(QLatin1Char('.')) == name.size())
         name.fill(QLatin1Char('_'));
-    return name + QLatin1Char('_') + when.toString(QStringLiteral("yyyyMMddhhmmss"))
-        + QStringLiteral(".KXAction");
+    return name + QLatin1Char('_') + when.toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".KXAction");
 }
 
 bool ActionPackage::isPlainImageName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
 QString ActionPackage::workFolder() const
@@ -147,9 +142,8 @@ QString ActionPackage::workFolder() const
     return m_dir ? QDir::toNativeSeparators(m_dir->path() + QStringLiteral("/KXAction")) : QString();
 }
 
-bool ActionPackage::build(const ActionData &action, const QString &controller,
-                          const QString &currentProfileFolder, const QString &mainProfileFolder,
-                          const QDateTime &when)
+bool ActionPackage::build(const ActionData &action, const QString &controller, const QString &currentProfileFolder,
+                          const QString &mainProfileFolder, const QDateTime &when)
 {
     m_packagePath.clear();
     ActionData record = action;
@@ -164,18 +158,24 @@ bool ActionPackage::build(const ActionData &action, const QString &controller,
 
     m_dir = std::make_unique<QTemporaryDir>();
     if (!m_dir->isValid())
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建临时目录:"), QStringLiteral("Could not create a temporary folder:")) << m_dir->errorString();
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("无法创建临时目录:"), QStringLiteral("Could not create a temporary folder:"))
+                              << m_dir->errorString();
 
     const QString work = workFolder();
     if (!QDir().mkpath(work)) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建 tempPath 目录:"), QStringLiteral("Could not create the tempPath folder:")) << work;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("无法创建 tempPath 目录:"), QStringLiteral("Could not create the tempPath folder:"))
+                              << work;
         m_dir.reset();
         return false;
     }
 
     QFile manifest(QDir::toNativeSeparators(work + QStringLiteral("/manifest.json")));
     if (!manifest.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建JSON文件:"), QStringLiteral("Could not create the JSON file:")) << manifest.errorString();
+        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("无法创建JSON文件:"), QStringLiteral("Could not create the JSON file:"))
+                             << manifest.errorString();
     } else {
         manifest.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
         manifest.close();
@@ -183,7 +183,9 @@ bool ActionPackage::build(const ActionData &action, const QString &controller,
 
     const QString images = work + QStringLiteral("/Images");
     if (!QDir().mkpath(images)) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建images目录:"), QStringLiteral("Could not create the images folder:")) << images;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("无法创建images目录:"), QStringLiteral("Could not create the images folder:"))
+                              << images;
         m_dir.reset();
         return false;
     }
@@ -199,7 +201,9 @@ bool ActionPackage::build(const ActionData &action, const QString &controller,
     if (record.UUID == folderActionUUID) {
         const QString profiles = work + QStringLiteral("/profiles");
         if (!QDir().mkpath(profiles)) {
-            qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建profiles目录:"), QStringLiteral("Could not create the profiles folder:")) << profiles;
+            qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+                QStringLiteral("无法创建profiles目录:"), QStringLiteral("Could not create the profiles folder:"))
+                                  << profiles;
             m_dir.reset();
             return false;
         }
@@ -226,8 +230,8 @@ bool ActionPackage::build(const ActionData &action, const QString &controller,
     return true;
 }
 
-bool ActionPackage::read(const QString &packageFile, ActionData *action,
-                         std::unique_ptr<QTemporaryDir> *unpackedFolder, QString *actionFolder)
+bool ActionPackage::read(const QString &packageFile, ActionData *action, std::unique_ptr<QTemporaryDir> *unpackedFolder,
+                         QString *actionFolder)
 {
     auto dir = std::make_unique<QTemporaryDir>();
     if (!dir->isValid() || !QFileInfo(packageFile).isFile())
@@ -241,8 +245,7 @@ bool ActionPackage::read(const QString &packageFile, ActionData *action,
     // Entries at the top as written; a single top folder as other packers make it.
     QString folder = target;
     if (!QFileInfo::exists(folder + QStringLiteral("/manifest.json"))) {
-        const QStringList entries = QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
-                                                           | QDir::Hidden);
+        const QStringList entries = QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         if (entries.size() != 1 || !QFileInfo(target + QLatin1Char('/') + entries.first()).isDir())
             return false;
         folder = target + QLatin1Char('/') + entries.first();

@@ -38,10 +38,10 @@ inline constexpr const char *PluginNameProperty = "kxPluginName";
 // One catalogue entry as a drag carries it.
 struct CatalogueEntry
 {
-    QJsonObject action;      // the action's object of the manifest's "Actions"
-    QJsonObject manifest;    // the whole plugin manifest
-    QString pluginsRoot;     // the folder that holds the plugin folder (native separators)
-    QString pluginName;      // the plugin folder name, not the action UUID
+    QJsonObject action;   // the action's object of the manifest's "Actions"
+    QJsonObject manifest; // the whole plugin manifest
+    QString pluginsRoot;  // the folder that holds the plugin folder (native separators)
+    QString pluginName;   // the plugin folder name, not the action UUID
 };
 
 // The data of a catalogue drag; the caller (the QDrag) owns it.
@@ -53,8 +53,7 @@ CatalogueEntry readCatalogueDrag(const QMimeData *mimeData);
 ActionData catalogueActionData(const QMimeData *mimeData);
 
 // The data of a cell drag, parented to the source cell; packagePath is the action package file.
-QMimeData *createCellMimeData(QObject *sourceCell, const QString &resolvedTargetPath,
-                              const QString &packagePath);
+QMimeData *createCellMimeData(QObject *sourceCell, const QString &resolvedTargetPath, const QString &packagePath);
 // The source cell of a cell drag (its parent object); null for other data.
 QObject *cellDragSource(const QMimeData *mimeData);
 
@@ -101,9 +100,8 @@ public:
     // Packs on the calling thread without an event loop, so the file exists when this returns
     // true and nothing else runs meanwhile. False, with a log line,
     // when a folder cannot be made or the archive cannot be written.
-    bool build(const ActionData &action, const QString &controller,
-               const QString &currentProfileFolder, const QString &mainProfileFolder,
-               const QDateTime &when = QDateTime::currentDateTime());
+    bool build(const ActionData &action, const QString &controller, const QString &currentProfileFolder,
+               const QString &mainProfileFolder, const QDateTime &when = QDateTime::currentDateTime());
 
     QString packagePath() const { return m_packagePath; }
     QString workFolder() const;
@@ -114,8 +112,7 @@ public:
     // long as it needs the files. False when the archive is damaged, hostile or holds no
     // action.
     static bool read(const QString &packageFile, ActionData *action,
-                     std::unique_ptr<QTemporaryDir> *unpackedFolder = nullptr,
-                     QString *actionFolder = nullptr);
+                     std::unique_ptr<QTemporaryDir> *unpackedFolder = nullptr, QString *actionFolder = nullptr);
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;

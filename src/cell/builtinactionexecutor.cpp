@@ -323,9 +323,7 @@ Result hotkeyDown(const QString &uuid, const QJsonObject &settings, const Contex
             else
                 SimulatedKeyboardEvent().sendKeysUp(keys, false);
             return done();
-        default:
-            chord(keys);
-            return done();
+        default: chord(keys); return done();
         }
     }
 
@@ -388,8 +386,7 @@ Result hotkeySwitch(const QString &uuid, const QJsonObject &settings, const Cont
     return keys.isEmpty() ? failed(QStringLiteral("the hotkey has no keys")) : done();
 }
 
-Result hardwareHotkey(const QString &uuid, const QJsonObject &settings, Phase phase,
-                      const Context &context)
+Result hardwareHotkey(const QString &uuid, const QJsonObject &settings, Phase phase, const Context &context)
 {
     const QList<unsigned short> keys = hotkeyKeys(uuid, settings, 0);
     if (keys.isEmpty())
@@ -459,8 +456,7 @@ Result openTarget(const QJsonObject &ownSettings, const QJsonObject &settings)
         return failed(QStringLiteral("nothing to open is chosen"));
     if (!QFileInfo::exists(path))
         return failed(QStringLiteral("the file or application to open does not exist"));
-    const QStringList arguments =
-        Utilities::splitCommandLineArguments(textOf(ownSettings, "appArguments"));
+    const QStringList arguments = Utilities::splitCommandLineArguments(textOf(ownSettings, "appArguments"));
     Utilities::openFile(path, boolOf(ownSettings, "isCmd", false), arguments,
                         boolOf(ownSettings, "openShowState", false));
     return done();
@@ -504,9 +500,9 @@ Result text(const QString &uuid, const QJsonObject &settings, const Context &con
         if (QThread::currentThread() == qApp->thread())
             KXCellRunner::onCopyPasteTextData(value, enter, secret);
         else if (cell)
-            QMetaObject::invokeMethod(cell, [value, enter, secret] {
-                KXCellRunner::onCopyPasteTextData(value, enter, secret);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                cell, [value, enter, secret] { KXCellRunner::onCopyPasteTextData(value, enter, secret); },
+                Qt::QueuedConnection);
         else
             return failed(QStringLiteral("the key is gone"));
     } else {
@@ -538,8 +534,7 @@ void mediaSignals(KXActionCanvasLabel *cell, int index, KXDevice *device)
 Result media(const QJsonObject &settings, Phase phase, const Context &context)
 {
     const int index = intOf(settings, "actionIdx", 0);
-    const bool family8 =
-        DeviceDatasheet::getOriginType(modelKeyOf(context)) == DeviceOriginType::Zatrek77ProFamily;
+    const bool family8 = DeviceDatasheet::getOriginType(modelKeyOf(context)) == DeviceOriginType::Zatrek77ProFamily;
     KXActionCanvasLabel *cell = context.cell.data();
     KXDevice *device = context.device.data();
 
@@ -662,8 +657,7 @@ Result mouse(const QJsonObject &settings)
         QuartzMouse::release(to);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     for (unsigned short key : std::as_const(modifiers))
         keyboard.sendKeyUp(key);
@@ -675,11 +669,13 @@ Result sound(const QJsonObject &settings, const Context &context)
     const QString path = textOf(settings, "path");
     const QFileInfo file(path);
     if (path.isEmpty() || !file.exists()) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("音频文件不存在"), QStringLiteral("The audio file does not exist"));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("音频文件不存在"), QStringLiteral("The audio file does not exist"));
         return failed(QStringLiteral("the sound file does not exist"));
     }
     if (!file.isFile()) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法识别当前音频文件路径！"), QStringLiteral("The audio file's path is not recognised!"));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("无法识别当前音频文件路径！"), QStringLiteral("The audio file's path is not recognised!"));
         return failed(QStringLiteral("the sound path is not a file"));
     }
     if (!context.cell)
@@ -867,10 +863,10 @@ Result deviceSleep(const Context &context)
         return failed(QStringLiteral("the key is gone"));
     const QString current = Utilities::getCurrentDevice();
     const bool keyboard = current == QLatin1String("Yiflan8Pro") || current == QLatin1String("Yiflan8ProUS")
-                          || current == QLatin1String("Yiflan8ProEU")
-                          || current == QLatin1String("ZETOLYiflan8Pro");
+                          || current == QLatin1String("Yiflan8ProEU") || current == QLatin1String("ZETOLYiflan8Pro");
     if (context.origin == Origin::Key && keyboard) {
-        cell->runner().scheduleQueueSleepRecord({ImageStruct::command(KXServices::get<DeviceCommandPackets>().keyboardSleep())});
+        cell->runner().scheduleQueueSleepRecord(
+            {ImageStruct::command(KXServices::get<DeviceCommandPackets>().keyboardSleep())});
     } else {
         cell->runner().scheduleDeviceSleep();
     }
@@ -965,34 +961,118 @@ struct Behaviour
     Step press = nullptr;
 };
 
-Result nothing(const Call &) { return done(); }
-Result signalled(const Call &c) { return signalKind(c.uuid, c.settings, c.context); }
-Result streamed(const Call &c) { return streamingCommand(c.uuid, c.settings, c.context); }
-Result rotated(const Call &c) { return profileRotate(c.settings, c.context); }
-Result slept(const Call &c) { return deviceSleep(c.context); }
-Result lit(const Call &c) { return lightCommand(c.uuid, c.context); }
-Result carouselled(const Call &c) { return carousel(c.action, c.context); }
-Result brighterDown(const Call &c) { return brightness(c.settings, Phase::Down, c.context); }
-Result brighterUp(const Call &c) { return brightness(c.settings, Phase::Up, c.context); }
-Result visited(const Call &c) { return website(c.settings, c.context); }
-Result toolOpened(const Call &c) { return openDesktopTool(c.uuid); }
-Result controlled(const Call &c) { return quickControl(c.uuid, c.context); }
-Result typedDown(const Call &c) { return hotkeyDown(c.uuid, c.settings, c.context); }
-Result typedUp(const Call &c) { return hotkeyUp(c.settings, c.context); }
-Result switched(const Call &c) { return hotkeySwitch(c.uuid, c.settings, c.context); }
-Result deviceTypedDown(const Call &c) { return hardwareHotkey(c.uuid, c.settings, Phase::Down, c.context); }
-Result deviceTypedUp(const Call &c) { return hardwareHotkey(c.uuid, c.settings, Phase::Up, c.context); }
-Result opened(const Call &c) { return openTarget(c.action.value(QLatin1String("Settings")).toObject(), c.settings); }
-Result applicationOpened(const Call &c) { return openApplication(c.settings); }
-Result closed(const Call &c) { return closeTarget(c.settings); }
-Result typedText(const Call &c) { return text(c.uuid, c.settings, c.context); }
-Result mediaDown(const Call &c) { return media(c.settings, Phase::Down, c.context); }
-Result mediaUp(const Call &c) { return media(c.settings, Phase::Up, c.context); }
-Result moved(const Call &c) { return mouse(c.settings); }
-Result played(const Call &c) { return sound(c.settings, c.context); }
-Result functionDown(const Call &c) { return systemFunction(c.entry, Phase::Down, c.context); }
-Result functionUp(const Call &c) { return systemFunction(c.entry, Phase::Up, c.context); }
-Result started(const Call &c) { return multiActionDown(c.settings, c.context); }
+Result nothing(const Call &)
+{
+    return done();
+}
+Result signalled(const Call &c)
+{
+    return signalKind(c.uuid, c.settings, c.context);
+}
+Result streamed(const Call &c)
+{
+    return streamingCommand(c.uuid, c.settings, c.context);
+}
+Result rotated(const Call &c)
+{
+    return profileRotate(c.settings, c.context);
+}
+Result slept(const Call &c)
+{
+    return deviceSleep(c.context);
+}
+Result lit(const Call &c)
+{
+    return lightCommand(c.uuid, c.context);
+}
+Result carouselled(const Call &c)
+{
+    return carousel(c.action, c.context);
+}
+Result brighterDown(const Call &c)
+{
+    return brightness(c.settings, Phase::Down, c.context);
+}
+Result brighterUp(const Call &c)
+{
+    return brightness(c.settings, Phase::Up, c.context);
+}
+Result visited(const Call &c)
+{
+    return website(c.settings, c.context);
+}
+Result toolOpened(const Call &c)
+{
+    return openDesktopTool(c.uuid);
+}
+Result controlled(const Call &c)
+{
+    return quickControl(c.uuid, c.context);
+}
+Result typedDown(const Call &c)
+{
+    return hotkeyDown(c.uuid, c.settings, c.context);
+}
+Result typedUp(const Call &c)
+{
+    return hotkeyUp(c.settings, c.context);
+}
+Result switched(const Call &c)
+{
+    return hotkeySwitch(c.uuid, c.settings, c.context);
+}
+Result deviceTypedDown(const Call &c)
+{
+    return hardwareHotkey(c.uuid, c.settings, Phase::Down, c.context);
+}
+Result deviceTypedUp(const Call &c)
+{
+    return hardwareHotkey(c.uuid, c.settings, Phase::Up, c.context);
+}
+Result opened(const Call &c)
+{
+    return openTarget(c.action.value(QLatin1String("Settings")).toObject(), c.settings);
+}
+Result applicationOpened(const Call &c)
+{
+    return openApplication(c.settings);
+}
+Result closed(const Call &c)
+{
+    return closeTarget(c.settings);
+}
+Result typedText(const Call &c)
+{
+    return text(c.uuid, c.settings, c.context);
+}
+Result mediaDown(const Call &c)
+{
+    return media(c.settings, Phase::Down, c.context);
+}
+Result mediaUp(const Call &c)
+{
+    return media(c.settings, Phase::Up, c.context);
+}
+Result moved(const Call &c)
+{
+    return mouse(c.settings);
+}
+Result played(const Call &c)
+{
+    return sound(c.settings, c.context);
+}
+Result functionDown(const Call &c)
+{
+    return systemFunction(c.entry, Phase::Down, c.context);
+}
+Result functionUp(const Call &c)
+{
+    return systemFunction(c.entry, Phase::Up, c.context);
+}
+Result started(const Call &c)
+{
+    return multiActionDown(c.settings, c.context);
+}
 // A cycling routine in "while held" mode ends when its key comes up.
 Result routineUp(const Call &c)
 {
@@ -1077,8 +1157,7 @@ const Behaviour *behaviourOf(const QString &uuid, const ActionKinds::Kind **entr
     return &behaviour.value();
 }
 
-Result runDown(const QString &uuid, const QJsonObject &action, const QJsonObject &settings,
-               const Context &context)
+Result runDown(const QString &uuid, const QJsonObject &action, const QJsonObject &settings, const Context &context)
 {
     const ActionKinds::Kind *entry = nullptr;
     const Behaviour *behaviour = behaviourOf(uuid, &entry);
@@ -1087,13 +1166,12 @@ Result runDown(const QString &uuid, const QJsonObject &action, const QJsonObject
     // A kind of ours that this desktop has no counterpart for is not run (and not offered).
     if (!entry->availableHere())
         return failed(QStringLiteral("this desktop has no counterpart for this function"));
-    const Behaviour::Step step =
-        context.origin == Origin::Key || !behaviour->press ? behaviour->down : behaviour->press;
+    const Behaviour::Step step = context.origin == Origin::Key || !behaviour->press ? behaviour->down
+                                                                                    : behaviour->press;
     return step ? step({uuid, *entry, action, settings, context}) : done();
 }
 
-Result runUp(const QString &uuid, const QJsonObject &action, const QJsonObject &settings,
-             const Context &context)
+Result runUp(const QString &uuid, const QJsonObject &action, const QJsonObject &settings, const Context &context)
 {
     const ActionKinds::Kind *entry = nullptr;
     const Behaviour *behaviour = behaviourOf(uuid, &entry);
@@ -1118,8 +1196,7 @@ void watchDevice(KXDevice *device);
 
 // ---- Entry ------------------------------------------------------------------------------------
 
-BuiltinActionExecutor::Result BuiltinActionExecutor::run(const QJsonObject &action, Phase phase,
-                                                         const Context &context)
+BuiltinActionExecutor::Result BuiltinActionExecutor::run(const QJsonObject &action, Phase phase, const Context &context)
 {
     const QString uuid = action.value(QLatin1String("UUID")).toString();
     if (uuid.isEmpty())
@@ -1133,8 +1210,7 @@ BuiltinActionExecutor::Result BuiltinActionExecutor::run(const QJsonObject &acti
     KXActionCanvasLabel *cell = context.cell.data();
     if (context.origin == Origin::Key && QThread::currentThread() == qApp->thread())
         watchDevice(context.device);
-    if (cell && QThread::currentThread() != cell->thread() && !runsOnAnyThread(uuid)
-        && isBuiltin(uuid)) {
+    if (cell && QThread::currentThread() != cell->thread() && !runsOnAnyThread(uuid) && isBuiltin(uuid)) {
         const QPointer<KXActionCanvasLabel> guarded = context.cell;
         QMetaObject::invokeMethod(
             cell,
@@ -1148,8 +1224,7 @@ BuiltinActionExecutor::Result BuiltinActionExecutor::run(const QJsonObject &acti
             Qt::QueuedConnection);
         return done();
     }
-    return phase == Phase::Down ? runDown(uuid, action, settings, context)
-                                : runUp(uuid, action, settings, context);
+    return phase == Phase::Down ? runDown(uuid, action, settings, context) : runUp(uuid, action, settings, context);
 }
 
 QList<unsigned short> BuiltinActionExecutor::presetHotkey(const QString &uuid)
@@ -1157,12 +1232,9 @@ QList<unsigned short> BuiltinActionExecutor::presetHotkey(const QString &uuid)
     // Key codes as profiles store them: 58 Option (Alt here), 59 Control, 123 and 124 the
     // arrows, 96 F5, 2 the letter D, 173 to 175 the volume keys.
     static const QHash<QString, QList<unsigned short>> presets = {
-        {kind("hotkey.browser.back"), {58, 123}},
-        {kind("hotkey.browser.forward"), {58, 124}},
-        {kind("hotkey.browser.refresh"), {96}},
-        {kind("hotkey.browser.collect"), {59, 2}},
-        {kind("hotkey.quickcontrol.mute"), {173}},
-        {kind("hotkey.quickcontrol.volumedown"), {174}},
+        {kind("hotkey.browser.back"), {58, 123}},      {kind("hotkey.browser.forward"), {58, 124}},
+        {kind("hotkey.browser.refresh"), {96}},        {kind("hotkey.browser.collect"), {59, 2}},
+        {kind("hotkey.quickcontrol.mute"), {173}},     {kind("hotkey.quickcontrol.volumedown"), {174}},
         {kind("hotkey.quickcontrol.volumeup"), {175}},
     };
     return presets.value(uuid);
@@ -1223,8 +1295,7 @@ void BuiltinActionExecutor::releaseKeys(const QObject *owner, const QList<unsign
     }
 }
 
-void BuiltinActionExecutor::holdHardwareKeys(const QObject *owner, KXDevice *device,
-                                             const QList<HardwareKey> &keys)
+void BuiltinActionExecutor::holdHardwareKeys(const QObject *owner, KXDevice *device, const QList<HardwareKey> &keys)
 {
     QMutexLocker locker(&held().mutex);
     held().deviceHolds.insert(owner, {device, keys, false, {}});
@@ -1236,8 +1307,7 @@ void BuiltinActionExecutor::holdConsumerKey(const QObject *owner, KXDevice *devi
     held().deviceHolds.insert(owner, {device, {}, true, {}});
 }
 
-void BuiltinActionExecutor::holdRepeat(const QObject *owner, KXDevice *device,
-                                       const std::function<void()> &stop)
+void BuiltinActionExecutor::holdRepeat(const QObject *owner, KXDevice *device, const std::function<void()> &stop)
 {
     QMutexLocker locker(&held().mutex);
     held().deviceHolds.insert(owner, {device, {}, false, stop});
@@ -1352,7 +1422,8 @@ void releaseOfDevice(const KXDevice *device, bool deviceAlive)
     // While the device is being destroyed the cells' guarded pointers to it already read null.
     const auto isOwnedBy = [device, deviceAlive](const QObject *owner) {
         const auto *cell = qobject_cast<const KXActionCanvasLabel *>(owner);
-        return cell && (cell->record().getCurrentDevice() == device || (!deviceAlive && !cell->record().getCurrentDevice()));
+        return cell
+               && (cell->record().getCurrentDevice() == device || (!deviceAlive && !cell->record().getCurrentDevice()));
     };
     QList<HeldStore::DeviceHold> holds;
     QList<unsigned short> keys;

@@ -36,18 +36,17 @@ bool isSmallKeyLocation(int location)
 // Painting needs a format QPainter can draw on; the rest of the pipeline keeps alpha.
 QImage paintable(const QImage &image)
 {
-    if (image.format() == QImage::Format_ARGB32_Premultiplied
-        || image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32)
+    if (image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_ARGB32
+        || image.format() == QImage::Format_RGB32)
         return image.copy();
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                         : QImage::Format_RGB32);
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }
 
 // Image extensions tried for a picture named without one, the common ones first.
 const QStringList &pictureExtensions()
 {
     static const QStringList extensions = [] {
-        QStringList list = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+        QStringList list = {QStringLiteral("png"), QStringLiteral("jpg"),  QStringLiteral("jpeg"),
                             QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("bmp"),
                             QStringLiteral("svg")};
         const QList<QByteArray> supported = QImageReader::supportedImageFormats();
@@ -147,8 +146,7 @@ QSize tmpImageSize(const QString &modelKey, int location, int doubledLocation, Q
     return deviceSize;
 }
 
-double screenCornerRadius(const QString &modelKey, const QString &controller, int location,
-                          int width, int height)
+double screenCornerRadius(const QString &modelKey, const QString &controller, int location, int width, int height)
 {
     int r = 0;
     if (controller == QLatin1String("Knob") && !ModelGroups::isMequal71Family(modelKey))
@@ -192,9 +190,7 @@ namespace {
 
 QImage fittedPicture(const QImage &image, QSize size, const QImage &background)
 {
-    const QImage scaled = image.isNull()
-                              ? QImage()
-                              : image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage scaled = image.isNull() ? QImage() : image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QImage canvas;
     if (background.isNull()) {
         canvas = QImage(size, QImage::Format_ARGB32_Premultiplied);
@@ -228,8 +224,7 @@ void paintRoundCorners(QImage &image, double rx, double ry)
     QImage target(image.size(), QImage::Format_ARGB32_Premultiplied);
     target.fill(Qt::transparent);
     QPainter painter(&target);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                           | QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     QPainterPath clip;
     clip.addRoundedRect(QRectF(target.rect()), rx, ry, Qt::AbsoluteSize);
     painter.setClipPath(clip, Qt::ReplaceClip);
@@ -249,7 +244,9 @@ struct RoundedCoverage
 QByteArray roundedCoverage(const QSize &size, double rx, double ry)
 {
     static RoundedCoverage kept;
-    const QString key = QStringLiteral("%1x%2|%3|%4").arg(size.width()).arg(size.height())
+    const QString key = QStringLiteral("%1x%2|%3|%4")
+                            .arg(size.width())
+                            .arg(size.height())
                             .arg(QString::number(rx, 'a', 13), QString::number(ry, 'a', 13));
     {
         QMutexLocker lock(&kept.mutex);
@@ -358,14 +355,13 @@ QImage addBorder(const QImage &image, int a, const QColor &c, int style)
     };
 
     switch (style) {
-    case BorderNone:
-        break;
+    case BorderNone: break;
     case BorderDots: {
         painter.setPen(Qt::NoPen);
         painter.setBrush(c);
         QPainterPath path;
-        path.addRoundedRect(QRectF(left + 1, top + 1, (right - left + 1) - 2, (bottom - top + 1) - 2),
-                            5, 5, Qt::AbsoluteSize);
+        path.addRoundedRect(QRectF(left + 1, top + 1, (right - left + 1) - 2, (bottom - top + 1) - 2), 5, 5,
+                            Qt::AbsoluteSize);
         const qreal length = path.length();
         if (length <= 0)
             break;
@@ -388,13 +384,9 @@ QImage addBorder(const QImage &image, int a, const QColor &c, int style)
         break;
     }
     case BorderRaised:
-    case BorderRaisedAlt:
-        edges(c.lighter(150), c.darker(150));
-        break;
+    case BorderRaisedAlt: edges(c.lighter(150), c.darker(150)); break;
     case BorderSunken:
-    case BorderSunkenAlt:
-        edges(c.darker(150), c.lighter(150));
-        break;
+    case BorderSunkenAlt: edges(c.darker(150), c.lighter(150)); break;
     default:
         painter.setPen(pen);
         painter.drawRect(QRectF(QPointF(left, top), QPointF(right, bottom)));
@@ -404,8 +396,7 @@ QImage addBorder(const QImage &image, int a, const QColor &c, int style)
     return out;
 }
 
-QImage stripBackgroundLayer(QSize size, const QColor &colour, int transparency,
-                            const QImage &picture)
+QImage stripBackgroundLayer(QSize size, const QColor &colour, int transparency, const QImage &picture)
 {
     QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(colour);

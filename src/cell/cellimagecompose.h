@@ -22,8 +22,7 @@ QSize keyImageSize(const QString &modelKey, int location, int doubledLocation, Q
 QSize tmpImageSize(const QString &modelKey, int location, int doubledLocation, QSize deviceSize);
 
 // The corner radius of the on-screen picture of a cell of width x height pixels.
-double screenCornerRadius(const QString &modelKey, const QString &controller, int location,
-                          int width, int height);
+double screenCornerRadius(const QString &modelKey, const QString &controller, int location, int width, int height);
 // The corner radius of an item picture of width pixels in the item list of an editor.
 int itemCornerRadius(const QString &modelKey, const QString &controller, int width);
 
@@ -70,8 +69,7 @@ QImage addBorder(const QImage &image, int width, const QColor &colour, int style
 
 // The layer under a touch-strip item's icon: the background colour with the background picture
 // (stretched when narrower than the cell, else centred) at opacity (100 - transparency) %.
-QImage stripBackgroundLayer(QSize size, const QColor &colour, int transparency,
-                            const QImage &picture);
+QImage stripBackgroundLayer(QSize size, const QColor &colour, int transparency, const QImage &picture);
 
 // The value overlay of a knob: a track with the value as text and a bar. Values above 100 draw
 // as 100. The value keeps a column of its own at the right, as wide as the widest value in its

@@ -89,8 +89,8 @@ QString holdPicturePath(const QString &pluginFolder, const QString &imageName)
     if (pluginFolder.isEmpty() || imageName.isEmpty())
         return QString();
     const QString folder = QFileInfo(pluginFolder).canonicalFilePath();
-    const QFileInfo file(QDir::toNativeSeparators(pluginFolder + QLatin1Char('/') + imageName
-                                                  + QStringLiteral("_hold.jpg")));
+    const QFileInfo file(
+        QDir::toNativeSeparators(pluginFolder + QLatin1Char('/') + imageName + QStringLiteral("_hold.jpg")));
     if (folder.isEmpty() || !file.isFile())
         return QString();
     const QString canonical = file.canonicalFilePath();

@@ -110,8 +110,7 @@ public:
     void drawTextToImage(QImage &image, bool outline);
     void drawTextToPixmap(QPixmap &pixmap, bool outline);
     void drawSpecifyTextToImage(QImage &image, QString text, bool outline);
-    QPainterPath addPathText(QRect rect, QFont font, const QString &text,
-                             const QString &alignment);
+    QPainterPath addPathText(QRect rect, QFont font, const QString &text, const QString &alignment);
     // The title font as outlines draw it: twice the size on the doubled-title key.
     QFont outlineFont(QFont font) const;
     // The value overlay of a volume, brightness or microphone knob; itemUuid is the kind of
@@ -319,8 +318,8 @@ public:
 
     // The pieces of a record, for the knob's rotation mark that builds one of its own.
     // Fills the record's bytes with the picture encoded for the model, now or on the writer.
-    void encodeKeyPicture(ImageStruct &record, const QString &model, const QString &serial,
-                          const QImage &picture, int limit, Encoding encoding) const;
+    void encodeKeyPicture(ImageStruct &record, const QString &model, const QString &serial, const QImage &picture,
+                          int limit, Encoding encoding) const;
     // The record's type, key index and target area for this cell on a device of `model`.
     void fillKeyRecordAddress(ImageStruct &record, const QString &model) const;
     // Queues a built record with its tail under the cell send lock; false when nothing went.
@@ -348,8 +347,8 @@ private:
     // the page number and the page indicator.
     TitleLayout::TitleInputs titleInputs(const TitleStyle &style);
     void paintTitle(QImage &image, int itemIndex, bool outline);
-    void paintTitleText(QPainter &painter, const QRect &rect, const QString &text,
-                        const TitleStyle &style, bool outline, bool pixmapForm);
+    void paintTitleText(QPainter &painter, const QRect &rect, const QString &text, const TitleStyle &style,
+                        bool outline, bool pixmapForm);
     void paintProgress(QImage &image, const QString &itemUuid, const QString &controllerKind,
                        const QJsonObject &settings);
     // The device size of the cell's picture for a controller kind.
@@ -361,12 +360,12 @@ private:
     QString pluginFolderOf(const QString &uuid) const;
     QStringList readableFolders(const QString &pluginFolder) const;
     // The picture of a state picture reference: custom file, existing file, plugin file.
-    QImage loadStatePicture(const QString &reference, const QString &pluginFolder,
-                            bool withCustomFolder, bool withDoubleDensity) const;
+    QImage loadStatePicture(const QString &reference, const QString &pluginFolder, bool withCustomFolder,
+                            bool withDoubleDensity) const;
     // Whether any state of the page other than (item, state) names the picture file.
     bool isPictureNamedElsewhere(const QString &name, const QString &key, int item, int state) const;
-    QString processImageFor(const QString &image, const QString &uuid,
-                            const QJsonObject &settings, const QString &controllerKind);
+    QString processImageFor(const QString &image, const QString &uuid, const QJsonObject &settings,
+                            const QString &controllerKind);
     QString changeDeviceImageFor(const QString &image, const QString &uuid) const;
     // The "States" of the plugin manifest's entry for an action kind (empty when none).
     static QJsonArray manifestDefaultStates(const QString &uuid);

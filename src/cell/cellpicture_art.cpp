@@ -62,8 +62,7 @@ QString KXCellPicture::changeDeviceImage(QString &image, QString uuid)
     return image;
 }
 
-QString KXCellPicture::processImageFor(const QString &image, const QString &uuid,
-                                       const QJsonObject &settings,
+QString KXCellPicture::processImageFor(const QString &image, const QString &uuid, const QJsonObject &settings,
                                        const QString &controllerKind)
 {
     const bool knob = controllerKind == QLatin1String("Knob");
@@ -75,11 +74,11 @@ QString KXCellPicture::processImageFor(const QString &image, const QString &uuid
         inputs.brightnessIndex = inputs.mediaIndex;
         inputs.profileUUID = settings.value(QLatin1String("ProfileUUID")).toString();
         if (uuid == ActionKinds::kPageChange) {
-            const QJsonArray pages =
-                KXProfileManager::instance()
-                    ->getProfilePages(record().getCurrentMainProfileName(), record().getCurrentMainProfilePath())
-                    .value(QLatin1String("Pages"))
-                    .toArray();
+            const QJsonArray pages = KXProfileManager::instance()
+                                         ->getProfilePages(record().getCurrentMainProfileName(),
+                                                           record().getCurrentMainProfilePath())
+                                         .value(QLatin1String("Pages"))
+                                         .toArray();
             inputs.pagePosition = KeyArt::pagePosition(pages, record().getCurrentProfileName());
         }
         result = KeyArt::kindImage(keyArt, uuid, inputs);
@@ -113,7 +112,8 @@ QString KXCellPicture::getDevicePageChangeActionImage()
     const KeyArt::Context keyArt = KeyArt::context(record().getCurrentDeviceUUID(),
                                                    record().getController() == QLatin1String("Knob"), isReturnGrey());
     const QJsonArray pages = KXProfileManager::instance()
-                                 ->getProfilePages(record().getCurrentMainProfileName(), record().getCurrentMainProfilePath())
+                                 ->getProfilePages(record().getCurrentMainProfileName(),
+                                                   record().getCurrentMainProfilePath())
                                  .value(QLatin1String("Pages"))
                                  .toArray();
     return KeyArt::pageChangeImage(keyArt, KeyArt::pagePosition(pages, record().getCurrentProfileName()));

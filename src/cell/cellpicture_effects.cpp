@@ -27,8 +27,7 @@ bool isMotionEffectFile(const QString &path)
 
 // ---- Motion-effect choice ----------------------------------------------------------------------
 
-void KXCellPicture::selectMotionEffects(const QString &path, int playMode, int allOrKey,
-                                        bool useAll)
+void KXCellPicture::selectMotionEffects(const QString &path, int playMode, int allOrKey, bool useAll)
 {
     if (path.isEmpty())
         return;
@@ -44,13 +43,14 @@ void KXCellPicture::selectMotionEffects(const QString &path, int playMode, int a
         // The old effect and the settings change only once the new file is in place; a failed
         // copy leaves the key's effect as it was.
         if (name.isEmpty() || !Utilities::copyFileToPath(path, copyPath, true)) {
-            qCritical().noquote() << QStringLiteral("selectMotionEffects: cannot copy") << path
-                                  << QStringLiteral("to") << copyPath;
+            qCritical().noquote() << QStringLiteral("selectMotionEffects: cannot copy") << path << QStringLiteral("to")
+                                  << copyPath;
         } else {
             QJsonObject settings = record().getThisSettings();
             // The page the cell shows takes the page keys, so that a cell of another device
             // never writes into the page that happens to be current.
-            ProfileData page = store->getProfileData(record().getCurrentProfileName(), record().getCurrentProfilePath());
+            ProfileData page = store->getProfileData(record().getCurrentProfileName(),
+                                                     record().getCurrentProfilePath());
             QJsonObject pageObject = page.manifest.object();
             pageObject.insert(QStringLiteral("useAllKey"), useAll);
             pageObject.insert(QStringLiteral("motionGraphModeRandom"), playMode);
@@ -66,8 +66,11 @@ void KXCellPicture::selectMotionEffects(const QString &path, int playMode, int a
                 page.manifest = QJsonDocument(pageObject);
                 store->saveProfileData(page);
             } else {
-                qCritical().noquote() << QStringLiteral("selectMotionEffects")
-                                      << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("配置文件数据为空的"), QStringLiteral("The profile data is empty")) << record().getCurrentProfilePath();
+                qCritical().noquote()
+                    << QStringLiteral("selectMotionEffects")
+                    << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("配置文件数据为空的"),
+                                                                          QStringLiteral("The profile data is empty"))
+                    << record().getCurrentProfilePath();
             }
             const QString oldPath = record().imagesFilePath(pagePath, oldName);
             if (!oldPath.isEmpty())
@@ -91,10 +94,10 @@ void KXCellPicture::applyMotionEffectFile(const QString &path)
         return;
 
     if (isMotionEffectFile(path)) {
-        const QString name = KXProfileManager::instance()->getCustomImagesName(
-            record().getCurrentProfilePath(), QFileInfo(path).suffix());
-        const QString imagesFolder =
-            QDir::toNativeSeparators(record().getCurrentProfilePath() + QStringLiteral("/Images"));
+        const QString name = KXProfileManager::instance()->getCustomImagesName(record().getCurrentProfilePath(),
+                                                                               QFileInfo(path).suffix());
+        const QString imagesFolder = QDir::toNativeSeparators(record().getCurrentProfilePath()
+                                                              + QStringLiteral("/Images"));
         const QString target = record().imagesFilePath(record().getCurrentProfilePath(), name);
         Utilities::makeFoldersSafely(imagesFolder);
         // The old effect goes only once the new one is in place: a failed copy leaves the key
@@ -105,8 +108,8 @@ void KXCellPicture::applyMotionEffectFile(const QString &path)
                                   << QStringLiteral("to") << target;
         } else {
             QJsonObject settings = record().getThisSettings();
-            const QString oldPath = record().imagesFilePath(
-                record().getCurrentProfilePath(), settings.value(QLatin1String("motionEffects")).toString());
+            const QString oldPath = record().imagesFilePath(record().getCurrentProfilePath(),
+                                                            settings.value(QLatin1String("motionEffects")).toString());
             if (!oldPath.isEmpty())
                 Utilities::deleteFile(oldPath);
             settings.insert(QStringLiteral("motionEffects"), name);

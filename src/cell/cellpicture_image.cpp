@@ -21,10 +21,10 @@
 namespace {
 
 using ActionKinds::kKnobGroup;
-using ActionKinds::kToggle;
-using ActionKinds::kWheel;
-using ActionKinds::kTrigger;
 using ActionKinds::kRoutine;
+using ActionKinds::kToggle;
+using ActionKinds::kTrigger;
+using ActionKinds::kWheel;
 const QLatin1String kImage("Image");
 const QLatin1String kStates("States");
 
@@ -57,8 +57,7 @@ QString launcherImage(const QJsonObject &settings)
     const int appId = settings.value(QLatin1String("appId")).toInt(0);
     if (appId < 0 || appId >= applications.size())
         return QString();
-    return QDir::toNativeSeparators(
-        applications.at(appId).toObject().value(QLatin1String("image")).toString());
+    return QDir::toNativeSeparators(applications.at(appId).toObject().value(QLatin1String("image")).toString());
 }
 
 } // namespace
@@ -93,8 +92,8 @@ QStringList KXCellPicture::readableFolders(const QString &pluginFolder) const
     return {Utilities::getAppDataLocation(), record().getCurrentProfilePath(), pluginFolder};
 }
 
-QImage KXCellPicture::loadStatePicture(const QString &reference, const QString &pluginFolder,
-                                       bool withCustomFolder, bool withDoubleDensity) const
+QImage KXCellPicture::loadStatePicture(const QString &reference, const QString &pluginFolder, bool withCustomFolder,
+                                       bool withDoubleDensity) const
 {
     if (reference.isEmpty())
         return QImage();
@@ -136,8 +135,8 @@ QImage KXCellPicture::withStripBorder(const QImage &image) const
                                      : record().getMultiActionItemSettingsData(record().getMultiActionItemIndex());
     const QJsonValue colourValue = settings.value(QLatin1String("borderColor"));
     const QColor colour(colourValue.isString() ? colourValue.toString() : QStringLiteral("#ffffff"));
-    return CellImageCompose::addBorder(image, settings.value(QLatin1String("borderWidth")).toInt(0),
-                                       colour, settings.value(QLatin1String("borderStyle")).toInt(0));
+    return CellImageCompose::addBorder(image, settings.value(QLatin1String("borderWidth")).toInt(0), colour,
+                                       settings.value(QLatin1String("borderStyle")).toInt(0));
 }
 
 // ---- The composed picture -----------------------------------------------------------------------
@@ -209,8 +208,8 @@ QImage KXCellPicture::getThisImage(bool device)
         reference = launcherImage(record().subjectSettings());
         if (CellImageCompose::isReadableLocation(reference, readableFolders(pluginFolder)))
             picture = CellImageCompose::readPicture(reference);
-    } else if (uuid == kRoutine && device
-               && record().getThisSettings().value(QLatin1String("Step")).toInt(0) == 1 && itemCount > 0) {
+    } else if (uuid == kRoutine && device && record().getThisSettings().value(QLatin1String("Step")).toInt(0) == 1
+               && itemCount > 0) {
         picture = getMultiActionItemImage(index % itemCount);
         routineStep = true;
     }
@@ -243,21 +242,23 @@ QImage KXCellPicture::getThisImage(bool device)
     }
 
     if (!picture.isNull()) {
-        const QSize target = CellImageCompose::keyImageSize(
-            modelKey, record().getLocation(), doubledTitleLocation(), deviceImageSize(record().getController()));
+        const QSize target = CellImageCompose::keyImageSize(modelKey, record().getLocation(), doubledTitleLocation(),
+                                                            deviceImageSize(record().getController()));
         QImage background;
         if (pictureHost.isTouchStripItem()) {
             QString backgroundReference;
             if (record().getThisState() >= 0 && record().getThisState() < record().getThisStates().size()) {
                 const QJsonObject stateObject = record().getThisStates().at(record().getThisState()).toObject();
                 if (stateObject.contains(kImage))
-                    backgroundReference =
-                        stateObject.value(QLatin1String("backGroundImage")).toString();
+                    backgroundReference = stateObject.value(QLatin1String("backGroundImage")).toString();
             }
-            const QString backgroundPath = KXCellRecord::imagesFilePath(record().getCurrentProfilePath(), backgroundReference);
-            background = CellImageCompose::stripBackgroundLayer(
-                target, record().getbackgroundColor(-1), record().getbackgroundTransparency(-1),
-                backgroundPath.isEmpty() ? QImage() : CellImageCompose::readPicture(backgroundPath));
+            const QString backgroundPath = KXCellRecord::imagesFilePath(record().getCurrentProfilePath(),
+                                                                        backgroundReference);
+            background = CellImageCompose::stripBackgroundLayer(target, record().getbackgroundColor(-1),
+                                                                record().getbackgroundTransparency(-1),
+                                                                backgroundPath.isEmpty()
+                                                                    ? QImage()
+                                                                    : CellImageCompose::readPicture(backgroundPath));
         }
         getFixedProportionImage(picture, target, background);
         if (picture.size() != target)
@@ -348,8 +349,8 @@ bool KXCellPicture::composesAlikeForBoth()
         return false;
     // The kinds getThisImage composes otherwise for the keypad, and the carousel's steps.
     const QString uuid = record().getThisActionUUID();
-    if (uuid == kKnobGroup || uuid == kToggle || uuid == kWheel || uuid == kTrigger
-        || uuid == kRoutine || uuid == ActionKinds::kCarousel)
+    if (uuid == kKnobGroup || uuid == kToggle || uuid == kWheel || uuid == kTrigger || uuid == kRoutine
+        || uuid == ActionKinds::kCarousel)
         return false;
     QMutexLocker frameLock(&motionGraphMutex);
     const bool frameValid = motionGraphFrameIndex >= 0 && motionGraphFrameIndex < motionFrameCache.frameImages.size();

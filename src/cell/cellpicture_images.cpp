@@ -9,11 +9,10 @@
 
 namespace {
 
-using ActionKinds::kToggle;
 using ActionKinds::kKnobGroup;
+using ActionKinds::kToggle;
 const QLatin1String kImage("Image");
-const QString kGreyKnobGroupImage =
-    QStringLiteral("Images/Zatrek77_Knob_btn_custom_trigger_hotkey_grey");
+const QString kGreyKnobGroupImage = QStringLiteral("Images/Zatrek77_Knob_btn_custom_trigger_hotkey_grey");
 
 // The default image of state `index`. A state beyond the plugin's list takes the last default
 // state's image, so that a reset never leaves such a state naming a removed custom file.
@@ -136,14 +135,15 @@ void KXCellPicture::resetImage()
     if (defaults.isEmpty())
         return;
     KXProfileManager *store = KXProfileManager::instance();
-    const QJsonArray pages =
-        store->getProfilePages(record().getCurrentMainProfileName(), record().getCurrentMainProfilePath())
-            .value(QLatin1String("Pages"))
-            .toArray();
+    const QJsonArray pages = store
+                                 ->getProfilePages(record().getCurrentMainProfileName(),
+                                                   record().getCurrentMainProfilePath())
+                                 .value(QLatin1String("Pages"))
+                                 .toArray();
     for (int p = 1; p < pages.size(); ++p) {
         const QString pageId = pages.at(p).toString();
-        const QString pagePath =
-            KXProfileManager::pageFolderPath(record().getCurrentMainProfileName(), record().getCurrentMainProfilePath(), pageId);
+        const QString pagePath = KXProfileManager::pageFolderPath(record().getCurrentMainProfileName(),
+                                                                  record().getCurrentMainProfilePath(), pageId);
         if (pagePath.isEmpty())
             continue;
         const QList<ActionData> actions = readProfileActions(store->getProfileData(pageId, pagePath));
@@ -154,8 +154,7 @@ void KXCellPicture::resetImage()
                 || !isGreyState(copy.States.at(copy.State).toObject()))
                 continue;
             if (!copy.States.isEmpty()) {
-                const bool greyKnobGroupItem =
-                    copy.UUID == kKnobGroup && record().getMultiActionItemIndex() != -1;
+                const bool greyKnobGroupItem = copy.UUID == kKnobGroup && record().getMultiActionItemIndex() != -1;
                 QJsonArray states;
                 for (int i = 0; i < copy.States.size(); ++i) {
                     if (greyKnobGroupItem) {

@@ -30,9 +30,8 @@ QString itemStateImage(const QJsonObject &item, int state, bool *present)
 
 QImage scaledTo(const QImage &picture, QSize size)
 {
-    QImage result = picture.size() == size
-                        ? picture
-                        : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage result = picture.size() == size ? picture
+                                           : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (result.format() != QImage::Format_ARGB32_Premultiplied)
         result = result.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return result;
@@ -50,8 +49,7 @@ QImage KXCellPicture::itemImage(int i, ItemImageKind kind, const QString &contro
     const int state = item.value(QLatin1String("State")).toInt(0);
     const QString uuid = item.value(QLatin1String("UUID")).toString();
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
-    const QString folder =
-        uuid.isEmpty() ? QString() : plugins.findPluginPathByUUID(uuid);
+    const QString folder = uuid.isEmpty() ? QString() : plugins.findPluginPathByUUID(uuid);
 
     QImage picture;
     bool finished = false;
@@ -82,10 +80,12 @@ QImage KXCellPicture::itemImage(int i, ItemImageKind kind, const QString &contro
         reference = processImageFor(reference, uuid, settings, controllerKind);
 
         if (reference.isEmpty() && uuid == ActionKinds::kOpenApps) {
-            reference = QDir::toNativeSeparators(
-                settings.value(QLatin1String("applications")).toArray()
-                    .at(settings.value(QLatin1String("appId")).toInt(0)).toObject()
-                    .value(QLatin1String("image")).toString());
+            reference = QDir::toNativeSeparators(settings.value(QLatin1String("applications"))
+                                                     .toArray()
+                                                     .at(settings.value(QLatin1String("appId")).toInt(0))
+                                                     .toObject()
+                                                     .value(QLatin1String("image"))
+                                                     .toString());
             if (CellImageCompose::isReadableLocation(reference, readableFolders(folder)))
                 picture = CellImageCompose::readPicture(reference);
         }
@@ -101,8 +101,8 @@ QImage KXCellPicture::itemImage(int i, ItemImageKind kind, const QString &contro
             }
             if (picture.isNull()) {
                 // The plugin's default; normaliseActionPictures stores it in the item.
-                const QJsonArray defaults = plugins.findActionDataFromPluginByUUID(uuid)
-                                                .value(QLatin1String("States")).toArray();
+                const QJsonArray defaults =
+                    plugins.findActionDataFromPluginByUUID(uuid).value(QLatin1String("States")).toArray();
                 if (state >= 0 && state < defaults.size()) {
                     QString fallback = defaults.at(state).toObject().value(kImage).toString();
                     fallback = changeDeviceImageFor(fallback, uuid);
@@ -126,14 +126,12 @@ QImage KXCellPicture::itemImage(int i, ItemImageKind kind, const QString &contro
             paintProgress(picture, uuid, controllerKind, settings);
         break;
     }
-    case ItemImageKind::OnScreen:
-        picture = scaledTo(picture, pictureHost.replicaSize());
-        break;
+    case ItemImageKind::OnScreen: picture = scaledTo(picture, pictureHost.replicaSize()); break;
     case ItemImageKind::Pixmap: {
         const int side = pictureHost.replicaSize().height();
         picture = scaledTo(picture, QSize(side, side));
-        const int radius =
-            CellImageCompose::itemCornerRadius(record().getCurrentDeviceUUID(), controllerKind, picture.width());
+        const int radius = CellImageCompose::itemCornerRadius(record().getCurrentDeviceUUID(), controllerKind,
+                                                              picture.width());
         CellImageCompose::roundCorners(picture, radius, radius);
         break;
     }

@@ -68,8 +68,8 @@ int KXCellPicture::minimumFrameTicks = 3;
 
 bool KXCellPicture::isAnimatedImageName(const QString &name)
 {
-    return name.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive)
-           || name.endsWith(QLatin1String(".gif")) || name.endsWith(QLatin1String(".webp"));
+    return name.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive) || name.endsWith(QLatin1String(".gif"))
+           || name.endsWith(QLatin1String(".webp"));
 }
 
 int KXCellPicture::frameCountdownTicks(int delayMs, int tickMs)
@@ -93,8 +93,7 @@ int KXCellPicture::adaptMinimumFrameTicks(int current, int packetsPerSecond)
         if (packetsPerSecond < 1380)
             return 3;
         return packetsPerSecond <= 1599 ? 4 : 5;
-    default:
-        return current;
+    default: return current;
     }
 }
 
@@ -134,7 +133,8 @@ void KXCellPicture::connectMotionGraphPump()
     motionPumpTickMs = tick->interval() > 0 ? tick->interval() : 10;
     // Bound to the picture: a cell that goes takes its picture and so its pump with it. Connected
     // while the cell animates, so that the view's tick can rest when nothing does.
-    motionPumpConnection = QObject::connect(tick, &QTimer::timeout, this, [this] { pumpMotionGraphFrames(motionPumpTickMs); });
+    motionPumpConnection = QObject::connect(tick, &QTimer::timeout, this,
+                                            [this] { pumpMotionGraphFrames(motionPumpTickMs); });
 }
 
 void KXCellPicture::disconnectMotionGraphPump()
@@ -200,7 +200,8 @@ void KXCellPicture::tryToStartMotionGraphMovie()
         bytes = readablePictureInside(record().getCustomImagesAbsolutePath(name),
                                       record().getCurrentProfilePath() + QStringLiteral("/Images"));
         if (bytes.isEmpty())
-            bytes = readablePictureInside(QDir::toNativeSeparators(record().getPluginFilePath() + QLatin1Char('/') + name),
+            bytes = readablePictureInside(QDir::toNativeSeparators(record().getPluginFilePath() + QLatin1Char('/')
+                                                                   + name),
                                           record().getPluginFilePath());
         if (bytes.isEmpty())
             return;
@@ -249,7 +250,8 @@ void KXCellPicture::tryToStartMotionGraphMovie(QString image)
         bytes = readablePictureInside(record().getCustomImagesAbsolutePath(image),
                                       record().getCurrentProfilePath() + QStringLiteral("/Images"));
         if (bytes.isEmpty())
-            bytes = readablePictureInside(QDir::toNativeSeparators(record().getPluginFilePath() + QLatin1Char('/') + image),
+            bytes = readablePictureInside(QDir::toNativeSeparators(record().getPluginFilePath() + QLatin1Char('/')
+                                                                   + image),
                                           record().getPluginFilePath());
         if (bytes.isEmpty())
             return;

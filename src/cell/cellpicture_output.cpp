@@ -164,7 +164,7 @@ void KXCellPicture::sendCurrentPicture(QImage *keptStill)
         }
     }
     const ImageStruct record = pictureHost.isPressedNow() ? getThisScaledImageDataStruct(Encoding::OnWriter)
-                                           : getThisImageDataStruct(Encoding::OnWriter);
+                                                          : getThisImageDataStruct(Encoding::OnWriter);
     if (queueKeyImageRecord(record, ticket))
         packetsNumber += 3;
 }
@@ -186,7 +186,7 @@ void KXCellPicture::sendThisPixmap(QImage &image)
         return;
     const quint64 ticket = ++sendTicket;
     const ImageStruct record = pictureHost.isPressedNow() ? getThisScaledImageDataStruct(Encoding::OnWriter)
-                                           : getThisImageDataStruct(image, Encoding::OnWriter);
+                                                          : getThisImageDataStruct(image, Encoding::OnWriter);
     queueKeyImageRecord(record, ticket);
 }
 

@@ -42,4 +42,3 @@ void KXCellPicture::setYouTubeViewersCounts(const QString &count)
     pictureHost.requestSend();
     pictureHost.requestChoosingPicture();
 }
-

@@ -32,8 +32,7 @@ bool namesPicture(const QJsonArray &states, const QString &key, const QString &n
 
 // Copies of an action (pasted keys, the page change shown on every page) share picture files;
 // a file goes only when nothing on the page names it any more.
-bool KXCellPicture::isPictureNamedElsewhere(const QString &name, const QString &key, int item,
-                                            int state) const
+bool KXCellPicture::isPictureNamedElsewhere(const QString &name, const QString &key, int item, int state) const
 {
     const bool ownStates = item == -1;
     if (namesPicture(record().getThisStates(), key, name, ownStates ? state : -1))
@@ -46,7 +45,8 @@ bool KXCellPicture::isPictureNamedElsewhere(const QString &name, const QString &
     if (record().getCurrentProfileName().isEmpty() || record().getCurrentProfilePath().isEmpty())
         return false;
     const QList<ActionData> actions = readProfileActions(
-        KXProfileManager::instance()->getProfileData(record().getCurrentProfileName(), record().getCurrentProfilePath()));
+        KXProfileManager::instance()->getProfileData(record().getCurrentProfileName(),
+                                                     record().getCurrentProfilePath()));
     for (const ActionData &other : actions) {
         if (other.coordinates == record().getCoordinates())
             continue;
@@ -109,15 +109,17 @@ void KXCellPicture::setImage(const QString &image)
     record().setThisStates(states);
     // A key's page change shows the same picture on every page of the cell's own profile (not
     // the current device's: the cell may belong to another connected device).
-    if (record().getThisActionUUID() == ActionKinds::kPageChange && record().getController() != QLatin1String("Knob") && record().getTriggerSlotIndex() == -1
-        && ModelGroups::isPageKeyModel(record().getCurrentDeviceUUID())) {
-        const QJsonArray pages = store->getProfilePages(record().getCurrentMainProfileName(), record().getCurrentMainProfilePath())
+    if (record().getThisActionUUID() == ActionKinds::kPageChange && record().getController() != QLatin1String("Knob")
+        && record().getTriggerSlotIndex() == -1 && ModelGroups::isPageKeyModel(record().getCurrentDeviceUUID())) {
+        const QJsonArray pages = store
+                                     ->getProfilePages(record().getCurrentMainProfileName(),
+                                                       record().getCurrentMainProfilePath())
                                      .value(QLatin1String("Pages"))
                                      .toArray();
         for (const QJsonValue &page : pages) {
             const QString pageId = page.toString();
-            const QString pagePath =
-                KXProfileManager::pageFolderPath(record().getCurrentMainProfileName(), record().getCurrentMainProfilePath(), pageId);
+            const QString pagePath = KXProfileManager::pageFolderPath(record().getCurrentMainProfileName(),
+                                                                      record().getCurrentMainProfilePath(), pageId);
             if (!pagePath.isEmpty())
                 store->onInsertAction(pageId, pagePath, record().getActionData());
         }
@@ -130,12 +132,11 @@ void KXCellPicture::setbackGroundImage(const QString &image)
     QJsonArray states = record().getStates();
     const int state = record().getState();
     if (state >= 0 && state < states.size()) {
-        const QString old =
-            states.at(state).toObject().value(QLatin1String("backGroundImage")).toString();
+        const QString old = states.at(state).toObject().value(QLatin1String("backGroundImage")).toString();
         const QString path = KXCellRecord::imagesFilePath(record().getCurrentProfilePath(), old);
         if (!path.isEmpty() && old != image
-            && !isPictureNamedElsewhere(old, QStringLiteral("backGroundImage"),
-                                        record().getMultiActionItemIndex(), state))
+            && !isPictureNamedElsewhere(old, QStringLiteral("backGroundImage"), record().getMultiActionItemIndex(),
+                                        state))
             Utilities::deleteFile(path);
         QJsonObject stateObject = states.at(state).toObject();
         stateObject.insert(QStringLiteral("backGroundImage"), image);

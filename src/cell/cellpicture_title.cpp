@@ -23,8 +23,7 @@ QString noSoundServerText()
 
 void setTitleHints(QPainter &painter)
 {
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                           | QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
 }
 
 } // namespace
@@ -54,8 +53,9 @@ KXCellPicture::TitleStyle KXCellPicture::titleStyle(int itemIndex) const
         state = item.value(QLatin1String("State")).toInt(0);
         const QJsonArray states = item.value(QLatin1String("States")).toArray();
         if (state >= 0 && state < states.size())
-            style.title = KXCellRecord::shownTitle(item.value(QLatin1String("UUID")).toString(),
-                                     states.at(state).toObject().value(QLatin1String("Title")).toString());
+            style.title =
+                KXCellRecord::shownTitle(item.value(QLatin1String("UUID")).toString(),
+                                         states.at(state).toObject().value(QLatin1String("Title")).toString());
     }
     style.showTitle = record().getShowTitleState(state);
     style.colour = record().getTitleColor(state);
@@ -68,8 +68,7 @@ KXCellPicture::TitleStyle KXCellPicture::titleStyle(int itemIndex) const
     return style;
 }
 
-QPainterPath KXCellPicture::addPathText(QRect rect, QFont font, const QString &text,
-                                        const QString &alignment)
+QPainterPath KXCellPicture::addPathText(QRect rect, QFont font, const QString &text, const QString &alignment)
 {
     return TitleLayout::titlePath(rect, outlineFont(font), text, alignment);
 }
@@ -82,22 +81,21 @@ QFont KXCellPicture::outlineFont(QFont font) const
     return font;
 }
 
-KXCellPicture::TitleStyle KXCellPicture::pageNumberStyle(const TitleStyle &style, const QFont &base,
-                                                         int keyHeight)
+KXCellPicture::TitleStyle KXCellPicture::pageNumberStyle(const TitleStyle &style, const QFont &base, int keyHeight)
 {
     TitleStyle fitted = style;
     fitted.pointSize = TitleLayout::pageNumberPointSize(base, style.family, style.pointSize, style.bold, keyHeight);
     return fitted;
 }
 
-void KXCellPicture::paintTitleText(QPainter &painter, const QRect &rect, const QString &text,
-                                   const TitleStyle &style, bool outline, bool pixmapForm)
+void KXCellPicture::paintTitleText(QPainter &painter, const QRect &rect, const QString &text, const TitleStyle &style,
+                                   bool outline, bool pixmapForm)
 {
     if (text.isEmpty())
         return;
     setTitleHints(painter);
-    const QFont font = TitleLayout::titleFont(painter.font(), style.family, style.pointSize,
-                                              style.bold, style.italic, style.underline);
+    const QFont font = TitleLayout::titleFont(painter.font(), style.family, style.pointSize, style.bold, style.italic,
+                                              style.underline);
     painter.setPen(style.colour);
     if (!outline) {
         TitleLayout::paintPlain(painter, rect, font, text, style.alignment, style.colour);
@@ -140,10 +138,17 @@ void KXCellPicture::paintTitle(QImage &image, int itemIndex, bool outline)
     // The same picture with the same title comes out the same: a key picture composed again
     // (a refresh, a press, a page shown again) takes the titled picture made before.
     const bool indicator = inputs.actionType == ActionKinds::kPageIndicator;
-    const QFont font = outlineFont(TitleLayout::titleFont(QFont(), style.family, style.pointSize, style.bold,
-                                                          style.italic, style.underline));
-    const TitleLayout::TitledPicture key{image.cacheKey(), image.dotsPerMeterX(), image.dotsPerMeterY(),
-                                         style.colour.rgba(), font, style.alignment, outline, number, indicator,
+    const QFont font = outlineFont(
+        TitleLayout::titleFont(QFont(), style.family, style.pointSize, style.bold, style.italic, style.underline));
+    const TitleLayout::TitledPicture key{image.cacheKey(),
+                                         image.dotsPerMeterX(),
+                                         image.dotsPerMeterY(),
+                                         style.colour.rgba(),
+                                         font,
+                                         style.alignment,
+                                         outline,
+                                         number,
+                                         indicator,
                                          title};
     if (TitleLayout::findTitledPicture(key, &image))
         return;
@@ -196,8 +201,8 @@ void KXCellPicture::progressBar(QImage &image, QString itemUuid)
     paintProgress(image, itemUuid, record().getController(), record().subjectSettings());
 }
 
-void KXCellPicture::paintProgress(QImage &image, const QString &itemUuid,
-                                  const QString &controllerKind, const QJsonObject &settings)
+void KXCellPicture::paintProgress(QImage &image, const QString &itemUuid, const QString &controllerKind,
+                                  const QJsonObject &settings)
 {
     const QString modelKey = record().getCurrentDeviceUUID();
     if (!ModelGroups::isZatrek77Family(modelKey) || controllerKind != QLatin1String("Knob"))

@@ -22,8 +22,8 @@ void drawPositionDots(QPainter &painter, int itemCount, int index)
         const QColor colour = dot.highlighted ? QColor(Qt::red) : QColor(Qt::white);
         painter.setPen(colour);
         painter.setBrush(colour);
-        painter.drawEllipse(QRect(dot.centreX - dot.radius, ActionWheel::kDotLineY - dot.radius, 2 * dot.radius,
-                                  2 * dot.radius));
+        painter.drawEllipse(
+            QRect(dot.centreX - dot.radius, ActionWheel::kDotLineY - dot.radius, 2 * dot.radius, 2 * dot.radius));
     }
 }
 
@@ -219,7 +219,8 @@ void KXCellPicture::paintImages()
         for (int slot : {1, 3, 2})
             paintStand(painter, base, slot);
     }
-    drawPositionDots(painter, int(record().getMultiActionData().size()), record().getThisSettings().value(kIndex).toInt(0));
+    drawPositionDots(painter, int(record().getMultiActionData().size()),
+                     record().getThisSettings().value(kIndex).toInt(0));
     painter.end();
 
     if (record().getThisActionUUID() == kWheel) {

@@ -190,9 +190,8 @@ QJsonArray KXCellRecord::getStates() const
 
 QString KXCellRecord::imagesFilePath(const QString &profilePath, const QString &fileName)
 {
-    if (profilePath.isEmpty() || fileName.isEmpty() || fileName == QLatin1String(".")
-        || fileName == QLatin1String("..") || fileName.contains(QLatin1Char('/'))
-        || fileName.contains(QLatin1Char('\\')) || fileName.contains(QChar(0)))
+    if (profilePath.isEmpty() || fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..")
+        || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) || fileName.contains(QChar(0)))
         return QString();
     const QString folder = QDir(profilePath).filePath(QStringLiteral("Images"));
     const QString path = QDir(folder).filePath(fileName);
@@ -220,8 +219,7 @@ QString KXCellRecord::getContext()
 {
     if (actionData.UUID.isEmpty())
         return QString();
-    if (multiActionItemIndex != -1
-        && (multiActionItemIndex < 0 || multiActionItemIndex >= actionData.Actions.size()))
+    if (multiActionItemIndex != -1 && (multiActionItemIndex < 0 || multiActionItemIndex >= actionData.Actions.size()))
         return QString();
     if (getActionID().isEmpty())
         setActionID(KXProfileManager::instance()->getTheUniqueActionID());
@@ -273,8 +271,7 @@ void KXCellRecord::storeAction()
     // no key there.
     if (triggerSlotIndex != -1)
         return;
-    KXProfileManager::instance()->onInsertAction(currentProfileName, currentProfilePath,
-                                                 actionData);
+    KXProfileManager::instance()->onInsertAction(currentProfileName, currentProfilePath, actionData);
 }
 
 void KXCellRecord::updateCoordinatesFromLocation()
@@ -340,8 +337,8 @@ void KXCellRecord::forgetActionID()
     actionData.ActionID.clear();
 }
 
-void KXCellRecord::setManifestFlags(bool supportedInMultiActions, bool disableCaching,
-                                    bool visibleInActionsList, bool userTitleEnabled)
+void KXCellRecord::setManifestFlags(bool supportedInMultiActions, bool disableCaching, bool visibleInActionsList,
+                                    bool userTitleEnabled)
 {
     actionData.SupportedInMultiActions = supportedInMultiActions;
     actionData.DisableCaching = disableCaching;

@@ -174,8 +174,8 @@ public:
     void setShowTitleState(bool show);
     void setShowTitleState(Qt::CheckState hideWhenChecked);
     void setTitleColor(const QColor &color);
-    void setTitleStyle(Qt::CheckState show, int alignment, const QString &family, int size,
-                       bool bold, bool italic, bool underline, const QColor &color);
+    void setTitleStyle(Qt::CheckState show, int alignment, const QString &family, int size, bool bold, bool italic,
+                       bool underline, const QColor &color);
     void deleteTitleStyle();
     void setbackgroundColor(const QColor &color);
     void setbackgroundTransparency(int transparency);
@@ -223,10 +223,8 @@ public:
     int getHotkeyActionKeyModifiers() const;
     bool getHotkeyActionModifierKey(const QString &field, int entry) const;
     int getHotkeyActionCode(const QString &field, int entry) const;
-    static bool getMultiactionItemHotkeyActionModifierKey(const QJsonObject &settings,
-                                                          const QString &field, int entry);
-    static int getMultiactionItemHotkeyActionCode(const QJsonObject &settings,
-                                                  const QString &field, int entry);
+    static bool getMultiactionItemHotkeyActionModifierKey(const QJsonObject &settings, const QString &field, int entry);
+    static int getMultiactionItemHotkeyActionCode(const QJsonObject &settings, const QString &field, int entry);
     void resetHotkeyActionSettings(int entry);
     QStringList getHotkeyActionDisplayString(int entry) const;
     // The kinds whose hotkey fields carry the suffix "_Mac".
@@ -297,8 +295,8 @@ public:
     // The action being taken down loses its id, so that nothing reaches it by its context.
     void forgetActionID();
     // The flags the action's plugin manifest gives it.
-    void setManifestFlags(bool supportedInMultiActions, bool disableCaching,
-                          bool visibleInActionsList, bool userTitleEnabled);
+    void setManifestFlags(bool supportedInMultiActions, bool disableCaching, bool visibleInActionsList,
+                          bool userTitleEnabled);
     // Empties the cell: an action of no kind at the cell's own place with one default state, and
     // none of the run-time data of the action before (selection, inspector page, display data,
     // target, plugin folder, file information). Unstored and unannounced.
@@ -366,8 +364,7 @@ public:
     void applyNewActionDefaults(ActionData &record);
     // The states of a newly added action with the older key names replaced by the current ones
     // and, on the knobs of the models that show one, the knob picture of the kind.
-    static QJsonArray migrateNewActionStates(const QJsonArray &states, const QString &uuid,
-                                             const QString &modelKey,
+    static QJsonArray migrateNewActionStates(const QJsonArray &states, const QString &uuid, const QString &modelKey,
                                              const QString &controllerKind);
     // The folder of the installed applications' icons ("images/appsImage" of the application
     // data) and the icon file name of an application path: its MD5 digest in lower-case

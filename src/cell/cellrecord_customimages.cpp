@@ -34,8 +34,7 @@ QString KXCellRecord::getCustomImagesAbsolutePath(const QString &fileName)
 QString KXCellRecord::moveOlderStateImage()
 {
     const QString older = getOldCustomImagesAbsolutePath(kOlderStateImage);
-    const QString name =
-        KXProfileManager::instance()->getCustomImagesName(currentProfilePath, QStringLiteral("png"));
+    const QString name = KXProfileManager::instance()->getCustomImagesName(currentProfilePath, QStringLiteral("png"));
     const QString target = imagesFilePath(currentProfilePath, name);
     // The state is renamed only once its picture is there, so that it never names a file that
     // does not exist.
@@ -73,8 +72,7 @@ void KXCellRecord::removeStateImageFile(const char *key)
         if (state < itemStates.size())
             stateObject = itemStates.at(state).toObject();
     }
-    const QString path =
-        imagesFilePath(currentProfilePath, stateObject.value(QLatin1String(key)).toString());
+    const QString path = imagesFilePath(currentProfilePath, stateObject.value(QLatin1String(key)).toString());
     if (!path.isEmpty())
         Utilities::deleteFile(path);
 }

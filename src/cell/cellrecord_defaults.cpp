@@ -48,8 +48,7 @@ bool legacyShowTitle(const QJsonValue &value)
         return value.toBool();
     if (value.isString()) {
         const QString text = value.toString().trimmed();
-        return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-               || text == QLatin1String("1");
+        return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
     }
     if (value.isDouble())
         return value.toDouble() != 0;
@@ -84,8 +83,7 @@ QJsonObject migrateState(QJsonObject state)
     if (state.contains(QLatin1String("FSize")))
         rename("FSize", "FontSize", legacyFontSize(state.value(QLatin1String("FSize"))));
     if (state.contains(QLatin1String("FUnderline")))
-        rename("FUnderline", "FontUnderline",
-               state.value(QLatin1String("FUnderline")).toBool(false));
+        rename("FUnderline", "FontUnderline", state.value(QLatin1String("FUnderline")).toBool(false));
     return state;
 }
 
@@ -98,8 +96,7 @@ QString KXCellRecord::appsImageFolder()
 
 QString KXCellRecord::appsImageFileName(const QString &applicationPath)
 {
-    return QString::fromLatin1(
-               QCryptographicHash::hash(applicationPath.toUtf8(), QCryptographicHash::Md5).toHex())
+    return QString::fromLatin1(QCryptographicHash::hash(applicationPath.toUtf8(), QCryptographicHash::Md5).toHex())
            + QStringLiteral(".jpg");
 }
 
@@ -135,8 +132,10 @@ QJsonObject KXCellRecord::openApplicationsSettings()
     // One snapshot, so that names, paths and icons of an index belong to one application.
     const Utilities::InstalledApplications apps = Utilities::installedApplications();
 
-    emit sigPrintLog(LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("加载完成apps ，%1 "), QStringLiteral("Applications loaded: %1"))
-                         .arg(apps.paths.size()));
+    emit sigPrintLog(
+        LanguageUtilities::instance()
+            ->inInterfaceLanguage(QStringLiteral("加载完成apps ，%1 "), QStringLiteral("Applications loaded: %1"))
+            .arg(apps.paths.size()));
 
     const bool makeGrey = !openAppsGreySettingsBuilt;
     QJsonArray applications;
@@ -148,17 +147,13 @@ QJsonObject KXCellRecord::openApplicationsSettings()
         const bool hasIcon = i < apps.images.size();
         if (hasIcon)
             Utilities::saveImageSafely(apps.images.at(i), imagePath); // the format follows the ".jpg" suffix
-        applications.append(QJsonObject{{"name", apps.names.at(i)},
-                                        {"path", path},
-                                        {"image", imagePath}});
+        applications.append(QJsonObject{{"name", apps.names.at(i)}, {"path", path}, {"image", imagePath}});
         if (makeGrey) {
             const QString greyPath = folder + QLatin1Char('/') + greyTwinName(fileName);
             if (hasIcon)
                 Utilities::saveImageSafely(apps.images.at(i).convertToFormat(QImage::Format_Grayscale8),
                                            QDir::cleanPath(greyPath));
-            greyApplications.append(QJsonObject{{"name", apps.names.at(i)},
-                                                {"path", path},
-                                                {"image", greyPath}});
+            greyApplications.append(QJsonObject{{"name", apps.names.at(i)}, {"path", path}, {"image", greyPath}});
         }
     }
 
@@ -183,16 +178,14 @@ QJsonObject KXCellRecord::openFolderSettings(const QJsonObject &settingsAsGiven)
     const ProfileData page = store->getProfileData(currentProfileName, currentProfilePath);
     QString modelKey = getCurrentDeviceUUID();
     if (!page.deviceUUID.isEmpty()
-        && KXCoreConfiguration::isSupportThisDevice(
-            KXCoreConfiguration::getDeviceInfoName(page.deviceUUID)))
+        && KXCoreConfiguration::isSupportThisDevice(KXCoreConfiguration::getDeviceInfoName(page.deviceUUID)))
         modelKey = page.deviceUUID;
 
     const ProfileData folder = store->createFolderActionProfile(modelKey, currentMainProfileName);
     return QJsonObject{{"ProfileUUID", folder.kxProfileName}};
 }
 
-QJsonArray KXCellRecord::migrateNewActionStates(const QJsonArray &states, const QString &uuid,
-                                                const QString &modelKey,
+QJsonArray KXCellRecord::migrateNewActionStates(const QJsonArray &states, const QString &uuid, const QString &modelKey,
                                                 const QString &controllerKind)
 {
     QString knobImage;

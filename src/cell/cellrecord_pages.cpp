@@ -55,11 +55,12 @@ QList<QPair<QString, QString>> KXCellRecord::mainProfilePages() const
     QList<QPair<QString, QString>> result;
     const QJsonArray pages = KXProfileManager::instance()
                                  ->getProfilePages(currentMainProfileName, currentMainProfilePath)
-                                 .value(QLatin1String("Pages")).toArray();
+                                 .value(QLatin1String("Pages"))
+                                 .toArray();
     for (const QJsonValue &page : pages) {
         const QString pageId = page.toString();
-        const QString pagePath =
-            KXProfileManager::pageFolderPath(currentMainProfileName, currentMainProfilePath, pageId);
+        const QString pagePath = KXProfileManager::pageFolderPath(currentMainProfileName, currentMainProfilePath,
+                                                                  pageId);
         if (!pagePath.isEmpty())
             result.append({pageId, pagePath});
     }

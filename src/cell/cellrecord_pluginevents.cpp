@@ -7,8 +7,8 @@
 namespace {
 
 using ActionKinds::kKnobGroup;
-using ActionKinds::kRoutine;
 using ActionKinds::kRandom;
+using ActionKinds::kRoutine;
 
 } // namespace
 

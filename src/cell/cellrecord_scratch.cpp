@@ -130,7 +130,6 @@ FileInformation KXCellRecord::getFileInformation(const QString &path) const
 
 QString KXCellRecord::getOldCustomImagesAbsolutePath(const QString &fileName) const
 {
-    return QDir::toNativeSeparators(currentProfilePath + QLatin1Char('/')
-                                    + QStringLiteral("%1,%2").arg(column).arg(row)
+    return QDir::toNativeSeparators(currentProfilePath + QLatin1Char('/') + QStringLiteral("%1,%2").arg(column).arg(row)
                                     + QStringLiteral("/CustomImages/") + fileName);
 }

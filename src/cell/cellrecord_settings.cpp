@@ -40,9 +40,8 @@ bool hotkeyEntry(const QJsonObject &settings, int entry, QJsonObject *result)
 }
 
 const char *const kModifierFields[][2] = {
-    {"KeyCmd", "L-Command"},    {"RKeyCmd", "R-Command"},   {"KeyCtrl", "L-Control"},
-    {"RKeyCtrl", "R-Control"},  {"KeyOption", "L-Option"},  {"RKeyOption", "R-Option"},
-    {"KeyShift", "L-Shift"},    {"RKeyShift", "R-Shift"},
+    {"KeyCmd", "L-Command"},   {"RKeyCmd", "R-Command"},   {"KeyCtrl", "L-Control"}, {"RKeyCtrl", "R-Control"},
+    {"KeyOption", "L-Option"}, {"RKeyOption", "R-Option"}, {"KeyShift", "L-Shift"},  {"RKeyShift", "R-Shift"},
 };
 
 } // namespace
@@ -68,8 +67,7 @@ QJsonObject KXCellRecord::hotkeyItem(int keyCode)
 
 bool KXCellRecord::isMacKeyedHotkeyKind(const QString &uuid)
 {
-    return uuid.startsWith(ActionKinds::kHotkeyFamily)
-           || uuid.startsWith(ActionKinds::kKnobHotkeyFamily)
+    return uuid.startsWith(ActionKinds::kHotkeyFamily) || uuid.startsWith(ActionKinds::kKnobHotkeyFamily)
            || uuid.startsWith(ActionKinds::kSuperHotkeyFamily);
 }
 
@@ -248,8 +246,8 @@ int KXCellRecord::getHotkeyActionKeyModifiers() const
     return intSetting(subjectSettings(), key, 65536);
 }
 
-bool KXCellRecord::getMultiactionItemHotkeyActionModifierKey(const QJsonObject &settings,
-                                                                    const QString &field, int entry)
+bool KXCellRecord::getMultiactionItemHotkeyActionModifierKey(const QJsonObject &settings, const QString &field,
+                                                             int entry)
 {
     QJsonObject source;
     if (!hotkeyEntry(settings, entry, &source))
@@ -257,8 +255,7 @@ bool KXCellRecord::getMultiactionItemHotkeyActionModifierKey(const QJsonObject &
     return source.value(field).toBool(false);
 }
 
-int KXCellRecord::getMultiactionItemHotkeyActionCode(const QJsonObject &settings,
-                                                            const QString &field, int entry)
+int KXCellRecord::getMultiactionItemHotkeyActionCode(const QJsonObject &settings, const QString &field, int entry)
 {
     QJsonObject source;
     if (!hotkeyEntry(settings, entry, &source))
@@ -282,8 +279,7 @@ void KXCellRecord::resetHotkeyActionSettings(int entry)
     QJsonObject settings = subjectSettings();
     settings.insert(QStringLiteral("Coalesce"), true);
     QJsonArray entries{emptyHotkeyEntry(), emptyHotkeyEntry(), emptyHotkeyEntry()};
-    if (controller == QLatin1String("Knob")
-        || getActionUUID() == ActionKinds::kHotkeySwitch) {
+    if (controller == QLatin1String("Knob") || getActionUUID() == ActionKinds::kHotkeySwitch) {
         const QJsonArray existing = settings.value(QLatin1String("Hotkeys")).toArray();
         for (int i = 0; i < 3 && i < existing.size(); ++i)
             entries.replace(i, existing.at(i));

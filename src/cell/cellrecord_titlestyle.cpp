@@ -38,14 +38,16 @@ QVariant globalTitleStyle(const char *name, const QVariant &whenMissing)
     const QByteArray key(name);
     auto found = kept.values.constFind(key);
     if (found == kept.values.constEnd())
-        found = kept.values.insert(key, Utilities::readHeldSetting(QStringLiteral("titleStyle/") + QLatin1String(name)));
+        found = kept.values.insert(key,
+                                   Utilities::readHeldSetting(QStringLiteral("titleStyle/") + QLatin1String(name)));
     return found->isValid() ? found.value() : whenMissing;
 }
 
 } // namespace
 
 KXCellRecord::GlobalStyleReading::GlobalStyleReading()
-    : m_generation(KXSettings::instance().heldGeneration()), m_outer(readingGeneration)
+    : m_generation(KXSettings::instance().heldGeneration())
+    , m_outer(readingGeneration)
 {
     readingGeneration = &m_generation;
 }
@@ -60,12 +62,9 @@ namespace {
 QString alignmentText(int alignment)
 {
     switch (alignment) {
-    case Qt::AlignTop | Qt::AlignHCenter:
-        return QStringLiteral("top");
-    case Qt::AlignBottom | Qt::AlignHCenter:
-        return QStringLiteral("bottom");
-    default:
-        return QStringLiteral("middle");
+    case Qt::AlignTop | Qt::AlignHCenter: return QStringLiteral("top");
+    case Qt::AlignBottom | Qt::AlignHCenter: return QStringLiteral("bottom");
+    default: return QStringLiteral("middle");
     }
 }
 
@@ -152,8 +151,7 @@ QColor KXCellRecord::getbackgroundColor(int stateIndex) const
 {
     int index = 0;
     if (ownStateIndex(stateIndex, &index)) {
-        const QColor color(actionData.States.at(index).toObject()
-                               .value(QLatin1String("backgroundColor")).toString());
+        const QColor color(actionData.States.at(index).toObject().value(QLatin1String("backgroundColor")).toString());
         if (color.isValid())
             return color;
     }
@@ -363,9 +361,8 @@ void KXCellRecord::setTitleFontSize(int size)
     afterTitleChange();
 }
 
-void KXCellRecord::setTitleStyle(Qt::CheckState show, int alignment, const QString &family,
-                                        int size, bool bold, bool italic, bool underline,
-                                        const QColor &color)
+void KXCellRecord::setTitleStyle(Qt::CheckState show, int alignment, const QString &family, int size, bool bold,
+                                 bool italic, bool underline, const QColor &color)
 {
     const QString alignmentValue = alignmentText(alignment);
     const QString styleValue = fontStyleText(bold, italic);
@@ -386,9 +383,8 @@ void KXCellRecord::setTitleStyle(Qt::CheckState show, int alignment, const QStri
 void KXCellRecord::deleteTitleStyle()
 {
     static const QStringList keys = {
-        QStringLiteral("FontStyle"),  QStringLiteral("TitleAlignment"),
-        QStringLiteral("FontUnderline"), QStringLiteral("FontFamily"),
-        QStringLiteral("FontSize"),   QStringLiteral("ShowTitle"),
+        QStringLiteral("FontStyle"),  QStringLiteral("TitleAlignment"), QStringLiteral("FontUnderline"),
+        QStringLiteral("FontFamily"), QStringLiteral("FontSize"),       QStringLiteral("ShowTitle"),
         QStringLiteral("TitleColor"),
     };
     for (int i = 0; i < actionData.States.size(); ++i) {

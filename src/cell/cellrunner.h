@@ -18,7 +18,9 @@
 
 class CellInputOperations;
 class CellPluginOperations;
-namespace MultiAction { class RunControl; }
+namespace MultiAction {
+class RunControl;
+}
 class QThread;
 class QTimer;
 class QWebSocket;
@@ -83,8 +85,7 @@ public:
     void scheduleKnobHotkeyRelease(const QList<HardwareKey> &releaseList);
     void scheduleLateKeyClear();
     void scheduleKnobImageRestore();
-    void scheduleProfileSwitch(const QString &deviceUUID, const QString &profileUUID,
-                               const QString &serialNumber);
+    void scheduleProfileSwitch(const QString &deviceUUID, const QString &profileUUID, const QString &serialNumber);
     void scheduleProfileSwitchAtPage(const QString &deviceUUID, const QString &serialNumber);
     void scheduleGotoPage();
     void scheduleQueueSleepRecord(const QList<ImageStruct> &records);
@@ -135,8 +136,7 @@ public:
     void performActionKeyDown();
     void performActionKeyUp();
     // The key codes of hotkey `index` of an action kind's settings, modifiers first.
-    static QList<unsigned short> getHotkeyActionValues(const QString &uuid, const QJsonObject &settings,
-                                                       int index);
+    static QList<unsigned short> getHotkeyActionValues(const QString &uuid, const QJsonObject &settings, int index);
     QList<unsigned short> getHotkeyActionValues(int index) const;
     // Device reports of hardware hotkeys and consumer keys (sent at once, under the send lock).
     void sendKeyboardDownCommand(const QList<HardwareKey> &keys);
@@ -273,7 +273,7 @@ public:
     void keyDownCord();
     void keyUpCord();
     // A key's press or release told to its plugin as a point of the keypad's screen.
-    template<typename Event>
+    template <typename Event>
     void sendCord(Event event);
     void dialDown();
     void dialUp();
@@ -341,10 +341,8 @@ signals:
     void sigStopAudioPlay(QString actionID = QString());
     void sigSendYouTubeChatMessage(QString message);
     void sigGetYouTubeViewersCounts();
-    void sigSwitchProfile(const QString &deviceUUID, const QString &profileUUID,
-                          QString serialNumber);
-    void sigSwitchProfile(const QString &deviceUUID, const QString &profileUUID, int pageIndex,
-                          QString serialNumber);
+    void sigSwitchProfile(const QString &deviceUUID, const QString &profileUUID, QString serialNumber);
+    void sigSwitchProfile(const QString &deviceUUID, const QString &profileUUID, int pageIndex, QString serialNumber);
     void sigSwitchToDefaultProfile(QString deviceUUID, QString serialNumber);
     void sigSwitchToPreviousProfile(QString deviceUUID, QString serialNumber);
     void sigSwitchToNextProfile(QString deviceUUID, QString serialNumber);
@@ -377,8 +375,8 @@ signals:
     void sigCopyPasteTextData(QString text, bool sendEnter);
     void sigSendKeyboardUpCommand(QList<KXActionCanvasLabel::HardwareKey> releaseList);
     void sigSendVolumeControlActionCommand(quint8 code);
-    void sigPluginKeyUp();                              // keyUp
-    void sigPluginDialUp();                             // dialUp
+    void sigPluginKeyUp();  // keyUp
+    void sigPluginDialUp(); // dialUp
 
 signals:
     // Internal: one step of the volume hold loop, sent from its thread.

@@ -44,12 +44,15 @@ QList<unsigned short> hotkeyList(const QJsonObject &settings, int index, bool ma
     const QString flagSuffix = macFlags ? QStringLiteral("_Mac") : QString();
     const HotkeyKeyValueHandler *handler = HotkeyKeyValueHandler::instance();
     for (int i = 0; i < 8; ++i) {
-        if (KXCellRecord::getMultiactionItemHotkeyActionModifierKey(
-                settings, QLatin1String(kModifierFlags[i]) + flagSuffix, index))
+        if (KXCellRecord::getMultiactionItemHotkeyActionModifierKey(settings,
+                                                                    QLatin1String(kModifierFlags[i]) + flagSuffix,
+                                                                    index))
             keys.append(handler->getValue_Show(QString::fromUtf8(kModifierSymbols[i])));
     }
-    const int code = KXCellRecord::getMultiactionItemHotkeyActionCode(
-        settings, macCode ? QStringLiteral("VKeyCode_Mac") : QStringLiteral("VKeyCode"), index);
+    const int code = KXCellRecord::getMultiactionItemHotkeyActionCode(settings,
+                                                                      macCode ? QStringLiteral("VKeyCode_Mac")
+                                                                              : QStringLiteral("VKeyCode"),
+                                                                      index);
     if (code != -1)
         keys.append(ushort(code));
     return keys;
@@ -68,8 +71,7 @@ void sendCommand(KXDevice *device, const QByteArray &packet)
 
 // ---- Hotkey lists ------------------------------------------------------------------------------
 
-QList<unsigned short> KXCellRunner::getHotkeyActionValues(const QString &uuid,
-                                                                 const QJsonObject &settings, int index)
+QList<unsigned short> KXCellRunner::getHotkeyActionValues(const QString &uuid, const QJsonObject &settings, int index)
 {
     const bool mac = startsWithAny(uuid, {ActionKinds::kHotkeyFamily, ActionKinds::kKnobHotkeyFamily,
                                           ActionKinds::kSuperHotkeyFamily});
@@ -81,8 +83,9 @@ QList<unsigned short> KXCellRunner::getHotkeyActionValues(int index) const
     const QString uuid = record().getActionUUID();
     // A quick knob hotkey keeps its modifiers in the macOS fields and its key in the plain one.
     const bool quick = uuid.startsWith(QLatin1String("com.velmora.kexora.knob.quick.hotkey"));
-    const bool mac = quick || startsWithAny(uuid, {ActionKinds::kHotkeyFamily, ActionKinds::kKnobHotkeyFamily,
-                                                   ActionKinds::kSuperHotkeyFamily});
+    const bool mac = quick
+                     || startsWithAny(uuid, {ActionKinds::kHotkeyFamily, ActionKinds::kKnobHotkeyFamily,
+                                             ActionKinds::kSuperHotkeyFamily});
     return hotkeyList(record().subjectSettings(), index, mac, mac && !quick);
 }
 
@@ -138,7 +141,8 @@ void KXCellRunner::performActionKeyDown()
         Executor::Context context;
         context.cell = &cell();
         context.device = record().getCurrentDevice();
-        const Executor::Result result = execute(uuid, Executor::Phase::Down, context, [&] { return executionRecord(uuid); });
+        const Executor::Result result = execute(uuid, Executor::Phase::Down, context,
+                                                [&] { return executionRecord(uuid); });
         forward = result.forwardPress;
         if (result.outcome == Executor::Outcome::HandedToPlugin) {
             reportPluginNotRunning(uuid);
@@ -161,7 +165,8 @@ void KXCellRunner::performActionKeyUp()
         Executor::Context context;
         context.cell = &cell();
         context.device = record().getCurrentDevice();
-        const Executor::Result result = execute(uuid, Executor::Phase::Up, context, [&] { return executionRecord(uuid); });
+        const Executor::Result result = execute(uuid, Executor::Phase::Up, context,
+                                                [&] { return executionRecord(uuid); });
         if (result.outcome == Executor::Outcome::HandedToPlugin)
             keyUp();
         else if (result.outcome == Executor::Outcome::Failed)
@@ -170,8 +175,8 @@ void KXCellRunner::performActionKeyUp()
     keyUpCord();
 }
 
-void KXCellRunner::performAction(bool performKeyDown, bool performKeyUp, int delays,
-                                        QString CustomActionUUID, int performActionCount)
+void KXCellRunner::performAction(bool performKeyDown, bool performKeyUp, int delays, QString CustomActionUUID,
+                                 int performActionCount)
 {
     if (isRemoved(&cell(), record().getActionUUID()))
         return;
@@ -187,7 +192,8 @@ void KXCellRunner::performAction(bool performKeyDown, bool performKeyUp, int del
     context.cell = &cell();
     context.device = record().getCurrentDevice();
     context.count = performActionCount;
-    const Executor::Result result = execute(uuid, Executor::Phase::Down, context, [&] { return executionRecord(uuid); });
+    const Executor::Result result = execute(uuid, Executor::Phase::Down, context,
+                                            [&] { return executionRecord(uuid); });
     if (result.outcome == Executor::Outcome::HandedToPlugin) {
         reportPluginNotRunning(uuid);
         keyDown();
@@ -421,7 +427,9 @@ bool KXCellRunner::isShownPage(int pageIndex) const
     KXProfileManager *profiles = KXProfileManager::instance();
     if (!profiles)
         return false;
-    const QJsonObject pages = profiles->getProfileData(record().getCurrentMainProfileName(), record().getCurrentMainProfilePath())
+    const QJsonObject pages = profiles
+                                  ->getProfileData(record().getCurrentMainProfileName(),
+                                                   record().getCurrentMainProfilePath())
                                   .manifest.object()
                                   .value(QLatin1String("Pages"))
                                   .toObject();

@@ -32,10 +32,10 @@ namespace {
 
 using ActionKinds::kHotkey;
 const QString kQuickHotkeyPrefix = QStringLiteral("com.velmora.kexora.knob.quick.hotkey");
-using ActionKinds::kSuperHotkey;
 using ActionKinds::kKnobGroup;
-using ActionKinds::kWheel;
+using ActionKinds::kSuperHotkey;
 using ActionKinds::kTrigger;
+using ActionKinds::kWheel;
 const QLatin1String kIndex("Index");
 const QLatin1String kSecondaryScreen("SecondaryScreen");
 
@@ -59,10 +59,15 @@ QPointer<KXActionCanvasLabel> &markedKnob()
 bool KXCellRunner::isMacModifier(long long keyCode)
 {
     switch (keyCode) {
-    case 0x36: case 0x37: case 0x38: case 0x3A: case 0x3B: case 0x3C: case 0x3D: case 0x3E:
-        return true;
-    default:
-        return false;
+    case 0x36:
+    case 0x37:
+    case 0x38:
+    case 0x3A:
+    case 0x3B:
+    case 0x3C:
+    case 0x3D:
+    case 0x3E: return true;
+    default: return false;
     }
 }
 
@@ -102,7 +107,9 @@ void KXCellRunner::performActionKnob(KnobActionType type, bool releaseReported, 
         knobActionTrigger(type);
     else if (kind == ActionKinds::kTouchBarVolume) {
         TouchBarControl control;
-        type == KXActionCanvasLabel::KnobPress ? control.mute() : type == KXActionCanvasLabel::KnobTurnIncrease ? control.volumeUp() : control.volumeDown();
+        type == KXActionCanvasLabel::KnobPress          ? control.mute()
+        : type == KXActionCanvasLabel::KnobTurnIncrease ? control.volumeUp()
+                                                        : control.volumeDown();
     } else if (kind == ActionKinds::kTouchBarScreenBrightness) {
         TouchBarControl control;
         if (type == KXActionCanvasLabel::KnobTurnIncrease)
@@ -263,7 +270,10 @@ void KXCellRunner::knobMultimedia(KnobActionType type)
                 }
             }
         } else if (tracks) {
-            keyboard.sendKey(type == KXActionCanvasLabel::KnobPress ? 179 : type == KXActionCanvasLabel::KnobTurnIncrease ? 176 : 177, false);
+            keyboard.sendKey(type == KXActionCanvasLabel::KnobPress          ? 179
+                             : type == KXActionCanvasLabel::KnobTurnIncrease ? 176
+                                                                             : 177,
+                             false);
             if (ModelGroups::isZatrek77Family(modelKey) && modelKey != QLatin1String("Zatrek77V25"))
                 sendRotationImage(type);
         }
@@ -283,7 +293,10 @@ void KXCellRunner::knobMultimedia(KnobActionType type)
         emit sigUpdateActionProgressDisplay(device);
         emit sigUpdateKnobPressedDisplay(device);
     } else if (tracks) {
-        keyboard.sendKey(type == KXActionCanvasLabel::KnobPress ? 179 : type == KXActionCanvasLabel::KnobTurnIncrease ? 176 : 177, false);
+        keyboard.sendKey(type == KXActionCanvasLabel::KnobPress          ? 179
+                         : type == KXActionCanvasLabel::KnobTurnIncrease ? 176
+                                                                         : 177,
+                         false);
         if (ModelGroups::isZatrek77Family(modelKey))
             sendRotationImage(type);
     }
@@ -297,7 +310,9 @@ void KXCellRunner::knobVolume(KnobActionType type)
         return;
     }
     TouchBarControl control;
-    type == KXActionCanvasLabel::KnobPress ? control.mute() : type == KXActionCanvasLabel::KnobTurnIncrease ? control.volumeUp() : control.volumeDown();
+    type == KXActionCanvasLabel::KnobPress          ? control.mute()
+    : type == KXActionCanvasLabel::KnobTurnIncrease ? control.volumeUp()
+                                                    : control.volumeDown();
 }
 
 void KXCellRunner::knobMicrophone(KnobActionType type)
@@ -359,8 +374,10 @@ void KXCellRunner::knobMouse(KnobActionType type)
     SimulatedKeyboardEvent keyboard;
     QList<unsigned short> modifiers;
     if (record().getMouseEventActionOpenModifier() != 0) {
-        const QPair<const char *, unsigned short> keys[] = {
-            {"Shift", 0x38}, {"Control", 0x3B}, {"Option", 0x3A}, {"Command", 0x37}};
+        const QPair<const char *, unsigned short> keys[] = {{"Shift", 0x38},
+                                                            {"Control", 0x3B},
+                                                            {"Option", 0x3A},
+                                                            {"Command", 0x37}};
         for (const auto &key : keys) {
             if (settings.value(QLatin1String(key.first)).toBool(false))
                 modifiers.append(key.second);
@@ -424,7 +441,8 @@ void KXCellRunner::knobOperatingGroup(KnobActionType type, bool releaseReported,
     if (type != KXActionCanvasLabel::KnobPress) {
         const KXCellRecord::SubjectScope item(record(), index);
         if (index >= 0 && index < count) {
-            const QString itemKind = record().getMultiActionData().at(index).toObject().value(QLatin1String("UUID")).toString();
+            const QString itemKind =
+                record().getMultiActionData().at(index).toObject().value(QLatin1String("UUID")).toString();
             if (!itemKind.isEmpty() && itemKind != kind)
                 performActionKnob(type, releaseReported, itemKind);
         }
@@ -433,8 +451,8 @@ void KXCellRunner::knobOperatingGroup(KnobActionType type, bool releaseReported,
     QJsonObject settings = record().getThisSettings();
     settings.insert(kIndex, count == 0 || index + 1 >= count ? 0 : index + 1);
     record().setThisSettings(settings);
-    connect(this, &KXCellRunner::sigUpdateMultiActionThisSendImage, this,
-            &KXCellRunner::updateMultiActionThisSendImage, Qt::UniqueConnection);
+    connect(this, &KXCellRunner::sigUpdateMultiActionThisSendImage, this, &KXCellRunner::updateMultiActionThisSendImage,
+            Qt::UniqueConnection);
     emit sigUpdateMultiActionThisSendImage();
     picture().sendThisPixmap();
 }
@@ -542,7 +560,8 @@ void KXCellRunner::stepCarousel()
         const KXCellRecord::SubjectScope subject(record(), item);
         image = picture().getMultiActionItemImage_DontSet(item);
     }
-    const QSize target = Utilities::getDeviceSize(record().getCurrentDeviceUUID(), record().getController(), cell().size(), 0);
+    const QSize target = Utilities::getDeviceSize(record().getCurrentDeviceUUID(), record().getController(),
+                                                  cell().size(), 0);
     if (!image.isNull() && target.isValid())
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     lunBoStep = (lunBoStep + 1) % 1000;
@@ -592,6 +611,7 @@ void KXCellRunner::sendRotationImage(KnobActionType type)
         animating = this->picture().motionGraphFrameIndex != -1 || !this->picture().tmpMotionGraphImage.isNull();
     }
     this->picture().encodeKeyPicture(record, model, device->getSerialNumber(), picture,
-                     animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit, KXCellPicture::Encoding::OnWriter);
+                                     animating ? CellOutput::kFrameByteLimit : CellOutput::kStillByteLimit,
+                                     KXCellPicture::Encoding::OnWriter);
     this->picture().queueKeyImageRecord(record, ++this->picture().sendTicket);
 }

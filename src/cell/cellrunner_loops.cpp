@@ -45,10 +45,15 @@ void DesktopKeyPoster::postKey(int keyCode, bool downOnly)
 bool KXCellRunner::isModifierKeyCode(int keyCode)
 {
     switch (keyCode) {
-    case 54: case 55: case 56: case 58: case 59: case 60: case 61: case 62:
-        return true;
-    default:
-        return false;
+    case 54:
+    case 55:
+    case 56:
+    case 58:
+    case 59:
+    case 60:
+    case 61:
+    case 62: return true;
+    default: return false;
     }
 }
 

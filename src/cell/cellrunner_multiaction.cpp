@@ -59,7 +59,8 @@ void KXCellRunner::startPerformMultiAction(int index)
         index = turn.step;
     }
 
-    const MultiAction::Plan plan = MultiAction::planFor(record().getThisActionUUID(), items, record().getThisSettings(), index);
+    const MultiAction::Plan plan = MultiAction::planFor(record().getThisActionUUID(), items, record().getThisSettings(),
+                                                        index);
     auto control = std::make_shared<MultiAction::RunControl>();
     const QString key = QString::number(record().getLocation());
     {
@@ -79,7 +80,8 @@ void KXCellRunner::startPerformMultiAction(int index)
         }
         const bool down = phase == MultiAction::Phase::Down;
         QMetaObject::invokeMethod(
-            this, [self, step, down] {
+            this,
+            [self, step, down] {
                 if (self)
                     self->runner().sendMultiActionPluginStep(step, down);
             },

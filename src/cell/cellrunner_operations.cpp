@@ -13,8 +13,8 @@ public:
     void onKeyDown(KXActionCanvasLabel *cell, bool down) override { cell->runner().onKeyDown(down); }
     void sendThisPixmap(KXActionCanvasLabel *cell) override { cell->sendThisPixmap(); }
     void updateThisPixmap(KXActionCanvasLabel *cell) override { cell->redrawThisPixmap(); }
-    void performAction(KXActionCanvasLabel *cell, bool keyDown, bool keyUp, int delay,
-                       const QString &customUUID, int count) override
+    void performAction(KXActionCanvasLabel *cell, bool keyDown, bool keyUp, int delay, const QString &customUUID,
+                       int count) override
     {
         const KXCellRecord::SubjectScope own(cell->record(), -1);
         cell->runner().performAction(keyDown, keyUp, delay, customUUID, count);
@@ -62,7 +62,10 @@ public:
     {
         cell->runner().sendToPropertyInspector(message);
     }
-    void sendToPlugin(KXActionCanvasLabel *cell, const QString &message) override { cell->runner().sendToPlugin(message); }
+    void sendToPlugin(KXActionCanvasLabel *cell, const QString &message) override
+    {
+        cell->runner().sendToPlugin(message);
+    }
     void setActionFullScreen(KXActionCanvasLabel *cell, const QString &image) override
     {
         cell->picture().setActionFullScreen(image);

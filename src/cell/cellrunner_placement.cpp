@@ -29,7 +29,8 @@ void KXCellRunner::placeInteractiveBackgroundAction(const QJsonObject &manifestA
     this->record().setColumn(10);
     this->record().setRow(10);
     this->record().setCoordinates(QStringLiteral("10,10"));
-    KXProfileManager::instance()->onInsertAction(this->record().getCurrentMainProfileName(), this->record().getCurrentMainProfilePath(),
+    KXProfileManager::instance()->onInsertAction(this->record().getCurrentMainProfileName(),
+                                                 this->record().getCurrentMainProfilePath(),
                                                  this->record().getActionData());
 }
 

@@ -203,7 +203,8 @@ void KXCellRunner::thePluginHaveBeenRemoved(bool removed, bool notify)
     if (!removed && (record().getPluginFilePath().isEmpty() || !QFileInfo::exists(record().getPluginFilePath()))) {
         CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
         record().setPluginFilePath(plugins.findPluginPathByUUID(record().getThisActionUUID()));
-        if (!record().getThisActionUUID().isEmpty() && !record().getPluginFilePath().isEmpty() && QFileInfo::exists(record().getPluginFilePath())) {
+        if (!record().getThisActionUUID().isEmpty() && !record().getPluginFilePath().isEmpty()
+            && QFileInfo::exists(record().getPluginFilePath())) {
             const QJsonObject manifest = plugins.findActionDataFromPluginByUUID(record().getThisActionUUID());
             record().setManifestFlags(manifest.value(QLatin1String("SupportedInMultiActions")).toBool(true),
                                       manifest.value(QLatin1String("DisableCaching")).toBool(false),
@@ -269,12 +270,13 @@ bool KXCellRunner::screenKeyPoint(const QString &modelKey, int location, QSize k
     return true;
 }
 
-template<typename Event>
+template <typename Event>
 void KXCellRunner::sendCord(Event event)
 {
     const QString modelKey = record().getCurrentDeviceUUID();
     QPoint point;
-    if (!screenKeyPoint(modelKey, record().getLocation(), Utilities::getDeviceSize(modelKey, record().getController(), cell().size(), 0), &point))
+    if (!screenKeyPoint(modelKey, record().getLocation(),
+                        Utilities::getDeviceSize(modelKey, record().getController(), cell().size(), 0), &point))
         return;
     if (KXPluginServer *server = runningServer())
         (server->*event)(modelKey, record().getSerialNumber(), point, kScreenSize);

@@ -22,15 +22,16 @@ QStringList KXCellRunner::motionEffectLibraries(bool wholeScreen)
     return {
         QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                                  + QStringLiteral("/motionGraphLib/") + library),
-        QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/motionGraphLib/")
-                                 + library),
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
+                                 + QStringLiteral("/../Resources/motionGraphLib/") + library),
     };
 }
 
 QString KXCellRunner::chooseMotionEffectFile(quint32 random) const
 {
-    const QJsonObject page =
-        KXProfileManager::instance()->getProfileData(record().getCurrentProfileName(), record().getCurrentProfilePath()).manifest.object();
+    const QJsonObject page = KXProfileManager::instance()
+                                 ->getProfileData(record().getCurrentProfileName(), record().getCurrentProfilePath())
+                                 .manifest.object();
     const int mode = page.value(QLatin1String("motionGraphModeAllorKey")).toInt(0);
     if (mode != 0 && mode != 1)
         return QString();
@@ -78,7 +79,8 @@ void KXCellRunner::onKeyDown(bool pressed)
     }
     // The effect is read once the press has been handled: the key's event reaches its plugin
     // without waiting for a library folder to be listed and a movie's first frame decoded.
-    QMetaObject::invokeMethod(this, [this] { startPressEffect(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { startPressEffect(); }, Qt::QueuedConnection);
 }
 
 void KXCellRunner::startPressEffect()
@@ -87,8 +89,9 @@ void KXCellRunner::startPressEffect()
     KXCellHost *host = device ? KXCellHost::of(device) : nullptr;
     if (!host || cell().picture().sendImageState != cell().picture().SendImageOn)
         return;
-    const QJsonObject page =
-        KXProfileManager::instance()->getProfileData(record().getCurrentProfileName(), record().getCurrentProfilePath()).manifest.object();
+    const QJsonObject page = KXProfileManager::instance()
+                                 ->getProfileData(record().getCurrentProfileName(), record().getCurrentProfilePath())
+                                 .manifest.object();
     record().setMotionGraphModeAllOrKey(page.value(QLatin1String("motionGraphModeAllorKey")).toInt(0));
     const QString path = chooseMotionEffectFile(quint32(QRandomGenerator64::global()->generate()));
 

@@ -17,30 +17,20 @@ int defaultTaskDelay(KXCellRunner::Task task)
     switch (task) {
     case Task::PasteText:
     case Task::PluginMessage:
-    case Task::QueueSleepRecord:
-        return 0;
+    case Task::QueueSleepRecord: return 0;
     case Task::ReleaseGroupHotkey:
-    case Task::ReleaseHotkey:
-        return 65;
-    case Task::ReleaseKnobHotkey:
-        return 10;
-    case Task::FreeKnob:
-        return 5;
-    case Task::LateKeyClear:
-        return 100;
-    case Task::RestoreKnobImage:
-        return 400;
+    case Task::ReleaseHotkey: return 65;
+    case Task::ReleaseKnobHotkey: return 10;
+    case Task::FreeKnob: return 5;
+    case Task::LateKeyClear: return 100;
+    case Task::RestoreKnobImage: return 400;
     case Task::SwitchProfile:
     case Task::SwitchProfileAtPage:
-    case Task::GotoPage:
-        return 10;
-    case Task::SleepDevice:
-        return 1;
+    case Task::GotoPage: return 10;
+    case Task::SleepDevice: return 1;
     case Task::ReleaseConsumerKey:
-    case Task::SyntheticDialUp:
-        return 50;
-    case Task::PluginKeyUpLongPress:
-        return 3015;
+    case Task::SyntheticDialUp: return 50;
+    case Task::PluginKeyUpLongPress: return 3015;
     }
     return 0;
 }
@@ -98,8 +88,7 @@ void KXCellRunner::schedulePluginMessage(QWebSocket *socket, const QJsonObject &
     const QPointer<QWebSocket> guarded(socket);
     QTimer::singleShot(taskDelay(Task::PluginMessage), this, [guarded, message] {
         if (guarded)
-            guarded->sendTextMessage(
-                QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+            guarded->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
     });
 }
 
@@ -141,36 +130,30 @@ void KXCellRunner::scheduleKnobImageRestore()
     }
     timer->stop();
     QObject::disconnect(timer, &QTimer::timeout, nullptr, nullptr);
-    QObject::connect(timer, &QTimer::timeout, this, [this] { cell().sendThisPixmap(); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        timer, &QTimer::timeout, this, [this] { cell().sendThisPixmap(); }, Qt::DirectConnection);
     timer->start(taskDelay(Task::RestoreKnobImage));
 }
 
-void KXCellRunner::scheduleProfileSwitch(const QString &deviceUUID,
-                                                const QString &profileUUID,
-                                                const QString &serialNumber)
+void KXCellRunner::scheduleProfileSwitch(const QString &deviceUUID, const QString &profileUUID,
+                                         const QString &serialNumber)
 {
-    QTimer::singleShot(taskDelay(Task::SwitchProfile), this,
-                       [this, deviceUUID, profileUUID, serialNumber] {
-                           emit sigSwitchProfile(deviceUUID, profileUUID, serialNumber);
-                       });
+    QTimer::singleShot(taskDelay(Task::SwitchProfile), this, [this, deviceUUID, profileUUID, serialNumber] {
+        emit sigSwitchProfile(deviceUUID, profileUUID, serialNumber);
+    });
 }
 
 // The target profile and page are read when the task runs.
-void KXCellRunner::scheduleProfileSwitchAtPage(const QString &deviceUUID,
-                                                      const QString &serialNumber)
+void KXCellRunner::scheduleProfileSwitchAtPage(const QString &deviceUUID, const QString &serialNumber)
 {
-    QTimer::singleShot(taskDelay(Task::SwitchProfileAtPage), this,
-                       [this, deviceUUID, serialNumber] {
-                           emit sigSwitchProfile(deviceUUID, record().getActionProfileUUID(), record().getPageIndex(),
-                                                 serialNumber);
-                       });
+    QTimer::singleShot(taskDelay(Task::SwitchProfileAtPage), this, [this, deviceUUID, serialNumber] {
+        emit sigSwitchProfile(deviceUUID, record().getActionProfileUUID(), record().getPageIndex(), serialNumber);
+    });
 }
 
 void KXCellRunner::scheduleGotoPage()
 {
-    QTimer::singleShot(taskDelay(Task::GotoPage), this,
-                       [this] { emit sigGotoPage(record().getPageIndex()); });
+    QTimer::singleShot(taskDelay(Task::GotoPage), this, [this] { emit sigGotoPage(record().getPageIndex()); });
 }
 
 void KXCellRunner::scheduleQueueSleepRecord(const QList<ImageStruct> &records)

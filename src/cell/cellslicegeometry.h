@@ -11,14 +11,14 @@ namespace CellSlices {
 
 enum class KeySliceKind {
     None,
-    RoundedRows,    // two rows of five keys, slice drawn at its own size
-    ScaledGrid,     // eight columns by four rows with margins, slice stretched over the cell
+    RoundedRows, // two rows of five keys, slice drawn at its own size
+    ScaledGrid,  // eight columns by four rows with margins, slice stretched over the cell
 };
 
 struct KeySlice
 {
     KeySliceKind kind = KeySliceKind::None;
-    QRect source;       // in the top picture, before it is cut to the picture's bounds
+    QRect source;         // in the top picture, before it is cut to the picture's bounds
     qreal clipRadius = 0; // of the rounded clip inside the cell's frame
 };
 

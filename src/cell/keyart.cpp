@@ -37,13 +37,13 @@ QString keyRule(const Context &cell, const QString &base)
 
 // Media keys by index: those with a family 8 or 11 form, and those with only a grey form.
 const char *const kMediaKeyRule[] = {
-    "btn_media_prev_track", "btn_media_play_pause", "btn_media_next_track", "btn_media_stop",
+    "btn_media_prev_track", "btn_media_play_pause", "btn_media_next_track",  "btn_media_stop",
     "btn_media_mute",       "btn_media_volume_up",  "btn_media_volume_down",
 };
 const char *const kMediaGreyOnly[] = {
-    "btn_media_brightness_up",   "btn_media_brightness_down", "btn_media_contrast_up",
-    "btn_media_contrast_down",   "btn_media_eject",           "btn_media_video_mirror",
-    "btn_media_fast_forward",    "btn_media_rewind",          "btn_media_kbdbrightness_up",
+    "btn_media_brightness_up",      "btn_media_brightness_down", "btn_media_contrast_up",
+    "btn_media_contrast_down",      "btn_media_eject",           "btn_media_video_mirror",
+    "btn_media_fast_forward",       "btn_media_rewind",          "btn_media_kbdbrightness_up",
     "btn_media_kbdbrightness_down", "btn_media_kbdbacklight",
 };
 
@@ -64,8 +64,7 @@ QString multimediaImage(const Context &cell, int index)
     const bool artModel = ModelGroups::isZatrek77ArtModel(cell.modelKey);
     if (index == 0 && cell.knob) {
         if (ModelGroups::isZatrek77VolumeKnobArtModel(cell.modelKey))
-            return cell.grey ? img("Zatrek77_btn_media_volume_grey.png")
-                             : img("Zatrek77_btn_media_volume.png");
+            return cell.grey ? img("Zatrek77_btn_media_volume_grey.png") : img("Zatrek77_btn_media_volume.png");
         // The knob screens of family 8 draw every knob in the ring art; the key's volume tile
         // there sat as a rounded key among them.
         if (family8(cell))
@@ -74,11 +73,9 @@ QString multimediaImage(const Context &cell, int index)
     }
     if ((index == 1 || index == 22) && cell.knob) {
         if (artModel)
-            return cell.grey ? img("Zatrek77_btn_media_play_pause_grey")
-                             : img("Zatrek77_btn_media_play_pause");
+            return cell.grey ? img("Zatrek77_btn_media_play_pause_grey") : img("Zatrek77_btn_media_play_pause");
         if (family8(cell))
-            return cell.grey ? img("Zatrek77_btn_media_play_pause_grey")
-                             : img("Zatrek77pro_btn_media_play_pause");
+            return cell.grey ? img("Zatrek77_btn_media_play_pause_grey") : img("Zatrek77pro_btn_media_play_pause");
         return keyRule(cell, img("btn_media_play_pause"));
     }
     if (index == 22)
@@ -93,8 +90,7 @@ QString multimediaImage(const Context &cell, int index)
         if (artModel)
             return cell.grey ? img("Zatrek77_btn_media_volume_grey") : img("Zatrek77_btn_media_volume");
         if (family8or11(cell))
-            return cell.grey ? img("Zatrek77_btn_media_volume_grey")
-                             : img("Zatrek77pro_btn_media_volume");
+            return cell.grey ? img("Zatrek77_btn_media_volume_grey") : img("Zatrek77pro_btn_media_volume");
         return img("btn_media_volume");
     }
     return QString();
@@ -193,8 +189,7 @@ QString familySuffix(const QString &modelKey, int family)
     return QString();
 }
 
-QString knobImage(const Context &cell, const QString &uuid, const QString &image,
-                  const std::function<bool()> &micMuted)
+QString knobImage(const Context &cell, const QString &uuid, const QString &image, const std::function<bool()> &micMuted)
 {
     if (!cell.knob)
         return image;

@@ -18,14 +18,16 @@
 
 namespace {
 
-[[maybe_unused]] const int hardwareKeyListTypeId =
-    qRegisterMetaType<QList<KXActionCanvasLabel::HardwareKey>>();
+[[maybe_unused]] const int hardwareKeyListTypeId = qRegisterMetaType<QList<KXActionCanvasLabel::HardwareKey>>();
 
 // The cell as its picture sees it: the replica's facts, the cell's requests and its runner's state.
 class CellPictureLink final : public KXCellPictureHost
 {
 public:
-    explicit CellPictureLink(KXActionCanvasLabel &cell) : cell(cell) {}
+    explicit CellPictureLink(KXActionCanvasLabel &cell)
+        : cell(cell)
+    {
+    }
 
     QSize replicaSize() const override { return cell.size(); }
     bool isTouchStripItem() const override { return cell.isTouchbarItem; }
@@ -68,8 +70,8 @@ private:
 // cells) writes.
 bool kxPersistedShowPageNumber()
 {
-    const QString key = QStringLiteral("ShowPageNum/%1%2")
-                            .arg(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber());
+    const QString key =
+        QStringLiteral("ShowPageNum/%1%2").arg(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber());
     const QVariant value = Utilities::readSetting(key, true);
     const QString text = value.toString();
     return !(text.isEmpty() || text == QLatin1String("0") || text == QLatin1String("false"));
@@ -93,21 +95,26 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
     setAcceptDrops(true);
     setFrameShape(QFrame::Box);
 
-    connect(cellRecord.get(), &KXCellRecord::controllerChanged, this, [this] { restyle(false); },
-            Qt::DirectConnection);
-    connect(cellRecord.get(), &KXCellRecord::titleParametersChanged, this,
-            [this] { emit sigTitleParametersDidChange(); }, Qt::DirectConnection);
-    connect(cellRecord.get(), &KXCellRecord::shownPictureChanged, this,
-            [this] { emit sigTryToStartMotionGraphMovie(); }, Qt::DirectConnection);
+    connect(
+        cellRecord.get(), &KXCellRecord::controllerChanged, this, [this] { restyle(false); }, Qt::DirectConnection);
+    connect(
+        cellRecord.get(), &KXCellRecord::titleParametersChanged, this, [this] { emit sigTitleParametersDidChange(); },
+        Qt::DirectConnection);
+    connect(
+        cellRecord.get(), &KXCellRecord::shownPictureChanged, this, [this] { emit sigTryToStartMotionGraphMovie(); },
+        Qt::DirectConnection);
     connect(cellRecord.get(), &KXCellRecord::propertyInspectorLeaving, &runner(),
             &KXCellRunner::propertyInspectorDidDisappear, Qt::DirectConnection);
     // The movie may hold the motion-effect file open; it lets go before the file is deleted.
-    connect(cellRecord.get(), &KXCellRecord::motionEffectFileRemoving, this, [this] {
-        if (picture().backgroundMotionGraphMovie) {
-            picture().backgroundMotionGraphMovie->stop();
-            picture().backgroundMotionGraphMovie->setFileName(QString());
-        }
-    }, Qt::DirectConnection);
+    connect(
+        cellRecord.get(), &KXCellRecord::motionEffectFileRemoving, this,
+        [this] {
+            if (picture().backgroundMotionGraphMovie) {
+                picture().backgroundMotionGraphMovie->stop();
+                picture().backgroundMotionGraphMovie->setFileName(QString());
+            }
+        },
+        Qt::DirectConnection);
     connect(cellRecord.get(), &KXCellRecord::sigPrintLog, this, &KXActionCanvasLabel::sigPrintLog,
             Qt::DirectConnection);
 
@@ -116,12 +123,11 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
 
     resetActionData(false);
 
-    connect(this, &KXActionCanvasLabel::sigDeleteThisAction, this,
-            &KXActionCanvasLabel::requestDeleteAction);
+    connect(this, &KXActionCanvasLabel::sigDeleteThisAction, this, &KXActionCanvasLabel::requestDeleteAction);
     // The editing half answers the deletion requests.
-    connect(this, &KXActionCanvasLabel::sigShowQueryDeleteActionDialog, this,
-            [this](bool *confirmed) { *confirmed = showQueryDeleteActionDialog(); },
-            Qt::DirectConnection);
+    connect(
+        this, &KXActionCanvasLabel::sigShowQueryDeleteActionDialog, this,
+        [this](bool *confirmed) { *confirmed = showQueryDeleteActionDialog(); }, Qt::DirectConnection);
     connect(this, &KXActionCanvasLabel::sigDeleteAction, this, &KXActionCanvasLabel::deleteAction,
             Qt::DirectConnection);
     connect(this, &KXActionCanvasLabel::sigTryToStopMotionGraphMovie, &picture(),
@@ -133,13 +139,11 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
 
     // Queued: the runner's sigExecPerformAction to performAction and the cell's sigWillAppear to
     // willAppear, so that any thread can ask the cell to run or announce its action.
-    connect(this, &KXActionCanvasLabel::sigWillAppear, &runner(), &KXCellRunner::willAppear,
-            Qt::QueuedConnection);
+    connect(this, &KXActionCanvasLabel::sigWillAppear, &runner(), &KXCellRunner::willAppear, Qt::QueuedConnection);
     // The plugin events and the multi-action control of the execution half.
-    connect(this, &KXActionCanvasLabel::sigWillAppearNow, &runner(), &KXCellRunner::willAppear,
+    connect(this, &KXActionCanvasLabel::sigWillAppearNow, &runner(), &KXCellRunner::willAppear, Qt::DirectConnection);
+    connect(this, &KXActionCanvasLabel::sigTitleParametersDidChange, &runner(), &KXCellRunner::titleParametersDidChange,
             Qt::DirectConnection);
-    connect(this, &KXActionCanvasLabel::sigTitleParametersDidChange, &runner(),
-            &KXCellRunner::titleParametersDidChange, Qt::DirectConnection);
     connect(this, &KXActionCanvasLabel::sigWillAppearMultiActionItems, &runner(),
             &KXCellRunner::willAppearMultiActionItems, Qt::DirectConnection);
     connect(this, &KXActionCanvasLabel::sigTitleParametersDidChangeMultiActionItems, &runner(),
@@ -148,18 +152,16 @@ KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
             &KXCellRunner::clearMultiThreadControlList, Qt::DirectConnection);
     connect(&runner(), &KXCellRunner::sigPluginKeyUp, &runner(), qOverload<>(&KXCellRunner::keyUp),
             Qt::DirectConnection);
-    connect(&runner(), &KXCellRunner::sigPluginDialUp, &runner(), &KXCellRunner::dialUp,
-            Qt::DirectConnection);
+    connect(&runner(), &KXCellRunner::sigPluginDialUp, &runner(), &KXCellRunner::dialUp, Qt::DirectConnection);
     connect(&runner(), &KXCellRunner::sigExecPerformAction, &runner(), &KXCellRunner::performAction,
             Qt::QueuedConnection);
     connect(this, &KXActionCanvasLabel::sigPlayPerformMultiActionLunBo, &runner(),
             &KXCellRunner::PlayPerformMultiActionLunBo);
     // Deferred releases of the execution half.
-    connect(&runner(), &KXCellRunner::sigSendKeyboardUpCommand, this,
-            [this](const QList<HardwareKey> &keys) {
-                runner().sendKeyboardUpCommand(keys);
-                BuiltinActionExecutor::forgetHardwareHold(this);
-            });
+    connect(&runner(), &KXCellRunner::sigSendKeyboardUpCommand, this, [this](const QList<HardwareKey> &keys) {
+        runner().sendKeyboardUpCommand(keys);
+        BuiltinActionExecutor::forgetHardwareHold(this);
+    });
     connect(&runner(), &KXCellRunner::sigSendVolumeControlActionCommand, this, [this](quint8 usage) {
         runner().sendVolumeControlActionCommand(usage);
         if (usage == 0)

@@ -111,13 +111,12 @@ public:
     // ---- Repeating loops and class-wide objects (kxactioncanvaslabel_loops.cpp) -------------
     // The motion-graph tips dialog: while it exists no second one is shown; OK with "ask no more"
     // ticked turns the tips off.
-    static void attachMotionGraphTipsDialog(QDialog *dialog, QCheckBox *askNoMore,
-                                            QAbstractButton *okButton);
+    static void attachMotionGraphTipsDialog(QDialog *dialog, QCheckBox *askNoMore, QAbstractButton *okButton);
     static QDialog *motionGraphTipsDialog();
 
     // Class-wide objects.
     static QString CurrentCopyDevice;
-    static QRecursiveMutex sendMutex;   // every image, key report and light command of a cell
+    static QRecursiveMutex sendMutex; // every image, key report and light command of a cell
 
     // ---- Putting the picture on the window (kxactioncanvaslabel_image.cpp) -------------------
 public:
@@ -287,9 +286,8 @@ signals:
 public:
     // Places a Hotkey action for one key code on a key cell, with the given image (or a copy of
     // the custom image file when it exists). False, changing nothing, on any other cell.
-    bool AddActionFromJson(const QString &unused1, const QString &unused2,
-                           const QString &customImagePath, const QString &imagePath, int keyCode,
-                           bool openInspector);
+    bool AddActionFromJson(const QString &unused1, const QString &unused2, const QString &customImagePath,
+                           const QString &imagePath, int keyCode, bool openInspector);
     // A key of a keyboard's key-cap skin: a Hotkey action it holds stays as the user set it and
     // takes the skin's picture; any other key gets a Hotkey for keyCode titled `title`, with the
     // picture. The picture is copied into the page's images.
@@ -324,8 +322,8 @@ signals:
     void sigUpdatePropertyInspectorPixmap(KXActionCanvasLabel *kxActionCanvasLabel, const QPixmap &pixmap);
     // An action was dropped onto a multi-action cell (editing half); the multi-action editor
     // takes it. Emitted and delivered on the main thread only.
-    void sigAddMultiActionItem(KXActionCanvasLabel *sigSender, PluginData &inPluginData,
-                               ActionData &inActionData, QPoint eventPos);
+    void sigAddMultiActionItem(KXActionCanvasLabel *sigSender, PluginData &inPluginData, ActionData &inActionData,
+                               QPoint eventPos);
     void sigActionTrigger(ActionData actionData);
     void sigActionTriggerImage();
     void sigUpdateTouchbarWidget();
@@ -343,13 +341,13 @@ signals:
     // Requests to the halves that own the work (action execution, editing, device view,
     // canvas). They connect these with direct connections in the constructor, so each emission
     // runs the work at once; with nothing connected the request is a no-op.
-    void sigWillAppearNow();                            // willAppear
-    void sigTitleParametersDidChange();                 // titleParametersDidChange
+    void sigWillAppearNow();            // willAppear
+    void sigTitleParametersDidChange(); // titleParametersDidChange
     void sigWillAppearMultiActionItems(QStringList uuids);
     void sigTitleParametersDidChangeMultiActionItems(QStringList uuids);
     void sigClearMultiThreadControlList();
     void sigShowQueryDeleteActionDialog(bool *confirmed);
-    void sigDeleteAction();                             // deleteAction
+    void sigDeleteAction();                              // deleteAction
     void sigExitFullScreenActionImage(KXDevice *device); // canvas: leave the full-screen image
     // The view clears background area `area`: with its own current device when useViewDevice,
     // else with `device` (nothing when that is null).
@@ -385,4 +383,3 @@ private:
 Q_DECLARE_METATYPE(KXActionCanvasLabel::HardwareKey)
 
 #include "cell/cellrunner.h"
-

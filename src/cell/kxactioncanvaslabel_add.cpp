@@ -20,7 +20,8 @@ void KXActionCanvasLabel::AddAction(ActionData record)
 
     const QString modelKey = this->record().getCurrentDeviceUUID();
     if (!record.States.isEmpty())
-        record.States = KXCellRecord::migrateNewActionStates(record.States, record.UUID, modelKey, this->record().getController());
+        record.States = KXCellRecord::migrateNewActionStates(record.States, record.UUID, modelKey,
+                                                             this->record().getController());
 
     setActionData(record, false);
 
@@ -35,16 +36,19 @@ void KXActionCanvasLabel::AddAction(ActionData record)
     // A knob's page change acts on every page, so every page of the cell's own profile gets it
     // at the same place. The cell's profile, not the current device's: the cell may belong to
     // another connected device.
-    if (this->record().getThisActionUUID() == ActionKinds::kPageChange && this->record().getController() == QLatin1String("Knob") && this->record().getTriggerSlotIndex() == -1
+    if (this->record().getThisActionUUID() == ActionKinds::kPageChange
+        && this->record().getController() == QLatin1String("Knob") && this->record().getTriggerSlotIndex() == -1
         && ModelGroups::isPageChangeFanOutModel(modelKey)) {
-        const QJsonArray pages = store->getProfilePages(this->record().getCurrentMainProfileName(),
-                                                        this->record().getCurrentMainProfilePath())
+        const QJsonArray pages = store
+                                     ->getProfilePages(this->record().getCurrentMainProfileName(),
+                                                       this->record().getCurrentMainProfilePath())
                                      .value(QLatin1String("Pages"))
                                      .toArray();
         for (const QJsonValue &page : pages) {
             const QString pageId = page.toString();
-            const QString pagePath = KXProfileManager::pageFolderPath(
-                this->record().getCurrentMainProfileName(), this->record().getCurrentMainProfilePath(), pageId);
+            const QString pagePath = KXProfileManager::pageFolderPath(this->record().getCurrentMainProfileName(),
+                                                                      this->record().getCurrentMainProfilePath(),
+                                                                      pageId);
             if (pagePath.isEmpty())
                 continue;
             store->onInsertAction(pageId, pagePath, this->record().getActionData());

@@ -110,9 +110,9 @@ void KXActionCanvasLabel::clearBackgroundAreas(AreaClearVariant variant)
             store->saveProfileData(profile);
         }
     } else {
-        const QString group = location
-                                  ? Utilities::perDeviceName(model, host->getCurrentDeviceSerialNumber())
-                                  : Utilities::perDeviceName(record().getCurrentDeviceUUID(), record().getSerialNumber());
+        const QString group = location ? Utilities::perDeviceName(model, host->getCurrentDeviceSerialNumber())
+                                       : Utilities::perDeviceName(record().getCurrentDeviceUUID(),
+                                                                  record().getSerialNumber());
         KXSettings::Group settings = KXSettings::instance().group(group);
         for (const QString &entry : backgroundAreaEntryNames()) {
             Utilities::removeBackgroundRecordFile(settings.value(entry).toString());

@@ -29,8 +29,7 @@ const char *const kCopyDeviceProperty = "kxCopyDeviceModel";
 
 QString translated(const char *key, const char *fallback)
 {
-    return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key),
-                                                         QString::fromUtf8(fallback));
+    return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key), QString::fromUtf8(fallback));
 }
 
 void showPasteError(const char *key, const char *fallback)
@@ -97,8 +96,10 @@ void KXActionCanvasLabel::myCopy()
     record->setProperty("kxActionData", Utilities::getActionDataObject(this->record().getActionData()));
     record->setProperty("kxActionMainKXProfilePath", this->record().getCurrentMainProfilePath());
 
-    const QString older = QDir::toNativeSeparators(
-        this->record().getCurrentProfilePath() + QStringLiteral("/%1,%2/CustomImages/state0.png").arg(this->record().getColumn()).arg(this->record().getRow()));
+    const QString older = QDir::toNativeSeparators(this->record().getCurrentProfilePath()
+                                                   + QStringLiteral("/%1,%2/CustomImages/state0.png")
+                                                         .arg(this->record().getColumn())
+                                                         .arg(this->record().getRow()));
     QString image;
     if (QFileInfo::exists(older)) {
         image = older;
@@ -131,7 +132,8 @@ bool KXActionCanvasLabel::havePasteData()
     if (!record)
         return false;
     const ActionData action = Utilities::QJsonObjectToActionData(record->property("kxActionData").toJsonObject());
-    return action.Controller == this->record().getController() && !manifestRecord(action.UUID).OnlySupportedInMultiActions;
+    return action.Controller == this->record().getController()
+           && !manifestRecord(action.UUID).OnlySupportedInMultiActions;
 }
 
 bool KXActionCanvasLabel::pasteFolderAction(ActionData &record, const QString &sourceMainPath, bool secondTry)
@@ -140,8 +142,10 @@ bool KXActionCanvasLabel::pasteFolderAction(ActionData &record, const QString &s
     const QString sourceId = record.Settings.value(QLatin1String("ProfileUUID")).toString();
     QJsonDocument manifest = store->getFolderProfileData(sourceId, sourceMainPath).manifest;
     if (manifest.object().isEmpty() && secondTry && KXProfileManager::isValidProfileId(sourceId))
-        manifest = store->loadPluginFolderActionProfile(
-                            sourceId, QDir::toNativeSeparators(sourceMainPath + QStringLiteral("/profiles/") + sourceId))
+        manifest = store
+                       ->loadPluginFolderActionProfile(sourceId,
+                                                       QDir::toNativeSeparators(
+                                                           sourceMainPath + QStringLiteral("/profiles/") + sourceId))
                        .manifest;
     if (manifest.object().isEmpty())
         return false;
@@ -149,9 +153,11 @@ bool KXActionCanvasLabel::pasteFolderAction(ActionData &record, const QString &s
     const QString newId = store->getNewKXProfileName(this->record().getCurrentMainProfileName());
     if (newId.isEmpty())
         return false;
-    if (!store->pasteFolderActionKXProfile(sourceMainPath, sourceId, this->record().getCurrentMainProfilePath(), newId)) {
+    if (!store->pasteFolderActionKXProfile(sourceMainPath, sourceId, this->record().getCurrentMainProfilePath(),
+                                           newId)) {
         // Nothing half-made stays behind.
-        QDir(QDir::toNativeSeparators(this->record().getCurrentMainProfilePath() + QStringLiteral("/profiles/") + newId))
+        QDir(
+            QDir::toNativeSeparators(this->record().getCurrentMainProfilePath() + QStringLiteral("/profiles/") + newId))
             .removeRecursively();
         return false;
     }
@@ -206,7 +212,8 @@ void KXActionCanvasLabel::myPaste()
     KXProfileManager *store = KXProfileManager::instance();
     QString copiedName;
     if (!imageFile.isEmpty() && QFileInfo::exists(imageFile)) {
-        const QString name = store->getCustomImagesName(record().getCurrentProfilePath(), QFileInfo(imageFile).suffix());
+        const QString name = store->getCustomImagesName(record().getCurrentProfilePath(),
+                                                        QFileInfo(imageFile).suffix());
         const QString target = record().getCustomImagesAbsolutePath(name);
         if (!target.isEmpty() && Utilities::copyFileToPath(imageFile, target, true))
             copiedName = name;
@@ -279,8 +286,10 @@ void KXActionCanvasLabel::MultiMyCopy(QList<QMimeData *> *records)
     record->setProperty("kxCurrentProfilePath", this->record().getCurrentProfilePath());
     record->setProperty(kCopyDeviceProperty, this->record().getCurrentDeviceUUID());
 
-    const QString older = QDir::toNativeSeparators(
-        this->record().getCurrentProfilePath() + QStringLiteral("/%1,%2/CustomImages/state0.png").arg(this->record().getColumn()).arg(this->record().getRow()));
+    const QString older = QDir::toNativeSeparators(this->record().getCurrentProfilePath()
+                                                   + QStringLiteral("/%1,%2/CustomImages/state0.png")
+                                                         .arg(this->record().getColumn())
+                                                         .arg(this->record().getRow()));
     const bool olderExists = QFileInfo::exists(older);
     for (int i = 0; i < this->record().getThisStates().size(); ++i) {
         QString path;
@@ -337,7 +346,8 @@ bool KXActionCanvasLabel::MultiMyPaste(QMimeData *record, bool showInspector)
             record->property(QByteArray("kxActionCustomImageFilePath") + QByteArray::number(i)).toString();
         if (file.isEmpty() || !QFileInfo::exists(file))
             continue;
-        const QString name = store->getCustomImagesName(this->record().getCurrentProfilePath(), QFileInfo(file).suffix());
+        const QString name = store->getCustomImagesName(this->record().getCurrentProfilePath(),
+                                                        QFileInfo(file).suffix());
         const QString target = this->record().getCustomImagesAbsolutePath(name);
         if (!target.isEmpty() && Utilities::copyFileToPath(file, target, true))
             stateImages.insert(i, name);
@@ -351,11 +361,13 @@ bool KXActionCanvasLabel::MultiMyPaste(QMimeData *record, bool showInspector)
         bool changed = false;
         for (int s = 0; s < itemStates.size(); ++s) {
             QJsonObject state = itemStates.at(s).toObject();
-            const QString source = this->record().imagesFilePath(sourcePage, state.value(QLatin1String("Image")).toString());
+            const QString source = this->record().imagesFilePath(sourcePage,
+                                                                 state.value(QLatin1String("Image")).toString());
             // States without a picture file of their own keep what they name.
             if (source.isEmpty() || !QFileInfo(source).isFile())
                 continue;
-            const QString name = store->getCustomImagesName(this->record().getCurrentProfilePath(), QFileInfo(source).suffix());
+            const QString name = store->getCustomImagesName(this->record().getCurrentProfilePath(),
+                                                            QFileInfo(source).suffix());
             const QString target = this->record().getCustomImagesAbsolutePath(name);
             if (target.isEmpty() || !Utilities::copyFileToPath(source, target, true))
                 continue;

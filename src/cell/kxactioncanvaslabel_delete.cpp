@@ -22,7 +22,8 @@ bool KXActionCanvasLabel::showQueryDeleteActionDialog()
 {
     // Several chosen keys are asked about one by one: each question names its key.
     const QString question = LanguageUtilities::instance()->getTranslation(QStringLiteral("SureDeleteKeyAction"),
-                                                                           QStringLiteral("确定要删除按键“%1”的操作吗？"));
+                                                                           QStringLiteral(
+                                                                               "确定要删除按键“%1”的操作吗？"));
     const QString text = question.arg(shownKeyName());
     return askWithAskNoMore(text, QStringLiteral("Delete"), QStringLiteral("删除"),
                             &Utilities::setShowQueryDeleteActionDialogFlag);
@@ -70,10 +71,12 @@ void KXActionCanvasLabel::deleteAction()
         store->deleteFolderActionProfile(record().getThisSettings().value(QLatin1String("ProfileUUID")).toString(),
                                          record().getCurrentMainProfileName());
     if (record().getTriggerSlotIndex() == -1)
-        store->onRemoveAction(record().getCurrentProfileName(), record().getCurrentProfilePath(), record().getColumn(), record().getRow());
+        store->onRemoveAction(record().getCurrentProfileName(), record().getCurrentProfilePath(), record().getColumn(),
+                              record().getRow());
 
     // A knob's page change stands on every page of the profile, so it leaves every page.
-    if (record().getThisActionUUID() == ActionKinds::kPageChange && record().getController() == QLatin1String("Knob") && record().getTriggerSlotIndex() == -1
+    if (record().getThisActionUUID() == ActionKinds::kPageChange && record().getController() == QLatin1String("Knob")
+        && record().getTriggerSlotIndex() == -1
         && ModelGroups::isPageChangeFanOutModel(record().getCurrentDeviceUUID())) {
         for (const auto &page : record().mainProfilePages())
             store->onRemoveAction(page.first, page.second, record().getColumn(), record().getRow());

@@ -47,21 +47,18 @@ const QLatin1String kKeypad("Keypad");
 
 QString translated(const char *key, const char *fallback)
 {
-    return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key),
-                                                         QString::fromUtf8(fallback));
+    return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key), QString::fromUtf8(fallback));
 }
 
 // Routine, carousel and toggle actions cannot live on a touch-strip item.
 bool isStripRefusedKind(const QString &uuid)
 {
-    return uuid == kRoutine || uuid == kCarousel
-           || uuid == ActionKinds::kToggle;
+    return uuid == kRoutine || uuid == kCarousel || uuid == ActionKinds::kToggle;
 }
 
 bool needsSeveralPages(const QString &uuid)
 {
-    return uuid == ActionKinds::kPagePrevious || uuid == ActionKinds::kPageChange
-           || uuid == ActionKinds::kPageNext;
+    return uuid == ActionKinds::kPagePrevious || uuid == ActionKinds::kPageChange || uuid == ActionKinds::kPageNext;
 }
 
 // The picture an action shows: the image of its current state, or for the open-applications
@@ -70,8 +67,12 @@ QString shownImageName(const ActionData &record)
 {
     if (record.UUID == ActionKinds::kOpenApps) {
         const int appId = record.Settings.value(QLatin1String("appId")).toInt();
-        return record.Settings.value(QLatin1String("applications")).toArray().at(appId).toObject()
-            .value(QLatin1String("image")).toString();
+        return record.Settings.value(QLatin1String("applications"))
+            .toArray()
+            .at(appId)
+            .toObject()
+            .value(QLatin1String("image"))
+            .toString();
     }
     return record.States.at(record.State).toObject().value(QLatin1String("Image")).toString();
 }
@@ -87,9 +88,8 @@ bool isGreyedAction(const ActionData &record)
 // Models whose dropped files get a larger title.
 bool isLargeTitleModel(const QString &modelKey)
 {
-    return ModelGroups::isZatrek77Family(modelKey)
-           || modelKey == QLatin1String("Trojar254Device") || modelKey == QLatin1String("Gahix-268")
-           || modelKey == QLatin1String("Kvasal-Zatrek77E");
+    return ModelGroups::isZatrek77Family(modelKey) || modelKey == QLatin1String("Trojar254Device")
+           || modelKey == QLatin1String("Gahix-268") || modelKey == QLatin1String("Kvasal-Zatrek77E");
 }
 
 } // namespace
@@ -115,8 +115,7 @@ QString KXActionCanvasLabel::decodeDroppedFilePath(const QString &text)
 
 bool KXActionCanvasLabel::isSoundboardFile(const QString &path)
 {
-    static const QStringList endings = {".mp3", ".wav", ".mp4", ".m4a", ".m4b",
-                                        ".m4p", ".mov", ".aiff", ".flac"};
+    static const QStringList endings = {".mp3", ".wav", ".mp4", ".m4a", ".m4b", ".m4p", ".mov", ".aiff", ".flac"};
     bool sound = false;
     for (const QString &ending : endings) {
         if (path.endsWith(ending, Qt::CaseInsensitive)) {
@@ -160,8 +159,13 @@ bool KXActionCanvasLabel::judgeDragEntry(const QMimeData *mimeData, QObject *sou
         KXProfileManager *store = KXProfileManager::instance();
         bool pagesOk = true;
         if (needsSeveralPages(record.UUID))
-            pagesOk = store->getProfilePages(this->record().getCurrentMainProfileName(), this->record().getCurrentMainProfilePath())
-                          .value(QLatin1String("Pages")).toArray().size() > 1;
+            pagesOk = store
+                          ->getProfilePages(this->record().getCurrentMainProfileName(),
+                                            this->record().getCurrentMainProfilePath())
+                          .value(QLatin1String("Pages"))
+                          .toArray()
+                          .size()
+                      > 1;
         bool ruleOk = pagesOk;
         if (record.UUID == ActionKinds::kProfileRotate)
             ruleOk = pagesOk && store->displayedProfileCount >= 2;
@@ -256,8 +260,7 @@ void KXActionCanvasLabel::dropEvent(QDropEvent *event)
 bool KXActionCanvasLabel::handleDrop(const QMimeData *mimeData, QObject *source)
 {
     const bool fromItself = source == this
-                            || (mimeData && mimeData->parent() == this
-                                && mimeData->objectName() == kCellDrag);
+                            || (mimeData && mimeData->parent() == this && mimeData->objectName() == kCellDrag);
     if (fromItself || record().getThisActionUUID() == ActionKinds::kProfileBackToParent)
         return false;
 
@@ -314,7 +317,9 @@ void KXActionCanvasLabel::takeDownForReplacement(bool tellPlugin, bool removeIma
 
 KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropCatalogueAction(const QMimeData *mimeData)
 {
-    emit sigPrintLog(LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("右侧拖放 "), QStringLiteral("Dropped from the action list")));
+    emit sigPrintLog(
+        LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("右侧拖放 "),
+                                                           QStringLiteral("Dropped from the action list")));
     KXProfileManager *store = KXProfileManager::instance();
     ActionData record(mimeData->property("kxActionData").toJsonObject());
     record.ActionID = store->getTheUniqueActionID();
@@ -339,7 +344,8 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropCatalogueAction(const 
     emit sigPrintLog(record.UUID + QStringLiteral(" --<this action UUid 2 "));
     this->record().applyNewActionDefaults(record);
     if (!record.States.isEmpty())
-        record.States = KXCellRecord::migrateNewActionStates(record.States, record.UUID, modelKey, this->record().getController());
+        record.States = KXCellRecord::migrateNewActionStates(record.States, record.UUID, modelKey,
+                                                             this->record().getController());
 
     setActionData(record, false);
     if (isTouchbarItem && this->record().getTouchbarItemOrder() != -1) {
@@ -352,8 +358,8 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropCatalogueAction(const 
         emit sigPlayPerformMultiActionLunBo();
 
     this->record().storeAction();
-    if (this->record().getThisActionUUID() == ActionKinds::kPageChange && this->record().getController() == kKnob && this->record().getTriggerSlotIndex() == -1
-        && ModelGroups::isPageChangeFanOutModel(modelKey))
+    if (this->record().getThisActionUUID() == ActionKinds::kPageChange && this->record().getController() == kKnob
+        && this->record().getTriggerSlotIndex() == -1 && ModelGroups::isPageChangeFanOutModel(modelKey))
         this->record().storeOnEveryPage(this->record().getActionData());
 
     picture().sendThisPixmap();
@@ -379,11 +385,13 @@ void KXActionCanvasLabel::movePageChangeOnEveryPage(KXActionCanvasLabel *holder,
     for (const auto &page : record().mainProfilePages()) {
         const QString &pageId = page.first;
         const QString &pagePath = page.second;
-        ActionData displaced = store->onGetAction(pageId, pagePath, holder->record().getColumn(), holder->record().getRow());
+        ActionData displaced = store->onGetAction(pageId, pagePath, holder->record().getColumn(),
+                                                  holder->record().getRow());
         if (displaced.UUID.isEmpty()) {
             store->onRemoveAction(pageId, pagePath, other->record().getColumn(), other->record().getRow());
         } else {
-            displaced.coordinates = QStringLiteral("%1,%2").arg(other->record().getColumn()).arg(other->record().getRow());
+            displaced.coordinates =
+                QStringLiteral("%1,%2").arg(other->record().getColumn()).arg(other->record().getRow());
             store->onInsertAction(pageId, pagePath, displaced);
         }
         store->onInsertAction(pageId, pagePath, holder->record().getActionData());
@@ -397,10 +405,11 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
             cell->runner().dropCarouselTimer();
     }
 
-    ActionData moved = source->record().getActionData();   // S
-    ActionData resident = record().getActionData();        // T
+    ActionData moved = source->record().getActionData(); // S
+    ActionData resident = record().getActionData();      // T
     for (KXActionCanvasLabel *cell : {source, this}) {
-        emit cell->runner().sigWillDisappearForPrivatePluginAction(cell->record().getActionUUID(), cell->record().getContext());
+        emit cell->runner().sigWillDisappearForPrivatePluginAction(cell->record().getActionUUID(),
+                                                                   cell->record().getContext());
         cell->runner().willDisappear();
         cell->runner().willDisappearMultiActionItems(QStringList());
     }
@@ -418,11 +427,13 @@ void KXActionCanvasLabel::dropCell(KXActionCanvasLabel *source)
     // Slots of the action trigger keep their action in the trigger, never on the page.
     const auto keep = [this, store](KXActionCanvasLabel *cell) {
         if (cell->record().getTriggerSlotIndex() == -1)
-            store->onInsertAction(record().getCurrentProfileName(), record().getCurrentProfilePath(), cell->record().getActionData());
+            store->onInsertAction(record().getCurrentProfileName(), record().getCurrentProfilePath(),
+                                  cell->record().getActionData());
     };
     const auto take = [this, store](KXActionCanvasLabel *cell) {
         if (cell->record().getTriggerSlotIndex() == -1)
-            store->onRemoveAction(record().getCurrentProfileName(), record().getCurrentProfilePath(), cell->record().getColumn(), cell->record().getRow());
+            store->onRemoveAction(record().getCurrentProfileName(), record().getCurrentProfilePath(),
+                                  cell->record().getColumn(), cell->record().getRow());
     };
     const bool hasMoved = !moved.UUID.isEmpty();
     const bool hasResident = !resident.UUID.isEmpty();

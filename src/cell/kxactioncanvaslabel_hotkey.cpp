@@ -15,8 +15,7 @@ using ActionKinds::kHotkey;
 } // namespace
 
 bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QString &unused2,
-                                            const QString &customImagePath,
-                                            const QString &imagePath, int keyCode,
+                                            const QString &customImagePath, const QString &imagePath, int keyCode,
                                             bool openInspector)
 {
     Q_UNUSED(unused1)
@@ -27,8 +26,8 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
     record.Name = QStringLiteral("Hotkey");
     record.UUID = kHotkey;
     record.Settings = QJsonObject{{"Coalesce", true},
-                                  {"Hotkeys", QJsonArray{KXCellRecord::hotkeyItem(keyCode), KXCellRecord::hotkeyItem(-1),
-                                                         KXCellRecord::hotkeyItem(-1)}},
+                                  {"Hotkeys", QJsonArray{KXCellRecord::hotkeyItem(keyCode),
+                                                         KXCellRecord::hotkeyItem(-1), KXCellRecord::hotkeyItem(-1)}},
                                   {"hotkeyRadioButtonIndex", 1}};
     record.State = 0;
     record.States = QJsonArray{QJsonObject{{"Image", imagePath}}};
@@ -54,7 +53,8 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &unused1, const QStrin
         QJsonArray states;
         for (const QJsonValue &value : std::as_const(record.States)) {
             QJsonObject state = value.toObject();
-            const QString name = store->getCustomImagesName(this->record().getCurrentProfilePath(), customImage.suffix());
+            const QString name = store->getCustomImagesName(this->record().getCurrentProfilePath(),
+                                                            customImage.suffix());
             this->record().removeCustomImages();
             Utilities::copyFileToPath(customImagePath, this->record().getCustomImagesAbsolutePath(name), true);
             state.insert(QStringLiteral("Image"), name);

@@ -38,8 +38,9 @@ void KXActionCanvasLabel::showComposedPicture(const QImage &picture)
         return;
     // Rounded as a picture and turned into a pixmap once.
     QImage rounded = picture;
-    const double radius = CellImageCompose::screenCornerRadius(
-        record().getCurrentDeviceUUID(), record().getController(), record().getLocation(), rounded.width(), rounded.height());
+    const double radius = CellImageCompose::screenCornerRadius(record().getCurrentDeviceUUID(),
+                                                               record().getController(), record().getLocation(),
+                                                               rounded.width(), rounded.height());
     this->picture().addRoundedCorners(rounded, radius, radius);
     const QPixmap pixmap = QPixmap::fromImage(rounded);
     setPixmap(pixmap);

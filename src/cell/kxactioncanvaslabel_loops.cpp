@@ -19,8 +19,7 @@ QPointer<QDialog> &tipsDialogStore()
 
 // ---- Motion-graph tips dialog ------------------------------------------------------------------
 
-void KXActionCanvasLabel::attachMotionGraphTipsDialog(QDialog *dialog, QCheckBox *askNoMore,
-                                                      QAbstractButton *okButton)
+void KXActionCanvasLabel::attachMotionGraphTipsDialog(QDialog *dialog, QCheckBox *askNoMore, QAbstractButton *okButton)
 {
     if (!dialog)
         return;

@@ -41,13 +41,10 @@ void KXActionCanvasLabel::onSelectMotionEffectsLib()
 void KXActionCanvasLabel::onSelectMotionEffects()
 {
     LanguageUtilities *language = LanguageUtilities::instance();
-    const QString caption =
-        language->getTranslation(QStringLiteral("SelectFile"), QStringLiteral("选择文件"));
-    const QString filter =
-        QStringLiteral("%1 (*.gif *.webp *.mbg)")
-            .arg(language->getTranslation(QStringLiteral("Image"), QStringLiteral("图像")));
-    const QString path =
-        QFileDialog::getOpenFileName(this, caption, Utilities::getOpenFilePath(), filter);
+    const QString caption = language->getTranslation(QStringLiteral("SelectFile"), QStringLiteral("选择文件"));
+    const QString filter = QStringLiteral("%1 (*.gif *.webp *.mbg)")
+                               .arg(language->getTranslation(QStringLiteral("Image"), QStringLiteral("图像")));
+    const QString path = QFileDialog::getOpenFileName(this, caption, Utilities::getOpenFilePath(), filter);
     picture().applyMotionEffectFile(path);
 }
 
@@ -59,8 +56,8 @@ void KXActionCanvasLabel::onResetMotionEffectsAction()
     }
 
     QJsonObject settings = record().getThisSettings();
-    const QString keyEffect = record().imagesFilePath(
-        record().getCurrentProfilePath(), settings.value(QLatin1String("motionEffects")).toString());
+    const QString keyEffect = record().imagesFilePath(record().getCurrentProfilePath(),
+                                                      settings.value(QLatin1String("motionEffects")).toString());
     if (!keyEffect.isEmpty())
         Utilities::deleteFile(keyEffect);
     settings.insert(QStringLiteral("motionEffects"), QString());
@@ -107,14 +104,16 @@ void KXActionCanvasLabel::showQueryMotionGraphTipsDialog()
 
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(10, 5, 10, 5);
-    auto *text = new QLabel(language->getTranslation(
-                                QStringLiteral("Bajem90Tips"),
-                                QStringLiteral("为了保障您的流畅使用体验，在您设置了动态背景情况下，设置超过十个以上的动态图标，后续设置的图标将以静态展示。")),
-                            dialog);
+    auto *text = new QLabel(
+        language->getTranslation(
+            QStringLiteral("Bajem90Tips"),
+            QStringLiteral(
+                "为了保障您的流畅使用体验，在您设置了动态背景情况下，设置超过十个以上的动态图标，后续设置的图标将以静态展示。")),
+        dialog);
     text->setWordWrap(true);
     layout->addWidget(text, 1);
-    auto *askNoMore =
-        new QCheckBox(language->getTranslation(QStringLiteral("AskNoMore"), QStringLiteral("不再询问")), dialog);
+    auto *askNoMore = new QCheckBox(language->getTranslation(QStringLiteral("AskNoMore"), QStringLiteral("不再询问")),
+                                    dialog);
     askNoMore->setStyleSheet(QStringLiteral("QCheckBox:focus { outline: none; }"));
     layout->addWidget(askNoMore);
     auto *row = new QHBoxLayout;

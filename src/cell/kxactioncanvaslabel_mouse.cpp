@@ -37,19 +37,17 @@ std::unique_ptr<ActionPackage> &lastDragPackage()
 
 QString translated(const char *key, const char *fallback)
 {
-    return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key),
-                                                         QString::fromUtf8(fallback));
+    return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key), QString::fromUtf8(fallback));
 }
 
 // Models that show one background over all keys: the first group is tested on the device shown
 // in the window, the second on the cell's own device.
 bool showsBackgroundEntries(const QString &currentModel, const QString &cellModel)
 {
-    static const QStringList currentModels = {"Zatrek77Pro", "XogralGrakvotGMax", "Zatrek77ProE",
-                                              "ZETOLZatrek77Pro", "Golval80Pro", "Golval80EPro"};
-    static const QStringList cellModels = {"Feflev961", "Givram562E", "ZETOLGivram562", "Fetriv730",
-                                           "Bajem90",   "QuoflitVahem247", "Kvokve674", "Vahem247",
-                                           "Bajem90E"};
+    static const QStringList currentModels = {"Zatrek77Pro",      "XogralGrakvotGMax", "Zatrek77ProE",
+                                              "ZETOLZatrek77Pro", "Golval80Pro",       "Golval80EPro"};
+    static const QStringList cellModels = {"Feflev961",       "Givram562E", "ZETOLGivram562", "Fetriv730", "Bajem90",
+                                           "QuoflitVahem247", "Kvokve674",  "Vahem247",       "Bajem90E"};
     if (currentModels.contains(currentModel) || cellModels.contains(cellModel))
         return true;
     return !cellModel.isEmpty() && int(DeviceDatasheet::getOriginType(cellModel)) == 10;
@@ -98,8 +96,8 @@ void KXActionCanvasLabel::mousePressEvent(QMouseEvent *event)
 void KXActionCanvasLabel::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
-    if (record().getThisActionUUID().isEmpty() || record().getThisActionUUID() == ActionKinds::kProfileBackToParent || record().getGreyFlags()[0]
-        || !mousePressFlags[LeftPressed])
+    if (record().getThisActionUUID().isEmpty() || record().getThisActionUUID() == ActionKinds::kProfileBackToParent
+        || record().getGreyFlags()[0] || !mousePressFlags[LeftPressed])
         return;
     if ((event->position().toPoint() - pressPosition).manhattanLength() < QApplication::startDragDistance())
         return;
@@ -108,7 +106,8 @@ void KXActionCanvasLabel::mouseMoveEvent(QMouseEvent *event)
 
     // The package is written here and now, with nothing else running meanwhile.
     auto package = std::make_unique<ActionPackage>();
-    if (!package->build(record().getActionData(), record().getController(), record().getCurrentProfilePath(), record().getCurrentMainProfilePath())) {
+    if (!package->build(record().getActionData(), record().getController(), record().getCurrentProfilePath(),
+                        record().getCurrentMainProfilePath())) {
         event->ignore();
         return;
     }
@@ -152,8 +151,8 @@ void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
         const QJsonObject state = record().getThisStates().at(record().getThisState()).toObject();
         if (picture().isGreyState(state)) {
             emit sigGotoFirstPage(record().getCurrentMainProfileName());
-            QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->globalPosition(),
-                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->globalPosition(), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
             mousePressEvent(&press);
             return;
         }
@@ -164,8 +163,7 @@ void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
         } else if (uuid == ActionKinds::kProfileOpenChild) {
             emit runner().doubleClickedFolderAction(record().getActionData(), false);
             emit sigShowSelectActionTipsWidget();
-        } else if (uuid == ActionKinds::kRoutine
-                   || uuid == ActionKinds::kRandom) {
+        } else if (uuid == ActionKinds::kRoutine || uuid == ActionKinds::kRandom) {
             emit doubleClickedMultiAction(this);
         } else if (uuid == ActionKinds::kKnobGroup) {
             emit doubleClickedKnobOperatingGroupAction(this);
@@ -243,14 +241,15 @@ QMenu *KXActionCanvasLabel::buildMenu()
         connect(remove, &QAction::triggered, this, &KXActionCanvasLabel::requestDeleteAction);
     }
 
-    const QString cellModel = record().getCurrentDevice() ? record().getCurrentDevice()->getCurrentDeviceUUID() : QString();
+    const QString cellModel = record().getCurrentDevice() ? record().getCurrentDevice()->getCurrentDeviceUUID()
+                                                          : QString();
     const bool inTriggerSlot = record().getTriggerSlotIndex() != -1
                                || (parent() && parent()->inherits("KXMultiActionTriggerQLabel"));
     if (!inTriggerSlot && showsBackgroundEntries(Utilities::getCurrentDevice(), cellModel)) {
         menu->addSeparator();
         addLabelEntry(menu, translated("BackgroundSelect", "背景选择"), false);
-        connect(menu->addAction(translated("VideoBackgroundLibrary", "视频背景库")), &QAction::triggered,
-                this, &KXActionCanvasLabel::onSelectBackgroundLib);
+        connect(menu->addAction(translated("VideoBackgroundLibrary", "视频背景库")), &QAction::triggered, this,
+                &KXActionCanvasLabel::onSelectBackgroundLib);
         connect(menu->addAction(translated("CapImage", "选择本地文件")), &QAction::triggered, this,
                 &KXActionCanvasLabel::ShowCapImage);
         connect(menu->addAction(translated("CapShotScreen", "自由截图")), &QAction::triggered, this,

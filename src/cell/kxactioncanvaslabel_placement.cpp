@@ -51,7 +51,8 @@ void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
 
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
     this->record().setPluginFilePath(plugins.findPluginPathByUUID(this->record().getThisActionUUID()));
-    if (!this->record().getThisActionUUID().isEmpty() && !this->record().getPluginFilePath().isEmpty() && QFileInfo::exists(this->record().getPluginFilePath())) {
+    if (!this->record().getThisActionUUID().isEmpty() && !this->record().getPluginFilePath().isEmpty()
+        && QFileInfo::exists(this->record().getPluginFilePath())) {
         const QJsonObject manifest = plugins.findActionDataFromPluginByUUID(this->record().getThisActionUUID());
         this->record().setManifestFlags(manifestFlag(manifest, "SupportedInMultiActions", true),
                                         manifestFlag(manifest, "DisableCaching", false),
@@ -71,7 +72,8 @@ void KXActionCanvasLabel::setActionData(ActionData &record, bool flag)
     if (this->record().getThisActionUUID().isEmpty())
         return;
 
-    emit runner().sigWillAppearForPrivatePluginAction(this->record().getActionUUID(), this->record().getContext(), this->record().subjectSettings());
+    emit runner().sigWillAppearForPrivatePluginAction(this->record().getActionUUID(), this->record().getContext(),
+                                                      this->record().subjectSettings());
     emit sigWillAppearNow();
     emit sigTitleParametersDidChange();
     emit sigWillAppearMultiActionItems(QStringList());
@@ -110,4 +112,3 @@ void KXActionCanvasLabel::requestDeleteAction()
     picture().tryToStopMotionGraphMovie();
     emit sigDeleteAction();
 }
-

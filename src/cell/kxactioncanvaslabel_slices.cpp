@@ -19,8 +19,8 @@ void KXActionCanvasLabel::paintEvent(QPaintEvent *event)
     const QPixmap &top = *picture().firstSpanPixmap;
     const KXCellPicture::SpanGeometry &keys = picture().firstSpanGeometry;
     if (!top.isNull() && keys.frameWidth > 0 && keys.cornerRadius > 0 && keys.keyGap > 0) {
-        const CellSlices::KeySlice slice = CellSlices::keySlice(record().getCurrentDeviceUUID(), record().getLocation(), cellSize,
-                                                                keys.keyGap, keys.cornerRadius);
+        const CellSlices::KeySlice slice = CellSlices::keySlice(record().getCurrentDeviceUUID(), record().getLocation(),
+                                                                cellSize, keys.keyGap, keys.cornerRadius);
         const QRect source = slice.source.intersected(top.rect());
         if (slice.kind != CellSlices::KeySliceKind::None && !source.isEmpty()) {
             QPainter painter(this);
@@ -28,12 +28,12 @@ void KXActionCanvasLabel::paintEvent(QPaintEvent *event)
                                    | QPainter::SmoothPixmapTransform);
             const int b = int(keys.frameWidth);
             QPainterPath clip;
-            clip.addRoundedRect(QRectF(b, b, cellSize.width() - 2 * b, cellSize.height() - 2 * b),
-                                slice.clipRadius, slice.clipRadius);
+            clip.addRoundedRect(QRectF(b, b, cellSize.width() - 2 * b, cellSize.height() - 2 * b), slice.clipRadius,
+                                slice.clipRadius);
             painter.setClipPath(clip);
             if (slice.kind == CellSlices::KeySliceKind::ScaledGrid)
-                painter.drawPixmap(QPoint(0, 0), top.copy(source).scaled(cellSize, Qt::IgnoreAspectRatio,
-                                                                         Qt::FastTransformation));
+                painter.drawPixmap(QPoint(0, 0),
+                                   top.copy(source).scaled(cellSize, Qt::IgnoreAspectRatio, Qt::FastTransformation));
             else
                 painter.drawPixmap(QPoint(0, 0), top, source);
             painter.setClipping(false);
@@ -46,7 +46,8 @@ void KXActionCanvasLabel::paintEvent(QPaintEvent *event)
     // The knob strip follows the device type the settings record, not the cell's own device.
     if (!bottom.isNull() && knobs.frameWidth >= 0 && knobs.cornerRadius >= 0 && knobs.keyGap >= 0
         && ModelGroups::isZatrek77ProModel(Utilities::getCurrentDevice())) {
-        const QRect source = CellSlices::knobSlice(record().getLocation(), cellSize, knobs.keyGap).intersected(bottom.rect());
+        const QRect source =
+            CellSlices::knobSlice(record().getLocation(), cellSize, knobs.keyGap).intersected(bottom.rect());
         if (!source.isEmpty()) {
             QPainter painter(this);
             painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
@@ -69,16 +70,17 @@ void KXActionCanvasLabel::paintEmptySlotMark(bool mark)
 {
     // Knob screens and side screen places look like the panel they sit in: an empty one is
     // outlined and marked, and says what it takes, so that a user sees where actions can go.
-    const bool slotKind = record().getController() == QLatin1String("Information") || record().getController() == QLatin1String("Knob");
+    const bool slotKind = record().getController() == QLatin1String("Information")
+                          || record().getController() == QLatin1String("Knob");
     const bool empty = slotKind && !isTouchbarItem && record().getThisActionUUID().isEmpty();
     QString hint;
     if (empty) {
         LanguageUtilities *language = LanguageUtilities::instance();
         hint = record().getController() == QLatin1String("Knob")
-            ? language->getTranslation(QStringLiteral("EmptyKnobSlotTips"),
-                                       QStringLiteral("Drag an action of the Knob tab here to set this knob."))
-            : language->getTranslation(QStringLiteral("EmptyInfoBoardSlotTips"),
-                                       QStringLiteral("Drag an action of the Info board tab here."));
+                   ? language->getTranslation(QStringLiteral("EmptyKnobSlotTips"),
+                                              QStringLiteral("Drag an action of the Knob tab here to set this knob."))
+                   : language->getTranslation(QStringLiteral("EmptyInfoBoardSlotTips"),
+                                              QStringLiteral("Drag an action of the Info board tab here."));
     }
     if (toolTip() != hint)
         setToolTip(hint);

@@ -28,29 +28,25 @@ const QString kFrame1Tile = QStringLiteral(
 const QString kFlatBlack = QStringLiteral("QLabel { border: none; background-color: rgb(0, 0, 0); }");
 const QString kFlatGrey = QStringLiteral("QLabel { border: none; background-color: rgb(20, 20, 20); }");
 // Rounded flat looks take the radius as %1.
-const QString kFlatBlackRounded =
-    QStringLiteral("QLabel { border: none; background-color: rgb(0, 0, 0); border-radius: %1px; }");
-const QString kFlatGreyRounded =
-    QStringLiteral("QLabel { border: none; background-color: rgb(20, 20, 20); border-radius: %1px; }");
-const QString kFlatBlackRoundedTight =
-    QStringLiteral("QLabel { border: none; background-color: rgb(0, 0, 0);border-radius: %1px; }");
-const QString kFlatGreyRoundedTight =
-    QStringLiteral("QLabel { border: none; background-color: rgb(20, 20, 20);border-radius: %1px; }");
+const QString kFlatBlackRounded = QStringLiteral(
+    "QLabel { border: none; background-color: rgb(0, 0, 0); border-radius: %1px; }");
+const QString kFlatGreyRounded = QStringLiteral(
+    "QLabel { border: none; background-color: rgb(20, 20, 20); border-radius: %1px; }");
+const QString kFlatBlackRoundedTight = QStringLiteral(
+    "QLabel { border: none; background-color: rgb(0, 0, 0);border-radius: %1px; }");
+const QString kFlatGreyRoundedTight = QStringLiteral(
+    "QLabel { border: none; background-color: rgb(20, 20, 20);border-radius: %1px; }");
 const QString kClear = QStringLiteral("QLabel { border: none; background-color: transparent; }");
 
-const QString kScenePrevious =
-    QStringLiteral("border-radius: 38px;  border-image:  url(:/images/previousScene.jpg)");
-const QString kSceneDefault =
-    QStringLiteral("border-radius: 38px;   border-image:  url( :/images/defaultScene.jpg)");
+const QString kScenePrevious = QStringLiteral("border-radius: 38px;  border-image:  url(:/images/previousScene.jpg)");
+const QString kSceneDefault = QStringLiteral("border-radius: 38px;   border-image:  url( :/images/defaultScene.jpg)");
 const QString kSceneNext = QStringLiteral("border-radius: 38px;  border-image: url(:/images/nextScene.jpg)");
 
 QString framed(const QString &look, bool clicked, int radius)
 {
     if (clicked)
-        return look.arg(QStringLiteral("0"), QStringLiteral("120"), QStringLiteral("255"),
-                        QString::number(radius));
-    return look.arg(QStringLiteral("71"), QStringLiteral("71"), QStringLiteral("71"),
-                    QString::number(radius));
+        return look.arg(QStringLiteral("0"), QStringLiteral("120"), QStringLiteral("255"), QString::number(radius));
+    return look.arg(QStringLiteral("71"), QStringLiteral("71"), QStringLiteral("71"), QString::number(radius));
 }
 
 QString rounded(const QString &look, int radius)
@@ -97,7 +93,8 @@ void KXActionCanvasLabel::changeStyles(bool clicked)
 
     // By model and location.
     if (ModelGroups::isMequal71Family(modelKey)) {
-        if (record().getController() == QLatin1String("Keypad") && (record().getLocation() == 16 || record().getLocation() == 17))
+        if (record().getController() == QLatin1String("Keypad")
+            && (record().getLocation() == 16 || record().getLocation() == 17))
             setStyleSheet(clicked ? kFlatBlack : kFlatGrey);
     } else if (ModelGroups::isZatrek77Family(modelKey)) {
         if (record().getController() == QLatin1String("Knob")) {
@@ -106,7 +103,8 @@ void KXActionCanvasLabel::changeStyles(bool clicked)
             picture().secondSpanGeometry.cornerRadius = 10;
         }
     } else if (ModelGroups::isKrezek7Family(modelKey)) {
-        if (record().getController() == QLatin1String("Keypad") && record().getLocation() >= 10 && record().getLocation() <= 12)
+        if (record().getController() == QLatin1String("Keypad") && record().getLocation() >= 10
+            && record().getLocation() <= 12)
             setStyleSheet(rounded(clicked ? kFlatBlackRoundedTight : kFlatGreyRoundedTight, w / 2));
     } else if (ModelGroups::isKvegev534Family(modelKey)) {
         if (record().getController() == QLatin1String("Keypad")) {

@@ -162,11 +162,13 @@ bool MediaPlayer::isPlayableSource(const QString &path)
 void MediaPlayer::play()
 {
     if (sourcePath.isEmpty()) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("请设置多媒体文件！"), QStringLiteral("Please set a media file!"));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("请设置多媒体文件！"), QStringLiteral("Please set a media file!"));
         return;
     }
     if (!isPlayableSource(sourcePath)) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法播放当前格式的多媒体文件"), QStringLiteral("The media file's format cannot be played"));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("无法播放当前格式的多媒体文件"), QStringLiteral("The media file's format cannot be played"));
         return;
     }
     if (!player)
@@ -178,7 +180,8 @@ void MediaPlayer::play()
 void MediaPlayer::play(const QString &path)
 {
     if (path.isEmpty()) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("请设置多媒体文件！"), QStringLiteral("Please set a media file!"));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("请设置多媒体文件！"), QStringLiteral("Please set a media file!"));
         return;
     }
     sourcePath = path;
@@ -231,13 +234,9 @@ void MediaPlayer::rewind()
         player->setPosition(player->position() - interval);
 }
 
-void MediaPlayer::previous()
-{
-}
+void MediaPlayer::previous() {}
 
-void MediaPlayer::next()
-{
-}
+void MediaPlayer::next() {}
 
 long long MediaPlayer::position() const
 {
@@ -278,19 +277,27 @@ void MediaPlayer::onErrorOccurred(QMediaPlayer::Error error, const QString &)
 {
     switch (error) {
     case QMediaPlayer::NoError:
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("没有发生错误！"), QStringLiteral("No error occurred!"));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("没有发生错误！"),
+                                                                                    QStringLiteral(
+                                                                                        "No error occurred!"));
         break;
     case QMediaPlayer::ResourceError:
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法解析媒体资源！"), QStringLiteral("The media could not be resolved!"));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("无法解析媒体资源！"), QStringLiteral("The media could not be resolved!"));
         break;
     case QMediaPlayer::FormatError:
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("不（完全）支持媒体资源的格式，可能可以播放，但是会有音频或视频缺失！"), QStringLiteral("The media's format is not (fully) supported: it may play, but without sound or picture!"));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("不（完全）支持媒体资源的格式，可能可以播放，但是会有音频或视频缺失！"),
+            QStringLiteral("The media's format is not (fully) supported: it may play, but without sound or picture!"));
         break;
     case QMediaPlayer::NetworkError:
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("发生网络错误！"), QStringLiteral("A network error occurred!"));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("发生网络错误！"),
+                                                                                    QStringLiteral(
+                                                                                        "A network error occurred!"));
         break;
     case QMediaPlayer::AccessDeniedError:
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("没有适当的权限来播放媒体资源！"), QStringLiteral("No permission to play the media!"));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("没有适当的权限来播放媒体资源！"), QStringLiteral("No permission to play the media!"));
         break;
     }
 }
@@ -303,28 +310,46 @@ void MediaPlayer::onMediaStatusChanged(QMediaPlayer::MediaStatus status)
 {
     switch (status) {
     case QMediaPlayer::NoMedia:
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("不是当前的媒体。播放器处停止状态。"), QStringLiteral("No current media. The player is stopped."));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("不是当前的媒体。播放器处停止状态。"),
+            QStringLiteral("No current media. The player is stopped."));
         break;
     case QMediaPlayer::LoadingMedia:
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("正在加载当前媒体。播放器可以处于任意状态。"), QStringLiteral("Loading the current media. The player may be in any state."));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("正在加载当前媒体。播放器可以处于任意状态。"),
+            QStringLiteral("Loading the current media. The player may be in any state."));
         break;
     case QMediaPlayer::LoadedMedia:
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("当前媒体已加载。播放器处于停止状态。"), QStringLiteral("The current media is loaded. The player is stopped."));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("当前媒体已加载。播放器处于停止状态。"),
+            QStringLiteral("The current media is loaded. The player is stopped."));
         break;
     case QMediaPlayer::StalledMedia:
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("由于缓冲区不足或其他一些中断，当前媒体的播放已停止。播放器处于播放状态或暂停状态。"), QStringLiteral("Playback of the current media stalled (too little buffered, or another interruption). The player is playing or paused."));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("由于缓冲区不足或其他一些中断，当前媒体的播放已停止。播放器处于播放状态或暂停状态。"),
+            QStringLiteral(
+                "Playback of the current media stalled (too little buffered, or another interruption). The player is playing or paused."));
         break;
     case QMediaPlayer::BufferingMedia:
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("播放器正在缓冲数据，但有足够的数据缓冲供之后播放。播放器处于播放状态或暂停状态。"), QStringLiteral("The player is buffering, with enough data buffered to go on playing. The player is playing or paused."));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("播放器正在缓冲数据，但有足够的数据缓冲供之后播放。播放器处于播放状态或暂停状态。"),
+            QStringLiteral(
+                "The player is buffering, with enough data buffered to go on playing. The player is playing or paused."));
         break;
     case QMediaPlayer::BufferedMedia:
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("播放器已完全缓冲当前媒体。播放器处于播放状态或暂停状态。"), QStringLiteral("The player has buffered all of the current media. The player is playing or paused."));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("播放器已完全缓冲当前媒体。播放器处于播放状态或暂停状态。"),
+            QStringLiteral("The player has buffered all of the current media. The player is playing or paused."));
         break;
     case QMediaPlayer::EndOfMedia:
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("播放已达当前媒体的结尾。播放器处于停止状态。"), QStringLiteral("Playback reached the end of the current media. The player is stopped."));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("播放已达当前媒体的结尾。播放器处于停止状态。"),
+            QStringLiteral("Playback reached the end of the current media. The player is stopped."));
         break;
     case QMediaPlayer::InvalidMedia:
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法播放当前媒体。播放器处于停止状态。"), QStringLiteral("The current media cannot be played. The player is stopped."));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("无法播放当前媒体。播放器处于停止状态。"),
+            QStringLiteral("The current media cannot be played. The player is stopped."));
         break;
     }
 }
@@ -335,12 +360,8 @@ void MediaPlayer::onPlaybackRateChanged(double) {}
 void MediaPlayer::onPlaybackStateChanged(QMediaPlayer::PlaybackState state)
 {
     switch (state) {
-    case QMediaPlayer::PlayingState:
-        emit sigStartPlaying(actionID);
-        break;
-    case QMediaPlayer::PausedState:
-        emit sigPausePlay(actionID);
-        break;
+    case QMediaPlayer::PlayingState: emit sigStartPlaying(actionID); break;
+    case QMediaPlayer::PausedState: emit sigPausePlay(actionID); break;
     case QMediaPlayer::StoppedState:
         if (!overlap)
             emit sigStopPlaying(actionID);

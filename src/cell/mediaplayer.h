@@ -93,7 +93,8 @@ public slots:
 
 protected:
     // A player without a media engine, for stand-ins that override the virtual operations.
-    struct NoEngine {};
+    struct NoEngine
+    {};
     MediaPlayer(NoEngine, QObject *parent);
 
     // The engine has a source when its current source's URL text is not empty.

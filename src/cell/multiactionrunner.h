@@ -17,11 +17,11 @@
 // does reaches the world through the hooks.
 namespace MultiAction {
 
+using ActionKinds::kCarousel;
+using ActionKinds::kDelay;
+using ActionKinds::kRandom;
 using ActionKinds::kRoutine;
 using ActionKinds::kToggle;
-using ActionKinds::kCarousel;
-using ActionKinds::kRandom;
-using ActionKinds::kDelay;
 
 // A step is pressed (Down), held for its "Delay1" and released (Up).
 enum class Phase { Down, Up };
@@ -49,12 +49,12 @@ private:
 // What one run does, fixed when it starts.
 struct Plan
 {
-    QString kind;        // the cell's own action kind
-    QJsonArray steps;    // a copy of the cell's "Actions"
-    int index = -1;      // -1: the steps in order; 0 or more: that one step
+    QString kind;     // the cell's own action kind
+    QJsonArray steps; // a copy of the cell's "Actions"
+    int index = -1;   // -1: the steps in order; 0 or more: that one step
     bool cycling = false;
-    int cycles = 1;      // passes when cycling
-    int pauseMs = 100;   // between passes (and after the last)
+    int cycles = 1;    // passes when cycling
+    int pauseMs = 100; // between passes (and after the last)
 };
 
 // The cycle settings of a multi-action: "enablingCycle" 1 repeats the pass "cycleNumber" times

@@ -129,8 +129,8 @@ struct LaidOutKey
 
 size_t qHash(const LaidOutKey &key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.rect.x(), key.rect.y(), key.rect.width(), key.rect.height(), key.font,
-                      key.alignment, key.text);
+    return qHashMulti(seed, key.rect.x(), key.rect.y(), key.rect.width(), key.rect.height(), key.font, key.alignment,
+                      key.text);
 }
 
 struct LaidOutTitles
@@ -279,8 +279,8 @@ void placeGlyph(QPainterPath &into, const KeptGlyph &glyph, const QPointF &at)
 
 // One line of a title from kept glyphs, laid out as QPainterPath::addText lays it out (design
 // metrics, one line, the baseline at `baseline`).
-void addLineFromGlyphs(LaidOutTitles &titles, PreparedTitle &prepared, const QPointF &baseline,
-                       const QFont &font, const QString &fontKey, const QString &line)
+void addLineFromGlyphs(LaidOutTitles &titles, PreparedTitle &prepared, const QPointF &baseline, const QFont &font,
+                       const QString &fontKey, const QString &line)
 {
     if (line.isEmpty())
         return;
@@ -311,9 +311,8 @@ void addLineFromGlyphs(LaidOutTitles &titles, PreparedTitle &prepared, const QPo
             const GlyphPlace place{runFont, indexes.at(i), bitsOf(at.x()), bitsOf(at.y())};
             const PreparedGlyph piece = keptOrMade(titles, titles.placed, place, [&] {
                 const GlyphOfFont key{runFont, indexes.at(i)};
-                const KeptGlyph glyph = keptOrMade(titles, titles.glyphs, key, [&] {
-                    return std::make_pair(keptGlyph(raw, indexes.at(i)), 1);
-                });
+                const KeptGlyph glyph = keptOrMade(titles, titles.glyphs, key,
+                                                   [&] { return std::make_pair(keptGlyph(raw, indexes.at(i)), 1); });
                 PreparedGlyph made;
                 made.place = place;
                 placeGlyph(made.glyphs, glyph, at);
@@ -374,8 +373,7 @@ QStringList titleLines(const QString &text)
     return lines;
 }
 
-PreparedTitle preparedTitle(const QRect &rect, const QFont &font, const QString &text,
-                            const QString &alignment)
+PreparedTitle preparedTitle(const QRect &rect, const QFont &font, const QString &text, const QString &alignment)
 {
     LaidOutTitles &titles = laidOutTitles();
     const LaidOutKey key{rect, font.key(), alignment, text};
@@ -420,8 +418,7 @@ QList<int> lineBaselines(const QString &alignment, int h, int a, int H, int n)
     return baselines;
 }
 
-QPainterPath titlePath(const QRect &rect, const QFont &font, const QString &text,
-                       const QString &alignment)
+QPainterPath titlePath(const QRect &rect, const QFont &font, const QString &text, const QString &alignment)
 {
     LaidOutTitles &titles = laidOutTitles();
     const LaidOutKey key{rect, font.key(), alignment, text};
@@ -509,8 +506,7 @@ QStringList drawnFamilies(const QString &family)
     return {QFontInfo(QFont(family)).family(), fallback};
 }
 
-QFont titleFont(const QFont &base, const QString &family, int pointSize, bool bold, bool italic,
-                bool underline)
+QFont titleFont(const QFont &base, const QString &family, int pointSize, bool bold, bool italic, bool underline)
 {
     QFont font = base;
     font.setFamilies(drawnFamilies(family));
@@ -531,8 +527,7 @@ int pageNumberPointSize(const QFont &base, const QString &family, int pointSize,
     return size;
 }
 
-void paintOutline(QPainter &painter, const QPainterPath &path, const QColor &title,
-                  const QColor &stroke)
+void paintOutline(QPainter &painter, const QPainterPath &path, const QColor &title, const QColor &stroke)
 {
     painter.setPen(QPen(title, 0));
     painter.strokePath(path, QPen(stroke, 2));
@@ -568,9 +563,9 @@ QImage *keptCoverageTarget(QPainter &painter, const QColor &title, const QColor 
     auto *image = static_cast<QImage *>(device);
     const bool plain = image->format() == QImage::Format_ARGB32_Premultiplied && image->devicePixelRatio() == 1.0
                        && painter.deviceTransform().isIdentity() && !painter.hasClipping()
-                       && painter.compositionMode() == QPainter::CompositionMode_SourceOver
-                       && painter.opacity() == 1.0 && painter.testRenderHint(QPainter::Antialiasing)
-                       && title.alpha() == 255 && stroke.alpha() == 255;
+                       && painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0
+                       && painter.testRenderHint(QPainter::Antialiasing) && title.alpha() == 255
+                       && stroke.alpha() == 255;
     return plain ? image : nullptr;
 }
 
@@ -580,7 +575,8 @@ QImage *keptCoverageTarget(QPainter &painter, const QColor &title, const QColor 
 class CoverageCanvas
 {
 public:
-    explicit CoverageCanvas(const QSize &size) : m_canvas(canvasOf(size))
+    explicit CoverageCanvas(const QSize &size)
+        : m_canvas(canvasOf(size))
     {
         m_painter.begin(&m_canvas);
         m_painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
@@ -648,7 +644,9 @@ void paintLayer(QImage &image, const PreparedTitle &prepared, bool edges, const 
         return;
 
     // How many boxes hold each pixel of the bounds (two is many).
-    const auto at = [&bounds](int x, int y) { return qsizetype(y - bounds.top()) * bounds.width() + (x - bounds.left()); };
+    const auto at = [&bounds](int x, int y) {
+        return qsizetype(y - bounds.top()) * bounds.width() + (x - bounds.left());
+    };
     QByteArray owners(qsizetype(bounds.width()) * bounds.height(), 0);
     for (const QRect &box : std::as_const(boxes)) {
         const QRect inside = box & bounds;
@@ -749,8 +747,7 @@ void paintLayer(QImage &image, const PreparedTitle &prepared, bool edges, const 
                 joint.mask.coverage.resize(qsizetype(region.width()) * region.height());
                 char *out = joint.mask.coverage.data();
                 for (int y = region.top(); y <= region.bottom(); ++y) {
-                    const char *row = filled.coverage.constData()
-                                      + qsizetype(y - filled.box.top()) * filled.box.width()
+                    const char *row = filled.coverage.constData() + qsizetype(y - filled.box.top()) * filled.box.width()
                                       + (region.left() - filled.box.left());
                     std::memcpy(out, row, size_t(region.width()));
                     out += region.width();
@@ -802,8 +799,7 @@ void paintLayer(QImage &image, const PreparedTitle &prepared, bool edges, const 
 
 } // namespace
 
-void paintOutline(QPainter &painter, const PreparedTitle &prepared, const QColor &title,
-                  const QColor &stroke)
+void paintOutline(QPainter &painter, const PreparedTitle &prepared, const QColor &title, const QColor &stroke)
 {
     painter.setPen(QPen(title, 0));
     QImage *target = prepared.pieces.isEmpty() ? nullptr : keptCoverageTarget(painter, title, stroke);
@@ -825,8 +821,8 @@ void paintOutline(QPainter &painter, const PreparedTitle &prepared, const QColor
     painter.drawPath(prepared.glyphs);
 }
 
-void paintPlain(QPainter &painter, const QRect &rect, const QFont &font, const QString &text,
-                const QString &alignment, const QColor &title)
+void paintPlain(QPainter &painter, const QRect &rect, const QFont &font, const QString &text, const QString &alignment,
+                const QColor &title)
 {
     painter.setFont(font);
     painter.setPen(QPen(title, 3));

@@ -23,13 +23,11 @@ namespace TitleLayout {
 QStringList titleLines(const QString &text);
 // The baselines of the lines of a title in a picture H pixels high, from the font's line height
 // h and ascent a; every division truncates.
-QList<int> lineBaselines(const QString &alignment, int lineHeight, int ascent, int pictureHeight,
-                         int lineCount);
+QList<int> lineBaselines(const QString &alignment, int lineHeight, int ascent, int pictureHeight, int lineCount);
 
 // The outline of a title laid out in rect: each line centred by its own advance width. Outlines
 // are kept per text, font and rectangle.
-QPainterPath titlePath(const QRect &rect, const QFont &font, const QString &text,
-                       const QString &alignment);
+QPainterPath titlePath(const QRect &rect, const QFont &font, const QString &text, const QString &alignment);
 // What names a glyph of a font and the exact place it is drawn at, so that its painted coverage
 // can be kept and laid down again without rasterising it.
 struct GlyphPlace
@@ -63,8 +61,7 @@ struct PreparedTitle
     QPainterPath edge;
     QList<PreparedGlyph> pieces;
 };
-PreparedTitle preparedTitle(const QRect &rect, const QFont &font, const QString &text,
-                            const QString &alignment);
+PreparedTitle preparedTitle(const QRect &rect, const QFont &font, const QString &text, const QString &alignment);
 // What names a titled picture: the untitled picture (its cache key and density) and everything
 // the title is painted from.
 struct TitledPicture
@@ -76,15 +73,14 @@ struct TitledPicture
     QFont font;
     QString alignment;
     bool outline = true;
-    QString number;     // the page number painted beside the title
+    QString number; // the page number painted beside the title
     bool indicator = false;
     QString title;
     bool operator==(const TitledPicture &other) const
     {
-        return picture == other.picture && dotsPerMeterX == other.dotsPerMeterX
-               && dotsPerMeterY == other.dotsPerMeterY && colour == other.colour && outline == other.outline
-               && indicator == other.indicator && title == other.title && number == other.number
-               && alignment == other.alignment && font == other.font;
+        return picture == other.picture && dotsPerMeterX == other.dotsPerMeterX && dotsPerMeterY == other.dotsPerMeterY
+               && colour == other.colour && outline == other.outline && indicator == other.indicator
+               && title == other.title && number == other.number && alignment == other.alignment && font == other.font;
     }
 };
 inline size_t qHash(const TitledPicture &key, size_t seed = 0)
@@ -138,8 +134,7 @@ QStringList drawnFamilies(const QString &family);
 
 // The title font: the family (drawnFamilies) and the point size + 2 of the state, bold 700 or
 // 400.
-QFont titleFont(const QFont &base, const QString &family, int pointSize, bool bold, bool italic,
-                bool underline);
+QFont titleFont(const QFont &base, const QString &family, int pointSize, bool bold, bool italic, bool underline);
 
 // The point size a page number is drawn with on a key of that height: the title's size, made
 // smaller when its line would be taller than the band under the key's picture, so a large
@@ -147,13 +142,11 @@ QFont titleFont(const QFont &base, const QString &family, int pointSize, bool bo
 int pageNumberPointSize(const QFont &base, const QString &family, int pointSize, bool bold, int keyHeight);
 
 // Paints a title outline: the edge, then the fill in the title colour, then a one-pixel pen.
-void paintOutline(QPainter &painter, const QPainterPath &path, const QColor &title,
-                  const QColor &stroke);
+void paintOutline(QPainter &painter, const QPainterPath &path, const QColor &title, const QColor &stroke);
 // The same from a prepared title; the pixels are those of paintOutline.
-void paintOutline(QPainter &painter, const PreparedTitle &prepared, const QColor &title,
-                  const QColor &stroke);
+void paintOutline(QPainter &painter, const PreparedTitle &prepared, const QColor &title, const QColor &stroke);
 // Paints a title as plain text over the whole picture.
-void paintPlain(QPainter &painter, const QRect &rect, const QFont &font, const QString &text,
-                const QString &alignment, const QColor &title);
+void paintPlain(QPainter &painter, const QRect &rect, const QFont &font, const QString &text, const QString &alignment,
+                const QColor &title);
 
 } // namespace TitleLayout

@@ -37,7 +37,11 @@ QString folderName(const char *shortName)
     return fullName(shortName) + QStringLiteral(".kxPlugin");
 }
 
-Kind::Kind(const char *name, const char *folder) : uuid(fullName(name)), pluginFolder(folderName(folder)) {}
+Kind::Kind(const char *name, const char *folder)
+    : uuid(fullName(name))
+    , pluginFolder(folderName(folder))
+{
+}
 
 bool Kind::availableHere() const
 {
@@ -74,7 +78,8 @@ const Kind *find(const QString &uuid)
     // The longest prefix entry wins, so a narrower family is not hidden by a wider one. A
     // prefix ends before a dot: the UUID's own are looked up, longest first, not every kind
     // compared (a plugin's action misses them all, on every press).
-    for (qsizetype dot = uuid.lastIndexOf(QLatin1Char('.')); dot > 0; dot = uuid.lastIndexOf(QLatin1Char('.'), dot - 1)) {
+    for (qsizetype dot = uuid.lastIndexOf(QLatin1Char('.')); dot > 0;
+         dot = uuid.lastIndexOf(QLatin1Char('.'), dot - 1)) {
         const auto prefix = s.byUuid.constFind(uuid.left(dot));
         if (prefix != s.byUuid.constEnd() && s.kinds.at(*prefix).matchesPrefix)
             return &s.kinds.at(*prefix);

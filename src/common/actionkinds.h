@@ -33,15 +33,40 @@ namespace ActionKinds {
 
 // The catalogue category a kind is listed under; None lets the plugin's own texts decide.
 enum class Category {
-    None, Edition, Toolbox, AudioPlayer, Touchbar, Multiaction, OBSStudio, VMix, YouTube, Network,
-    PlainText, LED, ActionRing
+    None,
+    Edition,
+    Toolbox,
+    AudioPlayer,
+    Touchbar,
+    Multiaction,
+    OBSStudio,
+    VMix,
+    YouTube,
+    Network,
+    PlainText,
+    LED,
+    ActionRing
 };
 
 // Which models the catalogue offers a kind on (devicemodel/cataloguemodels resolves it). Never:
 // the catalogue does not offer it, although profiles may still hold it.
 enum class Offer {
-    Never, All, AllButFezud, AllButFujum, Vmix, Obs, YouTube, SuperHotkey, Network, PlainText,
-    Brightness, DevSleep, Led, QuickControls, Browser, Krezek7
+    Never,
+    All,
+    AllButFezud,
+    AllButFujum,
+    Vmix,
+    Obs,
+    YouTube,
+    SuperHotkey,
+    Network,
+    PlainText,
+    Brightness,
+    DevSleep,
+    Led,
+    QuickControls,
+    Browser,
+    Krezek7
 };
 
 // How the inspector edits a kind: Header shows the header and title only, Own is a native form
@@ -78,8 +103,8 @@ struct Kind
     Form form = Form::Page;
     Runner runner = Runner::Plugin;
     Thread thread = Thread::Cell;
-    SettingsBuilder defaults = nullptr;    // settings of a newly placed key; null keeps the record's
-    SettingsBuilder stepDefaults = nullptr; // settings of a new multi-action step; null: none
+    SettingsBuilder defaults = nullptr;                      // settings of a newly placed key; null keeps the record's
+    SettingsBuilder stepDefaults = nullptr;                  // settings of a new multi-action step; null: none
     std::optional<TouchBarControl::Function> systemFunction; // the desktop function it runs
     bool listedHere = true; // false: a shortcut of another desktop that this one has no use for
     // The kind holds other actions (its record's "Actions" are steps or items of their own): the
@@ -94,21 +119,81 @@ struct Kind
     bool isHotkey = false;
 
     // Chained setters, so that an entry reads as one sentence.
-    Kind &offeredOn(Offer o) { offer = o; return *this; }
-    Kind &alsoWithDefaultProfiles() { withDefaultProfiles = true; return *this; }
-    Kind &in(Category c) { category = c; return *this; }
-    Kind &editedBy(Form f) { form = f; return *this; }
-    Kind &runBy(Runner r) { runner = r; return *this; }
-    Kind &onAnyThread() { thread = Thread::Any; return *this; }
-    Kind &onCellThread() { thread = Thread::Cell; return *this; }
-    Kind &startsWith(SettingsBuilder b) { defaults = b; return *this; }
-    Kind &stepStartsWith(SettingsBuilder b) { stepDefaults = b; return *this; }
-    Kind &runs(TouchBarControl::Function f) { systemFunction = f; return *this; }
-    Kind &orAnyBelow() { matchesPrefix = true; return *this; }
-    Kind &notListedHere() { listedHere = false; return *this; }
-    Kind &holdsOtherActions() { holdsActions = true; return *this; }
-    Kind &indexNamesItsStep() { indexNamesStep = true; return *this; }
-    Kind &pressesAHotkey() { isHotkey = true; return *this; }
+    Kind &offeredOn(Offer o)
+    {
+        offer = o;
+        return *this;
+    }
+    Kind &alsoWithDefaultProfiles()
+    {
+        withDefaultProfiles = true;
+        return *this;
+    }
+    Kind &in(Category c)
+    {
+        category = c;
+        return *this;
+    }
+    Kind &editedBy(Form f)
+    {
+        form = f;
+        return *this;
+    }
+    Kind &runBy(Runner r)
+    {
+        runner = r;
+        return *this;
+    }
+    Kind &onAnyThread()
+    {
+        thread = Thread::Any;
+        return *this;
+    }
+    Kind &onCellThread()
+    {
+        thread = Thread::Cell;
+        return *this;
+    }
+    Kind &startsWith(SettingsBuilder b)
+    {
+        defaults = b;
+        return *this;
+    }
+    Kind &stepStartsWith(SettingsBuilder b)
+    {
+        stepDefaults = b;
+        return *this;
+    }
+    Kind &runs(TouchBarControl::Function f)
+    {
+        systemFunction = f;
+        return *this;
+    }
+    Kind &orAnyBelow()
+    {
+        matchesPrefix = true;
+        return *this;
+    }
+    Kind &notListedHere()
+    {
+        listedHere = false;
+        return *this;
+    }
+    Kind &holdsOtherActions()
+    {
+        holdsActions = true;
+        return *this;
+    }
+    Kind &indexNamesItsStep()
+    {
+        indexNamesStep = true;
+        return *this;
+    }
+    Kind &pressesAHotkey()
+    {
+        isHotkey = true;
+        return *this;
+    }
 
     // Whether this desktop can carry the kind out (asked of the platform layer each time).
     bool availableHere() const;
@@ -151,7 +236,7 @@ QJsonArray threeHotkeys(const QJsonObject &emptyHotkey);
 
 } // namespace ActionKinds
 
-#define KX_REGISTER_ACTION_KINDS(Name, ...)                                                      \
-    namespace {                                                                                   \
+#define KX_REGISTER_ACTION_KINDS(Name, ...) \
+    namespace { \
     const bool kxActionKindsRegistered_##Name = ActionKinds::add(QList<ActionKinds::Kind> __VA_ARGS__); \
     }

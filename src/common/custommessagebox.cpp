@@ -5,7 +5,8 @@
 
 namespace {
 
-struct ButtonKey {
+struct ButtonKey
+{
     QMessageBox::StandardButton button;
     const char *key;
     const char *defaultText;

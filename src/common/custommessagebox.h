@@ -17,7 +17,8 @@ public:
     enum class Kind { Information, Warning, Question, Error, Critical };
 
     // What a box would have shown; handed to the auto-answer.
-    struct Request {
+    struct Request
+    {
         Kind kind;
         QString title;
         QString text;
@@ -31,36 +32,37 @@ public:
     static void setAutoAnswer(AutoAnswer answer);
     static void clearAutoAnswer();
 
-    static QMessageBox::StandardButton showInformation(LanguageUtilities *language, QWidget *parent,
-                                                       const QString &title, const QString &text,
-                                                       QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                                       QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
+    static QMessageBox::StandardButton showInformation(
+        LanguageUtilities *language, QWidget *parent, const QString &title, const QString &text,
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
     {
         return show(Kind::Information, language, parent, title, text, buttons, defaultButton);
     }
-    static QMessageBox::StandardButton showWarning(LanguageUtilities *language, QWidget *parent,
-                                                   const QString &title, const QString &text,
+    static QMessageBox::StandardButton showWarning(LanguageUtilities *language, QWidget *parent, const QString &title,
+                                                   const QString &text,
                                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
     {
         return show(Kind::Warning, language, parent, title, text, buttons, defaultButton);
     }
-    static QMessageBox::StandardButton showQuestion(LanguageUtilities *language, QWidget *parent,
-                                                    const QString &title, const QString &text,
-                                                    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+    static QMessageBox::StandardButton showQuestion(LanguageUtilities *language, QWidget *parent, const QString &title,
+                                                    const QString &text,
+                                                    QMessageBox::StandardButtons buttons = QMessageBox::Yes
+                                                                                           | QMessageBox::No,
                                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
     {
         return show(Kind::Question, language, parent, title, text, buttons, defaultButton);
     }
-    static QMessageBox::StandardButton showError(LanguageUtilities *language, QWidget *parent,
-                                                 const QString &title, const QString &text,
+    static QMessageBox::StandardButton showError(LanguageUtilities *language, QWidget *parent, const QString &title,
+                                                 const QString &text,
                                                  QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                                  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
     {
         return show(Kind::Error, language, parent, title, text, buttons, defaultButton);
     }
-    static QMessageBox::StandardButton showCritical(LanguageUtilities *language, QWidget *parent,
-                                                    const QString &title, const QString &text,
+    static QMessageBox::StandardButton showCritical(LanguageUtilities *language, QWidget *parent, const QString &title,
+                                                    const QString &text,
                                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
     {

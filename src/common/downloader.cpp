@@ -80,9 +80,9 @@ bool Downloader::checkIsNetworkOnline() const
 QNetworkRequest Downloader::makeRequest(const QUrl &url, bool followRedirects) const
 {
     QNetworkRequest request = KXNetworkClient::request(url, m_transferTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                         : QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, followRedirects
+                                                                       ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                                       : QNetworkRequest::ManualRedirectPolicy);
     return request;
 }
 
@@ -112,8 +112,7 @@ void Downloader::fail(QNetworkReply::NetworkError error, const QString &text)
     emit sigDownloadFailed(error, text);
 }
 
-quint64 Downloader::readyToDownload(const QString &url, const QString &fileName, int threadCount,
-                                    bool followRedirects)
+quint64 Downloader::readyToDownload(const QString &url, const QString &fileName, int threadCount, bool followRedirects)
 {
     if (m_downloading)
         return 0;
@@ -133,7 +132,8 @@ quint64 Downloader::readyToDownload(const QString &url, const QString &fileName,
         return 0;
     }
 
-    struct Probe {
+    struct Probe
+    {
         int status = 0;
         QUrl finalUrl;
         QNetworkReply::NetworkError error = QNetworkReply::NoError;
@@ -180,8 +180,7 @@ quint64 Downloader::readyToDownload(const QString &url, const QString &fileName,
     if (status != 200 && !headRefused) {
         qInfo() << "Downloader  Request failed with status code:" << status;
         fail(probeError != QNetworkReply::NoError ? probeError : QNetworkReply::UnknownServerError,
-             probeError != QNetworkReply::NoError ? probeErrorText
-                                                  : QStringLiteral("probe answered %1").arg(status));
+             probeError != QNetworkReply::NoError ? probeErrorText : QStringLiteral("probe answered %1").arg(status));
         finishCall();
         return 0;
     }
@@ -189,9 +188,17 @@ quint64 Downloader::readyToDownload(const QString &url, const QString &fileName,
     if (!headRefused)
         emit sigGetContentLength(length);
     qInfo() << "Downloader status code:" << status;
-    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("数据大小:"), QStringLiteral("Data size:")) << length;
-    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("是否支持以字节为单位的范围:"), QStringLiteral("Byte ranges supported:")) << (acceptRanges ? "true" : "false");
-    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("获取数据大小耗时："), QStringLiteral("Getting the data size took:")) << timer.elapsed() << "ms";
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("数据大小:"),
+                                                                            QStringLiteral("Data size:"))
+                      << length;
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral(
+                                                                                "是否支持以字节为单位的范围:"),
+                                                                            QStringLiteral("Byte ranges supported:"))
+                      << (acceptRanges ? "true" : "false");
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("获取数据大小耗时："),
+                                                                            QStringLiteral(
+                                                                                "Getting the data size took:"))
+                      << timer.elapsed() << "ms";
 
     // Ranges need a known length with at least one byte per part.
     if (headRefused || threadCount < 2 || !acceptRanges || length < threadCount) {
@@ -287,8 +294,7 @@ void Downloader::singleDownload(const QUrl &url, qint64 length, const QString &f
     finish(assembly, fileName, expected);
 }
 
-void Downloader::mulitDownload(const QUrl &url, qint64 length, const QString &fileName, int count,
-                               bool followRedirects)
+void Downloader::mulitDownload(const QUrl &url, qint64 length, const QString &fileName, int count, bool followRedirects)
 {
     // The ranges ask for the final address of the probe and follow redirects from there.
     Q_UNUSED(followRedirects)
@@ -448,23 +454,26 @@ void Downloader::startInBackground(const QString &url, const QString &fileName, 
     worker->setObjectName(QStringLiteral("Downloader"));
     moveToThread(worker);
     // The work runs on the worker thread; nothing touches the downloader there once it is home.
-    connect(worker, &QThread::started, worker, [this, home, url, fileName, threadCount, followRedirects] {
-        readyToDownload(url, fileName, threadCount, followRedirects);
-        {
-            QMutexLocker locker(&backgroundMutex());
-            QList<BackgroundDownload> &downloads = backgroundDownloads();
-            for (qsizetype i = 0; i < downloads.size(); ++i) {
-                if (downloads.at(i).downloader == this) {
-                    downloads.removeAt(i);
-                    break;
+    connect(
+        worker, &QThread::started, worker,
+        [this, home, url, fileName, threadCount, followRedirects] {
+            readyToDownload(url, fileName, threadCount, followRedirects);
+            {
+                QMutexLocker locker(&backgroundMutex());
+                QList<BackgroundDownload> &downloads = backgroundDownloads();
+                for (qsizetype i = 0; i < downloads.size(); ++i) {
+                    if (downloads.at(i).downloader == this) {
+                        downloads.removeAt(i);
+                        break;
+                    }
                 }
             }
-        }
-        // Back home before anyone hears that it ended.
-        moveToThread(home);
-        emit sigTransferEnded();
-        QThread::currentThread()->quit();
-    }, Qt::DirectConnection);
+            // Back home before anyone hears that it ended.
+            moveToThread(home);
+            emit sigTransferEnded();
+            QThread::currentThread()->quit();
+        },
+        Qt::DirectConnection);
     // Once the thread has ended, the downloader and the thread object go on the thread that made
     // them.
     connect(worker, &QThread::finished, worker, [this, worker] {
@@ -561,16 +570,17 @@ void Downloader::requestFile(const QString &url, const QString &target, const QS
     QObject::connect(reply, &QIODevice::readyRead, context, take);
     QObject::connect(reply, &QNetworkReply::finished, context,
                      [reply, file, writeFailed, take, assembly, target, sha256, done] {
-        take();
-        file->close();
-        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-        bool complete = reply->error() == QNetworkReply::NoError && !*writeFailed
-            && (!announced.isValid() || QFileInfo(assembly).size() == announced.toLongLong())
-            && (sha256.isEmpty() || sha256Of(assembly) == sha256.toLatin1().toLower());
-        complete = complete && replaceFile(assembly, target);
-        if (!complete)
-            QFile::remove(assembly);
-        reply->deleteLater();
-        done(complete);
-    });
+                         take();
+                         file->close();
+                         const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+                         bool complete = reply->error() == QNetworkReply::NoError && !*writeFailed
+                                         && (!announced.isValid()
+                                             || QFileInfo(assembly).size() == announced.toLongLong())
+                                         && (sha256.isEmpty() || sha256Of(assembly) == sha256.toLatin1().toLower());
+                         complete = complete && replaceFile(assembly, target);
+                         if (!complete)
+                             QFile::remove(assembly);
+                         reply->deleteLater();
+                         done(complete);
+                     });
 }

@@ -34,8 +34,7 @@ void DownloadTool::startDownload(const QUrl &url, const QString &fileName, qint6
 
     if (m_file.isOpen())
         m_file.close();
-    const bool resume = url == m_url
-                        && QDir::toNativeSeparators(fileName) == QDir::toNativeSeparators(m_fileName)
+    const bool resume = url == m_url && QDir::toNativeSeparators(fileName) == QDir::toNativeSeparators(m_fileName)
                         && m_received > 0;
     m_file.setFileName(fileName);
     if (!Utilities::openFileSafely(m_file, QIODevice::WriteOnly | QIODevice::Append)) {
@@ -57,9 +56,9 @@ void DownloadTool::startDownload(const QUrl &url, const QString &fileName, qint6
     QNetworkRequest request = KXNetworkClient::request(m_url, m_transferTimeoutMs);
     request.setRawHeader(QByteArrayLiteral("Range"),
                          QStringLiteral("bytes=%1-%2").arg(m_start + m_received).arg(m_end).toLatin1());
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         m_followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                           : QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, m_followRedirects
+                                                                       ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                                       : QNetworkRequest::ManualRedirectPolicy);
     m_reply = KXNetworkClient::get(request, this);
     connect(m_reply, &QNetworkReply::finished, this, &DownloadTool::finishedSlot);
     connect(m_reply, &QIODevice::readyRead, this, &DownloadTool::httpReadyRead);

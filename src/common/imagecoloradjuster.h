@@ -6,7 +6,8 @@
 class ImageColorAdjuster
 {
 public:
-    struct TemperatureRow {
+    struct TemperatureRow
+    {
         int temperature;
         double red;
         double green;

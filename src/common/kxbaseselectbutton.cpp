@@ -8,7 +8,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-KXBaseSelectButton::KXBaseSelectButton(QWidget *parent) : QPushButton(parent)
+KXBaseSelectButton::KXBaseSelectButton(QWidget *parent)
+    : QPushButton(parent)
 {
     m_mark = SelectButtonLook::selectionMark();
     m_menu = new QMenu(this);
@@ -144,8 +145,8 @@ void KXBaseSelectButton::removeItem(const QString &text, const QString &hiddenVa
     }
 }
 
-bool KXBaseSelectButton::changeItem(const QString &oldText, const QString &oldHiddenValue,
-                                    const QString &newText, const QString &newHiddenValue)
+bool KXBaseSelectButton::changeItem(const QString &oldText, const QString &oldHiddenValue, const QString &newText,
+                                    const QString &newHiddenValue)
 {
     int index = -1;
     if (m_items.isEmpty() || !existItem(oldText, index, oldHiddenValue))

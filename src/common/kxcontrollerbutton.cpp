@@ -3,7 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-KXControllerButton::KXControllerButton(QWidget *parent) : QPushButton(parent)
+KXControllerButton::KXControllerButton(QWidget *parent)
+    : QPushButton(parent)
 {
     m_iconLabel = new QLabel(this);
     m_iconLabel->hide();
@@ -53,12 +54,13 @@ void KXControllerButton::changeStyles(bool selected)
             "QLabel:hover { border: none; background-color: transparent; color: palette(button-text); }"));
         return;
     }
-    setStyleSheet(QStringLiteral(
-        "QPushButton { border: none; border-radius: 10px; background-color: %1; color: rgb(150, 150, 150); }"
-        "QPushButton:hover { border: none; border-radius: 10px; background-color: rgb(55, 55, 55); color: rgb(170, 170, 170); }"
-        "QLabel { border: none; background-color: transparent; color: rgb(150, 150, 150); }"
-        "QLabel:hover { border: none; background-color: transparent; color: rgb(170, 170, 170); }")
-                      .arg(m_backgroundColor));
+    setStyleSheet(
+        QStringLiteral(
+            "QPushButton { border: none; border-radius: 10px; background-color: %1; color: rgb(150, 150, 150); }"
+            "QPushButton:hover { border: none; border-radius: 10px; background-color: rgb(55, 55, 55); color: rgb(170, 170, 170); }"
+            "QLabel { border: none; background-color: transparent; color: rgb(150, 150, 150); }"
+            "QLabel:hover { border: none; background-color: transparent; color: rgb(170, 170, 170); }")
+            .arg(m_backgroundColor));
 }
 
 bool KXControllerButton::isOnClickStyles() const

@@ -5,7 +5,8 @@
 
 #include <QHBoxLayout>
 
-KXControllerSelectionInterface::KXControllerSelectionInterface(QWidget *parent) : QWidget(parent)
+KXControllerSelectionInterface::KXControllerSelectionInterface(QWidget *parent)
+    : QWidget(parent)
 {
     LanguageUtilities *language = LanguageUtilities::instance();
     m_keypad = new KXControllerButton(this);
@@ -35,14 +36,38 @@ KXControllerSelectionInterface::KXControllerSelectionInterface(QWidget *parent) 
     }
 }
 
-void KXControllerSelectionInterface::setKeypadControllerHidden(bool hidden) { m_keypad->setHidden(hidden); }
-void KXControllerSelectionInterface::setInformationControllerHidden(bool hidden) { m_information->setHidden(hidden); }
-void KXControllerSelectionInterface::setSecondaryScreenControllerHidden(bool hidden) { m_secondaryScreen->setHidden(hidden); }
-void KXControllerSelectionInterface::setKnobControllerHidden(bool hidden) { m_knob->setHidden(hidden); }
-bool KXControllerSelectionInterface::isKeypadControllerHidden() const { return m_keypad->isHidden(); }
-bool KXControllerSelectionInterface::isInformationControllerHidden() const { return m_information->isHidden(); }
-bool KXControllerSelectionInterface::isSecondaryScreenControllerHidden() const { return m_secondaryScreen->isHidden(); }
-bool KXControllerSelectionInterface::isKnobControllerHidden() const { return m_knob->isHidden(); }
+void KXControllerSelectionInterface::setKeypadControllerHidden(bool hidden)
+{
+    m_keypad->setHidden(hidden);
+}
+void KXControllerSelectionInterface::setInformationControllerHidden(bool hidden)
+{
+    m_information->setHidden(hidden);
+}
+void KXControllerSelectionInterface::setSecondaryScreenControllerHidden(bool hidden)
+{
+    m_secondaryScreen->setHidden(hidden);
+}
+void KXControllerSelectionInterface::setKnobControllerHidden(bool hidden)
+{
+    m_knob->setHidden(hidden);
+}
+bool KXControllerSelectionInterface::isKeypadControllerHidden() const
+{
+    return m_keypad->isHidden();
+}
+bool KXControllerSelectionInterface::isInformationControllerHidden() const
+{
+    return m_information->isHidden();
+}
+bool KXControllerSelectionInterface::isSecondaryScreenControllerHidden() const
+{
+    return m_secondaryScreen->isHidden();
+}
+bool KXControllerSelectionInterface::isKnobControllerHidden() const
+{
+    return m_knob->isHidden();
+}
 
 KXControllerButton *KXControllerSelectionInterface::tab(const QString &controller) const
 {
@@ -90,10 +115,22 @@ void KXControllerSelectionInterface::choose(KXControllerButton *button, const QS
     emit sigControllerChanged(controller);
 }
 
-void KXControllerSelectionInterface::onClickKeypadController() { choose(m_keypad, QStringLiteral("Keypad")); }
-void KXControllerSelectionInterface::onClickInformationController() { choose(m_information, QStringLiteral("Information")); }
-void KXControllerSelectionInterface::onClickSecondaryScreenController() { choose(m_secondaryScreen, QStringLiteral("SecondaryScreen")); }
-void KXControllerSelectionInterface::onClickKnobController() { choose(m_knob, QStringLiteral("Knob")); }
+void KXControllerSelectionInterface::onClickKeypadController()
+{
+    choose(m_keypad, QStringLiteral("Keypad"));
+}
+void KXControllerSelectionInterface::onClickInformationController()
+{
+    choose(m_information, QStringLiteral("Information"));
+}
+void KXControllerSelectionInterface::onClickSecondaryScreenController()
+{
+    choose(m_secondaryScreen, QStringLiteral("SecondaryScreen"));
+}
+void KXControllerSelectionInterface::onClickKnobController()
+{
+    choose(m_knob, QStringLiteral("Knob"));
+}
 
 void KXControllerSelectionInterface::onclickController(const QString &controller)
 {

@@ -4,7 +4,8 @@
 #include <QPixmap>
 
 KXFunctionButton::KXFunctionButton(const QString &picturePath, QWidget *parent)
-    : QLabel(parent), m_path(picturePath)
+    : QLabel(parent)
+    , m_path(picturePath)
 {
 }
 

@@ -5,7 +5,8 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
-KXRadioButton::KXRadioButton(QWidget *parent) : QRadioButton(parent)
+KXRadioButton::KXRadioButton(QWidget *parent)
+    : QRadioButton(parent)
 {
     setSizePolicy(QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred, QSizePolicy::RadioButton));
     m_label = new QLabel(this);

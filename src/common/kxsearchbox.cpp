@@ -7,7 +7,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-KXSearchBox::KXSearchBox(QWidget *parent) : QLineEdit(parent)
+KXSearchBox::KXSearchBox(QWidget *parent)
+    : QLineEdit(parent)
 {
     m_searchAction = new QAction(QIcon(QStringLiteral(":/images/search_icon_646464.png")), QString(), this);
     m_searchAction->setEnabled(false);
@@ -26,7 +27,8 @@ KXSearchBox::KXSearchBox(QWidget *parent) : QLineEdit(parent)
     layout->addStretch();
     layout->addWidget(m_clearButton);
 
-    setPlaceholderText(LanguageUtilities::instance()->getTranslation(QStringLiteral("Search"), QStringLiteral("Search")));
+    setPlaceholderText(
+        LanguageUtilities::instance()->getTranslation(QStringLiteral("Search"), QStringLiteral("Search")));
     connect(this, &QLineEdit::textChanged, this, &KXSearchBox::onSearchContentChanged);
 }
 

@@ -9,8 +9,14 @@
 namespace KXServicePolicy {
 
 // Settings keys of the service base addresses (settings file; empty: not configured).
-inline QString accountServiceKey() { return QStringLiteral("AccountService/BaseUrl"); }
-inline QString telemetryServiceKey() { return QStringLiteral("TelemetryService/BaseUrl"); }
+inline QString accountServiceKey()
+{
+    return QStringLiteral("AccountService/BaseUrl");
+}
+inline QString telemetryServiceKey()
+{
+    return QStringLiteral("TelemetryService/BaseUrl");
+}
 
 // A request or download that sees no progress for this long is given up.
 constexpr int transferTimeoutMs = KXNetworkClient::defaultTransferTimeoutMs;

@@ -24,7 +24,7 @@ namespace detail {
 
 // One slot per interface type; the slot lives in this inline template, so every library of the
 // program shares it.
-template<typename Interface>
+template <typename Interface>
 std::atomic<Interface *> &slot()
 {
     static std::atomic<Interface *> instance{nullptr};
@@ -62,7 +62,7 @@ inline std::vector<Need> &needs()
 } // namespace detail
 
 // The interface's name as a message names it.
-template<typename Interface>
+template <typename Interface>
 std::string nameOf()
 {
     return detail::readableName(typeid(Interface));
@@ -70,14 +70,14 @@ std::string nameOf()
 
 // Makes `service` the implementation of Interface (nullptr withdraws it). The caller keeps it
 // alive for as long as it stays provided.
-template<typename Interface>
+template <typename Interface>
 void provide(Interface *service)
 {
     detail::slot<Interface>().store(service, std::memory_order_release);
 }
 
 // Withdraws `service` if it is still the one provided; another provided since stays.
-template<typename Interface>
+template <typename Interface>
 void withdraw(Interface *service)
 {
     Interface *expected = service;
@@ -86,7 +86,7 @@ void withdraw(Interface *service)
 
 // Whether an implementation is provided; for the assembly's own checks, not for lower layers to
 // skip work.
-template<typename Interface>
+template <typename Interface>
 bool isProvided()
 {
     return detail::slot<Interface>().load(std::memory_order_acquire) != nullptr;
@@ -96,7 +96,7 @@ namespace detail {
 
 // Named once per interface while the program loads: the code that asks for an interface (get)
 // makes it one of the program's needs, whether or not that road ever runs.
-template<typename Interface>
+template <typename Interface>
 struct Asked
 {
     static bool enlist()
@@ -112,7 +112,7 @@ struct Asked
 
 // Makes Interface one of the program's needs from now on: for code that is made before the window
 // and asks for its services only through another's road, so that the assembly checks them too.
-template<typename Interface>
+template <typename Interface>
 void need()
 {
     detail::Asked<Interface>::enlist();
@@ -133,7 +133,7 @@ inline std::vector<std::string> unprovided()
 }
 
 // The provided implementation of Interface.
-template<typename Interface>
+template <typename Interface>
 Interface &get()
 {
     static_cast<void>(detail::Asked<Interface>::enlisted);

@@ -423,7 +423,8 @@ bool KXSettings::writeFile(const QString &path, const QByteArray &bytes)
     const KXPendingWrites::Result result = pending.write(path, bytes);
     if (result.kept != KXPendingWrites::Kept::Written) {
         qWarning().noquote() << "The settings could not be saved to" << path
-                             << (result.outcome.reason.isEmpty() ? QString() : QStringLiteral("(%1)").arg(result.outcome.reason));
+                             << (result.outcome.reason.isEmpty() ? QString()
+                                                                 : QStringLiteral("(%1)").arg(result.outcome.reason));
         // The values wait to be written: until the file changes again they are what the settings
         // hold, not the older file a new read would bring back (the next write then carries them).
         QWriteLocker write(&m_lock);

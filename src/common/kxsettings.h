@@ -16,9 +16,9 @@
 // The program's settings, read from the settings file once and kept. Every thread reads the same
 // copy; a read costs a look at the file's stamp and a lookup, and the file is parsed again only
 // when it changed on disk (another process, a test, a removed file). Values read for every key
-// picture are held reads, which trust a watch of the file instead of its stamp. A write changes the kept copy and replaces the whole file in
-// one step, so a crash in the middle leaves the old file. Keys are "Group/key" as the settings
-// file has them; the file stays in the settings reader's INI format, which older files share.
+// picture are held reads, which trust a watch of the file instead of its stamp. A write changes the kept copy and
+// replaces the whole file in one step, so a crash in the middle leaves the old file. Keys are "Group/key" as the
+// settings file has them; the file stays in the settings reader's INI format, which older files share.
 class KXSettings
 {
 public:

@@ -44,9 +44,9 @@ LanguageUtilities *LanguageUtilities::instance(QObject *parent)
 
 QStringList LanguageUtilities::languageCodes()
 {
-    return {QStringLiteral("ar"), QStringLiteral("de"), QStringLiteral("en"), QStringLiteral("es"),
-            QStringLiteral("fr"), QStringLiteral("it"), QStringLiteral("ja"), QStringLiteral("ko"),
-            QStringLiteral("pl"), QStringLiteral("pt"), QStringLiteral("ru"), QStringLiteral("tr"),
+    return {QStringLiteral("ar"),    QStringLiteral("de"),   QStringLiteral("en"), QStringLiteral("es"),
+            QStringLiteral("fr"),    QStringLiteral("it"),   QStringLiteral("ja"), QStringLiteral("ko"),
+            QStringLiteral("pl"),    QStringLiteral("pt"),   QStringLiteral("ru"), QStringLiteral("tr"),
             QStringLiteral("zh_CN"), QStringLiteral("zh_HK")};
 }
 
@@ -67,7 +67,8 @@ void LanguageUtilities::initLanguage(const QString &editionId)
                              + QStringLiteral(".json");
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            qCritical().noquote() << QStringLiteral("Unable to open file %1, error info: %2").arg(path, file.errorString());
+            qCritical().noquote()
+                << QStringLiteral("Unable to open file %1, error info: %2").arg(path, file.errorString());
             continue;
         }
         // Qt skips a leading byte-order mark, and the last of repeated keys wins.
@@ -113,9 +114,9 @@ void LanguageUtilities::applyQtTranslation()
     if (m_qtTranslator->load(name, folder))
         QCoreApplication::installTranslator(m_qtTranslator);
     else if (m_currentLanguage != QLatin1String("en"))
-        qInfo().noquote() << inInterfaceLanguage(QStringLiteral("Qt 自带的文字保持英文：%1 中没有 %2").arg(folder, name),
-                                                 QStringLiteral("Qt's own texts stay English: %2 is not in %1")
-                                                     .arg(folder, name));
+        qInfo().noquote() << inInterfaceLanguage(
+            QStringLiteral("Qt 自带的文字保持英文：%1 中没有 %2").arg(folder, name),
+            QStringLiteral("Qt's own texts stay English: %2 is not in %1").arg(folder, name));
 }
 
 bool LanguageUtilities::isChineseInterface() const

@@ -10,7 +10,10 @@ template <typename Key, typename T>
 class LockedCache
 {
 public:
-    explicit LockedCache(int maximumKiB) : cache(maximumKiB) {}
+    explicit LockedCache(int maximumKiB)
+        : cache(maximumKiB)
+    {
+    }
 
     bool find(const Key &key, T *value)
     {

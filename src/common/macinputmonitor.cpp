@@ -40,7 +40,9 @@ bool MacInputMonitor::inputSimulationAvailable(const QByteArray &displayName, co
 void MacInputMonitor::setupMacInputMonitor()
 {
     if (!inputSimulationAvailable())
-        qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("CGEventTapCreate returned NULL (可能已经被拒绝或调用失败)。"), QStringLiteral("CGEventTapCreate returned NULL (access refused or the call failed)."));
+        qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("CGEventTapCreate returned NULL (可能已经被拒绝或调用失败)。"),
+            QStringLiteral("CGEventTapCreate returned NULL (access refused or the call failed)."));
 }
 
 void *MacInputMonitor::eventTapCallback(void *proxy, int type, void *event, void *userInfo)

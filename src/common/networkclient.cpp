@@ -71,8 +71,8 @@ QNetworkAccessManager *manager()
         created->setParent(application);
     } else {
         // Finished is emitted on the ending thread itself, so the manager goes where it lives.
-        QObject::connect(thread, &QThread::finished, created, [created] { delete created; },
-                         Qt::DirectConnection);
+        QObject::connect(
+            thread, &QThread::finished, created, [created] { delete created; }, Qt::DirectConnection);
     }
     threadManager = created;
     return created;

@@ -38,15 +38,16 @@ QString addressQuestion(Utilities::PackageKind kind)
         return text("AddressProfileQuestion",
                     "一个链接要求导入场景包“%1”（位于 %2）。导入后它将成为键盘的当前场景。要导入吗？");
     case Utilities::PackageKind::Plugin:
-        return text("AddressPluginQuestion", "一个链接要求安装插件包“%1”（位于 %2）。插件会在本机运行它的程序。要安装吗？");
+        return text("AddressPluginQuestion",
+                    "一个链接要求安装插件包“%1”（位于 %2）。插件会在本机运行它的程序。要安装吗？");
     case Utilities::PackageKind::IconPack:
         return text("AddressIconPackQuestion", "一个链接要求安装图标包“%1”（位于 %2）。要安装吗？");
     case Utilities::PackageKind::Action:
         return text("AddressActionQuestion", "一个链接要求读取按键动作包“%1”（位于 %2），以便粘贴到按键上。要读取吗？");
     case Utilities::PackageKind::KeycapPack:
-        return text("AddressKeycapPackQuestion", "一个链接要求安装键帽包“%1”（位于 %2），以便放入键盘的键帽槽位。要安装吗？");
-    case Utilities::PackageKind::Bundle:
-        break;
+        return text("AddressKeycapPackQuestion",
+                    "一个链接要求安装键帽包“%1”（位于 %2），以便放入键盘的键帽槽位。要安装吗？");
+    case Utilities::PackageKind::Bundle: break;
     }
     return text("AddressBundleQuestion", "一个链接要求安装资源包“%1”（位于 %2）及其中的图标、场景和插件。要安装吗？");
 }
@@ -95,8 +96,8 @@ PluginFacts readPlugin(const QString &packagePath)
     const QString folder = listed.read ? pluginFolderAmong(listed.topLevelNames) : QString();
     if (folder.isEmpty())
         return {};
-    const QByteArray text =
-        ZipManager::readFile(packagePath, folder + QStringLiteral("/manifest.json"), maxManifestBytes);
+    const QByteArray text = ZipManager::readFile(packagePath, folder + QStringLiteral("/manifest.json"),
+                                                 maxManifestBytes);
     const QJsonDocument manifest = QJsonDocument::fromJson(text);
     if (!manifest.isObject())
         return {};
@@ -119,7 +120,8 @@ Refusal damaged(const QString &packagePath, Utilities::PackageKind kind, const Q
 {
     const QString name = QFileInfo(packagePath).fileName();
     Refusal refused;
-    refused.said = text("PackageDamaged", "%1“%2”无法读取或含有指向包外的文件，未安装任何内容。").arg(kindName(kind), name);
+    refused.said =
+        text("PackageDamaged", "%1“%2”无法读取或含有指向包外的文件，未安装任何内容。").arg(kindName(kind), name);
     refused.logged = QStringLiteral("the package \"%1\" cannot be unpacked: %2").arg(name, detail);
     return refused;
 }
@@ -176,11 +178,13 @@ void askAboutAddress(const QString &packagePath, Utilities::PackageKind kind,
     // installation need not ask again; a package whose manifest cannot be read is named by its
     // file, and its installation asks as usual.
     const PluginFacts plugin = kind == Utilities::PackageKind::Plugin ? readPlugin(packagePath) : PluginFacts();
-    const QString question = plugin.isEmpty()
-        ? addressQuestion(kind).arg(file.fileName(), folder)
-        : text("AddressNamedPluginQuestion",
-               "一个链接要求安装插件“%1” %2（插件文件夹 %3，来自插件包“%4”，位于 %5）。插件会在本机运行它的程序。要安装吗？")
-              .arg(plugin.name, plugin.version, plugin.folder, file.fileName(), folder);
+    const QString question =
+        plugin.isEmpty()
+            ? addressQuestion(kind).arg(file.fileName(), folder)
+            : text(
+                  "AddressNamedPluginQuestion",
+                  "一个链接要求安装插件“%1” %2（插件文件夹 %3，来自插件包“%4”，位于 %5）。插件会在本机运行它的程序。要安装吗？")
+                  .arg(plugin.name, plugin.version, plugin.folder, file.fileName(), folder);
     qInfo().noquote() << "An address asks to install" << packagePath << "- asking the user first";
     UiPrompts::askLater(window(), text("AddressPackageTitle", "来自链接的安装"), question,
                         text("InstallPackage", "安装"), text("Cancel", "取消"),

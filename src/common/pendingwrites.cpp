@@ -51,12 +51,9 @@ bool KXPendingWrites::isMainThread()
 Utilities::WriteOutcome KXPendingWrites::perform(const Entry &entry) const
 {
     switch (entry.kind) {
-    case Entry::File:
-        return Utilities::writeFileSafely(entry.path, entry.bytes, entry.permissions);
-    case Entry::Folder:
-        return Utilities::makeFolderSafely(entry.path, entry.permissions);
-    case Entry::Job:
-        break;
+    case Entry::File: return Utilities::writeFileSafely(entry.path, entry.bytes, entry.permissions);
+    case Entry::Folder: return Utilities::makeFolderSafely(entry.path, entry.permissions);
+    case Entry::Job: break;
     }
     if (entry.work)
         return entry.work();
@@ -180,7 +177,8 @@ KXPendingWrites::Result KXPendingWrites::writeImage(const QString &path, const Q
     if (bytes.isEmpty()) {
         Result result;
         result.outcome = Utilities::unencodedPicture(path);
-        qWarning().noquote() << "Not saved: the picture for" << QDir::toNativeSeparators(path) << "could not be encoded";
+        qWarning().noquote() << "Not saved: the picture for" << QDir::toNativeSeparators(path)
+                             << "could not be encoded";
         return result;
     }
     return write(path, bytes, permissions);
@@ -194,7 +192,8 @@ KXPendingWrites::Result KXPendingWrites::writeCopy(const QString &source, const 
         Result result;
         result.outcome.folder = QFileInfo(path).absolutePath();
         result.outcome.reason = file.errorString();
-        qWarning().noquote() << "Not copied:" << QDir::toNativeSeparators(source) << "cannot be read:" << file.errorString();
+        qWarning().noquote() << "Not copied:" << QDir::toNativeSeparators(source)
+                             << "cannot be read:" << file.errorString();
         return result;
     }
     return write(path, file.readAll(), permissions);
@@ -212,8 +211,9 @@ KXPendingWrites::Result KXPendingWrites::makeFolder(const QString &path, QFileDe
 KXPendingWrites::Result KXPendingWrites::makeFolders(const QString &path, QFileDevice::Permissions permissions)
 {
     // A folder that waits to be made counts as there: it is made in its turn.
-    const QStringList missing = Utilities::missingFolders(
-        key(path), [this](const QString &at) { return QFileInfo(at).isDir() || isWaitingFolder(at); });
+    const QStringList missing = Utilities::missingFolders(key(path), [this](const QString &at) {
+        return QFileInfo(at).isDir() || isWaitingFolder(at);
+    });
     Result result;
     result.kept = isWaitingFolder(path) ? Kept::Waiting : Kept::Written;
     result.outcome.ok = result.kept == Kept::Written;
@@ -383,7 +383,8 @@ bool KXPendingWrites::flushUpTo(bool jobs, bool sayAgain)
             if (index >= 0)
                 m_entries.removeAt(index);
             lostSome = true;
-            qWarning().noquote() << "A change waits no more: its folder was removed:" << QDir::toNativeSeparators(entry.path);
+            qWarning().noquote() << "A change waits no more: its folder was removed:"
+                                 << QDir::toNativeSeparators(entry.path);
         } else if (entry.kind == Entry::Job && outcome.errorNumber == 0 && !outcome.refusedLink) {
             // The work told the user itself why it could not be done.
             if (index >= 0)

@@ -27,7 +27,8 @@ QString menuStyle(bool centredItems, bool labelRule)
                                    "QMenu::item:selected { background-color: rgb(0, 120, 255); }")
                         .arg(centredItems ? QStringLiteral(" text-align: center;") : QString());
     if (labelRule)
-        style += QStringLiteral("QMenu::item QLabel { color: palette(window-text); background-color: palette(window); }");
+        style += QStringLiteral(
+            "QMenu::item QLabel { color: palette(window-text); background-color: palette(window); }");
     return style;
 }
 

@@ -29,7 +29,8 @@ QString notSetUpText(const QString &sentence)
 {
     const QString where = LanguageUtilities::instance()
                               ->getTranslation(QStringLiteral("ServiceAddressWhere"),
-                                               QStringLiteral("网络服务的地址在设置文件 %1 中设置，README 中列出了这些地址。"))
+                                               QStringLiteral(
+                                                   "网络服务的地址在设置文件 %1 中设置，README 中列出了这些地址。"))
                               .arg(QDir::toNativeSeparators(Utilities::getKexoraConfigFilePath()));
     return sentence + QLatin1Char('\n') + where;
 }

@@ -66,7 +66,10 @@ void SingletonImageLoader::run()
         QImage image;
         const bool loaded = image.load(path);
         if (!loaded)
-            qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("图片加载失败："), QStringLiteral("Could not load the picture: ")) + path;
+            qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+                                        QStringLiteral("图片加载失败："),
+                                        QStringLiteral("Could not load the picture: "))
+                                        + path;
         lock.relock();
 
         m_image = image;

@@ -49,9 +49,8 @@ QMessageBox::Icon iconOf(UiPrompts::Kind kind)
     }
 }
 
-QMessageBox::StandardButton messageOf(UiPrompts::Kind kind, QWidget *parent, const QString &title,
-                                      const QString &text, QMessageBox::StandardButtons buttons,
-                                      QMessageBox::StandardButton defaultButton)
+QMessageBox::StandardButton messageOf(UiPrompts::Kind kind, QWidget *parent, const QString &title, const QString &text,
+                                      QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     UiPrompts::Request request;
     request.kind = kind;
@@ -145,12 +144,15 @@ UiPrompts::Responder UiPrompts::responder()
     return current();
 }
 
-struct UiPrompts::Script::State {
+struct UiPrompts::Script::State
+{
     QList<Responder> answers;
     QList<Request> asked;
 };
 
-UiPrompts::Script::Script() : m_state(std::make_shared<State>()), m_previous(responder())
+UiPrompts::Script::Script()
+    : m_state(std::make_shared<State>())
+    , m_previous(responder())
 {
     std::weak_ptr<State> state = m_state;
     setResponder([state](const Request &request) {
@@ -271,10 +273,10 @@ QMessageBox *UiPrompts::askLater(QWidget *parent, const QString &title, const QS
     request.buttons = QMessageBox::Yes | QMessageBox::No;
     request.defaultButton = QMessageBox::No;
     return messageLater(request, {{QMessageBox::Yes, yesText}, {QMessageBox::No, noText}},
-                 [answered = std::move(answered)](QMessageBox::StandardButton answer) {
-                     if (answered)
-                         answered(answer == QMessageBox::Yes);
-                 });
+                        [answered = std::move(answered)](QMessageBox::StandardButton answer) {
+                            if (answered)
+                                answered(answer == QMessageBox::Yes);
+                        });
 }
 
 QMessageBox::StandardButton UiPrompts::information(QWidget *parent, const QString &title, const QString &text,
@@ -451,9 +453,10 @@ bool UiPrompts::askWithAskNoMore(const QString &title, const QString &text, cons
         request.text = text;
         request.buttons = QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::Cancel;
         const QMessageBox::StandardButton answer =
-            message(request, {{int(QMessageBox::Yes), acceptText},
-                              {int(QMessageBox::YesToAll), acceptText + QStringLiteral(" (") + askNoMoreText + QLatin1Char(')')},
-                              {int(QMessageBox::Cancel), cancelText}});
+            message(request,
+                    {{int(QMessageBox::Yes), acceptText},
+                     {int(QMessageBox::YesToAll), acceptText + QStringLiteral(" (") + askNoMoreText + QLatin1Char(')')},
+                     {int(QMessageBox::Cancel), cancelText}});
         if (askNoMore)
             *askNoMore = answer == QMessageBox::YesToAll;
         return answer == QMessageBox::Yes || answer == QMessageBox::YesToAll;

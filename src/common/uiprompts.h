@@ -25,26 +25,37 @@ class UiPrompts
 {
 public:
     enum class Kind {
-        Information, Warning, Question, Error, Critical,   // message boxes
-        Menu, Color, OpenFile, OpenFiles, SaveFile, Folder, Text
+        Information,
+        Warning,
+        Question,
+        Error,
+        Critical, // message boxes
+        Menu,
+        Color,
+        OpenFile,
+        OpenFiles,
+        SaveFile,
+        Folder,
+        Text
     };
 
     // What a prompt would have shown.
-    struct Request {
+    struct Request
+    {
         Kind kind = Kind::Information;
         QWidget *parent = nullptr;
-        QString title;                 // window title, caption of a picker
-        QString text;                  // message, or the label of a text input
+        QString title; // window title, caption of a picker
+        QString text;  // message, or the label of a text input
         QString informativeText;
-        QString styleSheet;            // of a message box
+        QString styleSheet; // of a message box
         QMessageBox::StandardButtons buttons = QMessageBox::NoButton;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-        QMenu *menu = nullptr;         // the menu being run; valid only while the answer is made
-        QStringList entries;           // the menu's entries in order, separators as empty texts
-        QString markedEntry;           // the text of the menu's default action
-        QPoint position;               // where the menu opens, in screen coordinates
+        QMenu *menu = nullptr; // the menu being run; valid only while the answer is made
+        QStringList entries;   // the menu's entries in order, separators as empty texts
+        QString markedEntry;   // the text of the menu's default action
+        QPoint position;       // where the menu opens, in screen coordinates
         QColor initialColor;
-        QString directory;             // start folder (or file) of a picker
+        QString directory; // start folder (or file) of a picker
         QString filter;
         QString initialText;
         QLineEdit::EchoMode echoMode = QLineEdit::Normal;
@@ -54,14 +65,15 @@ public:
     };
 
     // The user's answer. Anything not set means the prompt was dismissed.
-    struct Answer {
+    struct Answer
+    {
         QMessageBox::StandardButton button = QMessageBox::NoButton;
-        int index = -1;                // a menu entry by its position among the menu's own entries
-        QString entry;                 // a menu entry by text, searched in submenus too
-        QColor color;                  // invalid: the colour dialog was cancelled
-        QStringList files;             // chosen paths; empty: cancelled
+        int index = -1;    // a menu entry by its position among the menu's own entries
+        QString entry;     // a menu entry by text, searched in submenus too
+        QColor color;      // invalid: the colour dialog was cancelled
+        QStringList files; // chosen paths; empty: cancelled
         QString text;
-        bool accepted = false;         // a text input was confirmed
+        bool accepted = false; // a text input was confirmed
 
         static Answer press(QMessageBox::StandardButton button);
         static Answer choose(const QString &entry);
@@ -103,8 +115,7 @@ public:
 
     // Message boxes. buttonTexts replaces the texts of standard buttons (keys are
     // QMessageBox::StandardButton values). Returns the button pressed, NoButton when closed.
-    static QMessageBox::StandardButton message(const Request &request,
-                                               const QHash<int, QString> &buttonTexts = {});
+    static QMessageBox::StandardButton message(const Request &request, const QHash<int, QString> &buttonTexts = {});
     // The same box without waiting for it: it shows and the call returns; `answered` runs with
     // the button once the user has chosen (NoButton when closed). With a responder installed,
     // the answer comes from it, right away. The box goes with its parent. Returns the box shown
@@ -122,7 +133,8 @@ public:
                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
     static QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
-                                                QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+                                                QMessageBox::StandardButtons buttons = QMessageBox::Yes
+                                                                                       | QMessageBox::No,
                                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
     static QMessageBox::StandardButton error(QWidget *parent, const QString &title, const QString &text,
                                              QMessageBox::StandardButtons buttons = QMessageBox::Ok,

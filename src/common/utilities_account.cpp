@@ -101,9 +101,7 @@ void saveLocalUserInfo(const QString &userInfo)
 {
     // Made owner-only before anything is written, so the secret is never readable by others.
     const QJsonDocument document = QJsonDocument::fromJson(userInfo.toUtf8());
-    const QString compact = document.isNull()
-        ? QString()
-        : QString::fromUtf8(document.toJson(QJsonDocument::Compact));
+    const QString compact = document.isNull() ? QString() : QString::fromUtf8(document.toJson(QJsonDocument::Compact));
     const QString cipher = QtAESHandler::encryptECB(compact, getAccountRecordKey());
 
     writeFileAtomically(userInfoFilePath(),

@@ -58,7 +58,10 @@ void launch(const QString &path)
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开文件Url："), QStringLiteral("Could not open the file URL: ")) + path;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+                                     QStringLiteral("无法打开文件Url："),
+                                     QStringLiteral("Could not open the file URL: "))
+                                     + path;
 }
 
 QString readExe(const QString &procEntry)
@@ -199,7 +202,7 @@ void closeApplication(QString path, bool force)
     if (!info.exists())
         return;
     const QString target = DesktopEntry::isDesktopFile(path) ? DesktopEntry::fromFile(path).executablePath()
-                                               : info.canonicalFilePath();
+                                                             : info.canonicalFilePath();
     if (target.isEmpty())
         return;
 
@@ -214,7 +217,8 @@ void closeApplication(QString path, bool force)
         if (!ok || pid <= 0 || pid == ownPid)
             continue;
         const QString procEntry = QStringLiteral("/proc/") + name;
-        struct stat status {};
+        struct stat status
+        {};
         if (::stat(QFile::encodeName(procEntry).constData(), &status) != 0 || status.st_uid != ownUser)
             continue;
         if (readExe(procEntry) != target)

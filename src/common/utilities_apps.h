@@ -12,7 +12,8 @@ namespace Utilities {
 
 // The installed applications, sorted by display name without regard to case; entry i of each
 // list belongs to the same application.
-struct InstalledApplications {
+struct InstalledApplications
+{
     QStringList names;
     QStringList paths;
     QList<QImage> images;

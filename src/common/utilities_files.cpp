@@ -47,8 +47,8 @@ void removeTree(const QString &path)
     const QFileInfo self(path);
     // Entries of a folder are removed through the folder, so it must be writable.
     if (!self.isWritable()) {
-        QFile::setPermissions(path, self.permissions() | QFileDevice::ReadOwner
-                                        | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(path, self.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                        | QFileDevice::ExeOwner);
     }
     const QFileInfoList entries = dir.entryInfoList(kFullListing, kByName);
     for (const QFileInfo &entry : entries) {
@@ -90,7 +90,7 @@ bool copyTree(const QString &sourceFolder, const QString &targetFolder, bool ove
         const QFileInfo existing(to);
         if (existing.exists() || existing.isSymLink()) {
             if (!overwrite)
-                continue;       // kept as asked
+                continue; // kept as asked
             target.remove(name);
         }
         if (!copyFileSafely(entry.filePath(), to).ok)
@@ -106,7 +106,8 @@ bool copyTree(const QString &sourceFolder, const QString &targetFolder, bool ove
 // against the same few folders. A folder replaced by a link to another one is resolved again.
 QString resolvedFolder(const QString &path)
 {
-    struct stat status {};
+    struct stat status
+    {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
         return QString();
     struct Kept
@@ -156,7 +157,10 @@ bool isInside(const QString &candidate, const QString &folder)
 
 void logOpenFailure(const QStringList &arguments)
 {
-    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("openWebUrl: 启动 open 命令失败，参数："), QStringLiteral("openWebUrl: the open command failed to start, arguments:")) << arguments;
+    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+        QStringLiteral("openWebUrl: 启动 open 命令失败，参数："),
+        QStringLiteral("openWebUrl: the open command failed to start, arguments:"))
+                          << arguments;
 }
 
 // An address as the log may show it: a query or a user part may carry a sign-in token.
@@ -172,7 +176,9 @@ bool openWebAddress(const QString &address)
     if (!url.scheme().isEmpty()) {
         if (PlatformLauncher::openUrl(url))
             return true;
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开带有 scheme 的 Url："), QStringLiteral("Could not open the URL with a scheme:")) << loggedAddress(url);
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("无法打开带有 scheme 的 Url："), QStringLiteral("Could not open the URL with a scheme:"))
+                              << loggedAddress(url);
         return false;
     }
     const QUrl secure(QStringLiteral("https://") + address, QUrl::TolerantMode);
@@ -180,7 +186,10 @@ bool openWebAddress(const QString &address)
         return true;
     if (PlatformLauncher::openUrl(QUrl(QStringLiteral("http://") + address, QUrl::TolerantMode)))
         return true;
-    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开网页Url："), QStringLiteral("Could not open the web URL:")) << loggedAddress(secure);
+    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开网页Url："),
+                                                                                QStringLiteral(
+                                                                                    "Could not open the web URL:"))
+                          << loggedAddress(secure);
     return false;
 }
 
@@ -240,7 +249,7 @@ bool copyDirectoryFiles(const QString &sourceFolder, const QString &targetFolder
     }
     target = QFileInfo(existing).canonicalFilePath() + rest;
     if (target == source)
-        return true;    // onto itself: nothing to do, and nothing may be removed
+        return true; // onto itself: nothing to do, and nothing may be removed
     // Copying into its own sub-folder would never end.
     if (isInside(target, source))
         return false;
@@ -359,8 +368,8 @@ void sendHttpReqult(QString &address, qint32 methodCode)
             loop.exec();
         if (reply->error() != QNetworkReply::NoError) {
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            qCritical("request protobufHttp found error ... code: %d %d\n%s", status,
-                      int(reply->error()), qPrintable(reply->errorString()));
+            qCritical("request protobufHttp found error ... code: %d %d\n%s", status, int(reply->error()),
+                      qPrintable(reply->errorString()));
         }
         reply->readAll();
     });
@@ -382,7 +391,8 @@ void openWebUrl(const QString &address, const QString &browserPath, QObject *con
     const bool hadContext = context != nullptr;
     if (browserPath.isEmpty()) {
         const QString trimmed = address.trimmed();
-        runDetached([trimmed, guard, hadContext, outcome] { report(guard, hadContext, outcome, openWebAddress(trimmed)); });
+        runDetached(
+            [trimmed, guard, hadContext, outcome] { report(guard, hadContext, outcome, openWebAddress(trimmed)); });
         return;
     }
     QString text = address.trimmed();
@@ -402,7 +412,10 @@ void openWebUrl(const QString &address, const QString &browserPath, QObject *con
             report(guard, hadContext, outcome, started);
             return;
         }
-        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("openWebUrl: 浏览器路径无效或非 .app 包："), QStringLiteral("openWebUrl: the browser path is not valid or not an application:")) << browserPath;
+        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("openWebUrl: 浏览器路径无效或非 .app 包："),
+            QStringLiteral("openWebUrl: the browser path is not valid or not an application:"))
+                             << browserPath;
         const bool opened = PlatformLauncher::openUrl(url);
         if (!opened)
             logOpenFailure({loggedAddress(url)});
@@ -447,9 +460,8 @@ void openFileUrl(const QString &path)
 void openFileUrl(const QString &path, QObject *context, OpenOutcome outcome)
 {
     const QString text = QDir::toNativeSeparators(path.trimmed());
-    const QUrl url = text.startsWith(QLatin1String("file:"))
-        ? QUrl(text, QUrl::TolerantMode)
-        : QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
+    const QUrl url = text.startsWith(QLatin1String("file:")) ? QUrl(text, QUrl::TolerantMode)
+                                                             : QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
     const QString untrimmed = path;
     const QPointer<QObject> guard(context);
     const bool hadContext = context != nullptr;
@@ -464,7 +476,10 @@ void openFileUrl(const QString &path, QObject *context, OpenOutcome outcome)
         const QUrl second = QUrl::fromLocalFile(QFileInfo(untrimmed).absoluteFilePath());
         if (second != url && PlatformLauncher::openUrl(second))
             return report(guard, hadContext, outcome, true);
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开文件Url："), QStringLiteral("Could not open the file URL:")) << text;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开文件Url："),
+                                                                                    QStringLiteral(
+                                                                                        "Could not open the file URL:"))
+                              << text;
         report(guard, hadContext, outcome, false);
     });
 }
@@ -506,7 +521,10 @@ bool checkApplicationLaunchState(const QString &applicationPath)
 void openExecutableFile(const QString &programPath, const QStringList &arguments)
 {
     if (programPath.isEmpty()) {
-        qCritical().noquote() << "openExecutableFile" << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("要打开的文件路径不能为空的！"), QStringLiteral("The path of the file to open must not be empty!"));
+        qCritical().noquote() << "openExecutableFile"
+                              << LanguageUtilities::instance()->inInterfaceLanguage(
+                                     QStringLiteral("要打开的文件路径不能为空的！"),
+                                     QStringLiteral("The path of the file to open must not be empty!"));
         return;
     }
     auto *process = new QProcess;

@@ -48,7 +48,7 @@ QByteArray decodeStandardDataUri(const QString &uri)
     const QStringList header = uri.mid(5, comma - 5).split(QLatin1Char(';'));
     const QString data = uri.mid(comma + 1);
     const bool base64 = header.size() > 1
-        && header.last().trimmed().compare(QLatin1String("base64"), Qt::CaseInsensitive) == 0;
+                        && header.last().trimmed().compare(QLatin1String("base64"), Qt::CaseInsensitive) == 0;
     if (base64)
         return QByteArray::fromBase64(percentDecoded(data.toLatin1()));
     bool latin1 = false;
@@ -73,11 +73,9 @@ QByteArray getImageFromDataURIScheme(const QString &dataUri)
     // then the encoding.
     QString rest = dataUri;
     takePrefix(rest, {"data:image/png;", "data:image/jpg;", "data:image/jpeg;", "data:image/bmp;",
-                      "data:image/svg+xml;", "data:image/webp;", "data:image/gif;",
-                      "data:image/x-icon;"});
+                      "data:image/svg+xml;", "data:image/webp;", "data:image/gif;", "data:image/x-icon;"});
     QByteArray result;
-    const QString charset = takePrefix(rest, {"charset=US-ASCII,", "charset=utf8,",
-                                              "charset=utf-8,", "charset=utf8;"});
+    const QString charset = takePrefix(rest, {"charset=US-ASCII,", "charset=utf8,", "charset=utf-8,", "charset=utf8;"});
     if (charset == QLatin1String("charset=US-ASCII,"))
         result = percentDecoded(rest.toLatin1());
     else if (!charset.isEmpty())
@@ -101,8 +99,7 @@ QByteArray getImageFromDataURIScheme(const QString &dataUri)
 QString getTextFromDataURIScheme(const QString &dataUri)
 {
     QString rest = dataUri;
-    takePrefix(rest, {"data:,", "data:text/plain,", "data:text/html,", "data:text/css,",
-                      "data:text/javascript,"});
+    takePrefix(rest, {"data:,", "data:text/plain,", "data:text/html,", "data:text/css,", "data:text/javascript,"});
     takePrefix(rest, {"charset=US-ASCII,", "charset=utf8,", "charset=utf-8,"});
     takePrefix(rest, {"US-ASCII,", "base64,"});
     return rest;
@@ -113,8 +110,7 @@ QString getRandomString(quint32 length, bool upper, bool lower, bool base64Symbo
     return KXAuthDigest::randomText(length, upper, lower, base64Symbols);
 }
 
-QString getRandomString(quint32 minLength, quint32 maxLength, bool upper, bool lower,
-                        bool base64Symbols)
+QString getRandomString(quint32 minLength, quint32 maxLength, bool upper, bool lower, bool base64Symbols)
 {
     quint32 length = maxLength;
     if (minLength <= maxLength) {
@@ -147,8 +143,7 @@ QString generateSecret(const QString &password, const QString &salt)
     return KXAuthDigest::base64Sha256(password, salt);
 }
 
-bool checkAuthenticationString(const QString &secret, const QString &challenge,
-                               const QString &authentication)
+bool checkAuthenticationString(const QString &secret, const QString &challenge, const QString &authentication)
 {
     return KXAuthDigest::matches(secret, challenge, authentication);
 }
@@ -216,8 +211,8 @@ QImage resizeImage(const QImage &image, int width, int height, const QColor &col
         return QImage();
     QImage::Format format = image.format();
     // Indexed and one-bit pictures cannot be painted on; their canvas is full colour.
-    if (format == QImage::Format_Invalid || format == QImage::Format_Mono
-        || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8) {
+    if (format == QImage::Format_Invalid || format == QImage::Format_Mono || format == QImage::Format_MonoLSB
+        || format == QImage::Format_Indexed8) {
         format = QImage::Format_ARGB32;
     }
     QImage canvas(width, height, format);

@@ -31,17 +31,15 @@ QString getTextFromDataURIScheme(const QString &dataUri);
 // base64Symbols adds "/", "+" and "=".
 QString getRandomString(quint32 length, bool upper, bool lower, bool base64Symbols = false);
 // Length drawn from minLength..maxLength; maxLength when the minimum exceeds the maximum.
-QString getRandomString(quint32 minLength, quint32 maxLength, bool upper, bool lower,
-                        bool base64Symbols);
+QString getRandomString(quint32 minLength, quint32 maxLength, bool upper, bool lower, bool base64Symbols);
 // A port from 1024 to 65535; not tested for being free.
 quint16 getsARandomServerPort();
 
 // The obs-websocket version 5 authentication digests.
-QString generateSalt();                                           // 32 characters
+QString generateSalt();                                               // 32 characters
 QString generateSecret(const QString &password, const QString &salt); // Base64(SHA-256(password salt))
 // Whether Base64(SHA-256(secret challenge)) is the given authentication string (constant time).
-bool checkAuthenticationString(const QString &secret, const QString &challenge,
-                               const QString &authentication);
+bool checkAuthenticationString(const QString &secret, const QString &challenge, const QString &authentication);
 
 // "<product type> <product version>" of the operating system.
 QString getSysInfo();

@@ -32,9 +32,10 @@ const char *const languageStringKey = "KexoraLanguage/languageString";
 
 // ---- Language lists ----------------------------------------------------------------------------
 
-struct LanguageList {
-    QStringList codes;   // position -> code
-    QString fallback;    // code of every index that is no position
+struct LanguageList
+{
+    QStringList codes; // position -> code
+    QString fallback;  // code of every index that is no position
 };
 
 LanguageList makeList(const char *codes, const char *fallback)
@@ -119,13 +120,15 @@ LanguageList languageList(const QString &editionId, const QString &currentDevice
 
 enum class Script { Any, Simplified, NotSimplified };
 
-struct LocaleRule {
+struct LocaleRule
+{
     QLocale::Language language;
     Script script;
     int index;
 };
 
-struct DefaultRules {
+struct DefaultRules
+{
     QVector<LocaleRule> rules;
     int otherIndex;
 };
@@ -135,31 +138,56 @@ const DefaultRules &defaultRules(const QString &editionId)
     using L = QLocale;
     // Hungarian is not matched to an index: the position it used to get is Russian in several
     // editions, which a Hungarian user cannot read.
-    static const DefaultRules common = {{{L::Chinese, Script::Simplified, 0}, {L::Chinese, Script::NotSimplified, 10},
-                                         {L::Portuguese, Script::Any, 2}, {L::Spanish, Script::Any, 3},
-                                         {L::Italian, Script::Any, 4}, {L::German, Script::Any, 5},
-                                         {L::French, Script::Any, 6}, {L::Japanese, Script::Any, 7},
-                                         {L::Russian, Script::Any, 8}, {L::Korean, Script::Any, 9}},
+    static const DefaultRules common = {{{L::Chinese, Script::Simplified, 0},
+                                         {L::Chinese, Script::NotSimplified, 10},
+                                         {L::Portuguese, Script::Any, 2},
+                                         {L::Spanish, Script::Any, 3},
+                                         {L::Italian, Script::Any, 4},
+                                         {L::German, Script::Any, 5},
+                                         {L::French, Script::Any, 6},
+                                         {L::Japanese, Script::Any, 7},
+                                         {L::Russian, Script::Any, 8},
+                                         {L::Korean, Script::Any, 9}},
                                         1};
     static const QHash<QString, DefaultRules> editions = {
         {QStringLiteral("DUSTUV"),
-         {{{L::Chinese, Script::Simplified, 0}, {L::Chinese, Script::NotSimplified, 1}, {L::Portuguese, Script::Any, 3},
-           {L::Spanish, Script::Any, 4}, {L::Italian, Script::Any, 5}, {L::German, Script::Any, 6},
-           {L::French, Script::Any, 7}, {L::Japanese, Script::Any, 8}, {L::Russian, Script::Any, 9}},
+         {{{L::Chinese, Script::Simplified, 0},
+           {L::Chinese, Script::NotSimplified, 1},
+           {L::Portuguese, Script::Any, 3},
+           {L::Spanish, Script::Any, 4},
+           {L::Italian, Script::Any, 5},
+           {L::German, Script::Any, 6},
+           {L::French, Script::Any, 7},
+           {L::Japanese, Script::Any, 8},
+           {L::Russian, Script::Any, 9}},
           2}},
         {QStringLiteral("ZETOLXostol"),
-         {{{L::Chinese, Script::Simplified, 0}, {L::Chinese, Script::NotSimplified, 8}, {L::Portuguese, Script::Any, 2},
-           {L::Spanish, Script::Any, 3}, {L::Italian, Script::Any, 4}, {L::German, Script::Any, 5},
-           {L::French, Script::Any, 6}, {L::Japanese, Script::Any, 7}, {L::Korean, Script::Any, 9}},
+         {{{L::Chinese, Script::Simplified, 0},
+           {L::Chinese, Script::NotSimplified, 8},
+           {L::Portuguese, Script::Any, 2},
+           {L::Spanish, Script::Any, 3},
+           {L::Italian, Script::Any, 4},
+           {L::German, Script::Any, 5},
+           {L::French, Script::Any, 6},
+           {L::Japanese, Script::Any, 7},
+           {L::Korean, Script::Any, 9}},
           1}},
         {QStringLiteral("Quastim"),
-         {{{L::Chinese, Script::Any, 0}, {L::Portuguese, Script::Any, 2}, {L::Spanish, Script::Any, 3},
-           {L::Italian, Script::Any, 4}, {L::German, Script::Any, 5}, {L::French, Script::Any, 6},
-           {L::Japanese, Script::Any, 7}, {L::Korean, Script::Any, 8}},
+         {{{L::Chinese, Script::Any, 0},
+           {L::Portuguese, Script::Any, 2},
+           {L::Spanish, Script::Any, 3},
+           {L::Italian, Script::Any, 4},
+           {L::German, Script::Any, 5},
+           {L::French, Script::Any, 6},
+           {L::Japanese, Script::Any, 7},
+           {L::Korean, Script::Any, 8}},
           1}},
         {QStringLiteral("JITEM-ONE"),
-         {{{L::Portuguese, Script::Any, 1}, {L::Spanish, Script::Any, 2}, {L::Italian, Script::Any, 3},
-           {L::French, Script::Any, 4}, {L::German, Script::Any, 5}},
+         {{{L::Portuguese, Script::Any, 1},
+           {L::Spanish, Script::Any, 2},
+           {L::Italian, Script::Any, 3},
+           {L::French, Script::Any, 4},
+           {L::German, Script::Any, 5}},
           0}},
         {QStringLiteral("kexoraNuvram142"), {{{L::Chinese, Script::Any, 0}, {L::Japanese, Script::Any, 2}}, 1}},
         {QStringLiteral("BRIGAV"), {{}, 8}},
@@ -181,12 +209,9 @@ const DefaultRules &defaultRules(const QString &editionId)
 bool scriptMatches(Script script, const QLocale &locale)
 {
     switch (script) {
-    case Script::Any:
-        return true;
-    case Script::Simplified:
-        return locale.script() == QLocale::SimplifiedHanScript;
-    case Script::NotSimplified:
-        return locale.script() != QLocale::SimplifiedHanScript;
+    case Script::Any: return true;
+    case Script::Simplified: return locale.script() == QLocale::SimplifiedHanScript;
+    case Script::NotSimplified: return locale.script() != QLocale::SimplifiedHanScript;
     }
     return false;
 }
@@ -271,30 +296,22 @@ QString categoryText(Category category, const QString &editionCategory, const QS
 {
     LanguageUtilities *language = LanguageUtilities::instance();
     switch (category) {
-    case Category::None:
-        return QString();
+    case Category::None: return QString();
     case Category::Edition:
         return editionId == QLatin1String("ZETOLXostol") ? QStringLiteral("Kexora") : editionCategory;
-    case Category::Toolbox:
-        return language->getTranslation(QStringLiteral("Toolbox"), QStringLiteral("工具箱"));
+    case Category::Toolbox: return language->getTranslation(QStringLiteral("Toolbox"), QStringLiteral("工具箱"));
     case Category::AudioPlayer:
         return language->getTranslation(QStringLiteral("AudioPlayer"), QStringLiteral("音频播放器"));
-    case Category::Touchbar:
-        return language->getTranslation(QStringLiteral("Touchbar"), QStringLiteral("Touchbar"));
+    case Category::Touchbar: return language->getTranslation(QStringLiteral("Touchbar"), QStringLiteral("Touchbar"));
     case Category::Multiaction:
         return language->getTranslation(QStringLiteral("Multiaction"), QStringLiteral("操作流"));
     case Category::OBSStudio:
         return language->getTranslation(QStringLiteral("OBSStudio"), QStringLiteral("OBS Studio"));
-    case Category::VMix:
-        return QStringLiteral("vMix");
-    case Category::YouTube:
-        return QStringLiteral("YouTube");
-    case Category::Network:
-        return language->getTranslation(QStringLiteral("Network"), QStringLiteral("网络"));
-    case Category::PlainText:
-        return language->getTranslation(QStringLiteral("PlainText"), QStringLiteral("纯文本"));
-    case Category::LED:
-        return language->getTranslation(QStringLiteral("LED"), QStringLiteral("LED"));
+    case Category::VMix: return QStringLiteral("vMix");
+    case Category::YouTube: return QStringLiteral("YouTube");
+    case Category::Network: return language->getTranslation(QStringLiteral("Network"), QStringLiteral("网络"));
+    case Category::PlainText: return language->getTranslation(QStringLiteral("PlainText"), QStringLiteral("纯文本"));
+    case Category::LED: return language->getTranslation(QStringLiteral("LED"), QStringLiteral("LED"));
     case Category::ActionRing:
         return language->getTranslation(QStringLiteral("actionRing"), QStringLiteral("Action Ring"));
     }
@@ -305,8 +322,8 @@ QString categoryText(Category category, const QString &editionCategory, const QS
 // then "Custom".
 QString folderCategory(const QString &pluginFolder, const QString &editionId)
 {
-    const QString category =
-        getPluginOrLocalizationTranslatedText(getTranslatedFilePath(editionId, pluginFolder), QStringLiteral("Category"));
+    const QString category = getPluginOrLocalizationTranslatedText(getTranslatedFilePath(editionId, pluginFolder),
+                                                                   QStringLiteral("Category"));
     if (!category.isEmpty())
         return category;
     const QString manifestCategory = getManifestJsonData(pluginFolder).value(QLatin1String("Category")).toString();
@@ -395,8 +412,8 @@ QString getTranslatedFilePath(const QString &editionId, const QString &folder)
 {
     const QString base = QDir::toNativeSeparators(folder + QLatin1Char('/'));
     const int index = getLanguage(editionId);
-    const QString file =
-        base + languageCodeForIndex(editionId, index, getCurrentDevice(), LanguageUse::PluginFile) + QStringLiteral(".json");
+    const QString file = base + languageCodeForIndex(editionId, index, getCurrentDevice(), LanguageUse::PluginFile)
+                         + QStringLiteral(".json");
     if (QFile::exists(file))
         return file;
     return base + QStringLiteral("en.json");
@@ -544,8 +561,7 @@ QString titleInInterfaceLanguage(const QString &pluginFolder, const QString &act
     const QStringList sceneTitles = language->keysWithText(title, QStringLiteral("DefaultTitle"));
     if (!sceneTitles.isEmpty())
         return language->getTranslation(sceneTitles.first(), title);
-    if (pluginFolder.isEmpty()
-        || !PluginNames::instance().defaultNames(pluginFolder, actionKey).contains(title))
+    if (pluginFolder.isEmpty() || !PluginNames::instance().defaultNames(pluginFolder, actionKey).contains(title))
         return title;
     const QString shown = PluginNames::instance().name(pluginFolder, getTranslatedFilePath(editionId, pluginFolder),
                                                        actionKey);

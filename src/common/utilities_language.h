@@ -69,9 +69,9 @@ QString getSoftwareDefaultFontFamily();
 
 // ---- The fixed tables, for callers that already know the index ---------------------------------
 enum class LanguageUse {
-    Translator,   // getLanguageString
-    Plugins,      // getTranslatedFileName
-    PluginFile,   // the file name of getTranslatedFilePath (without ".json")
+    Translator, // getLanguageString
+    Plugins,    // getTranslatedFileName
+    PluginFile, // the file name of getTranslatedFilePath (without ".json")
 };
 // Code at a position of the edition's list; an index that is no position gives the list's
 // fall-back code. The current device model matters for one edition only.

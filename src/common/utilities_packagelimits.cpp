@@ -11,7 +11,8 @@ namespace Utilities {
 
 namespace {
 
-struct KindFacts {
+struct KindFacts
+{
     const char *key;
     qint64 defaultMegabytes;
     const char *translationKey;
@@ -21,18 +22,12 @@ struct KindFacts {
 KindFacts factsOf(PackageKind kind)
 {
     switch (kind) {
-    case PackageKind::Profile:
-        return {"ProfileMaxMB", 512, "PackageKindProfile", "场景包"};
-    case PackageKind::Plugin:
-        return {"PluginMaxMB", 1024, "PackageKindPlugin", "插件包"};
-    case PackageKind::IconPack:
-        return {"IconPackMaxMB", 512, "PackageKindIconPack", "图标包"};
-    case PackageKind::Action:
-        return {"ActionMaxMB", 64, "PackageKindAction", "按键动作包"};
-    case PackageKind::KeycapPack:
-        return {"KeycapPackMaxMB", 512, "PackageKindKeycapPack", "键帽包"};
-    case PackageKind::Bundle:
-        break;
+    case PackageKind::Profile: return {"ProfileMaxMB", 512, "PackageKindProfile", "场景包"};
+    case PackageKind::Plugin: return {"PluginMaxMB", 1024, "PackageKindPlugin", "插件包"};
+    case PackageKind::IconPack: return {"IconPackMaxMB", 512, "PackageKindIconPack", "图标包"};
+    case PackageKind::Action: return {"ActionMaxMB", 64, "PackageKindAction", "按键动作包"};
+    case PackageKind::KeycapPack: return {"KeycapPackMaxMB", 512, "PackageKindKeycapPack", "键帽包"};
+    case PackageKind::Bundle: break;
     }
     return {"BundleMaxMB", 2048, "PackageKindBundle", "资源包"};
 }
@@ -49,8 +44,10 @@ qint64 packageSizeLimit(PackageKind kind)
     const KindFacts facts = factsOf(kind);
     KXSettings &settings = KXSettings::instance();
     bool ok = false;
-    const qint64 megabytes =
-        settings.value(QStringLiteral("PackageLimits/") + QLatin1String(facts.key), facts.defaultMegabytes).toLongLong(&ok);
+    const qint64 megabytes = settings
+                                 .value(QStringLiteral("PackageLimits/") + QLatin1String(facts.key),
+                                        facts.defaultMegabytes)
+                                 .toLongLong(&ok);
     return (ok && megabytes > 0 ? megabytes : facts.defaultMegabytes) << 20;
 }
 
@@ -96,18 +93,23 @@ QString packageRefusal(const QString &packagePath, PackageKind kind, QString *lo
         if (logged)
             *logged = QStringLiteral("the package \"%1\" (%2 MB) would unpack to %3 MB, more than the %4 MB allowed")
                           .arg(name, megabytes(listed.archiveBytes), megabytes(listed.unpackedBytes), megabytes(limit));
-        return language->getTranslation(QStringLiteral("PackageTooLarge"),
-                                        QStringLiteral("%1“%2”（%3 MB）解压后将有 %4 MB，超过允许的 %5 MB，未安装任何内容。"))
+        return language
+            ->getTranslation(QStringLiteral("PackageTooLarge"),
+                             QStringLiteral("%1“%2”（%3 MB）解压后将有 %4 MB，超过允许的 %5 MB，未安装任何内容。"))
             .arg(kindName, name, megabytes(listed.archiveBytes), megabytes(listed.unpackedBytes), megabytes(limit));
     }
     if (listed.unpackedBytes > ZipManager::ratioFloorBytes && listed.ratio() > ratio) {
         if (logged)
-            *logged = QStringLiteral("the package \"%1\" (%2 MB) would unpack to %3 MB, %4 times its size, more than the %5 times allowed")
-                          .arg(name, megabytes(listed.archiveBytes), megabytes(listed.unpackedBytes))
-                          .arg(listed.ratio(), 0, 'f', 0)
-                          .arg(ratio, 0, 'f', 0);
-        return language->getTranslation(QStringLiteral("PackageTooCompressed"),
-                                        QStringLiteral("%1“%2”（%3 MB）解压后将有 %4 MB，是其大小的 %5 倍，超过允许的 %6 倍，未安装任何内容。"))
+            *logged =
+                QStringLiteral(
+                    "the package \"%1\" (%2 MB) would unpack to %3 MB, %4 times its size, more than the %5 times allowed")
+                    .arg(name, megabytes(listed.archiveBytes), megabytes(listed.unpackedBytes))
+                    .arg(listed.ratio(), 0, 'f', 0)
+                    .arg(ratio, 0, 'f', 0);
+        return language
+            ->getTranslation(
+                QStringLiteral("PackageTooCompressed"),
+                QStringLiteral("%1“%2”（%3 MB）解压后将有 %4 MB，是其大小的 %5 倍，超过允许的 %6 倍，未安装任何内容。"))
             .arg(kindName, name, megabytes(listed.archiveBytes), megabytes(listed.unpackedBytes))
             .arg(listed.ratio(), 0, 'f', 0)
             .arg(ratio, 0, 'f', 0);

@@ -85,8 +85,9 @@ QString getAppDataLocation()
     const auto same = [](bool wasSet, const QByteArray &was, const char *now) {
         return now ? wasSet && was == now : !wasSet;
     };
-    if (kept.location.isEmpty() || !same(kept.dataHomeSet, kept.dataHome, dataHome) || !same(kept.homeSet, kept.home, home)
-        || kept.testMode != testMode || kept.organization != organization || kept.application != application) {
+    if (kept.location.isEmpty() || !same(kept.dataHomeSet, kept.dataHome, dataHome)
+        || !same(kept.homeSet, kept.home, home) || kept.testMode != testMode || kept.organization != organization
+        || kept.application != application) {
         kept.dataHomeSet = dataHome;
         kept.dataHome = dataHome ? QByteArray(dataHome) : QByteArray();
         kept.homeSet = home;
@@ -99,25 +100,76 @@ QString getAppDataLocation()
     return kept.location;
 }
 
-QString getKexoraConfigPath() { return subFolder(QStringLiteral("config")); }
-QString getKexoraConfigFilePath() { return getKexoraConfigPath() + QStringLiteral("/KexoraConfig.plist"); }
-QString getKexoraPluginsPath() { return subFolder(QStringLiteral("plugins")); }
-QString getKexoraIconsPath() { return subFolder(QStringLiteral("icons")); }
-QString getKexoraProfilePath() { return subFolder(QStringLiteral("profiles")); }
-QString getKexoraAudioPath() { return subFolder(QStringLiteral("audio")); }
-QString getKexoraImagesPath() { return subFolder(QStringLiteral("images")); }
-QString getKexoraStoreCachePath() { return subFolder(QStringLiteral("storecache")); }
-QString getKexoraUpdatePath() { return subFolder(QStringLiteral("update")); }
-QString getKexoraNumberkeypadPath() { return subFolder(QStringLiteral("keypad")); }
-QString getKexoraMotionGraphPath() { return subFolder(QStringLiteral("motionGraphLib")); }
+QString getKexoraConfigPath()
+{
+    return subFolder(QStringLiteral("config"));
+}
+QString getKexoraConfigFilePath()
+{
+    return getKexoraConfigPath() + QStringLiteral("/KexoraConfig.plist");
+}
+QString getKexoraPluginsPath()
+{
+    return subFolder(QStringLiteral("plugins"));
+}
+QString getKexoraIconsPath()
+{
+    return subFolder(QStringLiteral("icons"));
+}
+QString getKexoraProfilePath()
+{
+    return subFolder(QStringLiteral("profiles"));
+}
+QString getKexoraAudioPath()
+{
+    return subFolder(QStringLiteral("audio"));
+}
+QString getKexoraImagesPath()
+{
+    return subFolder(QStringLiteral("images"));
+}
+QString getKexoraStoreCachePath()
+{
+    return subFolder(QStringLiteral("storecache"));
+}
+QString getKexoraUpdatePath()
+{
+    return subFolder(QStringLiteral("update"));
+}
+QString getKexoraNumberkeypadPath()
+{
+    return subFolder(QStringLiteral("keypad"));
+}
+QString getKexoraMotionGraphPath()
+{
+    return subFolder(QStringLiteral("motionGraphLib"));
+}
 
-QString getSaveFilePath() { return dialogFolder("SaveFilePath/filePath", desktop()); }
-QString getOpenFilePath() { return dialogFolder("OpenFilePath/filePath", desktop()); }
-QString getSelectAudioFilePath() { return dialogFolder("SelectAudioFilePath/filePath", getKexoraAudioPath()); }
+QString getSaveFilePath()
+{
+    return dialogFolder("SaveFilePath/filePath", desktop());
+}
+QString getOpenFilePath()
+{
+    return dialogFolder("OpenFilePath/filePath", desktop());
+}
+QString getSelectAudioFilePath()
+{
+    return dialogFolder("SelectAudioFilePath/filePath", getKexoraAudioPath());
+}
 
-void saveSaveFilePath(const QString &location) { writeRecord("SaveFilePath/filePath", location); }
-void saveOpenFilePath(const QString &location) { writeRecord("OpenFilePath/filePath", location); }
-void saveSelectAudioFilePath(const QString &location) { writeRecord("SelectAudioFilePath/filePath", location); }
+void saveSaveFilePath(const QString &location)
+{
+    writeRecord("SaveFilePath/filePath", location);
+}
+void saveOpenFilePath(const QString &location)
+{
+    writeRecord("OpenFilePath/filePath", location);
+}
+void saveSelectAudioFilePath(const QString &location)
+{
+    writeRecord("SelectAudioFilePath/filePath", location);
+}
 
 QString ensureFolder(const QString &folder)
 {

@@ -30,15 +30,24 @@ bool isInside(const QString &path, const QString &root)
 mode_t modeOf(QFileDevice::Permissions permissions)
 {
     mode_t mode = 0;
-    if (permissions & QFileDevice::ReadOwner) mode |= S_IRUSR;
-    if (permissions & QFileDevice::WriteOwner) mode |= S_IWUSR;
-    if (permissions & QFileDevice::ExeOwner) mode |= S_IXUSR;
-    if (permissions & QFileDevice::ReadGroup) mode |= S_IRGRP;
-    if (permissions & QFileDevice::WriteGroup) mode |= S_IWGRP;
-    if (permissions & QFileDevice::ExeGroup) mode |= S_IXGRP;
-    if (permissions & QFileDevice::ReadOther) mode |= S_IROTH;
-    if (permissions & QFileDevice::WriteOther) mode |= S_IWOTH;
-    if (permissions & QFileDevice::ExeOther) mode |= S_IXOTH;
+    if (permissions & QFileDevice::ReadOwner)
+        mode |= S_IRUSR;
+    if (permissions & QFileDevice::WriteOwner)
+        mode |= S_IWUSR;
+    if (permissions & QFileDevice::ExeOwner)
+        mode |= S_IXUSR;
+    if (permissions & QFileDevice::ReadGroup)
+        mode |= S_IRGRP;
+    if (permissions & QFileDevice::WriteGroup)
+        mode |= S_IWGRP;
+    if (permissions & QFileDevice::ExeGroup)
+        mode |= S_IXGRP;
+    if (permissions & QFileDevice::ReadOther)
+        mode |= S_IROTH;
+    if (permissions & QFileDevice::WriteOther)
+        mode |= S_IWOTH;
+    if (permissions & QFileDevice::ExeOther)
+        mode |= S_IXOTH;
     return mode;
 }
 
@@ -54,8 +63,10 @@ WriteOutcome failed(WriteOutcome outcome, int errorNumber, const QString &path, 
         return outcome;
     LanguageUtilities *language = LanguageUtilities::instance();
     qCritical().noquote() << (step == Step::Opening
-                                  ? language->inInterfaceLanguage(QStringLiteral("无法打开文件："), QStringLiteral("Could not open the file: "))
-                                  : language->inInterfaceLanguage(QStringLiteral("无法写入文件："), QStringLiteral("Could not write the file: ")))
+                                  ? language->inInterfaceLanguage(QStringLiteral("无法打开文件："),
+                                                                  QStringLiteral("Could not open the file: "))
+                                  : language->inInterfaceLanguage(QStringLiteral("无法写入文件："),
+                                                                  QStringLiteral("Could not write the file: ")))
                                  + path
                           << outcome.reason;
     return outcome;
@@ -121,7 +132,8 @@ bool placeOf(const QString &path, Place *place, WriteOutcome *outcome, bool quie
     const QString root = dataRoot();
     const QString canonicalRoot = canonicalOf(root);
     // Below the data's root: the root itself lies where the system puts it.
-    const bool inData = (clean != root && isInside(clean, root)) || (clean != canonicalRoot && isInside(clean, canonicalRoot));
+    const bool inData = (clean != root && isInside(clean, root))
+                        || (clean != canonicalRoot && isInside(clean, canonicalRoot));
 
     QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     outcome->folder = info.absolutePath();
@@ -185,21 +197,18 @@ QString writeFailureReason(int errorNumber, const QString &folder)
 {
     switch (errorNumber) {
     case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("no space left on the device");
-    case EROFS:
-        return QStringLiteral("the disk is read-only");
+    case EDQUOT: return QStringLiteral("no space left on the device");
+    case EROFS: return QStringLiteral("the disk is read-only");
     case EACCES:
     case EPERM: {
         struct stat info;
-        if (!folder.isEmpty() && ::stat(QFile::encodeName(folder).constData(), &info) == 0 && info.st_uid != ::geteuid())
+        if (!folder.isEmpty() && ::stat(QFile::encodeName(folder).constData(), &info) == 0
+            && info.st_uid != ::geteuid())
             return QStringLiteral("the folder is owned by another user");
         return QStringLiteral("the folder is read-only");
     }
-    case ENOENT:
-        return QStringLiteral("the folder does not exist");
-    default:
-        return QString::fromLocal8Bit(std::strerror(errorNumber));
+    case ENOENT: return QStringLiteral("the folder does not exist");
+    default: return QString::fromLocal8Bit(std::strerror(errorNumber));
     }
 }
 
@@ -220,7 +229,8 @@ WriteOutcome writeFileSafely(const QString &path, const QByteArray &bytes, QFile
     int fd = -1;
     for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
         temporary = "." + nameBytes + "." + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        fd = ::openat(dir, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modeOf(permissions));
+        fd = ::openat(dir, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      modeOf(permissions));
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -270,7 +280,8 @@ int openFileSafely(const QString &path, int flags, QFileDevice::Permissions perm
     const int dir = openFolder(place);
     int fd = -1;
     if (dir >= 0) {
-        fd = ::openat(dir, QFile::encodeName(place.name).constData(), flags | O_NOFOLLOW | O_CLOEXEC, modeOf(permissions));
+        fd = ::openat(dir, QFile::encodeName(place.name).constData(), flags | O_NOFOLLOW | O_CLOEXEC,
+                      modeOf(permissions));
         const int error = errno;
         ::close(dir);
         errno = error;

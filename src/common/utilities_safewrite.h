@@ -21,13 +21,13 @@ namespace Utilities {
 struct WriteOutcome
 {
     bool ok = false;
-    int errorNumber = 0;   // errno of the step that failed; 0 when refused for a link
+    int errorNumber = 0; // errno of the step that failed; 0 when refused for a link
     bool refusedLink = false;
     // The file's folder is not there (and nothing was refused): a folder that was removed.
     bool folderMissing = false;
-    QString folder;        // the folder written into
-    QString link;          // the link that was refused
-    QString reason;        // in words: "no space left on the device", "read-only", ...
+    QString folder; // the folder written into
+    QString link;   // the link that was refused
+    QString reason; // in words: "no space left on the device", "read-only", ...
 };
 
 // Permissions default to the owner's alone (the data is the user's).
@@ -54,16 +54,16 @@ WriteOutcome copyFileSafely(const QString &source, const QString &target);
 
 // Makes one folder (its parent must be there), after the same checks. A folder already there
 // is no failure.
-WriteOutcome makeFolderSafely(const QString &path,
-                              QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                                     | QFileDevice::ExeOwner);
+WriteOutcome makeFolderSafely(const QString &path, QFileDevice::Permissions permissions = QFileDevice::ReadOwner
+                                                                                          | QFileDevice::WriteOwner
+                                                                                          | QFileDevice::ExeOwner);
 
 // Makes the folder and whichever of its parents are missing: in the application data each as
 // makeFolderSafely does (a folder there already is no failure, unless it lies behind a link
 // leading out of the data), elsewhere as the system makes folders.
-WriteOutcome makeFoldersSafely(const QString &path,
-                               QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                                      | QFileDevice::ExeOwner);
+WriteOutcome makeFoldersSafely(const QString &path, QFileDevice::Permissions permissions = QFileDevice::ReadOwner
+                                                                                           | QFileDevice::WriteOwner
+                                                                                           | QFileDevice::ExeOwner);
 
 // The folders from the first one `there` down to `path`, outermost first: those a folder's
 // making must make. `there` is asked of `path` and of each parent in turn.
@@ -82,7 +82,8 @@ WriteOutcome saveImageSafely(const QImage &image, const QString &path, const cha
                              QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
 // Whether a writer that cannot take a descriptor (a database library, the settings reader, a
-// lock or temporary folder of the toolkit, the unpacker) may write at the path: refused, with the log line, where a link leads out of the application data.
+// lock or temporary folder of the toolkit, the unpacker) may write at the path: refused, with the log line, where a
+// link leads out of the application data.
 bool mayWriteAt(const QString &path);
 
 // While one lives on a thread, writes on it that fail say nothing in the log: a write tried

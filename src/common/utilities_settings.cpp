@@ -89,7 +89,8 @@ const QHash<QString, int> &editionBrightnessDefaults()
 // Action names and category names become key and group names; "/" and "\" would split them
 // into levels. "{" is escaped as well so that a name which happens to contain one of the
 // escape words comes back unchanged.
-struct EscapeWord {
+struct EscapeWord
+{
     QChar ch;
     QLatin1String word;
 };
@@ -175,11 +176,23 @@ QString perDeviceName(const QString &model, const QString &serial)
 
 // ---- Application values --------------------------------------------------------------------
 
-bool isResetData() { return readValue(QStringLiteral("ResetDataState/resetData"), false).toBool(); }
-void updateResetDataState(bool reset) { writeValue(QStringLiteral("ResetDataState/resetData"), reset); }
+bool isResetData()
+{
+    return readValue(QStringLiteral("ResetDataState/resetData"), false).toBool();
+}
+void updateResetDataState(bool reset)
+{
+    writeValue(QStringLiteral("ResetDataState/resetData"), reset);
+}
 
-bool isResetCurrentData() { return readValue(QStringLiteral("ResetCurrentDataState/resetCurrentData"), false).toBool(); }
-void updateResetCurrentDataState(bool reset) { writeValue(QStringLiteral("ResetCurrentDataState/resetCurrentData"), reset); }
+bool isResetCurrentData()
+{
+    return readValue(QStringLiteral("ResetCurrentDataState/resetCurrentData"), false).toBool();
+}
+void updateResetCurrentDataState(bool reset)
+{
+    writeValue(QStringLiteral("ResetCurrentDataState/resetCurrentData"), reset);
+}
 
 QList<QString> getResetCurrentDataPluginName()
 {
@@ -190,60 +203,168 @@ void setResetCurrentDataPluginName(QList<QString> paths)
     writeValue(QStringLiteral("ResetCurrentDataState/pluginName"), QStringList(std::move(paths)));
 }
 
-bool isAutomaticallyDetect() { return readValue(QStringLiteral("AutomaticallyDetect"), true).toBool(); }
-void setAutomaticallyDetect(bool detect) { writeValue(QStringLiteral("AutomaticallyDetect"), detect); }
+bool isAutomaticallyDetect()
+{
+    return readValue(QStringLiteral("AutomaticallyDetect"), true).toBool();
+}
+void setAutomaticallyDetect(bool detect)
+{
+    writeValue(QStringLiteral("AutomaticallyDetect"), detect);
+}
 
-bool isTouchSlide() { return readValue(QStringLiteral("KvasalZatrek77/enableTouchSlide"), true).toBool(); }
-void setTouchSlide(bool enable) { writeValue(QStringLiteral("KvasalZatrek77/enableTouchSlide"), enable); }
-bool isTouchClick() { return readValue(QStringLiteral("KvasalZatrek77/enableTouchClick"), true).toBool(); }
-void setTouchClick(bool enable) { writeValue(QStringLiteral("KvasalZatrek77/enableTouchClick"), enable); }
+bool isTouchSlide()
+{
+    return readValue(QStringLiteral("KvasalZatrek77/enableTouchSlide"), true).toBool();
+}
+void setTouchSlide(bool enable)
+{
+    writeValue(QStringLiteral("KvasalZatrek77/enableTouchSlide"), enable);
+}
+bool isTouchClick()
+{
+    return readValue(QStringLiteral("KvasalZatrek77/enableTouchClick"), true).toBool();
+}
+void setTouchClick(bool enable)
+{
+    writeValue(QStringLiteral("KvasalZatrek77/enableTouchClick"), enable);
+}
 
-int getLightControlMode() { return readValue(QStringLiteral("Zatrek77Pro/lightControlMode"), 1).toInt(); }
-void setLightControlMode(int mode) { writeValue(QStringLiteral("Zatrek77Pro/lightControlMode"), mode); }
-bool getEnableVibration() { return readValue(QStringLiteral("Zatrek77Pro/enableVibration"), true).toBool(); }
-void setEnableVibration(bool enable) { writeValue(QStringLiteral("Zatrek77Pro/enableVibration"), enable); }
+int getLightControlMode()
+{
+    return readValue(QStringLiteral("Zatrek77Pro/lightControlMode"), 1).toInt();
+}
+void setLightControlMode(int mode)
+{
+    writeValue(QStringLiteral("Zatrek77Pro/lightControlMode"), mode);
+}
+bool getEnableVibration()
+{
+    return readValue(QStringLiteral("Zatrek77Pro/enableVibration"), true).toBool();
+}
+void setEnableVibration(bool enable)
+{
+    writeValue(QStringLiteral("Zatrek77Pro/enableVibration"), enable);
+}
 
-bool getKrohovAskNoMoreStatement() { return readValue(QStringLiteral("Krohov/AskNoMoreStatement"), false).toBool(); }
-void setKrohovAskNoMoreStatement(bool askNoMore) { writeValue(QStringLiteral("Krohov/AskNoMoreStatement"), askNoMore); }
+bool getKrohovAskNoMoreStatement()
+{
+    return readValue(QStringLiteral("Krohov/AskNoMoreStatement"), false).toBool();
+}
+void setKrohovAskNoMoreStatement(bool askNoMore)
+{
+    writeValue(QStringLiteral("Krohov/AskNoMoreStatement"), askNoMore);
+}
 
-bool isCopyDefaultProfile() { return readValue(QStringLiteral("DefaultProfileCopyState/copyState"), false).toBool(); }
-void alreadyCopyDefaultProfile() { writeValue(QStringLiteral("DefaultProfileCopyState/copyState"), true); }
+bool isCopyDefaultProfile()
+{
+    return readValue(QStringLiteral("DefaultProfileCopyState/copyState"), false).toBool();
+}
+void alreadyCopyDefaultProfile()
+{
+    writeValue(QStringLiteral("DefaultProfileCopyState/copyState"), true);
+}
 
 // Read for every key event of the family: held.
-bool getBajem90ToggleSwitch() { return readHeldSetting(QStringLiteral("Bajem90ToggleSwitch"), false).toBool(); }
-void setBajem90ToggleSwitch(bool swapped) { writeValue(QStringLiteral("Bajem90ToggleSwitch"), swapped); }
+bool getBajem90ToggleSwitch()
+{
+    return readHeldSetting(QStringLiteral("Bajem90ToggleSwitch"), false).toBool();
+}
+void setBajem90ToggleSwitch(bool swapped)
+{
+    writeValue(QStringLiteral("Bajem90ToggleSwitch"), swapped);
+}
 
-bool getShowQueryExitApplicationDialogFlag() { return readValue(QStringLiteral("ShowQueryDialog/queryExitApplication"), true).toBool(); }
-void setShowQueryExitApplicationDialogFlag(bool show) { writeValue(QStringLiteral("ShowQueryDialog/queryExitApplication"), show); }
-bool getShowQueryReplaceActionDialogFlag() { return readValue(QStringLiteral("ShowQueryDialog/queryReplaceAction"), true).toBool(); }
-void setShowQueryReplaceActionDialogFlag(bool show) { writeValue(QStringLiteral("ShowQueryDialog/queryReplaceAction"), show); }
-bool getShowQueryMotionGraphTipsDialogFlag() { return readValue(QStringLiteral("ShowQueryDialog/MotionGraphTips"), true).toBool(); }
-void setShowQueryMotionGraphTipsDialogFlag(bool show) { writeValue(QStringLiteral("ShowQueryDialog/MotionGraphTips"), show); }
-bool getShowQueryDeleteActionDialogFlag() { return readValue(QStringLiteral("ShowQueryDialog/queryDeleteAction"), true).toBool(); }
-void setShowQueryDeleteActionDialogFlag(bool show) { writeValue(QStringLiteral("ShowQueryDialog/queryDeleteAction"), show); }
+bool getShowQueryExitApplicationDialogFlag()
+{
+    return readValue(QStringLiteral("ShowQueryDialog/queryExitApplication"), true).toBool();
+}
+void setShowQueryExitApplicationDialogFlag(bool show)
+{
+    writeValue(QStringLiteral("ShowQueryDialog/queryExitApplication"), show);
+}
+bool getShowQueryReplaceActionDialogFlag()
+{
+    return readValue(QStringLiteral("ShowQueryDialog/queryReplaceAction"), true).toBool();
+}
+void setShowQueryReplaceActionDialogFlag(bool show)
+{
+    writeValue(QStringLiteral("ShowQueryDialog/queryReplaceAction"), show);
+}
+bool getShowQueryMotionGraphTipsDialogFlag()
+{
+    return readValue(QStringLiteral("ShowQueryDialog/MotionGraphTips"), true).toBool();
+}
+void setShowQueryMotionGraphTipsDialogFlag(bool show)
+{
+    writeValue(QStringLiteral("ShowQueryDialog/MotionGraphTips"), show);
+}
+bool getShowQueryDeleteActionDialogFlag()
+{
+    return readValue(QStringLiteral("ShowQueryDialog/queryDeleteAction"), true).toBool();
+}
+void setShowQueryDeleteActionDialogFlag(bool show)
+{
+    writeValue(QStringLiteral("ShowQueryDialog/queryDeleteAction"), show);
+}
 
-bool getOverwriteFilePromptDialogFlag() { return readValue(QStringLiteral("OverwriteFilePrompt"), false).toBool(); }
-void setOverwriteFilePromptDialogFlag(bool overwrite) { writeValue(QStringLiteral("OverwriteFilePrompt"), overwrite); }
+bool getOverwriteFilePromptDialogFlag()
+{
+    return readValue(QStringLiteral("OverwriteFilePrompt"), false).toBool();
+}
+void setOverwriteFilePromptDialogFlag(bool overwrite)
+{
+    writeValue(QStringLiteral("OverwriteFilePrompt"), overwrite);
+}
 
 QString getCurrentDevice()
 {
     return readValue(QStringLiteral("KexoraCurrentDevice/Device"), QStringLiteral("UnknownDevice")).toString();
 }
-void saveCurrentDevice(const QString &model) { writeValue(QStringLiteral("KexoraCurrentDevice/Device"), model); }
+void saveCurrentDevice(const QString &model)
+{
+    writeValue(QStringLiteral("KexoraCurrentDevice/Device"), model);
+}
 
-QString getDeviceSerialNumber(QString model) { return readValue(serialNumberKey(model), QString()).toString(); }
-QString getCurrentSerialNumber() { return getDeviceSerialNumber(getCurrentDevice()); }
-void saveCurrentSerialNumber(const QString &serial) { writeValue(serialNumberKey(getCurrentDevice()), serial); }
+QString getDeviceSerialNumber(QString model)
+{
+    return readValue(serialNumberKey(model), QString()).toString();
+}
+QString getCurrentSerialNumber()
+{
+    return getDeviceSerialNumber(getCurrentDevice());
+}
+void saveCurrentSerialNumber(const QString &serial)
+{
+    writeValue(serialNumberKey(getCurrentDevice()), serial);
+}
 
-int getSkinCap() { return readValue(QStringLiteral("SkinCap/index"), 0).toInt(); }
-void saveSkinCap(int index) { writeValue(QStringLiteral("SkinCap/index"), index); }
+int getSkinCap()
+{
+    return readValue(QStringLiteral("SkinCap/index"), 0).toInt();
+}
+void saveSkinCap(int index)
+{
+    writeValue(QStringLiteral("SkinCap/index"), index);
+}
 
-void saveRotationAngle(int angle) { writeValue(QStringLiteral("RotationAngle/angle"), angle); }
-void saveUseLargeIconFlags(bool large) { writeValue(QStringLiteral("KexoraIconMode/LargeIcon"), large); }
+void saveRotationAngle(int angle)
+{
+    writeValue(QStringLiteral("RotationAngle/angle"), angle);
+}
+void saveUseLargeIconFlags(bool large)
+{
+    writeValue(QStringLiteral("KexoraIconMode/LargeIcon"), large);
+}
 
 // Read back at full width: the service hands out ids beyond the 32-bit range.
-qint64 getIpid() { return readValue(QStringLiteral("ipId"), qint64(-1)).toLongLong(); }
-void saveIpid(qint64 id) { writeValue(QStringLiteral("ipId"), id); }
+qint64 getIpid()
+{
+    return readValue(QStringLiteral("ipId"), qint64(-1)).toLongLong();
+}
+void saveIpid(qint64 id)
+{
+    writeValue(QStringLiteral("ipId"), id);
+}
 
 // ---- Per-device values ---------------------------------------------------------------------
 
@@ -286,8 +407,14 @@ void setSensitivityValue(const QString &model, const QString &serial, int value)
     writeValue(deviceKey(QStringLiteral("%1/SensitivityValue"), model, serial), value);
 }
 
-int getSlideSwitchMode(QString serial) { return readValue(slideSwitchKey(serial), 0).toInt(); }
-void setSlideSwitchMode(int mode, QString serial) { writeValue(slideSwitchKey(serial), mode); }
+int getSlideSwitchMode(QString serial)
+{
+    return readValue(slideSwitchKey(serial), 0).toInt();
+}
+void setSlideSwitchMode(int mode, QString serial)
+{
+    writeValue(slideSwitchKey(serial), mode);
+}
 
 qint64 getScreenOffTime(const QString &model, const QString &serial)
 {

@@ -110,8 +110,9 @@ SettingsFileCheck checkKexoraConfigFile()
                    << kept;
         return SettingsFileCheck::Restored;
     }
-    qWarning() << "The settings file was damaged and no good copy exists; starting with defaults. The damaged file is kept as"
-               << kept;
+    qWarning()
+        << "The settings file was damaged and no good copy exists; starting with defaults. The damaged file is kept as"
+        << kept;
     preparePrivateFile(path);
     return SettingsFileCheck::Reset;
 }
@@ -163,4 +164,3 @@ void KXSettingsFileKeeper::keep()
     if (Utilities::keepKexoraConfigFileAsGood())
         emit kept();
 }
-

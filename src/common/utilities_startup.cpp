@@ -198,7 +198,8 @@ QString getisSkipThisVersion()
 
 void updateSkipDeviceUUIDFirmwareVersion(QString deviceKey, QString version)
 {
-    writeSkipRecord(firmwareSkipKey(deviceKey, "isSkipThisVersion"), firmwareSkipKey(deviceKey, "SkipVersion"), version);
+    writeSkipRecord(firmwareSkipKey(deviceKey, "isSkipThisVersion"), firmwareSkipKey(deviceKey, "SkipVersion"),
+                    version);
 }
 
 QString getisSkipDeviceUUIDFirmwareVersion(QString deviceKey)

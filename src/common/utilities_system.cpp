@@ -118,7 +118,8 @@ QString applicationMachineId(const QByteArray &machineId)
     if (trimmed.isEmpty())
         return QString();
     static const QRegularExpression hex32(QStringLiteral("^[0-9a-fA-F]{32}$"));
-    const QByteArray key = hex32.match(QString::fromLatin1(trimmed)).hasMatch() ? QByteArray::fromHex(trimmed) : trimmed;
+    const QByteArray key = hex32.match(QString::fromLatin1(trimmed)).hasMatch() ? QByteArray::fromHex(trimmed)
+                                                                                : trimmed;
     // As machine-id(5) advises: HMAC-SHA256 keyed with the machine id over an application id,
     // cut to 128 bits and shaped as a version 4 UUID.
     QByteArray id = QMessageAuthenticationCode::hash(applicationIdKey, key, QCryptographicHash::Sha256).left(16);
@@ -140,7 +141,8 @@ QString getOSUniqueID()
 QString getChipInfo()
 {
     const QString name = cpuInfoValue();
-    return name.isEmpty() ? LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("未知芯片类型"), QStringLiteral("Unknown chip type"))
+    return name.isEmpty() ? LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("未知芯片类型"),
+                                                                               QStringLiteral("Unknown chip type"))
                           : name;
 }
 
@@ -150,17 +152,18 @@ QString getMotherboardInfo()
     const QString product = readSmallFile(QStringLiteral("/sys/class/dmi/id/board_name"));
     const QString board = (vendor + QLatin1Char(' ') + product).trimmed();
     // The board's own record says it all here; no other program is asked.
-    return board.isEmpty() ? LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("主板信息：系统未提供"),
-                                                                       QStringLiteral("Motherboard: not reported by the system"))
+    return board.isEmpty() ? LanguageUtilities::instance()->inInterfaceLanguage(
+               QStringLiteral("主板信息：系统未提供"), QStringLiteral("Motherboard: not reported by the system"))
                            : board;
 }
 
 QString getCpuInfo()
 {
     const QString name = cpuInfoValue();
-    return name.isEmpty() ? LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("处理器信息：获取失败"),
-                                                                      QStringLiteral("Processor: could not be read"))
-                          : name;
+    return name.isEmpty()
+               ? LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("处理器信息：获取失败"),
+                                                                    QStringLiteral("Processor: could not be read"))
+               : name;
 }
 
 QMap<QString, QString> getBrowsersFromStartMenuInternet()
@@ -188,13 +191,16 @@ QString getDefaultBrowserPath()
     if (!defaultBrowser.isEmpty())
         return defaultBrowser;
 
-    QString desktopId = runProgram(QStringLiteral("xdg-settings"), {QStringLiteral("get"), QStringLiteral("default-web-browser")});
+    QString desktopId = runProgram(QStringLiteral("xdg-settings"),
+                                   {QStringLiteral("get"), QStringLiteral("default-web-browser")});
     if (desktopId.isEmpty())
-        desktopId = runProgram(QStringLiteral("xdg-mime"),
-                               {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/https")});
+        desktopId = runProgram(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                                            QStringLiteral("x-scheme-handler/https")});
     desktopId = desktopId.section(QLatin1Char('\n'), 0, 0).trimmed();
     if (desktopId.isEmpty()) {
-        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("未找到默认浏览器的BundleID"), QStringLiteral("The default browser's bundle id was not found"));
+        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("未找到默认浏览器的BundleID"),
+            QStringLiteral("The default browser's bundle id was not found"));
         return QString();
     }
     defaultBrowser = DesktopEntry::findById(desktopId);
@@ -211,9 +217,9 @@ QString cleanBrowserExePath(const QString &commandLine)
     const QString text = commandLine.trimmed();
     if (text.isEmpty())
         return QString();
-    static const QRegularExpression program(
-        QStringLiteral("\"([^\"]+\\.exe)\"|(?:^|[ \\t\\r\\n])([\\w:/\\\\ \\-]+\\.exe)"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression program(QStringLiteral(
+                                                "\"([^\"]+\\.exe)\"|(?:^|[ \\t\\r\\n])([\\w:/\\\\ \\-]+\\.exe)"),
+                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = program.match(text);
     if (!match.hasMatch())
         return QString();
@@ -258,8 +264,8 @@ bool isVersionInRange(const QString &version, const QString &lower, const QStrin
     return compareVersions(from, value) <= 0 && compareVersions(value, to) <= 0;
 }
 
-QByteArray QImageToQByteArray(const QImage &image, const QByteArray &format, int quality, bool rotate,
-                              double angle, bool horizontalMirror, bool verticalMirror)
+QByteArray QImageToQByteArray(const QImage &image, const QByteArray &format, int quality, bool rotate, double angle,
+                              bool horizontalMirror, bool verticalMirror)
 {
     return DataFormatConversion::QImageToQByteArray(image, format, quality, rotate, angle, horizontalMirror,
                                                     verticalMirror);

@@ -39,7 +39,7 @@ QString modifySuffix(const QString &fileName, const QString &suffix);
 bool isVersionInRange(const QString &version, const QString &lower, const QString &upper);
 
 // Encodes the image after an optional rotation (degrees) and mirroring; empty on failure.
-QByteArray QImageToQByteArray(const QImage &image, const QByteArray &format, int quality, bool rotate,
-                              double angle, bool horizontalMirror, bool verticalMirror);
+QByteArray QImageToQByteArray(const QImage &image, const QByteArray &format, int quality, bool rotate, double angle,
+                              bool horizontalMirror, bool verticalMirror);
 
 } // namespace Utilities

@@ -9,7 +9,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-AudioOutputDeviceSelectButton::AudioOutputDeviceSelectButton(QWidget *parent) : QPushButton(parent)
+AudioOutputDeviceSelectButton::AudioOutputDeviceSelectButton(QWidget *parent)
+    : QPushButton(parent)
 {
     m_mark = SelectButtonLook::selectionMark();
     m_menu = new QMenu;

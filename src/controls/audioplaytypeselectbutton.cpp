@@ -9,7 +9,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-AudioPlayTypeSelectButton::AudioPlayTypeSelectButton(QWidget *parent) : QPushButton(parent)
+AudioPlayTypeSelectButton::AudioPlayTypeSelectButton(QWidget *parent)
+    : QPushButton(parent)
 {
     m_mark = SelectButtonLook::selectionMark();
     m_menu = new QMenu;
@@ -22,7 +23,8 @@ AudioPlayTypeSelectButton::AudioPlayTypeSelectButton(QWidget *parent) : QPushBut
     m_menu->addAction(language->getTranslation(QStringLiteral("LoopOrStop"), QStringLiteral("Loop/Stop")));
     m_menu->setStyleSheet(SelectButtonLook::menuStyle(false, false));
     setStyleSheet(SelectButtonLook::buttonStyle(false));
-    setToolTip(language->getTranslation(QStringLiteral("SelectAudioPlaybackType"), QStringLiteral("Select Audio Playback Type")));
+    setToolTip(language->getTranslation(QStringLiteral("SelectAudioPlaybackType"),
+                                        QStringLiteral("Select Audio Playback Type")));
 }
 
 AudioPlayTypeSelectButton::~AudioPlayTypeSelectButton()

@@ -7,7 +7,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-CustomSelectButton::CustomSelectButton(QWidget *parent) : QPushButton(parent)
+CustomSelectButton::CustomSelectButton(QWidget *parent)
+    : QPushButton(parent)
 {
     m_mark = SelectButtonLook::selectionMark();
     m_menu = new QMenu(this);

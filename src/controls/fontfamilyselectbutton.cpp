@@ -33,22 +33,19 @@ const char *const kButtonStyle =
 
 } // namespace
 
-QList<FontFamilySelectButton::FontFile> FontFamilySelectButton::fontFiles(const QString &editionKey,
-                                                                          int *defaultRow)
+QList<FontFamilySelectButton::FontFile> FontFamilySelectButton::fontFiles(const QString &editionKey, int *defaultRow)
 {
     // The free families nearest to the title fonts of the product; the Chinese sans family is
     // the default. Fonts without a free counterpart, and weights of a family already listed,
     // are not offered.
     QList<FontFile> files = {
-        {QStringLiteral("/usr/share/fonts/truetype/quicksand/Quicksand-Regular.ttf"),
-         QStringLiteral("Quicksand")},
+        {QStringLiteral("/usr/share/fonts/truetype/quicksand/Quicksand-Regular.ttf"), QStringLiteral("Quicksand")},
         {kNoto + QStringLiteral("NotoSansCJK-Regular.ttc"), QStringLiteral("Noto Sans CJK SC")},
         {QStringLiteral("/usr/share/fonts/truetype/arphic/uming.ttc"), QStringLiteral("AR PL UMing CN")},
         {QStringLiteral("/usr/share/fonts/truetype/arphic/ukai.ttc"), QStringLiteral("AR PL UKai CN")},
         {kNoto + QStringLiteral("NotoSerifCJK-Regular.ttc"), QStringLiteral("Noto Serif CJK SC")},
         {kNotoCore + QStringLiteral("NotoSans-Regular.ttf"), QStringLiteral("Noto Sans")},
-        {QStringLiteral("/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf"),
-         QStringLiteral("Comfortaa")},
+        {QStringLiteral("/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf"), QStringLiteral("Comfortaa")},
         {kNotoCore + QStringLiteral("NotoSansHebrew-Regular.ttf"), QStringLiteral("Noto Sans Hebrew")},
     };
     if (editionKey == QLatin1String("VRIHO"))
@@ -105,8 +102,9 @@ int FontFamilySelectButton::getDefaultFontID()
 
 void FontFamilySelectButton::showFamily(const QString &family)
 {
-    static const QStringList generic{QStringLiteral("sans"), QStringLiteral("sans serif"), QStringLiteral("sans-serif"),
-                                     QStringLiteral("serif"), QStringLiteral("monospace"), QStringLiteral("mono")};
+    static const QStringList generic{QStringLiteral("sans"),       QStringLiteral("sans serif"),
+                                     QStringLiteral("sans-serif"), QStringLiteral("serif"),
+                                     QStringLiteral("monospace"),  QStringLiteral("mono")};
     setText(generic.contains(family.trimmed().toLower()) ? QFontInfo(QFont(family)).family() : family);
 }
 
@@ -123,8 +121,7 @@ FontFamilySelectButton::FontFamilySelectButton(QWidget *parent)
         m_families = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
     m_currentFamily = getDefaultFontFamilyName();
     setStyleSheet(QString::fromLatin1(kButtonStyle));
-    setToolTip(LanguageUtilities::instance()->getTranslation(QStringLiteral("FontFamily"),
-                                                             QStringLiteral("字体族")));
+    setToolTip(LanguageUtilities::instance()->getTranslation(QStringLiteral("FontFamily"), QStringLiteral("字体族")));
     setText(m_currentFamily);
 }
 

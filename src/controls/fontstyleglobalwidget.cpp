@@ -34,12 +34,14 @@ QString fontStyleText(bool bold, bool italic)
 
 } // namespace
 
-FontStyleGlobalWidget::FontStyleGlobalWidget(QWidget *parent) : QWidget(parent)
+FontStyleGlobalWidget::FontStyleGlobalWidget(QWidget *parent)
+    : QWidget(parent)
 {
     LanguageUtilities *language = LanguageUtilities::instance();
     m_default.family = Utilities::getSoftwareDefaultFontFamily();
 
-    m_caption = new QLabel(language->getTranslation(QStringLiteral("GlobalFontSettings"), QStringLiteral("Global Font Settings"))
+    m_caption = new QLabel(language->getTranslation(QStringLiteral("GlobalFontSettings"),
+                                                    QStringLiteral("Global Font Settings"))
                                + language->labelColon(),
                            this);
 
@@ -51,9 +53,13 @@ FontStyleGlobalWidget::FontStyleGlobalWidget(QWidget *parent) : QWidget(parent)
     addRoundedCorners(m_previewBase, radius, radius);
     m_preview->setPixmap(m_previewBase);
     m_preview->setAlignment(Qt::AlignCenter);
-    m_preview->setStyleSheet(QStringLiteral("QLabel {    border-width: 3px;   border-style: solid;   border-color: rgb(%1, %2, %3);   "
-                                            "border-radius: %4px;   background-color: rgb(35, 35, 35);}")
-                                 .arg(71).arg(71).arg(71).arg(m_preview->width() / 4));
+    m_preview->setStyleSheet(
+        QStringLiteral("QLabel {    border-width: 3px;   border-style: solid;   border-color: rgb(%1, %2, %3);   "
+                       "border-radius: %4px;   background-color: rgb(35, 35, 35);}")
+            .arg(71)
+            .arg(71)
+            .arg(71)
+            .arg(m_preview->width() / 4));
 
     m_block = new QWidget(this);
     m_block->setFixedSize(300, 150);
@@ -131,8 +137,8 @@ void FontStyleGlobalWidget::getFontStyleGlobal()
                      style.contains(QLatin1String("Italic")), underline, color);
 }
 
-void FontStyleGlobalWidget::initControlState(Qt::CheckState state, int flagFontPosition, QString fontFamily, int fontSize,
-                                             bool isBlod, bool isItalic, bool isUnderLine, QColor color)
+void FontStyleGlobalWidget::initControlState(Qt::CheckState state, int flagFontPosition, QString fontFamily,
+                                             int fontSize, bool isBlod, bool isItalic, bool isUnderLine, QColor color)
 {
     {
         const QSignalBlocker blocker(m_controls->hideTitle);
@@ -169,12 +175,12 @@ void FontStyleGlobalWidget::initControlState(Qt::CheckState state, int flagFontP
 void FontStyleGlobalWidget::setButtonStyle(QPushButton *button, bool enabled)
 {
     button->setEnabled(enabled);
-    button->setStyleSheet(enabled
-        ? QStringLiteral("QPushButton { color: rgb(255, 255, 255); background-color: rgb(50, 50, 50); "
-                         "border: 1px solid rgb(122, 122, 122); padding: 2px; outline: none; }"
-                         "QPushButton:hover { background-color: rgb(70, 70, 70); }")
-        : QStringLiteral("QPushButton { color: rgb(180, 180, 180); background-color: rgb(80, 80, 80); "
-                         "border: 1px solid rgb(90, 90, 90); padding: 2px; outline: none; }"));
+    button->setStyleSheet(
+        enabled ? QStringLiteral("QPushButton { color: rgb(255, 255, 255); background-color: rgb(50, 50, 50); "
+                                 "border: 1px solid rgb(122, 122, 122); padding: 2px; outline: none; }"
+                                 "QPushButton:hover { background-color: rgb(70, 70, 70); }")
+                : QStringLiteral("QPushButton { color: rgb(180, 180, 180); background-color: rgb(80, 80, 80); "
+                                 "border: 1px solid rgb(90, 90, 90); padding: 2px; outline: none; }"));
 }
 
 bool FontStyleGlobalWidget::isCanClickedApply() const
@@ -248,7 +254,8 @@ void FontStyleGlobalWidget::clickedUnderLineButton()
 
 void FontStyleGlobalWidget::changedFontColor()
 {
-    const QString title = LanguageUtilities::instance()->getTranslation(QStringLiteral("SelectColor"), QStringLiteral("Select Color"));
+    const QString title = LanguageUtilities::instance()->getTranslation(QStringLiteral("SelectColor"),
+                                                                        QStringLiteral("Select Color"));
     const QColor chosen = UiPrompts::getColor(m_current.color, nullptr, title);
     if (chosen.isValid()) {
         m_current.color = chosen;
@@ -310,7 +317,8 @@ void FontStyleGlobalWidget::drawTextToPixmap(QPixmap &pixmap, bool outline)
 {
     if (pixmap.isNull())
         return;
-    const QString text = LanguageUtilities::instance()->getTranslation(QStringLiteral("TitleStylePreview"), QStringLiteral("预览"));
+    const QString text = LanguageUtilities::instance()->getTranslation(QStringLiteral("TitleStylePreview"),
+                                                                       QStringLiteral("预览"));
     const QString alignment = TitleStyle::alignmentWord(m_current.position);
     QPainter painter(&pixmap);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);

@@ -10,7 +10,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-FontStyleWidget::FontStyleWidget(QWidget *parent) : QWidget(parent)
+FontStyleWidget::FontStyleWidget(QWidget *parent)
+    : QWidget(parent)
 {
     initWidget();
     setWindowFlags(Qt::Popup);
@@ -75,12 +76,30 @@ void FontStyleWidget::restyleColor()
     m_controls->showColor(m_color);
 }
 
-void FontStyleWidget::changedBottomCenterStytle() { m_controls->showPosition(TitleStyle::Bottom); }
-void FontStyleWidget::changedCenterStytle() { m_controls->showPosition(TitleStyle::Middle); }
-void FontStyleWidget::changedTopCenterStytle() { m_controls->showPosition(TitleStyle::Top); }
-void FontStyleWidget::changedBoldStytle() { m_controls->showToggle(m_controls->bold, m_bold); }
-void FontStyleWidget::changedItalicStyle() { m_controls->showToggle(m_controls->italic, m_italic); }
-void FontStyleWidget::changedUnderLineStyle() { m_controls->showToggle(m_controls->underline, m_underline); }
+void FontStyleWidget::changedBottomCenterStytle()
+{
+    m_controls->showPosition(TitleStyle::Bottom);
+}
+void FontStyleWidget::changedCenterStytle()
+{
+    m_controls->showPosition(TitleStyle::Middle);
+}
+void FontStyleWidget::changedTopCenterStytle()
+{
+    m_controls->showPosition(TitleStyle::Top);
+}
+void FontStyleWidget::changedBoldStytle()
+{
+    m_controls->showToggle(m_controls->bold, m_bold);
+}
+void FontStyleWidget::changedItalicStyle()
+{
+    m_controls->showToggle(m_controls->italic, m_italic);
+}
+void FontStyleWidget::changedUnderLineStyle()
+{
+    m_controls->showToggle(m_controls->underline, m_underline);
+}
 
 void FontStyleWidget::clickedNoShowTitle(int)
 {
@@ -138,7 +157,8 @@ void FontStyleWidget::clickedUnderLineButton()
 
 void FontStyleWidget::changedFontColor()
 {
-    const QString title = LanguageUtilities::instance()->getTranslation(QStringLiteral("SelectColor"), QStringLiteral("Select Color"));
+    const QString title = LanguageUtilities::instance()->getTranslation(QStringLiteral("SelectColor"),
+                                                                        QStringLiteral("Select Color"));
     const QColor chosen = UiPrompts::getColor(m_color, nullptr, title);
     if (chosen.isValid()) {
         m_color = chosen;

@@ -9,9 +9,13 @@
 namespace {
 
 // The modifier keys in the order their names are shown.
-const struct { unsigned code; const char *name; } modifierKeys[] = {
+const struct
+{
+    unsigned code;
+    const char *name;
+} modifierKeys[] = {
     {55, "L-Command"}, {54, "R-Command"}, {59, "L-Control"}, {62, "R-Control"},
-    {58, "L-Option"}, {61, "R-Option"}, {56, "L-Shift"}, {60, "R-Shift"},
+    {58, "L-Option"},  {61, "R-Option"},  {56, "L-Shift"},   {60, "R-Shift"},
 };
 
 // The code reported for a key the system handles itself; never part of a hotkey.
@@ -19,7 +23,9 @@ constexpr unsigned ignoredCode = 179;
 
 } // namespace
 
-HotkeyCapture::HotkeyCapture(Hook *hook, QObject *parent) : QObject(parent), m_hook(hook)
+HotkeyCapture::HotkeyCapture(Hook *hook, QObject *parent)
+    : QObject(parent)
+    , m_hook(hook)
 {
     connect(hook, &Hook::sendKeyDownValue, this, [this](unsigned int code) { onKey(code); });
     connect(hook, &Hook::sendFlagsValue, this, [this](int code) { onKey(unsigned(code)); });
@@ -139,7 +145,7 @@ void HotkeyCapture::onFocusOut()
     if (!button)
         return;
     const bool nothingCaptured = button->toolTip() == watchingText()
-        || (button == m_button && m_flags == 0 && m_keyCode == -1);
+                                 || (button == m_button && m_flags == 0 && m_keyCode == -1);
     if (nothingCaptured)
         button->setDisplayText(promptText());
     if (button != m_button)

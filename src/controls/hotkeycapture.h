@@ -55,6 +55,6 @@ private:
     QPointer<ListenHotKeyInputButton> m_button;
     bool m_capturing = false;
     bool m_refuseFunctionKeys = false;
-    quint8 m_flags = 0;          // one bit per modifier, in the shown order
+    quint8 m_flags = 0; // one bit per modifier, in the shown order
     int m_keyCode = -1;
 };

@@ -17,20 +17,20 @@
 
 namespace {
 
-using ActionKinds::kRoutine;
 using ActionKinds::kHotkey;
+using ActionKinds::kRoutine;
 constexpr int pressOnly = 2;
 constexpr int liftOnly = 3;
 
 const QJsonObject &emptyKey()
 {
     static const QJsonObject empty{
-        {QStringLiteral("KeyCmd"), false},      {QStringLiteral("KeyCtrl"), false},
+        {QStringLiteral("KeyCmd"), false},       {QStringLiteral("KeyCtrl"), false},
         {QStringLiteral("KeyModifiers"), 65536}, {QStringLiteral("KeyOption"), false},
-        {QStringLiteral("KeyShift"), false},    {QStringLiteral("NativeCode"), -1},
-        {QStringLiteral("QTKeyCode"), -1},      {QStringLiteral("RKeyCmd"), false},
-        {QStringLiteral("RKeyCtrl"), false},    {QStringLiteral("RKeyOption"), false},
-        {QStringLiteral("RKeyShift"), false},   {QStringLiteral("VKeyCode"), -1},
+        {QStringLiteral("KeyShift"), false},     {QStringLiteral("NativeCode"), -1},
+        {QStringLiteral("QTKeyCode"), -1},       {QStringLiteral("RKeyCmd"), false},
+        {QStringLiteral("RKeyCtrl"), false},     {QStringLiteral("RKeyOption"), false},
+        {QStringLiteral("RKeyShift"), false},    {QStringLiteral("VKeyCode"), -1},
     };
     return empty;
 }
@@ -42,7 +42,8 @@ QString keyOf(const QString &actionId)
 
 } // namespace
 
-struct HotKeyChecker::PImpl {
+struct HotKeyChecker::PImpl
+{
     EditedCellSource *propertyInspector_ = nullptr;
     QCheckBox *checkBox_ = nullptr;
     QLabel *tips = nullptr;
@@ -51,7 +52,8 @@ struct HotKeyChecker::PImpl {
 };
 
 HotKeyChecker::HotKeyChecker(EditedCellSource *propertyInspector, QWidget *parent)
-    : QWidget(parent), d(std::make_unique<PImpl>())
+    : QWidget(parent)
+    , d(std::make_unique<PImpl>())
 {
     d->propertyInspector_ = propertyInspector;
     d->checkBox_ = new QCheckBox(this);
@@ -69,12 +71,13 @@ HotKeyChecker::HotKeyChecker(EditedCellSource *propertyInspector, QWidget *paren
     d->checkBox_->show();
     setContentsMargins(0, 0, 0, 0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto *caption = new QLabel(language->getTranslation(QStringLiteral("SafeHotkey："), QStringLiteral("SafeHotkey：")), this);
+    auto *caption = new QLabel(language->getTranslation(QStringLiteral("SafeHotkey："), QStringLiteral("SafeHotkey：")),
+                               this);
     caption->setContentsMargins(0, 0, 0, 0);
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caption->setFixedSize(80, 24);
-    d->tips->setPixmap(QPixmap(QStringLiteral(":/images/question.png"))
-                           .scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    d->tips->setPixmap(
+        QPixmap(QStringLiteral(":/images/question.png")).scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     d->tips->setFixedSize(16, 16);
     d->tips->setContentsMargins(0, 0, 0, 0);
     d->tips->setToolTip(language->getTranslation(QStringLiteral("SafeHotkey_tips"), QStringLiteral("SafeHotkey_tips")));

@@ -59,12 +59,14 @@ void addHeading(QMenu *menu, const QString &text)
 
 } // namespace
 
-HotkeySelectButton::HotkeySelectButton(QWidget *parent) : QPushButton(parent)
+HotkeySelectButton::HotkeySelectButton(QWidget *parent)
+    : QPushButton(parent)
 {
     m_blankIcon = QIcon(QStringLiteral(":/images/default_icon.png"));
     m_buttonIcon = QIcon(QStringLiteral(":/images/arrow_down_icon.png"));
     setIcon(m_buttonIcon);
-    setToolTip(LanguageUtilities::instance()->getTranslation(QStringLiteral("SelectHotkey"), QStringLiteral("选择热键")));
+    setToolTip(
+        LanguageUtilities::instance()->getTranslation(QStringLiteral("SelectHotkey"), QStringLiteral("选择热键")));
     m_menu = new QMenu(this);
     m_menu->setMinimumWidth(160);
     m_menu->setMinimumHeight(height());
@@ -122,17 +124,20 @@ void HotkeySelectButton::resetMenu()
         delete sub.data();
     m_submenus.clear();
 
-    addHeading(m_menu, LanguageUtilities::instance()->getTranslation(QStringLiteral("SelectHotkeyManually"), QStringLiteral("手动选择热键")));
+    addHeading(m_menu, LanguageUtilities::instance()->getTranslation(QStringLiteral("SelectHotkeyManually"),
+                                                                     QStringLiteral("手动选择热键")));
     m_menu->addSeparator();
     QStringList lettersAndDigits;
     for (char c = '0'; c <= '9'; ++c)
         lettersAndDigits << QString(QLatin1Char(c));
     for (char c = 'A'; c <= 'Z'; ++c)
         lettersAndDigits << QString(QLatin1Char(c));
-    addKeySubmenu(LanguageUtilities::instance()->getTranslation(QStringLiteral("LettersAndNumbers"), QStringLiteral("字母和数字")), 60, lettersAndDigits);
+    addKeySubmenu(LanguageUtilities::instance()->getTranslation(QStringLiteral("LettersAndNumbers"),
+                                                                QStringLiteral("字母和数字")),
+                  60, lettersAndDigits);
     m_menu->addSeparator();
-    for (const QString &arrow : {QStringLiteral("\u2190"), QStringLiteral("\u2192"), QStringLiteral("\u2191"),
-                                 QStringLiteral("\u2193")})
+    for (const QString &arrow :
+         {QStringLiteral("\u2190"), QStringLiteral("\u2192"), QStringLiteral("\u2191"), QStringLiteral("\u2193")})
         m_menu->addAction(arrow);
     m_menu->addSeparator();
     // Tab, Space, Esc, Return, Backspace, Home, End, Page Up, Page Down, Insert, Delete: named by
@@ -150,14 +155,16 @@ void HotkeySelectButton::resetMenu()
     QStringList functionKeys;
     for (int i = 1; i <= 20; ++i)
         functionKeys << QStringLiteral("F%1").arg(i);
-    addKeySubmenu(LanguageUtilities::instance()->getTranslation(QStringLiteral("FKey"), QStringLiteral("F键")), 70, functionKeys);
+    addKeySubmenu(LanguageUtilities::instance()->getTranslation(QStringLiteral("FKey"), QStringLiteral("F键")), 70,
+                  functionKeys);
     m_menu->addSeparator();
     addKeySubmenu(LanguageUtilities::instance()->getTranslation(QStringLiteral("Other"), QStringLiteral("其它")), 60,
                   {QStringLiteral("`"), QStringLiteral("-"), QStringLiteral("="), QStringLiteral("["),
                    QStringLiteral("]"), QStringLiteral("\\"), QStringLiteral(";"), QStringLiteral("'"),
                    QStringLiteral(","), QStringLiteral("."), QStringLiteral("/")});
     m_menu->addSeparator();
-    addHeading(m_menu, LanguageUtilities::instance()->getTranslation(QStringLiteral("ModifierKeys_HotkeysOnly"), QStringLiteral("修饰键-仅热键")));
+    addHeading(m_menu, LanguageUtilities::instance()->getTranslation(QStringLiteral("ModifierKeys_HotkeysOnly"),
+                                                                     QStringLiteral("修饰键-仅热键")));
     for (const char *key : {"Shift", "Control", "Option"})
         addKeyEntry(m_menu, QString::fromLatin1(key));
     m_menu->addSeparator();
@@ -171,11 +178,14 @@ void HotkeySelectButton::resetMenu()
     for (auto it = m_modifiers.begin(); it != m_modifiers.end(); ++it)
         it.value() = false;
 
-    QMenu *combinations = m_menu->addMenu(LanguageUtilities::instance()->getTranslation(QStringLiteral("ModifierKeys_Combinations"), QStringLiteral("修饰键-组合键")));
+    QMenu *combinations = m_menu->addMenu(
+        LanguageUtilities::instance()->getTranslation(QStringLiteral("ModifierKeys_Combinations"),
+                                                      QStringLiteral("修饰键-组合键")));
     m_submenus << combinations;
     combinations->setMinimumSize(90, 10);
     auto *panel = new QWidget(combinations);
-    panel->setStyleSheet(QStringLiteral("QWidget {  background-color: #474747;  }QCheckBox {    background-color: #474747;}"));
+    panel->setStyleSheet(
+        QStringLiteral("QWidget {  background-color: #474747;  }QCheckBox {    background-color: #474747;}"));
     auto *layout = new QVBoxLayout(panel);
     for (const char *name : offeredModifierNames) {
         auto *box = new QCheckBox(shownKeyName(QString::fromLatin1(name)), panel);

@@ -8,9 +8,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-MyCheckBox::MyCheckBox(const QString &text, QWidget *parent) : QCheckBox(text, parent) {}
+MyCheckBox::MyCheckBox(const QString &text, QWidget *parent)
+    : QCheckBox(text, parent)
+{
+}
 
-MyCheckBox::MyCheckBox(QWidget *parent) : QCheckBox(parent) {}
+MyCheckBox::MyCheckBox(QWidget *parent)
+    : QCheckBox(parent)
+{
+}
 
 void MyCheckBox::mouseReleaseEvent(QMouseEvent *event)
 {
@@ -19,7 +25,8 @@ void MyCheckBox::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
 }
 
-KXComboBoxWidget::KXComboBoxWidget(QWidget *parent) : QComboBox(parent)
+KXComboBoxWidget::KXComboBoxWidget(QWidget *parent)
+    : QComboBox(parent)
 {
     m_list = new QListWidget;
     setModel(m_list->model());
@@ -81,9 +88,7 @@ QString KXComboBoxWidget::displayedText() const
     return text;
 }
 
-void KXComboBoxWidget::onActivated(int)
-{
-}
+void KXComboBoxWidget::onActivated(int) {}
 
 void KXComboBoxWidget::paintEvent(QPaintEvent *event)
 {
@@ -97,8 +102,9 @@ void KXComboBoxWidget::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setPen(Qt::white);
     const QString shown = m_displayedText.isEmpty()
-        ? LanguageUtilities::instance()->getTranslation(QStringLiteral("SelectModifiers"), QStringLiteral("Select Modifiers"))
-        : m_displayedText;
+                              ? LanguageUtilities::instance()->getTranslation(QStringLiteral("SelectModifiers"),
+                                                                              QStringLiteral("Select Modifiers"))
+                              : m_displayedText;
     painter.drawText(rect(), Qt::AlignCenter, shown);
 }
 

@@ -8,7 +8,8 @@
 #include <QMimeData>
 #include <QUrl>
 
-KXDropTextEdit::KXDropTextEdit(QWidget *parent) : QTextEdit(parent)
+KXDropTextEdit::KXDropTextEdit(QWidget *parent)
+    : QTextEdit(parent)
 {
     setAcceptRichText(false);
 }

@@ -8,7 +8,8 @@
 #include <QJsonObject>
 
 KXPageGotoActionSelectButton::KXPageGotoActionSelectButton(EditedCellSource *propertyInspector, QWidget *parent)
-    : KXBaseSelectButton(parent), m_propertyInspector(propertyInspector)
+    : KXBaseSelectButton(parent)
+    , m_propertyInspector(propertyInspector)
 {
 }
 

@@ -16,7 +16,8 @@ const QString pageGotoKind = ActionKinds::kPageGoto;
 } // namespace
 
 KXShowPageNumCheckBox::KXShowPageNumCheckBox(EditedCellSource *propertyInspector, QWidget *parent)
-    : QCheckBox(parent), m_propertyInspector(propertyInspector)
+    : QCheckBox(parent)
+    , m_propertyInspector(propertyInspector)
 {
     setCheckable(true);
     setChecked(GetPersistedCheckState());

@@ -2,7 +2,8 @@
 
 #include <QLineEdit>
 
-KXSpinBox::KXSpinBox(QWidget *parent) : QSpinBox(parent)
+KXSpinBox::KXSpinBox(QWidget *parent)
+    : QSpinBox(parent)
 {
     setContextMenuPolicy(Qt::NoContextMenu);
     m_lineEdit = lineEdit();

@@ -6,6 +6,9 @@
 class KXTreeWidgetItem : public QTreeWidgetItem
 {
 public:
-    KXTreeWidgetItem() : QTreeWidgetItem(0) {}
+    KXTreeWidgetItem()
+        : QTreeWidgetItem(0)
+    {
+    }
     ~KXTreeWidgetItem() override = default;
 };

@@ -7,7 +7,8 @@
 #include <QPainterPath>
 #include <QScreen>
 
-LoadingBox::LoadingBox(QWidget *parent) : QWidget(parent)
+LoadingBox::LoadingBox(QWidget *parent)
+    : QWidget(parent)
 {
     m_text = LanguageUtilities::instance()->getTranslation(QStringLiteral("waitDevUpDateUI"),
                                                            QStringLiteral("Getting server versi..."));

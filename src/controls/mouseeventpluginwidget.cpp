@@ -40,7 +40,8 @@ QStringList clickButtonList()
     return {language()->getTranslation(QStringLiteral("MouseLeftButton"), QStringLiteral("Mouse Left Button")),
             language()->getTranslation(QStringLiteral("MouseRightButton"), QStringLiteral("Mouse Right Button")),
             language()->getTranslation(QStringLiteral("MouseVerticalWheel"), QStringLiteral("Mouse Vertical Wheel")),
-            language()->getTranslation(QStringLiteral("MouseHorizontalWheel"), QStringLiteral("Mouse Horizontal Wheel")),
+            language()->getTranslation(QStringLiteral("MouseHorizontalWheel"),
+                                       QStringLiteral("Mouse Horizontal Wheel")),
             language()->getTranslation(QStringLiteral("MouseSideButton1"), QStringLiteral("Mouse Side Button1")),
             language()->getTranslation(QStringLiteral("MouseSideButton2"), QStringLiteral("Mouse Side Button2"))};
 }
@@ -80,7 +81,8 @@ QLineEdit *field(const QString &placeholder, const QString &pattern, QWidget *pa
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     edit->setAttribute(Qt::WA_InputMethodEnabled, false);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
-    edit->setStyleSheet(QStringLiteral("QLineEdit { color: rgb(255, 255, 255); border: 1px solid rgb(122, 122, 122); }"));
+    edit->setStyleSheet(
+        QStringLiteral("QLineEdit { color: rgb(255, 255, 255); border: 1px solid rgb(122, 122, 122); }"));
     return edit;
 }
 
@@ -134,14 +136,19 @@ QString MouseEventPluginWidget::wheelAmountPattern()
     return QStringLiteral("^(0|-?[1-9][0-9]{0,2})$");
 }
 
-MouseEventPluginWidget::MouseEventPluginWidget(QWidget *parent) : QWidget(parent)
+MouseEventPluginWidget::MouseEventPluginWidget(QWidget *parent)
+    : QWidget(parent)
 {
     // Press modes.
     m_pressGroup = new QButtonGroup(this);
     m_pressModeRow = new QWidget(this);
-    m_pressButtons[0] = new QRadioButton(language()->getTranslation(QStringLiteral("OneClick"), QStringLiteral("Click")), m_pressModeRow);
-    m_pressButtons[1] = new QRadioButton(language()->getTranslation(QStringLiteral("Press"), QStringLiteral("Press")), m_pressModeRow);
-    m_pressButtons[2] = new QRadioButton(language()->getTranslation(QStringLiteral("PutUp"), QStringLiteral("lift")), m_pressModeRow);
+    m_pressButtons[0] = new QRadioButton(language()->getTranslation(QStringLiteral("OneClick"),
+                                                                    QStringLiteral("Click")),
+                                         m_pressModeRow);
+    m_pressButtons[1] = new QRadioButton(language()->getTranslation(QStringLiteral("Press"), QStringLiteral("Press")),
+                                         m_pressModeRow);
+    m_pressButtons[2] = new QRadioButton(language()->getTranslation(QStringLiteral("PutUp"), QStringLiteral("lift")),
+                                         m_pressModeRow);
     m_pressButtons[1]->setChecked(true);
     auto *pressLayout = new QHBoxLayout(m_pressModeRow);
     pressLayout->setContentsMargins(0, 0, 0, 0);
@@ -157,17 +164,27 @@ MouseEventPluginWidget::MouseEventPluginWidget(QWidget *parent) : QWidget(parent
 
     // Labels and headings.
     m_eventLabel = rowLabel(language()->getTranslation(QStringLiteral("Event_"), QStringLiteral("Event：")), this);
-    m_buttonLabel = rowLabel(language()->getTranslation(QStringLiteral("MouseButton_"), QStringLiteral("Button：")), this);
+    m_buttonLabel = rowLabel(language()->getTranslation(QStringLiteral("MouseButton_"), QStringLiteral("Button：")),
+                             this);
     m_xLabel = rowLabel(language()->getTranslation(QStringLiteral("xCoordinate_"), QStringLiteral("X-axis：")), this);
     m_yLabel = rowLabel(language()->getTranslation(QStringLiteral("yCoordinate_"), QStringLiteral("Y-axis：")), this);
-    m_destXLabel = rowLabel(language()->getTranslation(QStringLiteral("xCoordinate_Dest"), QStringLiteral("Target horizontal axis：")), this);
-    m_destYLabel = rowLabel(language()->getTranslation(QStringLiteral("yCoordinate_Dest"), QStringLiteral("Target vertical axis：")), this);
-    const QString wheelText = language()->getTranslation(QStringLiteral("AmountOfWheelMovement_"), QStringLiteral("Scroll Amount："));
+    m_destXLabel = rowLabel(language()->getTranslation(QStringLiteral("xCoordinate_Dest"),
+                                                       QStringLiteral("Target horizontal axis：")),
+                            this);
+    m_destYLabel = rowLabel(language()->getTranslation(QStringLiteral("yCoordinate_Dest"),
+                                                       QStringLiteral("Target vertical axis：")),
+                            this);
+    const QString wheelText = language()->getTranslation(QStringLiteral("AmountOfWheelMovement_"),
+                                                         QStringLiteral("Scroll Amount："));
     m_wheelLabel = rowLabel(wheelText, this);
-    m_knobPressHeading = rowLabel(language()->getTranslation(QStringLiteral("KnobClick"), QStringLiteral("Knob Click")), this);
-    m_knobTurnHeading = rowLabel(language()->getTranslation(QStringLiteral("KnobRotation"), QStringLiteral("Knob Rotation")), this);
+    m_knobPressHeading = rowLabel(language()->getTranslation(QStringLiteral("KnobClick"), QStringLiteral("Knob Click")),
+                                  this);
+    m_knobTurnHeading = rowLabel(language()->getTranslation(QStringLiteral("KnobRotation"),
+                                                            QStringLiteral("Knob Rotation")),
+                                 this);
     m_knobEventLabel = rowLabel(language()->getTranslation(QStringLiteral("Event_"), QStringLiteral("Event：")), this);
-    m_knobButtonLabel = rowLabel(language()->getTranslation(QStringLiteral("MouseButton_"), QStringLiteral("Button：")), this);
+    m_knobButtonLabel = rowLabel(language()->getTranslation(QStringLiteral("MouseButton_"), QStringLiteral("Button：")),
+                                 this);
     const QString growth = language()->getTranslation(QStringLiteral("AmountOfGrowth"), QStringLiteral("Growth"));
     m_knobXLabel = rowLabel(QStringLiteral("x ") + growth, this);
     m_knobYLabel = rowLabel(QStringLiteral("y ") + growth, this);
@@ -184,8 +201,10 @@ MouseEventPluginWidget::MouseEventPluginWidget(QWidget *parent) : QWidget(parent
     m_knobButtonChooser->setItems(wheelList());
     connect(m_eventChooser, &CustomSelectButton::sigIndexChanged, this, &MouseEventPluginWidget::sigEventChanged);
     connect(m_buttonChooser, &CustomSelectButton::sigIndexChanged, this, &MouseEventPluginWidget::sigButtonChanged);
-    connect(m_knobEventChooser, &CustomSelectButton::sigIndexChanged, this, &MouseEventPluginWidget::sigKnobEventChanged);
-    connect(m_knobButtonChooser, &CustomSelectButton::sigIndexChanged, this, &MouseEventPluginWidget::sigKnobButtonChanged);
+    connect(m_knobEventChooser, &CustomSelectButton::sigIndexChanged, this,
+            &MouseEventPluginWidget::sigKnobEventChanged);
+    connect(m_knobButtonChooser, &CustomSelectButton::sigIndexChanged, this,
+            &MouseEventPluginWidget::sigKnobButtonChanged);
 
     // Fields.
     const QString xHint = language()->getTranslation(QStringLiteral("xCoordinateToolTips"), QStringLiteral("X-axis"));
@@ -222,16 +241,20 @@ MouseEventPluginWidget::MouseEventPluginWidget(QWidget *parent) : QWidget(parent
                                                   QStringLiteral("Current mouse position: X: %1 Y: %2"));
 
     // Modifier option, capture button, modifier row.
-    m_modifierOption = new QCheckBox(language()->getTranslation(QStringLiteral("AddModifier"), QStringLiteral("Add Modifier")), this);
+    m_modifierOption = new QCheckBox(language()->getTranslation(QStringLiteral("AddModifier"),
+                                                                QStringLiteral("Add Modifier")),
+                                     this);
     connect(m_modifierOption, &QCheckBox::stateChanged, this, &MouseEventPluginWidget::modifierOptionChanged);
-    m_captureButton = new QPushButton(language()->getTranslation(QStringLiteral("capture"), QStringLiteral("Capture")), this);
+    m_captureButton = new QPushButton(language()->getTranslation(QStringLiteral("capture"), QStringLiteral("Capture")),
+                                      this);
     m_captureButton->setFixedWidth(100);
     connect(m_captureButton, &QPushButton::clicked, this, [this] {
         if (!m_capturing)
             setCaptureStatus(true);
     });
     setCaptureStatus(false);
-    m_modifierLabel = rowLabel(language()->getTranslation(QStringLiteral("Modifier"), QStringLiteral("Modifier")), this);
+    m_modifierLabel = rowLabel(language()->getTranslation(QStringLiteral("Modifier"), QStringLiteral("Modifier")),
+                               this);
     m_modifierChooser = new KXComboBoxWidget(this);
     m_modifierChooser->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_modifierChooser->setFixedHeight(24);
@@ -323,7 +346,8 @@ void MouseEventPluginWidget::mouseEventShow()
     const bool knob = isKnob();
     m_eventChooser->setItems(knob ? knobPressList() : keyEventList());
     setShown({m_knobPressHeading, m_knobTurnHeading, m_knobEventLabel, m_knobEventChooser, m_knobButtonLabel,
-              m_knobButtonChooser}, knob);
+              m_knobButtonChooser},
+             knob);
     if (!knob)
         setShown({m_knobXLabel, m_knobXField, m_knobYLabel, m_knobYField, m_knobWheelLabel, m_knobWheelField}, false);
     m_modifierOption->show();
@@ -355,17 +379,20 @@ void MouseEventPluginWidget::showMouseDoubleClickWidget(int buttonIndex)
 
 void MouseEventPluginWidget::showMouseMoveWidget()
 {
-    setShown({m_pressModeRow, m_buttonLabel, m_buttonChooser, m_destXLabel, m_destXField, m_destYLabel,
-              m_destYField, m_wheelLabel, m_wheelField, m_captureButton}, false);
+    setShown({m_pressModeRow, m_buttonLabel, m_buttonChooser, m_destXLabel, m_destXField, m_destYLabel, m_destYField,
+              m_wheelLabel, m_wheelField, m_captureButton},
+             false);
     setShown({m_eventLabel, m_eventChooser, m_xLabel, m_xField, m_yLabel, m_yField, m_modifierOption}, true);
 }
 
 void MouseEventPluginWidget::showMouseWheelRollWidget(int buttonIndex)
 {
     setShown({m_pressModeRow, m_xLabel, m_xField, m_yLabel, m_yField, m_destXLabel, m_destXField, m_destYLabel,
-              m_destYField, m_captureButton}, false);
+              m_destYField, m_captureButton},
+             false);
     setShown({m_eventLabel, m_eventChooser, m_buttonLabel, m_buttonChooser, m_wheelLabel, m_wheelField,
-              m_modifierOption}, true);
+              m_modifierOption},
+             true);
     m_buttonChooser->setItems(wheelList());
     m_buttonChooser->setDefaultItem(buttonIndex);
 }
@@ -373,9 +400,11 @@ void MouseEventPluginWidget::showMouseWheelRollWidget(int buttonIndex)
 void MouseEventPluginWidget::showMouseDragWidget()
 {
     setShown({m_pressModeRow, m_buttonLabel, m_buttonChooser, m_wheelLabel, m_wheelField, m_modifierOption,
-              m_modifierLabel, m_modifierChooser}, false);
+              m_modifierLabel, m_modifierChooser},
+             false);
     setShown({m_eventLabel, m_eventChooser, m_xLabel, m_xField, m_yLabel, m_yField, m_destXLabel, m_destXField,
-              m_destYLabel, m_destYField, m_captureButton}, true);
+              m_destYLabel, m_destYField, m_captureButton},
+             true);
     m_modifierOption->setChecked(false);
     modifierOptionChanged(Qt::Unchecked);
 }
@@ -383,7 +412,8 @@ void MouseEventPluginWidget::showMouseDragWidget()
 void MouseEventPluginWidget::showKnobMouseWheelRollWidget(int buttonIndex)
 {
     setShown({m_knobEventLabel, m_knobEventChooser, m_knobButtonLabel, m_knobButtonChooser, m_knobWheelLabel,
-              m_knobWheelField}, true);
+              m_knobWheelField},
+             true);
     setShown({m_knobXLabel, m_knobXField, m_knobYLabel, m_knobYField}, false);
     m_knobButtonChooser->setItems(wheelList());
     m_knobButtonChooser->setDefaultItem(buttonIndex);
@@ -395,13 +425,34 @@ void MouseEventPluginWidget::showKnobMouseMoveWidget()
     setShown({m_knobEventLabel, m_knobEventChooser, m_knobXLabel, m_knobXField, m_knobYLabel, m_knobYField}, true);
 }
 
-void MouseEventPluginWidget::setDefaultMouseEvent(int index) { m_eventChooser->setDefaultItem(index); }
-void MouseEventPluginWidget::setDefaultMouseEvent(const QString &text) { m_eventChooser->setDefaultItem(text); }
-void MouseEventPluginWidget::setDefaultMouseButton(int index) { m_buttonChooser->setDefaultItem(index); }
-void MouseEventPluginWidget::setDefaultMouseButton(const QString &text) { m_buttonChooser->setDefaultItem(text); }
-void MouseEventPluginWidget::setKnobDefaultMouseEvent(int index) { m_knobEventChooser->setDefaultItem(index); }
-void MouseEventPluginWidget::setKnobDefaultMouseEvent(const QString &text) { m_knobEventChooser->setDefaultItem(text); }
-void MouseEventPluginWidget::setKnobDefaultMouseButton(int index) { m_knobButtonChooser->setDefaultItem(index); }
+void MouseEventPluginWidget::setDefaultMouseEvent(int index)
+{
+    m_eventChooser->setDefaultItem(index);
+}
+void MouseEventPluginWidget::setDefaultMouseEvent(const QString &text)
+{
+    m_eventChooser->setDefaultItem(text);
+}
+void MouseEventPluginWidget::setDefaultMouseButton(int index)
+{
+    m_buttonChooser->setDefaultItem(index);
+}
+void MouseEventPluginWidget::setDefaultMouseButton(const QString &text)
+{
+    m_buttonChooser->setDefaultItem(text);
+}
+void MouseEventPluginWidget::setKnobDefaultMouseEvent(int index)
+{
+    m_knobEventChooser->setDefaultItem(index);
+}
+void MouseEventPluginWidget::setKnobDefaultMouseEvent(const QString &text)
+{
+    m_knobEventChooser->setDefaultItem(text);
+}
+void MouseEventPluginWidget::setKnobDefaultMouseButton(int index)
+{
+    m_knobButtonChooser->setDefaultItem(index);
+}
 
 void MouseEventPluginWidget::setDefaultMouseRadioButton(int id)
 {
@@ -411,19 +462,43 @@ void MouseEventPluginWidget::setDefaultMouseRadioButton(int id)
 
 void MouseEventPluginWidget::clearLineEdit()
 {
-    for (QLineEdit *edit : {m_xField, m_yField, m_destXField, m_destYField, m_wheelField, m_knobXField,
-                            m_knobYField, m_knobWheelField})
+    for (QLineEdit *edit :
+         {m_xField, m_yField, m_destXField, m_destYField, m_wheelField, m_knobXField, m_knobYField, m_knobWheelField})
         edit->clear();
 }
 
-void MouseEventPluginWidget::setXCoordinate(int value) { m_xField->setText(QString::number(value)); }
-void MouseEventPluginWidget::setYCoordinate(int value) { m_yField->setText(QString::number(value)); }
-void MouseEventPluginWidget::setXCoordinateDest(int value) { m_destXField->setText(QString::number(value)); }
-void MouseEventPluginWidget::setYCoordinateDest(int value) { m_destYField->setText(QString::number(value)); }
-void MouseEventPluginWidget::setKnobXCoordinate(int value) { m_knobXField->setText(QString::number(value)); }
-void MouseEventPluginWidget::setKnobYCoordinate(int value) { m_knobYField->setText(QString::number(value)); }
-void MouseEventPluginWidget::setAmountOfWheelMovement(int value) { m_wheelField->setText(QString::number(value)); }
-void MouseEventPluginWidget::setKnobAmountOfWheelMovement(int value) { m_knobWheelField->setText(QString::number(value)); }
+void MouseEventPluginWidget::setXCoordinate(int value)
+{
+    m_xField->setText(QString::number(value));
+}
+void MouseEventPluginWidget::setYCoordinate(int value)
+{
+    m_yField->setText(QString::number(value));
+}
+void MouseEventPluginWidget::setXCoordinateDest(int value)
+{
+    m_destXField->setText(QString::number(value));
+}
+void MouseEventPluginWidget::setYCoordinateDest(int value)
+{
+    m_destYField->setText(QString::number(value));
+}
+void MouseEventPluginWidget::setKnobXCoordinate(int value)
+{
+    m_knobXField->setText(QString::number(value));
+}
+void MouseEventPluginWidget::setKnobYCoordinate(int value)
+{
+    m_knobYField->setText(QString::number(value));
+}
+void MouseEventPluginWidget::setAmountOfWheelMovement(int value)
+{
+    m_wheelField->setText(QString::number(value));
+}
+void MouseEventPluginWidget::setKnobAmountOfWheelMovement(int value)
+{
+    m_knobWheelField->setText(QString::number(value));
+}
 
 void MouseEventPluginWidget::setOpenModifier(int state)
 {

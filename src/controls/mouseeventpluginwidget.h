@@ -63,11 +63,38 @@ public:
 
     // The controls, for the owner's layout checks and for tests.
     enum class Part {
-        PressModeRow, EventLabel, EventChooser, ButtonLabel, ButtonChooser, XLabel, XField, YLabel, YField,
-        DestXLabel, DestXField, DestYLabel, DestYField, WheelLabel, WheelField, PositionLabel,
-        KnobPressHeading, KnobTurnHeading, KnobButtonLabel, KnobButtonChooser, KnobEventLabel,
-        KnobEventChooser, KnobXLabel, KnobXField, KnobYLabel, KnobYField, KnobWheelLabel, KnobWheelField,
-        CaptureButton, ModifierOption, ModifierLabel, ModifierChooser
+        PressModeRow,
+        EventLabel,
+        EventChooser,
+        ButtonLabel,
+        ButtonChooser,
+        XLabel,
+        XField,
+        YLabel,
+        YField,
+        DestXLabel,
+        DestXField,
+        DestYLabel,
+        DestYField,
+        WheelLabel,
+        WheelField,
+        PositionLabel,
+        KnobPressHeading,
+        KnobTurnHeading,
+        KnobButtonLabel,
+        KnobButtonChooser,
+        KnobEventLabel,
+        KnobEventChooser,
+        KnobXLabel,
+        KnobXField,
+        KnobYLabel,
+        KnobYField,
+        KnobWheelLabel,
+        KnobWheelField,
+        CaptureButton,
+        ModifierOption,
+        ModifierLabel,
+        ModifierChooser
     };
     QWidget *part(Part which) const;
     QRadioButton *pressModeButton(int id) const;

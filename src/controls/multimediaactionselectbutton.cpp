@@ -29,7 +29,8 @@ bool isKeypadLike(const QString &controller)
 
 } // namespace
 
-MultimediaActionSelectButton::MultimediaActionSelectButton(QWidget *parent) : QPushButton(parent)
+MultimediaActionSelectButton::MultimediaActionSelectButton(QWidget *parent)
+    : QPushButton(parent)
 {
     m_mark = SelectButtonLook::selectionMark();
     m_menu = new QMenu;
@@ -62,7 +63,8 @@ void MultimediaActionSelectButton::setController(const QString &controller, cons
         m_menu->addAction(language->getTranslation(QStringLiteral("FastBackward"), QStringLiteral("Fast Backward")));
         m_menu->addSeparator();
         m_menu->addAction(language->getTranslation(QStringLiteral("Mute"), QStringLiteral("Mute")));
-        m_menu->addAction(language->getTranslation(QStringLiteral("IncreaseVolume"), QStringLiteral("Increase Volume")));
+        m_menu->addAction(
+            language->getTranslation(QStringLiteral("IncreaseVolume"), QStringLiteral("Increase Volume")));
         m_menu->addAction(language->getTranslation(QStringLiteral("LowerVolume"), QStringLiteral("Lower Volume")));
         m_menu->addSeparator();
         m_menu->addAction(language->getTranslation(QStringLiteral("Popup"), QStringLiteral("Popup")));
@@ -72,9 +74,10 @@ void MultimediaActionSelectButton::setController(const QString &controller, cons
         return;
     m_menu->clear();
     if (actionUuid == multimediaAction) {
-        m_menu->addAction(language->getTranslation(QStringLiteral("PlayOrPause"), QStringLiteral("Play/Pause")) + QLatin1Char('/')
-                          + language->getTranslation(QStringLiteral("Previous"), QStringLiteral("Previous")) + QLatin1Char('/')
-                          + language->getTranslation(QStringLiteral("Next"), QStringLiteral("Next")));
+        m_menu->addAction(
+            language->getTranslation(QStringLiteral("PlayOrPause"), QStringLiteral("Play/Pause")) + QLatin1Char('/')
+            + language->getTranslation(QStringLiteral("Previous"), QStringLiteral("Previous")) + QLatin1Char('/')
+            + language->getTranslation(QStringLiteral("Next"), QStringLiteral("Next")));
         setCurrentIndex(0);
         emit multimediaActionChanged(knobPlayPause);
         return;

@@ -13,8 +13,8 @@
 bool TitleStyle::sameAs(const TitleStyle &other) const
 {
     return state == other.state && position == other.position && family == other.family && size == other.size
-        && bold == other.bold && italic == other.italic && underline == other.underline
-        && color.name() == other.color.name();
+           && bold == other.bold && italic == other.italic && underline == other.underline
+           && color.name() == other.color.name();
 }
 
 QString TitleStyle::alignmentWord(int position)
@@ -57,11 +57,15 @@ QWidget *group(QWidget *parent, const QList<QPushButton *> &buttons)
 TitleStyleControls::TitleStyleControls(QWidget *owner, QVBoxLayout *layout, bool withRestoreButton, int initialSize)
 {
     LanguageUtilities *language = LanguageUtilities::instance();
-    hideTitle = new QCheckBox(language->getTranslation(QStringLiteral("DoNotShowTitle"), QStringLiteral("Do Not Show Title")), owner);
+    hideTitle = new QCheckBox(language->getTranslation(QStringLiteral("DoNotShowTitle"),
+                                                       QStringLiteral("Do Not Show Title")),
+                              owner);
     hideTitle->setFixedHeight(26);
-    hideTitle->setToolTip(language->getTranslation(QStringLiteral("DoNotShowTitleToolTips"), QStringLiteral("Do Not Show Title Tool Tips")));
-    hideTitle->setStyleSheet(QStringLiteral("QCheckBox { color: rgb(255, 255, 255); }QCheckBox::indicator { width: 18px; height: 18px; }"
-                                            "QCheckBox:focus { outline: none; }"));
+    hideTitle->setToolTip(language->getTranslation(QStringLiteral("DoNotShowTitleToolTips"),
+                                                   QStringLiteral("Do Not Show Title Tool Tips")));
+    hideTitle->setStyleSheet(
+        QStringLiteral("QCheckBox { color: rgb(255, 255, 255); }QCheckBox::indicator { width: 18px; height: 18px; }"
+                       "QCheckBox:focus { outline: none; }"));
     bottom = iconButton(owner, QStringLiteral(":/images/bottom.png"),
                         language->getTranslation(QStringLiteral("Bottom"), QStringLiteral("Center Bottom")), 36);
     center = iconButton(owner, QStringLiteral(":/images/center.png"),
@@ -75,7 +79,9 @@ TitleStyleControls::TitleStyleControls(QWidget *owner, QVBoxLayout *layout, bool
     firstRow->addWidget(positions);
     if (withRestoreButton) {
         restoreDefault = iconButton(owner, QStringLiteral(":/images/XostolReset1.png"),
-                                    language->getTranslation(QStringLiteral("RestoreDefault"), QStringLiteral("Restore Default")), 40);
+                                    language->getTranslation(QStringLiteral("RestoreDefault"),
+                                                             QStringLiteral("Restore Default")),
+                                    40);
         restoreDefault->setStyleSheet(QStringLiteral(
             "QPushButton { background-color: rgb(85, 85, 85); border: none; border-radius: 4px ; }"
             "QPushButton:hover { background-color: rgb(100, 100, 100); }QPushButton:pressed { background-color: rgb(40, 40, 40); }"));
@@ -102,7 +108,8 @@ TitleStyleControls::TitleStyleControls(QWidget *owner, QVBoxLayout *layout, bool
         "QSpinBox::up-button:hover, QSpinBox::down-button:hover { background-color: rgb(100, 100, 100); }"
         "QSpinBox::up-button:pressed, QSpinBox::down-button:pressed { background-color: rgb(90, 90, 90); }"));
     unit = new QLabel(QStringLiteral("pt"), owner);
-    bold = iconButton(owner, QStringLiteral(":/images/bold.png"), language->getTranslation(QStringLiteral("Bold"), QStringLiteral("Bold")), 36);
+    bold = iconButton(owner, QStringLiteral(":/images/bold.png"),
+                      language->getTranslation(QStringLiteral("Bold"), QStringLiteral("Bold")), 36);
     italic = iconButton(owner, QStringLiteral(":/images/italic.png"),
                         language->getTranslation(QStringLiteral("Italic"), QStringLiteral("Italic")), 36);
     underline = iconButton(owner, QStringLiteral(":/images/underline.png"),
@@ -159,5 +166,6 @@ void TitleStyleControls::showToggle(QPushButton *button, bool on)
 
 void TitleStyleControls::showColor(const QColor &value)
 {
-    color->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);").arg(value.red()).arg(value.green()).arg(value.blue()));
+    color->setStyleSheet(
+        QStringLiteral("background-color: rgb(%1, %2, %3);").arg(value.red()).arg(value.green()).arg(value.blue()));
 }

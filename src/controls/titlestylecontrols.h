@@ -20,7 +20,7 @@ struct TitleStyle
     static constexpr int Middle = Qt::AlignHCenter | Qt::AlignVCenter;
     static constexpr int Top = Qt::AlignHCenter | Qt::AlignTop;
 
-    Qt::CheckState state = Qt::Unchecked;   // Checked: the title is hidden
+    Qt::CheckState state = Qt::Unchecked; // Checked: the title is hidden
     int position = Bottom;
     QString family;
     int size = 10;
@@ -47,7 +47,7 @@ public:
     QPushButton *bottom = nullptr;
     QPushButton *center = nullptr;
     QPushButton *top = nullptr;
-    QPushButton *restoreDefault = nullptr;   // null when there is none
+    QPushButton *restoreDefault = nullptr; // null when there is none
     FontFamilySelectButton *family = nullptr;
     KXSpinBox *size = nullptr;
     QLabel *unit = nullptr;

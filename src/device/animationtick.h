@@ -17,12 +17,14 @@ protected:
     void connectNotify(const QMetaMethod &signal) override
     {
         if (signal == QMetaMethod::fromSignal(&QTimer::timeout))
-            QMetaObject::invokeMethod(this, [this] { follow(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { follow(); }, Qt::QueuedConnection);
     }
     void disconnectNotify(const QMetaMethod &signal) override
     {
         if (!signal.isValid() || signal == QMetaMethod::fromSignal(&QTimer::timeout))
-            QMetaObject::invokeMethod(this, [this] { follow(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { follow(); }, Qt::QueuedConnection);
     }
     void timerEvent(QTimerEvent *event) override
     {

@@ -10,6 +10,6 @@ ImageStruct CellKeyImages::keyImage(KXActionCanvasLabel *cell)
 
 QByteArray CellKeyImages::storedKeyImage(KXActionCanvasLabel *cell)
 {
-    return DataFormatConversion::QImageToQByteArray(cell->picture().getThisPixmap().toImage(), "JPG", -1, false, 0, false,
-                                                    false);
+    return DataFormatConversion::QImageToQByteArray(cell->picture().getThisPixmap().toImage(), "JPG", -1, false, 0,
+                                                    false, false);
 }

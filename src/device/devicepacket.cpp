@@ -174,11 +174,9 @@ QColor KnobLightBuffer::colour(int location) const
                   static_cast<quint8>(m_packet.at(offset + 2)));
 }
 
-QByteArray backgroundPicture(qint64 imageLength, int x, int y, int width, int height, int areaByte,
-                             bool png)
+QByteArray backgroundPicture(qint64 imageLength, int x, int y, int width, int height, int areaByte, bool png)
 {
-    if (!isLength32(imageLength) || !isWord(x) || !isWord(y) || !isWord(width) || !isWord(height)
-        || !isByte(areaByte))
+    if (!isLength32(imageLength) || !isWord(x) || !isWord(y) || !isWord(width) || !isWord(height) || !isByte(areaByte))
         return {};
     QByteArray packet = frame("BGPIC", png ? 24 : 23);
     putLength32(packet, 10, imageLength);
@@ -385,8 +383,8 @@ int nextSkinGapCounter(int counter, const QString &previousPath, const QString &
     return counter;
 }
 
-QByteArray skinImageHeader(qint64 imageLength, quint8 commandByte, int slot, int imageIndex,
-                           bool eighteenKeys, int gapCounter)
+QByteArray skinImageHeader(qint64 imageLength, quint8 commandByte, int slot, int imageIndex, bool eighteenKeys,
+                           int gapCounter)
 {
     if (!isLength32(imageLength) || slot < 0 || imageIndex < 0 || gapCounter < 0)
         return {};
@@ -452,8 +450,8 @@ QList<ImageStruct> skinKeyRecords(const QByteArray &jpeg, int position, int slot
     return {record(header, selectedSlot), record(jpeg, selectedSlot)};
 }
 
-QList<ImageStruct> skinImageRecords(const QByteArray &png, quint8 commandByte, int slot,
-                                    int imageIndex, bool eighteenKeys, int gapCounter)
+QList<ImageStruct> skinImageRecords(const QByteArray &png, quint8 commandByte, int slot, int imageIndex,
+                                    bool eighteenKeys, int gapCounter)
 {
     const QByteArray header = skinImageHeader(png.size(), commandByte, slot, imageIndex, eighteenKeys, gapCounter);
     if (header.isEmpty())

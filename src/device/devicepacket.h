@@ -101,8 +101,7 @@ private:
 // 14-15 x, 16-17 y, 18-19 width, 20-21 height (16 bits each), 22 the area byte. The image bytes
 // follow in a record of their own (`imageBytesRecord`). A length outside 0..0xFFFFFFFF, a
 // coordinate or size outside 0..65535 or an area byte outside 0..255 is refused.
-QByteArray backgroundPicture(qint64 imageLength, int x, int y, int width, int height, int areaByte,
-                             bool png);
+QByteArray backgroundPicture(qint64 imageLength, int x, int y, int width, int height, int areaByte, bool png);
 
 // The "BGCLE" area byte of a view area: 0 (bottom) 2, 1 (top) 1, anything else 3.
 int backgroundClearAreaByte(int viewArea);
@@ -216,8 +215,8 @@ int nextSkinGapCounter(int counter, const QString &previousPath, const QString &
 // (32 bits), 12 the command byte, 13 slot + 1 (its low eight bits), 14-15 `skinImagePlace`.
 // The PNG follows in a second record. Refused: a length outside 0..0xFFFFFFFF, a negative slot,
 // image index or gap counter.
-QByteArray skinImageHeader(qint64 imageLength, quint8 commandByte, int slot, int imageIndex,
-                           bool eighteenKeys, int gapCounter);
+QByteArray skinImageHeader(qint64 imageLength, quint8 commandByte, int slot, int imageIndex, bool eighteenKeys,
+                           int gapCounter);
 
 // ---- Uploads -----------------------------------------------------------------------------------
 
@@ -256,8 +255,8 @@ QList<ImageStruct> skinKeyRecords(const QByteArray &jpeg, int position, int slot
 
 // The two records of one keypad skin image (header, PNG), both with index = slot + 1, flag 0.
 // Empty when the header is refused.
-QList<ImageStruct> skinImageRecords(const QByteArray &png, quint8 commandByte, int slot,
-                                    int imageIndex, bool eighteenKeys, int gapCounter);
+QList<ImageStruct> skinImageRecords(const QByteArray &png, quint8 commandByte, int slot, int imageIndex,
+                                    bool eighteenKeys, int gapCounter);
 
 // The 'M', '_', 'V', slot + 1 record: index = slot + 1.
 ImageStruct skinApplyRecord(int slot);

@@ -7,17 +7,18 @@
 #include <QLabel>
 
 ImmediateToolTipButton::ImmediateToolTipButton(bool leftSide, QWidget *parent)
-    : QPushButton(parent), m_leftSide(leftSide)
+    : QPushButton(parent)
+    , m_leftSide(leftSide)
 {
     setMouseTracking(true);
     m_tip = new QLabel(window());
     m_tip->setAlignment(Qt::AlignCenter);
     // The later border and padding declarations win: white text on a transparent ground,
     // underlined by a 2-pixel grey line 4 pixels below the text.
-    m_tip->setStyleSheet(QStringLiteral(
-        "QLabel {color: white;padding-bottom: 5px;border-bottom: 1px solid #888888;"
-        "text-align: center;background-color: transparent;border-bottom: 2px solid gray;"
-        "padding-bottom: 4px;border-top: none;border-left: none;border-right: none;}"));
+    m_tip->setStyleSheet(
+        QStringLiteral("QLabel {color: white;padding-bottom: 5px;border-bottom: 1px solid #888888;"
+                       "text-align: center;background-color: transparent;border-bottom: 2px solid gray;"
+                       "padding-bottom: 4px;border-top: none;border-left: none;border-right: none;}"));
     m_tip->hide();
     m_tip->setFixedHeight(30);
     updateTipText();

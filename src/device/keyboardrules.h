@@ -10,7 +10,10 @@
 namespace KeyboardRules {
 
 // The action kind of the Windows/Mac cell: state 0 Windows, state 1 Mac.
-inline QString winMacActionUUID() { return ActionKinds::kYiflan8ProWinOrMac; }
+inline QString winMacActionUUID()
+{
+    return ActionKinds::kYiflan8ProWinOrMac;
+}
 
 // The OS choice of the settings dialog's keyboard system box.
 enum class OsChoice { None, Windows, Mac };
@@ -20,11 +23,11 @@ QString osChoiceText(bool windows);
 // What decides the web mode when a profile becomes current.
 struct WebModeInput
 {
-    QString typeText;                    // the profile entry's type text (its display name)
-    bool entryIsKeyboardProfile = false; // the entry's manifest has "IsKeyBoard"
-    bool currentProfileKnown = false;    // a page bar gives a current main profile path
+    QString typeText;                      // the profile entry's type text (its display name)
+    bool entryIsKeyboardProfile = false;   // the entry's manifest has "IsKeyBoard"
+    bool currentProfileKnown = false;      // a page bar gives a current main profile path
     bool currentIsKeyboardProfile = false; // that profile's manifest has "IsKeyBoard"
-    bool previous = false;               // the flag as it stands
+    bool previous = false;                 // the flag as it stands
 };
 
 // A type text decides on its own: "Keyboard" with a keyboard manifest turns web mode on, any

@@ -11,8 +11,14 @@
 namespace KeycapPack {
 
 // Sub-folders of a pack: the pictures of the skin, and inside it the keyboard group.
-inline QString skinFolderName() { return QStringLiteral("Keycap Skin"); }
-inline QString keyboardFolderName() { return QStringLiteral("keyboard"); }
+inline QString skinFolderName()
+{
+    return QStringLiteral("Keycap Skin");
+}
+inline QString keyboardFolderName()
+{
+    return QStringLiteral("keyboard");
+}
 
 // Pictures a complete pack holds: the skin folder's files 2 to 67 are sent (two more come first),
 // the keyboard folder's files 0 to 21.
@@ -55,10 +61,10 @@ bool compareFileNames(const QFileInfo &first, const QFileInfo &second);
 struct Check
 {
     bool ok = false;
-    QString folderName;         // the pack folder as resolved (see resolvePackFolderName)
-    QString reason;             // why the pack was refused; empty when ok
-    QStringList skinFiles;      // canonical paths, in natural order
-    QStringList keyboardFiles;  // canonical paths, in natural order
+    QString folderName;        // the pack folder as resolved (see resolvePackFolderName)
+    QString reason;            // why the pack was refused; empty when ok
+    QStringList skinFiles;     // canonical paths, in natural order
+    QStringList keyboardFiles; // canonical paths, in natural order
 };
 
 // Checks the pack announced as `name`: its name and folder (as above), its picture folder and

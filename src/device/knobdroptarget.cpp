@@ -8,7 +8,8 @@
 #include <QWidget>
 
 KnobDropTarget::KnobDropTarget(QWidget *knob, KXActionCanvasLabel *cell)
-    : QObject(knob), m_cell(cell)
+    : QObject(knob)
+    , m_cell(cell)
 {
 }
 
@@ -43,12 +44,8 @@ bool KnobDropTarget::eventFilter(QObject *watched, QEvent *event)
         }
         return true;
     }
-    case QEvent::DragMove:
-        event->setAccepted(m_entered && m_cell);
-        return true;
-    case QEvent::DragLeave:
-        m_entered = false;
-        return true;
+    case QEvent::DragMove: event->setAccepted(m_entered && m_cell); return true;
+    case QEvent::DragLeave: m_entered = false; return true;
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
         if (m_entered && m_cell)
@@ -58,7 +55,6 @@ bool KnobDropTarget::eventFilter(QObject *watched, QEvent *event)
         m_entered = false;
         return true;
     }
-    default:
-        return QObject::eventFilter(watched, event);
+    default: return QObject::eventFilter(watched, event);
     }
 }

@@ -199,10 +199,10 @@ void KXActionTouchBarWidget::relayItemSignals(KXActionCanvasLabel *item)
     connect(&item->runner(), &KXCellRunner::sigNextPage, this, &T::sigNextPage);
     connect(&item->runner(), &KXCellRunner::sigGotoPage, this, &T::sigGotoPage);
     connect(item, &C::sigControllerChanged, this, &T::sigControllerChanged);
-    connect(&item->runner(), qOverload<const QString &, const QString &, QString>(&KXCellRunner::sigSwitchProfile), this,
-            qOverload<QString, QString, QString>(&T::sigSwitchProfile));
-    connect(&item->runner(), qOverload<const QString &, const QString &, int, QString>(&KXCellRunner::sigSwitchProfile), this,
-            qOverload<QString, QString, int, QString>(&T::sigSwitchProfile));
+    connect(&item->runner(), qOverload<const QString &, const QString &, QString>(&KXCellRunner::sigSwitchProfile),
+            this, qOverload<QString, QString, QString>(&T::sigSwitchProfile));
+    connect(&item->runner(), qOverload<const QString &, const QString &, int, QString>(&KXCellRunner::sigSwitchProfile),
+            this, qOverload<QString, QString, int, QString>(&T::sigSwitchProfile));
     connect(&item->runner(), &KXCellRunner::sigUpdateActionProgressDisplay, this, &T::sigUpdateActionProgressDisplay);
 }
 
@@ -210,8 +210,7 @@ void KXActionTouchBarWidget::connectItem(KXActionCanvasLabel *item, bool withRet
 {
     connect(item, &KXActionCanvasLabel::sigShowActionPropertyInspectorWidget, this,
             [this, item] { emit sigTouchbarCurrentItemChanged(item); });
-    connect(item, &KXActionCanvasLabel::sigUpdateTouchbarWidget, this,
-            &KXActionTouchBarWidget::showTouchBarWidget);
+    connect(item, &KXActionCanvasLabel::sigUpdateTouchbarWidget, this, &KXActionTouchBarWidget::showTouchBarWidget);
     relayItemSignals(item);
     connect(item, &KXActionCanvasLabel::doubleClickedFolderTouchbarAction, this,
             &KXActionTouchBarWidget::openTouchbarSecondaryMenu);
@@ -227,8 +226,7 @@ void KXActionTouchBarWidget::connectSecondaryMenuItem(KXActionCanvasLabel *item)
 {
     connect(item, &KXActionCanvasLabel::sigShowActionPropertyInspectorWidget, this,
             [this, item] { emit sigTouchbarCurrentItemChanged(item); });
-    connect(item, &KXActionCanvasLabel::sigUpdateTouchbarWidget, this,
-            &KXActionTouchBarWidget::showTouchBarWidget);
+    connect(item, &KXActionCanvasLabel::sigUpdateTouchbarWidget, this, &KXActionTouchBarWidget::showTouchBarWidget);
     connect(item, &KXActionCanvasLabel::sigControllerChanged, this, &KXActionTouchBarWidget::sigControllerChanged);
     connect(item, &KXActionCanvasLabel::doubleClickedReturnTouchbarAction, this,
             &KXActionTouchBarWidget::exitTouchbarSecondaryMenu);
@@ -412,8 +410,7 @@ void KXActionTouchBarWidget::performActionKeyUpItem(int index)
 {
     lastTouchX = 0;
     if (isGathering) {
-        if (index >= 0 && gatheringReturnLabel
-            && index == touchBarLabels.indexOf(gatheringReturnLabel.data()))
+        if (index >= 0 && gatheringReturnLabel && index == touchBarLabels.indexOf(gatheringReturnLabel.data()))
             exitTouchbarGathering();
         return;
     }
@@ -587,8 +584,8 @@ void KXActionTouchBarWidget::resetDefaultImage()
     // The strip's background file is named in the current state of the strip record.
     const int state = touchbarData.State;
     if (state >= 0 && state < touchbarData.States.size()) {
-        const QString name = touchbarData.States.at(state).toObject()
-                                 .value(QLatin1String("touchbarBackgroundImageName")).toString();
+        const QString name =
+            touchbarData.States.at(state).toObject().value(QLatin1String("touchbarBackgroundImageName")).toString();
         const QString path = KXCellRecord::imagesFilePath(currentProfilePath, name);
         if (!path.isEmpty())
             Utilities::deleteFile(path);
@@ -599,13 +596,9 @@ void KXActionTouchBarWidget::resetDefaultImage()
         device->sendRecordNow(DevicePacket::backgroundClearRecord(2));
 }
 
-void KXActionTouchBarWidget::copyAction()
-{
-}
+void KXActionTouchBarWidget::copyAction() {}
 
-void KXActionTouchBarWidget::setDefaultImage()
-{
-}
+void KXActionTouchBarWidget::setDefaultImage() {}
 
 void KXActionTouchBarWidget::deleteTouchBarActionLabel(KXActionCanvasLabel *label)
 {
@@ -634,8 +627,8 @@ void KXActionTouchBarWidget::paintEvent(QPaintEvent *event)
     // over the user's background picture the strip shows the picture alone.
     const bool empty = touchBarLabels.isEmpty();
     const QString hint = empty ? LanguageUtilities::instance()->getTranslation(
-                                     QStringLiteral("EmptyTouchStripTips"),
-                                     QStringLiteral("Drag an action of the Key tab here to add it to the touch strip."))
+                             QStringLiteral("EmptyTouchStripTips"),
+                             QStringLiteral("Drag an action of the Key tab here to add it to the touch strip."))
                                : QString();
     if (toolTip() != hint)
         setToolTip(hint);

@@ -126,7 +126,9 @@ void KXActionTouchBarWidget::updateData()
     KXProfileManager *store = KXProfileManager::instance();
     const ProfileData profile = store->getProfileData(currentProfileName, currentProfilePath);
     if (profile.manifest.isEmpty())
-        qCritical().noquote() << QStringLiteral("updateData") << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("配置文件数据为空的"), QStringLiteral("The profile data is empty"));
+        qCritical().noquote() << QStringLiteral("updateData")
+                              << LanguageUtilities::instance()->inInterfaceLanguage(
+                                     QStringLiteral("配置文件数据为空的"), QStringLiteral("The profile data is empty"));
 
     touchbarData = ActionData();
     const QList<ActionData> records = readProfileActions(profile);
@@ -190,12 +192,15 @@ void KXActionTouchBarWidget::addTouchBarLabel(KXActionCanvasLabel *label)
 
     // Items store their own changes straight into the stored row; it is newer than ours.
     if (!touchbarData.Actions.isEmpty()) {
-        const ProfileData profile =
-            KXProfileManager::instance()->getProfileData(currentProfileName, currentProfilePath);
+        const ProfileData profile = KXProfileManager::instance()->getProfileData(currentProfileName,
+                                                                                 currentProfilePath);
         touchbarData.Actions = profile.manifest.object()
-                                   .value(QLatin1String("Actions")).toObject()
-                                   .value(stripKey).toObject()
-                                   .value(QLatin1String("Actions")).toArray();
+                                   .value(QLatin1String("Actions"))
+                                   .toObject()
+                                   .value(stripKey)
+                                   .toObject()
+                                   .value(QLatin1String("Actions"))
+                                   .toArray();
     }
     touchbarData.coordinates = stripKey;
     touchbarData.Actions.append(itemObject(label->record().getActionData()));
@@ -225,14 +230,18 @@ void KXActionTouchBarWidget::addTouchBarActionLabel(QDropEvent *event)
     // a strip item is stored only in the row, so such an entry is taken out again.
     KXProfileManager *store = KXProfileManager::instance();
     const QJsonObject before = store->getProfileData(currentProfileName, currentProfilePath)
-                                   .manifest.object().value(QLatin1String("Actions")).toObject();
+                                   .manifest.object()
+                                   .value(QLatin1String("Actions"))
+                                   .toObject();
     cells.dropOnItem(cell, event);
     const QString placedAt = cell->record().getActionData().coordinates;
     int column = 0;
     int row = 0;
     if (!before.contains(placedAt) && parseCoordinates(placedAt, &column, &row)) {
         const QJsonObject after = store->getProfileData(currentProfileName, currentProfilePath)
-                                      .manifest.object().value(QLatin1String("Actions")).toObject();
+                                      .manifest.object()
+                                      .value(QLatin1String("Actions"))
+                                      .toObject();
         if (after.contains(placedAt))
             store->onRemoveAction(currentProfileName, currentProfilePath, column, row);
     }
@@ -286,8 +295,7 @@ bool KXActionTouchBarWidget::addActionItem(const ActionData &action)
 void KXActionTouchBarWidget::pasteAction()
 {
     KXProfileManager *store = KXProfileManager::instance();
-    KXActionCanvasLabel *cell =
-        createItemCell(TouchStripGeometry::itemDeviceWidth(copiedActionData.Settings));
+    KXActionCanvasLabel *cell = createItemCell(TouchStripGeometry::itemDeviceWidth(copiedActionData.Settings));
     cell->record().setCurrentProfileName(currentProfileName);
     cell->record().setCurrentProfilePath(currentProfilePath);
     cell->record().setCurrentMainProfileName(currentMainProfileName);
@@ -323,8 +331,7 @@ void KXActionTouchBarWidget::pasteAction()
     cell->record().setLocation(100);
     cell->record().setTouchbarItemOrder(int(touchBarLabels.size()) - 1);
     CellPluginSystem &plugins = KXServices::get<CellPluginSystem>();
-    const QString pluginFolder =
-        plugins.findPluginPathByUUID(record.UUID);
+    const QString pluginFolder = plugins.findPluginPathByUUID(record.UUID);
     KXServices::get<StripItemCells>().setPluginFilePath(cell, pluginFolder);
     cell->redrawThisPixmap();
     cell->show();
@@ -446,9 +453,7 @@ bool KXActionTouchBarWidget::eventFilter(QObject *watched, QEvent *event)
     if (item && touchBarLabels.contains(item)) {
         item->stripItemDragging = false;
         switch (event->type()) {
-        case QEvent::Drop:
-            releaseAllItems();
-            return false;
+        case QEvent::Drop: releaseAllItems(); return false;
         case QEvent::MouseButtonPress: {
             auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() == Qt::RightButton) {
@@ -477,8 +482,7 @@ bool KXActionTouchBarWidget::eventFilter(QObject *watched, QEvent *event)
                 moveItemWithMouse(item, mouse);
             return true;
         }
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -487,8 +491,8 @@ bool KXActionTouchBarWidget::eventFilter(QObject *watched, QEvent *event)
         // was handled as a press on that item.
         auto *mouse = static_cast<QMouseEvent *>(event);
         const QPoint inContainer = watched == labelContainer
-            ? mouse->position().toPoint()
-            : labelContainer->mapFrom(this, mouse->position().toPoint());
+                                       ? mouse->position().toPoint()
+                                       : labelContainer->mapFrom(this, mouse->position().toPoint());
         auto *under = qobject_cast<KXActionCanvasLabel *>(labelContainer->childAt(inContainer));
         if (under && touchBarLabels.contains(under))
             return false;
@@ -555,8 +559,7 @@ void KXActionTouchBarWidget::openItemMenu(KXActionCanvasLabel *item)
         language->getTranslation(QStringLiteral("Copy"), QStringLiteral("拷贝        Ctrl+C")));
     QAction *paste = menu->addAction(
         language->getTranslation(QStringLiteral("Paste"), QStringLiteral("粘贴        Ctrl+V")));
-    QAction *remove = menu->addAction(
-        language->getTranslation(QStringLiteral("Delete"), QStringLiteral("删除")));
+    QAction *remove = menu->addAction(language->getTranslation(QStringLiteral("Delete"), QStringLiteral("删除")));
     QAction *chosen = menu->exec(QCursor::pos());
     delete menu;
     // The row may have been rebuilt while the menu was open.
@@ -575,8 +578,8 @@ void KXActionTouchBarWidget::openItemMenu(KXActionCanvasLabel *item)
 void KXActionTouchBarWidget::openStripMenu()
 {
     QMenu *menu = createMenu();
-    QAction *paste = menu->addAction(LanguageUtilities::instance()->getTranslation(
-        QStringLiteral("Paste"), QStringLiteral("粘贴        Ctrl+V")));
+    QAction *paste = menu->addAction(
+        LanguageUtilities::instance()->getTranslation(QStringLiteral("Paste"), QStringLiteral("粘贴        Ctrl+V")));
     QAction *chosen = menu->exec(QCursor::pos());
     delete menu;
     if (chosen == paste)

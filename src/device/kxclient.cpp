@@ -57,38 +57,31 @@ void KXClient::onTextMessage(const QString &message)
 void KXClient::handleHello(const QJsonObject &message)
 {
     if (!m_webSocket) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("Websocket 没有初始化！"), QStringLiteral("The WebSocket is not set up!"));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("Websocket 没有初始化！"), QStringLiteral("The WebSocket is not set up!"));
         return;
     }
     if (m_webSocket->state() != QAbstractSocket::ConnectedState) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("Websocket 没有连接到服务器！"), QStringLiteral("The WebSocket is not connected to the server!"));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("Websocket 没有连接到服务器！"),
+            QStringLiteral("The WebSocket is not connected to the server!"));
         return;
     }
-    const QJsonObject authentication = message.value(QLatin1String("payload"))
-                                           .toObject()
-                                           .value(QLatin1String("authentication"))
-                                           .toObject();
+    const QJsonObject authentication =
+        message.value(QLatin1String("payload")).toObject().value(QLatin1String("authentication")).toObject();
     const QString challenge = authentication.value(QLatin1String("challenge")).toString();
     const QString salt = authentication.value(QLatin1String("salt")).toString();
 
-    const QJsonObject payload{
-        {QStringLiteral("authentication"), authenticationString(m_password, salt, challenge)}};
-    const QJsonObject answer{{QStringLiteral("event"), QStringLiteral("hello")},
-                             {QStringLiteral("payload"), payload}};
+    const QJsonObject payload{{QStringLiteral("authentication"), authenticationString(m_password, salt, challenge)}};
+    const QJsonObject answer{{QStringLiteral("event"), QStringLiteral("hello")}, {QStringLiteral("payload"), payload}};
     m_webSocket->sendTextMessage(QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)));
 }
 
-void KXClient::onConnectStateChanged(QAbstractSocket::SocketState)
-{
-}
+void KXClient::onConnectStateChanged(QAbstractSocket::SocketState) {}
 
-void KXClient::onError(QAbstractSocket::SocketError)
-{
-}
+void KXClient::onError(QAbstractSocket::SocketError) {}
 
-void KXClient::onBinaryMessage(const QByteArray &)
-{
-}
+void KXClient::onBinaryMessage(const QByteArray &) {}
 
 QString KXClient::authenticationString(const QString &password, const QString &salt, const QString &challenge)
 {

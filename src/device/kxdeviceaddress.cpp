@@ -26,10 +26,8 @@ const char ipMember[] = "IP Address";
 const char maskMember[] = "Mask";
 const char gatewayMember[] = "Gateway";
 
-const char macColonPattern[] =
-    "([0-9A-F]{2}:[0-9A-F]{2}:[0-9A-F]{2}:[0-9A-F]{2}:[0-9A-F]{2}:[0-9A-F]{2})";
-const char macDashPattern[] =
-    "([0-9A-F]{2}-[0-9A-F]{2}-[0-9A-F]{2}-[0-9A-F]{2}-[0-9A-F]{2}-[0-9A-F]{2})";
+const char macColonPattern[] = "([0-9A-F]{2}:[0-9A-F]{2}:[0-9A-F]{2}:[0-9A-F]{2}:[0-9A-F]{2}:[0-9A-F]{2})";
+const char macDashPattern[] = "([0-9A-F]{2}-[0-9A-F]{2}-[0-9A-F]{2}-[0-9A-F]{2}-[0-9A-F]{2}-[0-9A-F]{2})";
 const char ipPattern[] = "((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)";
 
 // What may be typed: one or two upper-case hexadecimal digits per MAC group, and dotted IPv4
@@ -94,8 +92,8 @@ KXDeviceAddress::KXDeviceAddress(QWidget *parent)
          language->getTranslation(QStringLiteral("MACPlaceholderText"), QStringLiteral("请输入MAC，注意A-F为大写")),
          "CheckMACAction", "MACLineEdit", macFilter, &KXDeviceAddress::macChanged, &KXDeviceAddress::isValidMAC},
         {ipMember, QStringLiteral("IP："),
-         language->getTranslation(QStringLiteral("IPPlaceholderText"), QStringLiteral("请输入IP")),
-         "CheckIPAction", "IPLineEdit", ipFilter, &KXDeviceAddress::ipChanged, &KXDeviceAddress::isValidIPv4},
+         language->getTranslation(QStringLiteral("IPPlaceholderText"), QStringLiteral("请输入IP")), "CheckIPAction",
+         "IPLineEdit", ipFilter, &KXDeviceAddress::ipChanged, &KXDeviceAddress::isValidIPv4},
         {maskMember, language->getTranslation(QStringLiteral("Mask_"), QStringLiteral("掩码：")),
          language->getTranslation(QStringLiteral("MaskPlaceholderText"), QStringLiteral("请输入掩码")),
          "CheckMaskAction", "MaskLineEdit", ipFilter, &KXDeviceAddress::maskChanged, &KXDeviceAddress::isValidIPv4},
@@ -145,11 +143,11 @@ KXDeviceAddress::KXDeviceAddress(QWidget *parent)
     }
     column->addStretch();
 
-    setStyleSheet(QStringLiteral(
-        "QWidget { background-color: rgb(48, 48, 48); }"
-        "QLabel { color: rgb(255, 255, 255); background-color: rgb(48, 48, 48); border: none; }"
-        "QLineEdit { color: rgb(255, 255, 255); background-color: rgb(48, 48, 48); "
-        "border: 1px solid rgb(122, 122, 122);; }"));
+    setStyleSheet(
+        QStringLiteral("QWidget { background-color: rgb(48, 48, 48); }"
+                       "QLabel { color: rgb(255, 255, 255); background-color: rgb(48, 48, 48); border: none; }"
+                       "QLineEdit { color: rgb(255, 255, 255); background-color: rgb(48, 48, 48); "
+                       "border: 1px solid rgb(122, 122, 122);; }"));
 }
 
 void KXDeviceAddress::macChanged(const QString &macString)
@@ -175,8 +173,7 @@ void KXDeviceAddress::gatewayChanged(const QString &gatewayString)
                 matches(m_ipRegExp, gatewayString));
 }
 
-void KXDeviceAddress::fieldEdited(const QString &member, const QString &actionName, const QString &text,
-                                  bool valid)
+void KXDeviceAddress::fieldEdited(const QString &member, const QString &actionName, const QString &text, bool valid)
 {
     auto *field = qobject_cast<QLineEdit *>(sender());
     if (!field)
@@ -262,7 +259,6 @@ bool KXDeviceAddress::isCompleteDeviceAddress(const QJsonDocument &document)
         return value.isString();
     };
     QString mac, ip, mask, gateway;
-    return text(macMember, &mac) && text(ipMember, &ip) && text(maskMember, &mask)
-        && text(gatewayMember, &gateway) && isValidMAC(mac) && isValidIPv4(ip) && isValidIPv4(mask)
-        && isValidIPv4(gateway);
+    return text(macMember, &mac) && text(ipMember, &ip) && text(maskMember, &mask) && text(gatewayMember, &gateway)
+           && isValidMAC(mac) && isValidIPv4(ip) && isValidIPv4(mask) && isValidIPv4(gateway);
 }

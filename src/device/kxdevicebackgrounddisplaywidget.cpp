@@ -23,9 +23,9 @@ void KXDeviceBackGroundDisplayWidget::mouseReleaseEvent(QMouseEvent *event)
     QWidget::mouseReleaseEvent(event);
 }
 
-KXDeviceBackGroundDisplayWidget::KXDeviceBackGroundDisplayWidget(QWidget *parent,
-                                                                 KXDeviceDisplayWidget *view)
-    : QWidget(parent), m_view(view)
+KXDeviceBackGroundDisplayWidget::KXDeviceBackGroundDisplayWidget(QWidget *parent, KXDeviceDisplayWidget *view)
+    : QWidget(parent)
+    , m_view(view)
 {
 }
 

@@ -3,10 +3,10 @@
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
 
-const QString KXDeviceConnectLabel::unselectedStyle =
-    QStringLiteral(" QPushButton { border: 1px solid #797979; border-radius: 4px; color: #D3D3D3;  }");
-const QString KXDeviceConnectLabel::selectedStyle =
-    QStringLiteral(" QPushButton { border: 1px solid #3561AB; border-radius: 4px; color: #D3D3D3;  }");
+const QString KXDeviceConnectLabel::unselectedStyle = QStringLiteral(
+    " QPushButton { border: 1px solid #797979; border-radius: 4px; color: #D3D3D3;  }");
+const QString KXDeviceConnectLabel::selectedStyle = QStringLiteral(
+    " QPushButton { border: 1px solid #3561AB; border-radius: 4px; color: #D3D3D3;  }");
 
 KXDeviceConnectLabel::KXDeviceConnectLabel(KXDevice *device, QWidget *parent)
     : QPushButton(parent)

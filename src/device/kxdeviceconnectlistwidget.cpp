@@ -69,14 +69,13 @@ void KXDeviceConnectListWidget::appendDevice(KXDevice *device)
         return;
     m_devices.append(device);
     // A device destroyed while it is listed takes its buttons with it.
-    connect(device, &QObject::destroyed, this, &KXDeviceConnectListWidget::dropVanishedDevices,
-            Qt::UniqueConnection);
+    connect(device, &QObject::destroyed, this, &KXDeviceConnectListWidget::dropVanishedDevices, Qt::UniqueConnection);
 
     if (m_deviceListWidget)
         m_deviceListWidget->appendDeviceButton(device);
     if (m_deviceLabels.size() < maximumButtons) {
-        addBarButton(device, KXDeviceConnectLabel::displayText(device->getCurrentDeviceUUID(),
-                                                               device->getSerialNumber()),
+        addBarButton(device,
+                     KXDeviceConnectLabel::displayText(device->getCurrentDeviceUUID(), device->getSerialNumber()),
                      true);
     }
     showLabel();
@@ -117,9 +116,8 @@ void KXDeviceConnectListWidget::addBarButton(KXDevice *device, const QString &te
 {
     auto *button = new KXDeviceConnectLabel(device, this);
     connect(button, &QPushButton::clicked, this, &KXDeviceConnectListWidget::onclickedBtn);
-    connect(button, &QPushButton::clicked, this, [this, button] {
-        emit sigSetCurrentDevice(button->getDeviceUUID(), button->getSerialNumber());
-    });
+    connect(button, &QPushButton::clicked, this,
+            [this, button] { emit sigSetCurrentDevice(button->getDeviceUUID(), button->getSerialNumber()); });
     button->setSelected(false);
     button->setFixedSize(buttonWidth, buttonHeight);
     if (withFont)
@@ -185,8 +183,8 @@ void KXDeviceConnectListWidget::showLabel()
         option.initFrom(button);
         option.text = whole;
         button->setFixedWidth(buttonWidth);
-        const int frame =
-            buttonWidth - button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+        const int frame = buttonWidth
+                          - button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
         const int clear = qMax(frame, 2 * textClearRoom);
         const int need = button->fontMetrics().horizontalAdvance(whole) + clear;
         widths << qMax(buttonWidth, need);
@@ -199,7 +197,8 @@ void KXDeviceConnectListWidget::showLabel()
         // model and the serial's last digits that tell two keypads apart; the tip has it whole.
         const int count = int(m_deviceLabels.size());
         const int spacing = qMax(0, m_layout->spacing());
-        const int share = (width() - margins.left() - margins.right() - m_arrowButton->width() - spacing * count) / count;
+        const int share = (width() - margins.left() - margins.right() - m_arrowButton->width() - spacing * count)
+                          / count;
         const int each = qMin(int(buttonWidth), share);
         for (qsizetype i = 0; i < m_deviceLabels.size(); ++i) {
             KXDeviceConnectLabel *button = m_deviceLabels.at(i);

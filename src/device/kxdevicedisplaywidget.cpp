@@ -68,7 +68,10 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(QString modelKey, QString serialNum
     Q_UNUSED(deviceMetaTypes)
     kxCurrentDevice = new KXDevice(LanguageUtilities::instance(), this);
     if (kxCurrentDevice) {
-        qInfo().noquote() << "KXDeviceDisplayWidget" << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral(": 注册 kxdevice 销毁通知"), QStringLiteral(": watching for the kxdevice to be destroyed"));
+        qInfo().noquote() << "KXDeviceDisplayWidget"
+                          << LanguageUtilities::instance()->inInterfaceLanguage(
+                                 QStringLiteral(": 注册 kxdevice 销毁通知"),
+                                 QStringLiteral(": watching for the kxdevice to be destroyed"));
         connect(kxCurrentDevice.data(), &QObject::destroyed, qApp,
                 [] { qInfo() << "kxdevice delete, have setting nullptr."; });
     }
@@ -112,8 +115,8 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(QString modelKey, QString serialNum
         connect(this, &KXDeviceDisplayWidget::sigSendData2Dev_Vedio, this,
                 &KXDeviceDisplayWidget::onQueueBackgroundFrame, Qt::DirectConnection);
     else
-        connect(this, &KXDeviceDisplayWidget::sigSendData2Dev_Vedio, this,
-                &KXDeviceDisplayWidget::onSendData2Dev_Vedio, Qt::DirectConnection);
+        connect(this, &KXDeviceDisplayWidget::sigSendData2Dev_Vedio, this, &KXDeviceDisplayWidget::onSendData2Dev_Vedio,
+                Qt::DirectConnection);
 
     connectDeviceSignals();
     installEventFilter(this);
@@ -161,11 +164,10 @@ void KXDeviceDisplayWidget::connectDeviceSignals()
         return;
     connect(device, &KXDevice::sigTurnOffTheScreen, this, &KXDeviceDisplayWidget::onTurnOffTheScreen);
     connect(device, &KXDevice::sigPrintLog, this, [this](QString text) { emit sigPrintLog(text); });
-    connect(device, &KXDevice::sigSoftwareNotification, this,
-            [this](KXDevice *notifier, const QString &text) {
-                // The notifier the library names, which need not be this view's device.
-                emit sigSoftwareNotification(QPointer<KXDevice>(notifier), text);
-            });
+    connect(device, &KXDevice::sigSoftwareNotification, this, [this](KXDevice *notifier, const QString &text) {
+        // The notifier the library names, which need not be this view's device.
+        emit sigSoftwareNotification(QPointer<KXDevice>(notifier), text);
+    });
     connect(device, &KXDevice::sigWriteThreadHasStarted, this,
             [this] { emit sigWriteThreadHasStarted(kxCurrentDevice); });
     connect(device, &KXDevice::sigClosedHidDeviceConnection, this,
@@ -179,14 +181,15 @@ void KXDeviceDisplayWidget::connectDeviceSignals()
     connect(device, &KXDevice::sigReadData, this, &KXDeviceDisplayWidget::onDeviceReadData);
     connect(device, &KXDevice::sigTooMuchDataWaitingToBeSent, this,
             &KXDeviceDisplayWidget::onTooMuchDataWaitingToBeSent);
-    connect(device, &KXDevice::sigErrorIOPending, this,
-            [](QString text) { qCritical() << "ErrorIOPending " << text; });
+    connect(device, &KXDevice::sigErrorIOPending, this, [](QString text) { qCritical() << "ErrorIOPending " << text; });
 }
 
 void KXDeviceDisplayWidget::onTooMuchDataWaitingToBeSent()
 {
     qCritical() << "TooMuchDataWaitingToBeSent";
-    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("出现了这个问题  sigTooMuchDataWaitingToBeSent"), QStringLiteral("Too much data is waiting to be sent (sigTooMuchDataWaitingToBeSent)"));
+    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+        QStringLiteral("出现了这个问题  sigTooMuchDataWaitingToBeSent"),
+        QStringLiteral("Too much data is waiting to be sent (sigTooMuchDataWaitingToBeSent)"));
     QTimer::singleShot(5, Qt::PreciseTimer, this, [this] {
         if (kxCurrentDevice)
             kxCurrentDevice->clearPendingRecords();
@@ -203,22 +206,25 @@ void KXDeviceDisplayWidget::installDefaultBackgroundIfFirstSeen()
         return;
     // The default profiles keep one folder per model, named after the model key.
     const QString model = modelKey.isEmpty() ? Utilities::getCurrentDevice() : modelKey;
-    const QString file = QDir::toNativeSeparators(KXBundle::resourcesPath() + QStringLiteral("/defaultData/defaultProfiles/")
-                                                  + model + QStringLiteral("/default.mp4"));
+    const QString file = QDir::toNativeSeparators(KXBundle::resourcesPath()
+                                                  + QStringLiteral("/defaultData/defaultProfiles/") + model
+                                                  + QStringLiteral("/default.mp4"));
     // Not every edition ships a default video: without one the keypad keeps its own background.
     if (!QFileInfo::exists(file))
         return;
     KXServices::get<DefaultBackgroundVideos>().installDefaultVideo(modelKey, serialNumber, file);
 }
 
-QPointer<KXDevice> KXDeviceDisplayWidget::openDevice(qint32 vendorId, qint32 productId,
-                                                     const QString &serialNumber, qint32 usagePage,
-                                                     qint32 usage, quint8 reportId)
+QPointer<KXDevice> KXDeviceDisplayWidget::openDevice(qint32 vendorId, qint32 productId, const QString &serialNumber,
+                                                     qint32 usagePage, qint32 usage, quint8 reportId)
 {
-    qInfo() << "KXDeviceDisplayWidget::openDevice" << vendorId << productId << serialNumber
-            << usagePage << usage << reportId;
+    qInfo() << "KXDeviceDisplayWidget::openDevice" << vendorId << productId << serialNumber << usagePage << usage
+            << reportId;
     if (!kxCurrentDevice) {
-        qInfo().noquote() << "openDevice" << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral(": 极度异常情况, kxCurrentDevice 内部指针异常为空"), QStringLiteral(": unexpected state, kxCurrentDevice holds no device"));
+        qInfo().noquote() << "openDevice"
+                          << LanguageUtilities::instance()->inInterfaceLanguage(
+                                 QStringLiteral(": 极度异常情况, kxCurrentDevice 内部指针异常为空"),
+                                 QStringLiteral(": unexpected state, kxCurrentDevice holds no device"));
         return QPointer<KXDevice>();
     }
     kxCurrentDevice->setProtocolFlag(!(vendorId == 0x5548 && productId == 0x6667));
@@ -228,17 +234,19 @@ QPointer<KXDevice> KXDeviceDisplayWidget::openDevice(qint32 vendorId, qint32 pro
     kxCurrentDevice->openHidDevice(vendorId, productId, serialNumber, usagePage, usage, reportId);
 
     if (kxCurrentDevice && kxCurrentDevice->isHidDeviceOpen()) {
-        qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("成功打开USB设备。"), QStringLiteral("USB device opened."));
+        qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("成功打开USB设备。"),
+                                                                                QStringLiteral("USB device opened."));
         kxCurrentDevice->sendNow(DevicePacket::record(
             DevicePacket::settings(Utilities::getLightControlMode() != 0, Utilities::getEnableVibration())));
-        if (kxCurrentDevice
-            && DeviceFamilies::isFeflev961(kxCurrentDevice->getCurrentDeviceUUID())) {
+        if (kxCurrentDevice && DeviceFamilies::isFeflev961(kxCurrentDevice->getCurrentDeviceUUID())) {
             const int sensitivity = Utilities::getSensitivityValue(kxCurrentDevice->getCurrentDeviceUUID(),
                                                                    kxCurrentDevice->getSerialNumber());
             kxCurrentDevice->sendNow(DevicePacket::record(DevicePacket::sensitivity(sensitivity)));
         }
     } else {
-        qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开usb设备。"), QStringLiteral("Could not open the USB device."));
+        qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开usb设备。"),
+                                                                                QStringLiteral(
+                                                                                    "Could not open the USB device."));
     }
     return kxCurrentDevice;
 }
@@ -246,7 +254,10 @@ QPointer<KXDevice> KXDeviceDisplayWidget::openDevice(qint32 vendorId, qint32 pro
 bool KXDeviceDisplayWidget::closeDevice()
 {
     if (!kxCurrentDevice) {
-        qInfo().noquote() << "closeDevice" << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral(": kxCurrentDevice 已经被释放"), QStringLiteral(": kxCurrentDevice has already been released"));
+        qInfo().noquote() << "closeDevice"
+                          << LanguageUtilities::instance()->inInterfaceLanguage(
+                                 QStringLiteral(": kxCurrentDevice 已经被释放"),
+                                 QStringLiteral(": kxCurrentDevice has already been released"));
         return true;
     }
     if (kxCurrentDevice->isHidDeviceOpen()) {

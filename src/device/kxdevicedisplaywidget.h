@@ -79,8 +79,8 @@ public:
     // Opens the HID connection and sends the first packets; the connection pointer comes back
     // (null only when the view has lost its KXDevice). Whether the device opened is read with
     // KXDevice::isHidDeviceOpen.
-    QPointer<KXDevice> openDevice(qint32 vendorId, qint32 productId, const QString &serialNumber,
-                                  qint32 usagePage, qint32 usage, quint8 reportId);
+    QPointer<KXDevice> openDevice(qint32 vendorId, qint32 productId, const QString &serialNumber, qint32 usagePage,
+                                  qint32 usage, quint8 reportId);
     // True when the device is no longer open.
     bool closeDevice();
     // Ends the sender thread of the screen-behind-keys models for good (it reads the profile
@@ -127,15 +127,14 @@ protected:
     // The members of the spine; the other concerns read and write them.
     QString modelKey;
     QString serialNumber;
-    QPointer<KXDevice> kxCurrentDevice;          // a child of the view
-    QStringList keycapStyleNames{QStringLiteral("z-Style1"), QStringLiteral("z-Style2"),
-                                 QStringLiteral("z-Style3"), QStringLiteral("z-Style4"),
-                                 QStringLiteral("z-Style5")};
+    QPointer<KXDevice> kxCurrentDevice; // a child of the view
+    QStringList keycapStyleNames{QStringLiteral("z-Style1"), QStringLiteral("z-Style2"), QStringLiteral("z-Style3"),
+                                 QStringLiteral("z-Style4"), QStringLiteral("z-Style5")};
     // The background editor of the view; created by the background subsystem, null until then.
     KXRiqualBackGroundStyle *backgroundStyle = nullptr;
-    KXActionCanvasLabel *transferActionLabel = nullptr;         // hidden, sends no image
-    QPointer<KXActionCanvasLabel> interactiveBackgroundLabel;   // Feflev961 family only
-    QList<KXActionCanvasLabel *> gridCells;                     // key cells in layout order
+    KXActionCanvasLabel *transferActionLabel = nullptr;       // hidden, sends no image
+    QPointer<KXActionCanvasLabel> interactiveBackgroundLabel; // Feflev961 family only
+    QList<KXActionCanvasLabel *> gridCells;                   // key cells in layout order
     QPointer<KXActionTouchBarWidget> touchBarWidget;
     QTimer *animationTickTimer = nullptr;
 
@@ -143,9 +142,9 @@ protected:
     QList<sendVedio_IMAGEInfo> frameQueue;
     QMutex frameQueueMutex;
     QWaitCondition frameQueueCondition;
-    bool keysReleased = true;       // false while a key's press effect plays
+    bool keysReleased = true; // false while a key's press effect plays
     bool backgroundThreadStop = false;
-    int effectTailFrames = 24;      // frameless passes after a release before the sender waits
+    int effectTailFrames = 24; // frameless passes after a release before the sender waits
     int effectTailCount = 0;
     bool frameSenderWaiting = false; // the sender has sent its last frame and waits for the next
     QThread *backgroundThread = nullptr;
@@ -161,14 +160,14 @@ protected:
 
     // Display-mode state.
     int modeNumber = 0;
-    bool modeEcho = true;           // a mode switch is sent to the device
+    bool modeEcho = true; // a mode switch is sent to the device
     bool modeSend = false;
-    bool disabledFunction = false;  // a plugin full-screen background suspends actions
+    bool disabledFunction = false; // a plugin full-screen background suspends actions
     int transferMode = 0;
     int keypadDisplayMode = 170;
     int displayDirection = 2;
     QColor knobBackgroundColor{45, 45, 45};
-    int isWindowsLayout = 1;        // 1 Windows, 0 Mac (keyboards)
+    int isWindowsLayout = 1;         // 1 Windows, 0 Mac (keyboards)
     QTcpSocket *tcpClient = nullptr; // network keypad client
 
     // Page and folder locks (taken around page changes and folder moves).
@@ -179,8 +178,8 @@ protected:
 public:
     // Encodes the picture into imageBytes (PNG, or JPEG rotated for the model) and returns the
     // "BGPIC" header for it; an empty header when the picture cannot be described.
-    QByteArray constructImageData_BackGround(const QImage &image, int x, int y, QByteArray &imageBytes,
-                                             int area, bool png);
+    QByteArray constructImageData_BackGround(const QImage &image, int x, int y, QByteArray &imageBytes, int area,
+                                             bool png);
     // A background picture of the top (true) or bottom (false) area.
     void SendData2Dev_BackGround(QImage image, float x, float y, bool top, KXDevice *device);
     // A touch-strip picture, as PNG.
@@ -209,8 +208,7 @@ public:
     // Colour grade of background frames: temperature (-50..50, 110 K a step around 6500 K),
     // hue shift in degrees, saturation (-50..50) and brightness (-100..100). A null image gives
     // a null image.
-    static QImage adjustImageColors(const QImage &image, int temperature, int hue, int saturation,
-                                    int brightness);
+    static QImage adjustImageColors(const QImage &image, int temperature, int hue, int saturation, int brightness);
     // The grade a frame gets at a time of day when the time gradient is on (evening 17:00 to
     // 19:00, night from 19:00 to 07:00; the day leaves the frame as it is).
     static QImage timeOfDayGrade(const QImage &image, const QTime &time);
@@ -331,8 +329,7 @@ public:
     // Shows the current page of a main profile the profile store has just chosen for the device.
     void showProfile(const ProfileData &mainProfile);
     // Gives every cell (but the fixed buttons) and the touch strip the profile they show.
-    void updateProfileInfo(const QString &name, const QString &path, const QString &mainName,
-                           const QString &mainPath);
+    void updateProfileInfo(const QString &name, const QString &path, const QString &mainName, const QString &mainPath);
 
 public slots:
     void gotoPreviousPage();
@@ -430,10 +427,10 @@ protected:
     // The replica's parts that the keyboard functions and the device modes also use; the layout
     // fills them (null where the replica has none).
     QPointer<QWidget> mainWindow;
-    QPointer<QWidget> keyboardPicture;      // the picture of the keyboard
-    QPointer<QAbstractButton> sideToggle;   // switches the picture between compact and full
+    QPointer<QWidget> keyboardPicture;    // the picture of the keyboard
+    QPointer<QAbstractButton> sideToggle; // switches the picture between compact and full
     bool keyboardPictureExpanded = false;
-    QPointer<QWidget> keyboardKeyArea;      // the key cells over the keyboard picture
+    QPointer<QWidget> keyboardKeyArea; // the key cells over the keyboard picture
     QList<QPointer<QWidget>> keyboardOverlayLabels;
     QPointer<QWidget> keyPanel;
     QPointer<QWidget> screensaverPanel;
@@ -449,8 +446,8 @@ protected:
     class QLabel *keyboardPictureLabel = nullptr;
     QLabel *keyboardSidePicture = nullptr;
     QHBoxLayout *pageRowLayout = nullptr;
-    int keyboardLayoutIndex = 0;           // 0 US, 1 Japanese, 2 European
-    int osComboIndex = 0;                  // 0 Windows, other Mac
+    int keyboardLayoutIndex = 0; // 0 US, 1 Japanese, 2 European
+    int osComboIndex = 0;        // 0 Windows, other Mac
 
     // Touch-strip replica.
     QWidget *knobScreenStrip = nullptr;
@@ -467,7 +464,7 @@ protected:
 
     // Screen-mode replicas (their panels and mode buttons are declared with the replica's shared
     // parts above).
-    qint64 directionClickStamp = 0;  // monotonic milliseconds of the last accepted click
+    qint64 directionClickStamp = 0; // monotonic milliseconds of the last accepted click
     int directionClickInterval = 150;
     QWidget *directionPanel = nullptr;
     QPushButton *directionLeftButton = nullptr;
@@ -663,14 +660,14 @@ private:
     // One decoded motion background, shared by the cells that show it.
     QList<QImage> effectFrames(const QString &movieFile);
 
-    QMutex pressEffectMutex;                 // the captured cells
+    QMutex pressEffectMutex; // the captured cells
     QList<EffectCell> pressEffectCells;
     // Used by the frame sender thread only: decoded motion backgrounds, effect bookkeeping.
     QHash<QString, QList<QImage>> pressEffectFrames;
     PressEffectState pressEffects;
     std::atomic<bool> pressEffectCaptureStarted{false};
     std::atomic<qint64> pressEffectLastFrameMs{0}; // when the sender last painted effects
-    QTimer *pressEffectCaptureTimer = nullptr;   // GUI thread
+    QTimer *pressEffectCaptureTimer = nullptr;     // GUI thread
 
     // ==== Network keypad link (_network.cpp) =================================================
 public:
@@ -757,5 +754,4 @@ public slots:
     void onOSComboxIndexChanged(int index);
     // The keyboard's key-cap skin choice.
     void onComboxIdxChanged(int index);
-
 };

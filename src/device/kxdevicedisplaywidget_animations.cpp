@@ -145,23 +145,26 @@ QImage KXDeviceDisplayWidget::specialEffectFunction(QImage frame)
     pressEffectLastFrameMs.store(QDateTime::currentMSecsSinceEpoch());
     if (!pressEffectCaptureStarted.exchange(true)) {
         // The cells are read on the GUI thread, a capture every 30 ms while frames are painted.
-        QMetaObject::invokeMethod(this, [this] {
-            if (!pressEffectCaptureTimer) {
-                pressEffectCaptureTimer = new QTimer(this);
-                pressEffectCaptureTimer->setInterval(pressEffectCaptureMs);
-                connect(pressEffectCaptureTimer, &QTimer::timeout, this, [this] {
-                    // Once the frames have stopped the capture rests until the next one.
-                    if (QDateTime::currentMSecsSinceEpoch() - pressEffectLastFrameMs.load() > pressEffectIdleMs) {
-                        pressEffectCaptureTimer->stop();
-                        pressEffectCaptureStarted.store(false);
-                        return;
-                    }
-                    capturePressEffectCells();
-                });
-            }
-            pressEffectCaptureTimer->start();
-            capturePressEffectCells();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!pressEffectCaptureTimer) {
+                    pressEffectCaptureTimer = new QTimer(this);
+                    pressEffectCaptureTimer->setInterval(pressEffectCaptureMs);
+                    connect(pressEffectCaptureTimer, &QTimer::timeout, this, [this] {
+                        // Once the frames have stopped the capture rests until the next one.
+                        if (QDateTime::currentMSecsSinceEpoch() - pressEffectLastFrameMs.load() > pressEffectIdleMs) {
+                            pressEffectCaptureTimer->stop();
+                            pressEffectCaptureStarted.store(false);
+                            return;
+                        }
+                        capturePressEffectCells();
+                    });
+                }
+                pressEffectCaptureTimer->start();
+                capturePressEffectCells();
+            },
+            Qt::QueuedConnection);
     }
 
     QList<EffectCell> cells;

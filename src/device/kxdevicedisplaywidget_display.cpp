@@ -63,9 +63,10 @@ bool cellHasAction(KXActionCanvasLabel *cell)
 void backgroundPaths(const QString &profileName, const QString &profilePath, QString *bottom, QString *full)
 {
     // Without a profile there is nothing to look up (and nothing to log every pass).
-    const QJsonObject manifest = profileName.isEmpty() || profilePath.isEmpty()
-                                     ? QJsonObject()
-                                     : KXProfileManager::instance()->getProfileData(profileName, profilePath).manifest.object();
+    const QJsonObject manifest =
+        profileName.isEmpty() || profilePath.isEmpty()
+            ? QJsonObject()
+            : KXProfileManager::instance()->getProfileData(profileName, profilePath).manifest.object();
     const QString images = profilePath + QStringLiteral("/Images/");
     *bottom = QDir::toNativeSeparators(images + manifest.value(QLatin1String("BottomPixMap_DEV")).toString());
     *full = QDir::toNativeSeparators(images + manifest.value(QLatin1String("FullPixMap_VEDIO_DEV")).toString());
@@ -314,7 +315,9 @@ void KXDeviceDisplayWidget::onAddImageBackGroundTread(QImage image, float x, flo
             frameQueue.removeFirst();
     }
     frameQueueCondition.wakeOne();
-    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("frameQueue.enqueue(sendVedio_IMAGEInfo{image, x, y}); // 克隆帧并加入队列"), QStringLiteral("Frame copied and queued for the device"));
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+        QStringLiteral("frameQueue.enqueue(sendVedio_IMAGEInfo{image, x, y}); // 克隆帧并加入队列"),
+        QStringLiteral("Frame copied and queued for the device"));
 }
 
 void KXDeviceDisplayWidget::clearFrameQueue()
@@ -444,23 +447,19 @@ void KXDeviceDisplayWidget::StopVideoDecoderThreadAndDeleteFull()
 QThread *KXDeviceDisplayWidget::getVideoDecoderThread(int area) const
 {
     switch (area) {
-    case 0:
-        return bottomVideoDecoderThread;
-    case 1:
-        return topVideoDecoderThread;
-    case 2:
-        return fullVideoDecoderThread;
-    default:
-        return nullptr;
+    case 0: return bottomVideoDecoderThread;
+    case 1: return topVideoDecoderThread;
+    case 2: return fullVideoDecoderThread;
+    default: return nullptr;
     }
 }
 
 void KXDeviceDisplayWidget::setVideoDecoderThread(int area, QThread *thread)
 {
-    QThread **slot = area == 0 ? &bottomVideoDecoderThread
-        : area == 1            ? &topVideoDecoderThread
-        : area == 2            ? &fullVideoDecoderThread
-                               : nullptr;
+    QThread **slot = area == 0   ? &bottomVideoDecoderThread
+                     : area == 1 ? &topVideoDecoderThread
+                     : area == 2 ? &fullVideoDecoderThread
+                                 : nullptr;
     if (!slot)
         return;
     // A slot is refilled only after its decoder stopped; one still there is ended first.

@@ -101,7 +101,8 @@ void KXDeviceDisplayWidget::updateYiflan8proWebMode(const ProfileInformation &pr
 
     KeyboardRules::WebModeInput input;
     input.typeText = profile.name;
-    input.entryIsKeyboardProfile = profile.name == QLatin1String("Keyboard") && isKeyboardManifest(profile.kxProfilePath);
+    input.entryIsKeyboardProfile = profile.name == QLatin1String("Keyboard")
+                                   && isKeyboardManifest(profile.kxProfilePath);
     const QString mainPath = pagePosition().mainProfilePath;
     input.currentProfileKnown = !mainPath.isEmpty();
     input.currentIsKeyboardProfile = input.typeText.isEmpty() && isKeyboardManifest(mainPath);
@@ -288,9 +289,7 @@ QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::skinKeyCells() const
     return skinKeys;
 }
 
-void KXDeviceDisplayWidget::UpDateSettingSkinCap()
-{
-}
+void KXDeviceDisplayWidget::UpDateSettingSkinCap() {}
 
 void KXDeviceDisplayWidget::UpDateKeyBoardAddPageLabelControl()
 {

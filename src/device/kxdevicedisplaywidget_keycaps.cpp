@@ -122,7 +122,8 @@ void KXDeviceDisplayWidget::onAddKeyPadPack(QString keypad, QString name)
     }
 
     const QString settingsFile = skinSlots->skinSettingsFile();
-    const bool dontAsk = KXSettings::file(settingsFile).value(Mequal71Keypads::doNotAskAgainKey(modelKey), false).toBool();
+    const bool dontAsk =
+        KXSettings::file(settingsFile).value(Mequal71Keypads::doNotAskAgainKey(modelKey), false).toBool();
     Mequal71CustomMessageBox question(settingsFile, this, modelKey);
     const QPoint place = dialogPlace(question);
     if (!dontAsk) {
@@ -137,7 +138,8 @@ void KXDeviceDisplayWidget::onAddKeyPadPack(QString keypad, QString name)
         const QString folder = skinSlots->slotFolder(i);
         // Stored folder names are read only as plain names inside the key-cap folder.
         if (!folder.isEmpty() && KeycapPack::isPlainFolderName(folder))
-            labels.append(skinSlots->displayNameOfPack(QDir::toNativeSeparators(keycapFolder + QLatin1Char('/') + folder)));
+            labels.append(
+                skinSlots->displayNameOfPack(QDir::toNativeSeparators(keycapFolder + QLatin1Char('/') + folder)));
         else
             labels.append(Mequal71Keypads::builtInStyleName(i));
     }
@@ -191,11 +193,14 @@ void KXDeviceDisplayWidget::startKeycapTransfer(const QString &packFolder, int s
         if (sent && !slotKey.isEmpty())
             KXSettings::file(settingsFile).setValue(slotKey, packFolder);
 
-        QMetaObject::invokeMethod(qApp, [=] {
-            if (!view || !panel)
-                return;
-            view->finishKeycapImport(skinSlots, sent, packFolder, slot, name);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp,
+            [=] {
+                if (!view || !panel)
+                    return;
+                view->finishKeycapImport(skinSlots, sent, packFolder, slot, name);
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -231,18 +236,21 @@ void KXDeviceDisplayWidget::finishKeycapImport(KeycapSkinSlots *skinSlots, bool 
 
 void KXDeviceDisplayWidget::tickMessageError(QString title, QString content)
 {
-    QMetaObject::invokeMethod(this, [this, title, content] {
-        // Through the prompt seam, so that tests answer it like every other box.
-        UiPrompts::Request request;
-        request.kind = UiPrompts::Kind::Critical;
-        request.parent = this;
-        request.title = title;
-        request.text = content;
-        request.buttons = QMessageBox::Ok;
-        request.styleSheet = QStringLiteral(
-            "QLabel { color: white; } QPushButton { background-color: #2D2D2D; color: white; border: 2px solid white; "
-            "border-radius: 5px; padding: 6px 12px; }QPushButton:hover { background-color: #333333; }QPushButton:pressed "
-            "{ background-color: black; color: white; }");
-        UiPrompts::message(request);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, title, content] {
+            // Through the prompt seam, so that tests answer it like every other box.
+            UiPrompts::Request request;
+            request.kind = UiPrompts::Kind::Critical;
+            request.parent = this;
+            request.title = title;
+            request.text = content;
+            request.buttons = QMessageBox::Ok;
+            request.styleSheet = QStringLiteral(
+                "QLabel { color: white; } QPushButton { background-color: #2D2D2D; color: white; border: 2px solid white; "
+                "border-radius: 5px; padding: 6px 12px; }QPushButton:hover { background-color: #333333; }QPushButton:pressed "
+                "{ background-color: black; color: white; }");
+            UiPrompts::message(request);
+        },
+        Qt::QueuedConnection);
 }

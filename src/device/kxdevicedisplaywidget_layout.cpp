@@ -109,9 +109,9 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, DisplayDirection
         // brings its settings page back once a key was chosen for editing.
         if (pageBar)
             pageRowLayout->addWidget(pageBar);
-        keyboardPageButton = new QPushButton(
-            LanguageUtilities::instance()->getTranslation(QStringLiteral("KeyboardSettingsPage"), QStringLiteral("键盘设置")),
-            this);
+        keyboardPageButton = new QPushButton(LanguageUtilities::instance()->getTranslation(
+                                                 QStringLiteral("KeyboardSettingsPage"), QStringLiteral("键盘设置")),
+                                             this);
         keyboardPageButton->setObjectName(QStringLiteral("keyboardSettingsButton"));
         keyboardPageButton->setStyleSheet(QStringLiteral(
             "QPushButton { background-color: palette(button); color: palette(button-text); border: 1px solid "
@@ -151,15 +151,15 @@ void KXDeviceDisplayWidget::addReplicaCell(KXActionCanvasLabel *cell)
 void KXDeviceDisplayWidget::buildCommonParts()
 {
     noUseDeviceButton = new QPushButton(this);
-    noUseDeviceButton->setText(LanguageUtilities::instance()->getTranslation(
-        QStringLiteral("noUseDevice"), QStringLiteral("无法使用设备？")));
+    noUseDeviceButton->setText(
+        LanguageUtilities::instance()->getTranslation(QStringLiteral("noUseDevice"), QStringLiteral("无法使用设备？")));
     noUseDeviceButton->setFixedHeight(60);
     noUseDeviceButton->setStyleSheet(QStringLiteral(
         "QPushButton { background-color: palette(button); color: palette(button-text); border: 1px solid palette(light); "
         "border-radius: 6px; font-size: 14px; }"));
     noUseDeviceButton->ensurePolished();
-    noUseDeviceButton->setFixedWidth(
-        noUseDeviceButton->fontMetrics().horizontalAdvance(noUseDeviceButton->text()) + 40);
+    noUseDeviceButton->setFixedWidth(noUseDeviceButton->fontMetrics().horizontalAdvance(noUseDeviceButton->text())
+                                     + 40);
     connect(noUseDeviceButton, &QPushButton::clicked, this, &KXDeviceDisplayWidget::reopenDevice);
 
     deviceCheckTimer = new QTimer(this);
@@ -183,8 +183,7 @@ void KXDeviceDisplayWidget::reopenDevice()
 {
     const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(modelKey);
     const Utilities::HidUsage hid = Utilities::hidUsageOf(modelKey);
-    openDevice(qint32(ids.first), qint32(ids.second), serialNumber, hid.usagePage, hid.usage,
-               quint8(hid.reportId));
+    openDevice(qint32(ids.first), qint32(ids.second), serialNumber, hid.usagePage, hid.usage, quint8(hid.reportId));
     if (kxCurrentDevice && !kxCurrentDevice->isHidDeviceOpen()) {
         // The button stays; the troubleshooting wizard takes over.
         KXServices::get<ConnectionHelp>().showConnectionHelp();

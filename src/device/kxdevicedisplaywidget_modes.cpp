@@ -46,9 +46,9 @@ void showWidget(QWidget *widget, bool visible)
 
 void KXDeviceDisplayWidget::connectModeButtons()
 {
-    for (QRadioButton *button : {static_cast<QRadioButton *>(gifModeButton),
-                                 static_cast<QRadioButton *>(screensaverModeButton),
-                                 static_cast<QRadioButton *>(keystrokeModeButton)}) {
+    for (QRadioButton *button :
+         {static_cast<QRadioButton *>(gifModeButton), static_cast<QRadioButton *>(screensaverModeButton),
+          static_cast<QRadioButton *>(keystrokeModeButton)}) {
         if (button)
             connect(button, &QRadioButton::toggled, this, &KXDeviceDisplayWidget::onModeChanged, Qt::UniqueConnection);
     }
@@ -59,8 +59,7 @@ void KXDeviceDisplayWidget::applyStoredDisplayMode()
     const QString key = Mequal71Keypads::displayModeSettingsKey(modelKey);
     if (key.isEmpty())
         return;
-    const int stored =
-        KXSettings::instance().value(key, int(DisplayKeys)).toInt();
+    const int stored = KXSettings::instance().value(key, int(DisplayKeys)).toInt();
     changeDisplayMode(stored);
     instructModeAfterConnected(-1);
 }
@@ -120,8 +119,8 @@ void KXDeviceDisplayWidget::onModeChanged(bool clicked)
 
     // Some models stop their cell animations while they show no keys.
     const QString deviceModel = kxCurrentDevice ? kxCurrentDevice->getCurrentDeviceUUID() : QString();
-    const bool newFirmware =
-        Utilities::Dev_firmware_Ver.deviceFlag(deviceModel, serialNumber, Utilities::tonfovFirmwareKey());
+    const bool newFirmware = Utilities::Dev_firmware_Ver.deviceFlag(deviceModel, serialNumber,
+                                                                    Utilities::tonfovFirmwareKey());
     if (kxCurrentDevice && isAnimationGated(deviceModel, newFirmware)) {
         if (from == screensaverModeButton || (gifModeButton && from == gifModeButton))
             setModeAnimations(false);

@@ -173,8 +173,7 @@ void KXDeviceDisplayWidget::onPageChanged(QString PageID)
         if (page.isValid()) {
             setCurrentPage(page.kxProfileName, page.kxProfilePath);
             const PagePosition now = pagePosition();
-            updateProfileInfo(now.currentProfileName, now.currentProfilePath, now.mainProfileName,
-                              now.mainProfilePath);
+            updateProfileInfo(now.currentProfileName, now.currentProfilePath, now.mainProfileName, now.mainProfilePath);
         }
         updateActionData(page, true);
         if (!ModelGroups::isThreeModeModel(modelKey)) {
@@ -255,8 +254,8 @@ void KXDeviceDisplayWidget::displayParentWidget(const ActionData &tmpActionData,
     resetActionCanvasLabelClickState();
     willDisappear();
     const PagePosition position = pagePosition();
-    const ProfileData parentProfile =
-        KXProfileManager::instance()->getFolderProfileData(position.currentProfileName, position.mainProfilePath);
+    const ProfileData parentProfile = KXProfileManager::instance()->getFolderProfileData(position.currentProfileName,
+                                                                                         position.mainProfilePath);
     setCurrentPage(parentProfile.kxProfileName, parentProfile.kxProfilePath);
     const PagePosition now = pagePosition();
     updateProfileInfo(now.currentProfileName, now.currentProfilePath, now.mainProfileName, now.mainProfilePath);

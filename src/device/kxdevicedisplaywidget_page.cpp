@@ -59,7 +59,10 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profileData, boo
         const ProfileData mainProfile = store->getProfileData(background->record().getCurrentMainProfileName(),
                                                               background->record().getCurrentMainProfilePath());
         if (mainProfile.manifest.isEmpty())
-            qCritical().noquote() << "updateActionData" << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("配置文件数据为空的"), QStringLiteral("The profile data is empty"));
+            qCritical().noquote()
+                << "updateActionData"
+                << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("配置文件数据为空的"),
+                                                                      QStringLiteral("The profile data is empty"));
         for (const ActionData &record : readProfileActions(mainProfile)) {
             if (record.coordinates == kInteractiveBackgroundPlace) {
                 ActionData copy = record;

@@ -13,8 +13,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
-using ReplicaLayout::PlannedCell;
 using ReplicaLayout::Group;
+using ReplicaLayout::PlannedCell;
 
 namespace {
 
@@ -139,9 +139,9 @@ void KXDeviceDisplayWidget::buildXudrakReplica()
 {
     const ReplicaLayout::Plan plan = ReplicaLayout::plan(modelKey);
     auto *board = new QWidget(this);
-    board->setStyleSheet(QStringLiteral(
-        "QWidget { background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:1, y2:0, "
-        "stop:0 #403F44, stop:1 #47464B); }"));
+    board->setStyleSheet(
+        QStringLiteral("QWidget { background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:1, y2:0, "
+                       "stop:0 #403F44, stop:1 #47464B); }"));
 
     const QPixmap keyPicture = boardPicture(QStringLiteral("KeyboardKey.png"));
     auto decorationRow = [&] {
@@ -171,9 +171,9 @@ void KXDeviceDisplayWidget::buildXudrakReplica()
         if (!panels[p]) {
             panels[p] = new QWidget(board);
             panels[p]->setMinimumSize(98, 98);
-            panels[p]->setStyleSheet(QStringLiteral(
-                "QWidget { background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:1, y2:0, "
-                "stop:0 #4F4E52, stop:1 #5B5B5E); }"));
+            panels[p]->setStyleSheet(
+                QStringLiteral("QWidget { background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:1, y2:0, "
+                               "stop:0 #4F4E52, stop:1 #5B5B5E); }"));
             auto *panelLayout = new QVBoxLayout(panels[p]);
             panelLayout->setContentsMargins(1, 1, 1, 1);
             panelLayout->setSpacing(1);

@@ -10,9 +10,9 @@
 
 #include <QImage>
 
-using ReplicaLayout::PlannedCell;
 using ReplicaLayout::Family;
 using ReplicaLayout::Group;
+using ReplicaLayout::PlannedCell;
 
 void KXDeviceDisplayWidget::buildKeyGridReplica()
 {
@@ -40,9 +40,8 @@ void KXDeviceDisplayWidget::buildKeyGridReplica()
             if (!screenPanel) {
                 // Beside the keys the panel stands upright, above them it lies flat.
                 const bool flat = plan.family == Family::Trobex47;
-                screenPanel = ReplicaParts::darkPanel(
-                    this, flat ? QSize(228, 68) : QSize(68, 228),
-                    flat ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, 16);
+                screenPanel = ReplicaParts::darkPanel(this, flat ? QSize(228, 68) : QSize(68, 228),
+                                                      flat ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, 16);
             }
             KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, screenPanel);
             addReplicaCell(cell);
@@ -111,9 +110,7 @@ void KXDeviceDisplayWidget::buildKeyGridReplica()
         mainRowLayout->addLayout(column);
         break;
     }
-    default:
-        mainRowLayout->addLayout(grid);
-        break;
+    default: mainRowLayout->addLayout(grid); break;
     }
 }
 
@@ -201,9 +198,9 @@ void KXDeviceDisplayWidget::buildScreenBehindKeysReplica()
     knobColumn->setSpacing(16);
     for (const PlannedCell &planned : plan.cells) {
         if (planned.group == Group::KeyGrid) {
-            KXActionCanvasLabel *cell = ReplicaParts::newCell(
-                kxCurrentDevice.data(), planned, area,
-                QStringLiteral("background: transparent; border: 2px solid black;"));
+            KXActionCanvasLabel *cell = ReplicaParts::newCell(kxCurrentDevice.data(), planned, area,
+                                                              QStringLiteral(
+                                                                  "background: transparent; border: 2px solid black;"));
             addReplicaCell(cell);
             ReplicaParts::addToGrid(grid, cell, planned.row, planned.column);
         } else {

@@ -12,8 +12,8 @@
 #include <QLabel>
 #include <QSpacerItem>
 
-using ReplicaLayout::PlannedCell;
 using ReplicaLayout::Group;
+using ReplicaLayout::PlannedCell;
 
 namespace {
 
@@ -271,9 +271,7 @@ void KXDeviceDisplayWidget::buildSceneButtonReplica()
             ReplicaParts::addToGrid(grid, cell, planned.row, planned.column);
             break;
         }
-        default:
-            buttons << &planned;
-            break;
+        default: buttons << &planned; break;
         }
     }
 

@@ -39,7 +39,8 @@ QPushButton *newScreensaverUploadButton(QWidget *parent)
 {
     auto *button = new QPushButton(parent);
     button->setText(language()->getTranslation(QStringLiteral("EditScreensaver"), QStringLiteral("编辑屏保")));
-    button->setToolTip(language()->getTranslation(QStringLiteral("EditScreensaverToolTips"), QStringLiteral("点击更换屏保")));
+    button->setToolTip(
+        language()->getTranslation(QStringLiteral("EditScreensaverToolTips"), QStringLiteral("点击更换屏保")));
     button->setStyleSheet(ReplicaStyle::uploadButton);
     return button;
 }
@@ -99,9 +100,13 @@ void KXDeviceDisplayWidget::buildModePanel(bool withGif)
     modePanel->setMaximumHeight(300);
     auto *modeLayout = new QVBoxLayout(modePanel);
     modeLayout->setAlignment(Qt::AlignCenter);
-    KXRadioButton *saverMode = modeRadio(modePanel, language()->getTranslation(QStringLiteral("ScreensaverMode"), QStringLiteral("屏保模式")));
-    KXRadioButton *keysMode = modeRadio(modePanel, language()->getTranslation(QStringLiteral("KeystrokeMode"), QStringLiteral("按键模式")));
-    KXRadioButton *gifMode = withGif ? modeRadio(modePanel, language()->getTranslation(QStringLiteral("GifDisplayMode"), QStringLiteral("动图模式"))) : nullptr;
+    KXRadioButton *saverMode = modeRadio(modePanel, language()->getTranslation(QStringLiteral("ScreensaverMode"),
+                                                                               QStringLiteral("屏保模式")));
+    KXRadioButton *keysMode = modeRadio(modePanel, language()->getTranslation(QStringLiteral("KeystrokeMode"),
+                                                                              QStringLiteral("按键模式")));
+    KXRadioButton *gifMode = withGif ? modeRadio(modePanel, language()->getTranslation(QStringLiteral("GifDisplayMode"),
+                                                                                       QStringLiteral("动图模式")))
+                                     : nullptr;
     keysMode->setChecked(true);
     gifModeButton = gifMode;
     screensaverModeButton = saverMode;
@@ -119,11 +124,11 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
     directionClickStamp = monotonicMs();
 
     directionPanel = new QWidget(this);
-    directionPanel->setStyleSheet(QStringLiteral(
-        "QWidget { background-color: transparent;}QPushButton {   color: rgb(255, 255, 255);   "
-        "background-color: rgb(45, 45, 45);   border: 1px solid rgb(71, 71, 71);   "
-        "border-radius: 5px 5px 0px 0px;}QPushButton:hover { background-color: rgb(60, 60, 60); }"
-        "QPushButton:focus { outline: none; }"));
+    directionPanel->setStyleSheet(
+        QStringLiteral("QWidget { background-color: transparent;}QPushButton {   color: rgb(255, 255, 255);   "
+                       "background-color: rgb(45, 45, 45);   border: 1px solid rgb(71, 71, 71);   "
+                       "border-radius: 5px 5px 0px 0px;}QPushButton:hover { background-color: rgb(60, 60, 60); }"
+                       "QPushButton:focus { outline: none; }"));
     directionLeftButton = new QPushButton(this);
     directionRightButton = new QPushButton(this);
 
@@ -150,17 +155,20 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
 
     directionLeftButton->setFixedSize(60, 32);
     directionLeftButton->setText(language()->getTranslation(QStringLiteral("Left"), QStringLiteral("左边")));
-    directionLeftButton->setToolTip(language()->getTranslation(QStringLiteral("LeftToolTips"), QStringLiteral("将设备显示方向切换到左边")));
+    directionLeftButton->setToolTip(
+        language()->getTranslation(QStringLiteral("LeftToolTips"), QStringLiteral("将设备显示方向切换到左边")));
     directionRightButton->setFixedSize(60, 32);
     directionRightButton->setText(language()->getTranslation(QStringLiteral("Right"), QStringLiteral("右边")));
-    directionRightButton->setToolTip(language()->getTranslation(QStringLiteral("RightToolTips"), QStringLiteral("将设备显示方向切换到右边")));
+    directionRightButton->setToolTip(
+        language()->getTranslation(QStringLiteral("RightToolTips"), QStringLiteral("将设备显示方向切换到右边")));
     connect(directionLeftButton, &QPushButton::clicked, this, [this] { onDirectionClicked(true); });
     connect(directionRightButton, &QPushButton::clicked, this, [this] { onDirectionClicked(false); });
     // Two bare words say nothing: the caption names what the pair turns.
-    auto *directionCaption = new QLabel(
-        language()->getTranslation(QStringLiteral("DisplayDirection_"), QStringLiteral("Screen direction:")), directionPanel);
+    auto *directionCaption = new QLabel(language()->getTranslation(QStringLiteral("DisplayDirection_"),
+                                                                   QStringLiteral("Screen direction:")),
+                                        directionPanel);
     directionCaption->setObjectName(QStringLiteral("directionCaption"));
-        directionCaption->setToolTip(language()->getTranslation(
+    directionCaption->setToolTip(language()->getTranslation(
         QStringLiteral("DisplayDirectionToolTips"),
         QStringLiteral("Which way the keypad's screen shows its picture: turned to the left or to the right")));
     auto *directionLayout = new QHBoxLayout(directionPanel);
@@ -186,40 +194,44 @@ void KXDeviceDisplayWidget::buildVipel107Replica()
     QWidget *saver = columnPanel(this, ReplicaStyle::transparent);
     screensaverPanel = saver;
     screensaverUploadButton = newScreensaverUploadButton(saver);
-    screensaverLabel = noticeLabel(saver,
-                                   language()->getTranslation(QStringLiteral("ScreensaverToolTips"), joinedLines(
-                                                {QStringLiteral("屏保上传注意事项："),
+    screensaverLabel = noticeLabel(
+        saver, language()
+                   ->getTranslation(QStringLiteral("ScreensaverToolTips"),
+                                    joinedLines({QStringLiteral("屏保上传注意事项："),
                                                  QStringLiteral("1.支持的图片分辨率：%1*%2；"),
-                                                 QStringLiteral("2.支持的图片格式：jpg、jpeg、png；"),
-                                                 kUploadWait})).arg(320).arg(240));
+                                                 QStringLiteral("2.支持的图片格式：jpg、jpeg、png；"), kUploadWait}))
+                   .arg(320)
+                   .arg(240));
     saver->layout()->addWidget(screensaverUploadButton);
     saver->layout()->addWidget(screensaverLabel);
-    connect(screensaverUploadButton, &QPushButton::clicked, this, [this] {
-        KXServices::get<ScreenMediaUpload>().openUploadWindow(this, true);
-    });
+    connect(screensaverUploadButton, &QPushButton::clicked, this,
+            [this] { KXServices::get<ScreenMediaUpload>().openUploadWindow(this, true); });
 
     QWidget *gifs = columnPanel(this, QString());
     gifPanel = gifs;
     gifUploadButton = new QPushButton(gifs);
     gifUploadButton->setText(language()->getTranslation(QStringLiteral("EditGif"), QStringLiteral("编辑动图")));
-    gifUploadButton->setToolTip(language()->getTranslation(QStringLiteral("EditGifToolTips"), QStringLiteral("点击更换动图")));
-    gifUploadButton->setStyleSheet(QStringLiteral(
-        "QPushButton {  color: rgb(255, 255, 255); background-color: rgb(50, 50, 50); "
-        "border: 1px solid rgb(122, 122, 122); border-radius: 5px 5px 0px 0px; padding: 5px;}"
-        "QPushButton:hover { background-color: rgb(60, 60, 60); }QPushButton:focus { outline: none; }"));
+    gifUploadButton->setToolTip(
+        language()->getTranslation(QStringLiteral("EditGifToolTips"), QStringLiteral("点击更换动图")));
+    gifUploadButton->setStyleSheet(
+        QStringLiteral("QPushButton {  color: rgb(255, 255, 255); background-color: rgb(50, 50, 50); "
+                       "border: 1px solid rgb(122, 122, 122); border-radius: 5px 5px 0px 0px; padding: 5px;}"
+                       "QPushButton:hover { background-color: rgb(60, 60, 60); }QPushButton:focus { outline: none; }"));
     // The GIF player shows the notice until it has a GIF to play.
     QLabel *player = KXServices::get<ScreenMediaPanels>().createGifPlayer(gifs);
-    gifLabel = noticeLabel(gifs, language()->getTranslation(QStringLiteral("GifToolTips"), joinedLines(
-                                                  {QStringLiteral("动图上传注意事项："),
-                                                   QStringLiteral("1.支持的动图分辨率：%1*%2；"),
-                                                   QStringLiteral("2.支持的动图格式：gif；"),
-                                                   kUploadWait})).arg(320).arg(240),
+    gifLabel = noticeLabel(gifs,
+                           language()
+                               ->getTranslation(QStringLiteral("GifToolTips"),
+                                                joinedLines({QStringLiteral("动图上传注意事项："),
+                                                             QStringLiteral("1.支持的动图分辨率：%1*%2；"),
+                                                             QStringLiteral("2.支持的动图格式：gif；"), kUploadWait}))
+                               .arg(320)
+                               .arg(240),
                            player);
     gifs->layout()->addWidget(gifUploadButton);
     gifs->layout()->addWidget(gifLabel);
-    connect(gifUploadButton, &QPushButton::clicked, this, [this] {
-        KXServices::get<ScreenMediaUpload>().openUploadWindow(this, false);
-    });
+    connect(gifUploadButton, &QPushButton::clicked, this,
+            [this] { KXServices::get<ScreenMediaUpload>().openUploadWindow(this, false); });
 
     buildModePanel(true);
 
@@ -264,18 +276,20 @@ void KXDeviceDisplayWidget::buildType13Replica()
         gifOrPictureLabel = new QLabel(saver);
     gifOrPictureLabel->hide();
     screensaverUploadButton = newScreensaverUploadButton(saver);
-    screensaverLabel = noticeLabel(saver,
-                                   language()->getTranslation(QStringLiteral("ScreensaverToolTipsKepov373"), joinedLines(
-                                                {QStringLiteral("屏保上传注意事项："),
-                                                 QStringLiteral("1.支持的图片分辨率：%1*%2；"),
-                                                 QStringLiteral("2.支持的图片格式：jpg、jpeg、png、gif；"),
-                                                 kUploadWait})).arg(320).arg(480));
+    screensaverLabel = noticeLabel(
+        saver,
+        language()
+            ->getTranslation(QStringLiteral("ScreensaverToolTipsKepov373"),
+                             joinedLines({QStringLiteral("屏保上传注意事项："),
+                                          QStringLiteral("1.支持的图片分辨率：%1*%2；"),
+                                          QStringLiteral("2.支持的图片格式：jpg、jpeg、png、gif；"), kUploadWait}))
+            .arg(320)
+            .arg(480));
     saver->layout()->addWidget(gifOrPictureLabel);
     saver->layout()->addWidget(screensaverUploadButton);
     saver->layout()->addWidget(screensaverLabel);
-    connect(screensaverUploadButton, &QPushButton::clicked, this, [this] {
-        KXServices::get<ScreenMediaUpload>().openUploadWindow(this, true);
-    });
+    connect(screensaverUploadButton, &QPushButton::clicked, this,
+            [this] { KXServices::get<ScreenMediaUpload>().openUploadWindow(this, true); });
 
     buildModePanel(false);
 

@@ -40,8 +40,8 @@ namespace ReplicaParts {
 
 // A cell of a plan with the standard steps that need no view: device, location, size,
 // controller and the plan's flags. The view then watches it and lists it (addReplicaCell).
-inline KXActionCanvasLabel *newCell(KXDevice *device, const ReplicaLayout::PlannedCell &planned,
-                                    QWidget *parent, const QString &styleSheet = QString())
+inline KXActionCanvasLabel *newCell(KXDevice *device, const ReplicaLayout::PlannedCell &planned, QWidget *parent,
+                                    const QString &styleSheet = QString())
 {
     auto *cell = new KXActionCanvasLabel(device, parent);
     if (!styleSheet.isEmpty())
@@ -99,8 +99,8 @@ inline KXKnobBackground *knobCircle(const QColor &colour, int size, QWidget *par
 }
 
 // A panel in the dark style with a centred box layout of the given direction.
-inline QWidget *darkPanel(QWidget *parent, QSize size, QBoxLayout::Direction direction,
-                          int spacing, const QString &style = ReplicaStyle::darkPanel)
+inline QWidget *darkPanel(QWidget *parent, QSize size, QBoxLayout::Direction direction, int spacing,
+                          const QString &style = ReplicaStyle::darkPanel)
 {
     auto *panel = new QWidget(parent);
     panel->setFixedSize(size);

@@ -15,8 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using ReplicaLayout::PlannedCell;
 using ReplicaLayout::Group;
+using ReplicaLayout::PlannedCell;
 
 namespace {
 
@@ -73,9 +73,9 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
         touchBarWidget = strip;
         strip->setDeviceUUID(modelKey);
         strip->setSize(405, 68);
-        strip->setStyleSheet(QStringLiteral(
-            "QLabel  {    border-width: 2px; border-style: solid; border-color: rgb(71, 71, 71); "
-            "border-radius: 4px;   padding: 0px;}"));
+        strip->setStyleSheet(
+            QStringLiteral("QLabel  {    border-width: 2px; border-style: solid; border-color: rgb(71, 71, 71); "
+                           "border-radius: 4px;   padding: 0px;}"));
         strip->hide();
         // Selecting a strip item unselects the view's key cells; the strip keeps its own.
         connect(strip, &KXActionTouchBarWidget::sigItemSelectedWithMouse, this, [this] {
@@ -85,17 +85,23 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
             }
         });
         // The strip composes its picture on its own thread: the sends run where it emits.
-        connect(strip, &KXActionTouchBarWidget::sigSendTouchbarImage, this,
-                [this](QImage image) { SendTouchbarData(image, 0, 0, false, kxCurrentDevice.data()); },
-                Qt::DirectConnection);
-        connect(strip, &KXActionTouchBarWidget::sigSendTouchbarBackgroundImage, this,
-                [this](QImage image) { SendData2Dev_BackGround(image, 0, 0, false, kxCurrentDevice.data()); },
-                Qt::DirectConnection);
+        connect(
+            strip, &KXActionTouchBarWidget::sigSendTouchbarImage, this,
+            [this](QImage image) { SendTouchbarData(image, 0, 0, false, kxCurrentDevice.data()); },
+            Qt::DirectConnection);
+        connect(
+            strip, &KXActionTouchBarWidget::sigSendTouchbarBackgroundImage, this,
+            [this](QImage image) { SendData2Dev_BackGround(image, 0, 0, false, kxCurrentDevice.data()); },
+            Qt::DirectConnection);
     }
 
     slideChoiceButtons = new QButtonGroup(this);
-    slidePagesButton = lightGrayRadio(LanguageUtilities::instance()->getTranslation(QStringLiteral("SlideSwitchPages"), QStringLiteral("滑动切换页面")), this);
-    slideScenesButton = lightGrayRadio(LanguageUtilities::instance()->getTranslation(QStringLiteral("SlideSwitchScenes"), QStringLiteral("滑动切换场景")), this);
+    slidePagesButton = lightGrayRadio(LanguageUtilities::instance()->getTranslation(QStringLiteral("SlideSwitchPages"),
+                                                                                    QStringLiteral("滑动切换页面")),
+                                      this);
+    slideScenesButton = lightGrayRadio(LanguageUtilities::instance()->getTranslation(
+                                           QStringLiteral("SlideSwitchScenes"), QStringLiteral("滑动切换场景")),
+                                       this);
     slidePagesButton->setFixedHeight(slidePagesButton->sizeHint().height());
     slideScenesButton->setFixedHeight(slideScenesButton->sizeHint().height());
     stripBlankButton1 = new QPushButton(this);
@@ -132,9 +138,13 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
                 touchBarWidget->changeCurrx(152);
         });
 
-        knobModeButton = lightGrayRadio(LanguageUtilities::instance()->getTranslation(QStringLiteral("KnobMode"), QStringLiteral("旋钮模式")), this);
+        knobModeButton = lightGrayRadio(LanguageUtilities::instance()->getTranslation(QStringLiteral("KnobMode"),
+                                                                                      QStringLiteral("旋钮模式")),
+                                        this);
         knobModeButton->setChecked(true);
-        touchbarModeButton = lightGrayRadio(LanguageUtilities::instance()->getTranslation(QStringLiteral("TouchbarMode"), QStringLiteral("触控栏模式")), this);
+        touchbarModeButton = lightGrayRadio(
+            LanguageUtilities::instance()->getTranslation(QStringLiteral("TouchbarMode"), QStringLiteral("触控栏模式")),
+            this);
         fixSize(stripBlankButton2, rowOf(touchbarModeButton));
 
         auto *modeButtons = new QButtonGroup(this);
@@ -235,9 +245,10 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
         };
         // Switching the mode hides and shows these; they keep their room, so the mode buttons
         // and the strip stay where the user clicked.
-        for (QWidget *placeHolder : {static_cast<QWidget *>(stripLeftArrow), static_cast<QWidget *>(stripRightArrow),
-                                     static_cast<QWidget *>(slidePagesButton), static_cast<QWidget *>(slideScenesButton),
-                                     static_cast<QWidget *>(stripBlankButton1), static_cast<QWidget *>(stripBlankButton3)}) {
+        for (QWidget *placeHolder :
+             {static_cast<QWidget *>(stripLeftArrow), static_cast<QWidget *>(stripRightArrow),
+              static_cast<QWidget *>(slidePagesButton), static_cast<QWidget *>(slideScenesButton),
+              static_cast<QWidget *>(stripBlankButton1), static_cast<QWidget *>(stripBlankButton3)}) {
             QSizePolicy policy = placeHolder->sizePolicy();
             policy.setRetainSizeWhenHidden(true);
             placeHolder->setSizePolicy(policy);
@@ -284,13 +295,15 @@ void KXDeviceDisplayWidget::buildTouchStripReplica()
 void KXDeviceDisplayWidget::onStripModeClicked(int id)
 {
     Utilities::setTouchBarMode(modelKey, serialNumber, id != 0);
-    const QList<KXActionCanvasLabel *> knobCells =
-        knobScreenStrip ? knobScreenStrip->findChildren<KXActionCanvasLabel *>() : QList<KXActionCanvasLabel *>();
+    const QList<KXActionCanvasLabel *> knobCells = knobScreenStrip
+                                                       ? knobScreenStrip->findChildren<KXActionCanvasLabel *>()
+                                                       : QList<KXActionCanvasLabel *>();
     // A selected cell that the switch hides lets go of the property inspector: it would go on
     // editing what the user no longer sees.
-    const QList<KXActionCanvasLabel *> hidden =
-        id == 1 ? knobCells
-                : (touchBarWidget ? touchBarWidget->findChildren<KXActionCanvasLabel *>() : QList<KXActionCanvasLabel *>());
+    const QList<KXActionCanvasLabel *> hidden = id == 1 ? knobCells
+                                                        : (touchBarWidget
+                                                               ? touchBarWidget->findChildren<KXActionCanvasLabel *>()
+                                                               : QList<KXActionCanvasLabel *>());
     for (KXActionCanvasLabel *cell : hidden) {
         if (cell->isOnClickStyles()) {
             cell->changeToReleaseStyles();

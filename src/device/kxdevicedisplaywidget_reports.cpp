@@ -133,7 +133,7 @@ bool KXDeviceDisplayWidget::isSendWeb(const QByteArray &data)
 QMap<QString, QString> KXDeviceDisplayWidget::parseSingleLineDevCfg(const QString &line)
 {
     static const QStringList keys = {
-        QStringLiteral("version"), QStringLiteral("os"),    QStringLiteral("scr"),   QStringLiteral("style"),
+        QStringLiteral("version"),  QStringLiteral("os"),   QStringLiteral("scr"),   QStringLiteral("style"),
         QStringLiteral("led_info"), QStringLiteral("mode"), QStringLiteral("speed"), QStringLiteral("brightness"),
     };
     QString text = line;
@@ -165,7 +165,8 @@ QMap<QString, QString> KXDeviceDisplayWidget::parseSingleLineDevCfg(const QStrin
 bool KXDeviceDisplayWidget::isVipel107V3_left() const
 {
     KXSettings &settings = KXSettings::instance();
-    return !(settings.contains(QStringLiteral("Direction")) && settings.value(QStringLiteral("Direction")).toInt() == 1);
+    return !(settings.contains(QStringLiteral("Direction"))
+             && settings.value(QStringLiteral("Direction")).toInt() == 1);
 }
 
 bool KXDeviceDisplayWidget::isInside_Vipel107V3(const QByteArray &data) const
@@ -218,11 +219,10 @@ void KXDeviceDisplayWidget::onDeviceReadData(QByteArray data)
             if (!kxCurrentDevice)
                 return;
             kxCurrentDevice->restartIdleTimer(-1);
-            kxCurrentDevice->applyBrightness(
-                Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(),
-                                               kxCurrentDevice->getCurrentDeviceUUID(),
-                                               kxCurrentDevice->getSerialNumber()),
-                true);
+            kxCurrentDevice->applyBrightness(Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(),
+                                                                            kxCurrentDevice->getCurrentDeviceUUID(),
+                                                                            kxCurrentDevice->getSerialNumber()),
+                                             true);
         });
     }
 

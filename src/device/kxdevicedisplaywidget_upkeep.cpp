@@ -32,7 +32,8 @@ void KXDeviceDisplayWidget::onOSComboxIndexChanged(int index)
     }
     // The wide picture follows the new choice directly: 0 is Windows.
     if (keyboardPictureExpanded && keyboardPictureLabel && keyboardLayoutIndex >= 0 && keyboardLayoutIndex <= 2)
-        keyboardPictureLabel->setPixmap(QPixmap(ReplicaLayout::wideKeyboardPicture(keyboardLayoutIndex, osComboIndex == 0)));
+        keyboardPictureLabel->setPixmap(
+            QPixmap(ReplicaLayout::wideKeyboardPicture(keyboardLayoutIndex, osComboIndex == 0)));
     UpDateWincMac(false);
 }
 
@@ -121,8 +122,7 @@ bool KXDeviceDisplayWidget::eventFilter(QObject *watched, QEvent *event)
         clear = type == QEvent::MouseButtonPress;
     else
         clear = type == QEvent::Drop
-                || (type == QEvent::MouseButtonPress
-                    && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton);
+                || (type == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton);
     if (clear)
         resetActionCanvasLabelClickState();
     return QWidget::eventFilter(watched, event);

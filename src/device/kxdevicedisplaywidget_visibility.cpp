@@ -46,7 +46,8 @@ void KXDeviceDisplayWidget::willAppear(const QStringList &uuids)
         if (!cellHasAction(cell) || isRemoved(cell->record()))
             continue;
         const QString uuid = cell->record().getThisActionUUID();
-        emit cell->runner().sigWillAppearForPrivatePluginAction(uuid, cell->record().getContext(), cell->record().getActionData().Settings);
+        emit cell->runner().sigWillAppearForPrivatePluginAction(uuid, cell->record().getContext(),
+                                                                cell->record().getActionData().Settings);
         if (uuids.contains(uuid)) {
             emit cell->sigWillAppearNow();
             emit cell->sigTitleParametersDidChange();
@@ -121,7 +122,8 @@ void KXDeviceDisplayWidget::startInteractiveBackground(KXActionCanvasLabel *cell
         if (guarded)
             KXServices::get<ViewCellActions>().pressCell(guarded.data(), false);
     });
-    KXServices::get<BackgroundPlugins>().appendBackgroundDeviceSocket(cell->record().getThisActionUUID(), modelKey, serialNumber);
+    KXServices::get<BackgroundPlugins>().appendBackgroundDeviceSocket(cell->record().getThisActionUUID(), modelKey,
+                                                                      serialNumber);
 }
 
 void KXDeviceDisplayWidget::performActionOneInteractiveBackgroundLabel()

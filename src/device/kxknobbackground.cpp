@@ -5,7 +5,8 @@
 #include <QRadialGradient>
 
 KXKnobBackground::KXKnobBackground(const QColor &colour, QWidget *parent)
-    : QWidget(parent), m_colour(colour)
+    : QWidget(parent)
+    , m_colour(colour)
 {
     setStyleSheet(QStringLiteral("QWidget { border: none; background-color: %1; }").arg(colour.name()));
 }
@@ -16,8 +17,7 @@ void KXKnobBackground::paintEvent(QPaintEvent *event)
     const int h = height();
     {
         QPainter painter(this);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                               | QPainter::SmoothPixmapTransform);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
         QPen pen = painter.pen();
         pen.setColor(m_colour);
         painter.setPen(pen);

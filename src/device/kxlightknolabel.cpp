@@ -42,17 +42,16 @@ DevicePacket::KnobLightBuffer &bufferOf(KXDevice *device)
 } // namespace
 
 KXLightKnoLabel::KXLightKnoLabel(KXDevice *device, QWidget *parent)
-    : QWidget(parent), m_device(device)
+    : QWidget(parent)
+    , m_device(device)
 {
 }
 
 void KXLightKnoLabel::showColour(const QColor &colour)
 {
     const QColor shown = colour.isValid() ? colour : QColor(0, 0, 0);
-    setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);")
-                      .arg(shown.red())
-                      .arg(shown.green())
-                      .arg(shown.blue()));
+    setStyleSheet(
+        QStringLiteral("background-color: rgb(%1, %2, %3);").arg(shown.red()).arg(shown.green()).arg(shown.blue()));
 }
 
 void KXLightKnoLabel::setLoaction(int location)
@@ -107,8 +106,7 @@ void KXLightKnoLabel::mousePressEvent(QMouseEvent *event)
 void KXLightKnoLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                           | QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     QPainterPath circle;
     circle.addEllipse(QRectF(0, 0, width(), height()));
     painter.setClipPath(circle);

@@ -49,26 +49,32 @@ QString Mequal71CustomMessageBox::styleSheetText()
 
 Mequal71CustomMessageBox::Mequal71CustomMessageBox(const QString &skinSettingsFile, QWidget *parent,
                                                    const QString &modelKey)
-    : QDialog(parent), m_settingsFile(skinSettingsFile), m_modelKey(modelKey)
+    : QDialog(parent)
+    , m_settingsFile(skinSettingsFile)
+    , m_modelKey(modelKey)
 {
     setUpFrame(this);
     const LanguageUtilities *language = LanguageUtilities::instance();
 
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(4);
-    auto *label = new QLabel(language->getTranslation(QStringLiteral("TransferSpaceTips"),
-                                                      QStringLiteral("检测到您的设备当前皮肤数\n量已达上限，请问是否要替\n换已有的皮肤风格之一？")),
-                             this);
+    auto *label = new QLabel(
+        language->getTranslation(QStringLiteral("TransferSpaceTips"),
+                                 QStringLiteral(
+                                     "检测到您的设备当前皮肤数\n量已达上限，请问是否要替\n换已有的皮肤风格之一？")),
+        this);
     label->setWordWrap(true);
     layout->addWidget(label);
 
-    m_checkBox = new QCheckBox(language->getTranslation(QStringLiteral("DontShowAgain"), QStringLiteral("不再询问")), this);
+    m_checkBox = new QCheckBox(language->getTranslation(QStringLiteral("DontShowAgain"), QStringLiteral("不再询问")),
+                               this);
     layout->addWidget(m_checkBox);
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(20);
     buttons->setContentsMargins(0, 0, 0, 0);
-    m_confirmButton = new QPushButton(language->getTranslation(QStringLiteral("Confirm"), QStringLiteral("确认")), this);
+    m_confirmButton = new QPushButton(language->getTranslation(QStringLiteral("Confirm"), QStringLiteral("确认")),
+                                      this);
     m_cancelButton = new QPushButton(language->getTranslation(QStringLiteral("Cancel"), QStringLiteral("取消")), this);
     buttons->addWidget(m_confirmButton);
     buttons->addWidget(m_cancelButton);
@@ -93,12 +99,14 @@ void Mequal71CustomMessageBox::onCheckBoxChanged(int state)
     KXSettings::file(m_settingsFile).setValue(key, state == Qt::Checked);
 }
 
-OkDialog::OkDialog(QWidget *parent) : QDialog(parent)
+OkDialog::OkDialog(QWidget *parent)
+    : QDialog(parent)
 {
     setUpFrame(this);
     const LanguageUtilities *language = LanguageUtilities::instance();
     auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(language->getTranslation(QStringLiteral("ReplaceSuccTips"), QStringLiteral("替换成功。")), this);
+    auto *label = new QLabel(language->getTranslation(QStringLiteral("ReplaceSuccTips"), QStringLiteral("替换成功。")),
+                             this);
     m_okButton = new QPushButton(QStringLiteral("OK"), this);
     m_okButton->setFixedWidth(80);
     layout->addWidget(label, 0, Qt::AlignCenter);

@@ -9,13 +9,16 @@ class PageBar : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PageBar(QWidget *parent = nullptr) : QWidget(parent) {}
+    explicit PageBar(QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+    }
     ~PageBar() override = default;
 
     // Shows the pages of the device's main profile with buttonCount buttons and announces the
     // profile's current page through sigPageChanged.
-    virtual void loadMainProfile(const QString &deviceUUID, const QString &serialNumber,
-                                 const QString &mainName, const QString &mainPath, int buttonCount) = 0;
+    virtual void loadMainProfile(const QString &deviceUUID, const QString &serialNumber, const QString &mainName,
+                                 const QString &mainPath, int buttonCount) = 0;
     // The page or open folder on screen, kept for the view.
     virtual void setCurrentProfile(const QString &name, const QString &path) = 0;
     // Page moves the device asks for; they wrap around and end in sigPageChanged.

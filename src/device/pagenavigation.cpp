@@ -1,7 +1,6 @@
 #include "device/pagenavigation.h"
 
 
-
 namespace PageNavigation {
 
 int steppedIndex(const QJsonArray &pages, const QString &current, int step)

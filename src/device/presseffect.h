@@ -22,7 +22,7 @@ public:
     struct Cell
     {
         bool hasAction = false;
-        int position = 0;        // software key position, from 1
+        int position = 0; // software key position, from 1
         bool held = false;
         int motionGraphMode = 0; // the setting "motionGraphModeAllorKey"
         int frameCount = 0;      // frames of its motion background; 0 when it has none
@@ -53,7 +53,7 @@ public:
 
 private:
     int m_tailLength = DefaultTailLength;
-    QVector<int> m_frameCounters;   // by list position
+    QVector<int> m_frameCounters; // by list position
     std::array<bool, KeyPositions> m_active{};
     std::array<int, KeyPositions> m_tail{};
     int m_lastPressed = -1;

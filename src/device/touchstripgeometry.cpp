@@ -102,8 +102,7 @@ QImage pressedItemImage(const QImage &image)
         return pressed;
     const int w = image.width();
     const int h = image.height();
-    const QImage shrunk = image.scaled(int(w * 0.8), int(h * 0.8), Qt::IgnoreAspectRatio,
-                                       Qt::SmoothTransformation);
+    const QImage shrunk = image.scaled(int(w * 0.8), int(h * 0.8), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter painter(&pressed);
     painter.drawImage(int(w * 0.1), int(h * 0.1), shrunk);
     return pressed;

@@ -14,21 +14,21 @@
 // pixels from the left edge of the device image before it is turned; the row starts 24 pixels in.
 namespace TouchStripGeometry {
 
-constexpr int ItemSpacing = 5;         // gap between items, UI pixels
-constexpr int ImageMargin = 12;        // left margin of the row in the device image, UI pixels
-constexpr int StripWidth = 750;        // visible row, device pixels
-constexpr int ContainerWidth = 375;    // the items' container, UI pixels
+constexpr int ItemSpacing = 5;      // gap between items, UI pixels
+constexpr int ImageMargin = 12;     // left margin of the row in the device image, UI pixels
+constexpr int StripWidth = 750;     // visible row, device pixels
+constexpr int ContainerWidth = 375; // the items' container, UI pixels
 constexpr int ContainerHeight = 33;
-constexpr int ItemHeight = 33;         // every item, UI pixels
-constexpr int DefaultItemWidth = 142;  // device pixels, for items without a width of their own
-constexpr int DefaultWidthIndex = 3;   // its place in itemWidthList()
-constexpr int GatheringWidth = 674;    // device pixels of an item while it gathers
-constexpr int ReturnButtonSize = 33;   // UI pixels, square
+constexpr int ItemHeight = 33;        // every item, UI pixels
+constexpr int DefaultItemWidth = 142; // device pixels, for items without a width of their own
+constexpr int DefaultWidthIndex = 3;  // its place in itemWidthList()
+constexpr int GatheringWidth = 674;   // device pixels of an item while it gathers
+constexpr int ReturnButtonSize = 33;  // UI pixels, square
 constexpr int DeviceImageWidth = 800;
 constexpr int DeviceImageHeight = 130;
 constexpr int RowWidth = 2 * StripWidth; // the full row is rendered at most this wide
 constexpr int RowHeight = 130;
-constexpr int ItemCornerRadius = 10;   // device pixels
+constexpr int ItemCornerRadius = 10;                       // device pixels
 constexpr int ScrollMin = -(StripWidth / 2 + ItemSpacing); // -380
 constexpr int ScrollMax = 0;
 

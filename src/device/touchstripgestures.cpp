@@ -11,8 +11,7 @@ quint16 bigEndian16(const QByteArray &bytes, int offset)
 
 bool startsWith(const QByteArray &report, const char (&head)[8])
 {
-    return report.size() >= TouchStripGestures::ReportMinimumSize
-        && report.startsWith(QByteArray(head, 7));
+    return report.size() >= TouchStripGestures::ReportMinimumSize && report.startsWith(QByteArray(head, 7));
 }
 
 } // namespace
@@ -74,8 +73,7 @@ void TouchStripGestures::handleTouch(const QByteArray &report)
             touchStripTapPending = false;
             emit sigTouchStripEvent(ItemPressed, bigEndian16(copy, 11));
         });
-    } else if (touchStripLastState == 1 && state == 0 && position != 0
-               && position == touchStripLastPosition) {
+    } else if (touchStripLastState == 1 && state == 0 && position != 0 && position == touchStripLastPosition) {
         // The finger is lifted where it was last seen.
         if (touchStripTapPending) {
             touchStripTapPending = false;

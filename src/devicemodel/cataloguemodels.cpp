@@ -52,16 +52,11 @@ std::optional<QStringList> offeredModels(const QString &actionUUID, const QStrin
     if (!kind || kind->uuid != actionUUID || !ActionKinds::isListedHere(actionUUID))
         return std::nullopt;
     switch (kind->offer) {
-    case Offer::Never:
-        return std::nullopt;
-    case Offer::All:
-        return allModels();
-    case Offer::AllButFezud:
-        return without(allModels(), {"Fezud317", "Fezud317-Pro", "Fezud317D"});
-    case Offer::AllButFujum:
-        return without(allModels(), {"Fujum583"});
-    case Offer::Vmix:
-        return without(allModels(), {"JITEM-ONE", "Fujum583", "Vavral471", "Flajok-81"});
+    case Offer::Never: return std::nullopt;
+    case Offer::All: return allModels();
+    case Offer::AllButFezud: return without(allModels(), {"Fezud317", "Fezud317-Pro", "Fezud317D"});
+    case Offer::AllButFujum: return without(allModels(), {"Fujum583"});
+    case Offer::Vmix: return without(allModels(), {"JITEM-ONE", "Fujum583", "Vavral471", "Flajok-81"});
     case Offer::Obs: {
         // Not on the screen keypads and their controllers, the first screen keyboard and the
         // Feflev961 family.
@@ -71,31 +66,23 @@ std::optional<QStringList> offeredModels(const QString &actionUUID, const QStrin
             + QStringList(DeviceDatasheet::getCustomUUIDsForType(DeviceOriginType::Feflev961Family).values());
         return without(allModels(), removed);
     }
-    case Offer::YouTube:
-        return without(allModels(), youtubeRemovedModels());
+    case Offer::YouTube: return without(allModels(), youtubeRemovedModels());
     case Offer::SuperHotkey: {
         QStringList list = superHotkeyModels();
         if (editionKey == QLatin1String("Sadriv"))
             list.append(QStringLiteral("Brukvo436V3"));
         return list;
     }
-    case Offer::Network:
-        return QStringList{QStringLiteral("Kexora[Beprav205]")};
-    case Offer::PlainText:
-        return jubun170Models();
-    case Offer::Brightness:
-        return Utilities::getSupportAdjustBrightnessDevices();
+    case Offer::Network: return QStringList{QStringLiteral("Kexora[Beprav205]")};
+    case Offer::PlainText: return jubun170Models();
+    case Offer::Brightness: return Utilities::getSupportAdjustBrightnessDevices();
     case Offer::DevSleep:
         return without(Utilities::getSupportAdjustBrightnessDevices(),
                        {"GukvonVipel107V3", QString::fromUtf8("DAQUO–Horxek32"), "Jobram72E"});
-    case Offer::Led:
-        return Utilities::getSupportAdjustLED();
-    case Offer::QuickControls:
-        return without(nuvram142Models() + tonfov62DModels(), {"Drazuk639"});
-    case Offer::Browser:
-        return nuvram142Models();
-    case Offer::Krezek7:
-        return krezek7Models();
+    case Offer::Led: return Utilities::getSupportAdjustLED();
+    case Offer::QuickControls: return without(nuvram142Models() + tonfov62DModels(), {"Drazuk639"});
+    case Offer::Browser: return nuvram142Models();
+    case Offer::Krezek7: return krezek7Models();
     }
     return std::nullopt;
 }

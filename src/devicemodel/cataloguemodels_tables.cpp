@@ -15,12 +15,8 @@ namespace {
 const QStringList &bajem90Models()
 {
     static const QStringList list = {
-        QStringLiteral("Bajem90"),
-        QStringLiteral("QuoflitVahem247"),
-        QStringLiteral("Bajem90E"),
-        QStringLiteral("Kvokve674"),
-        QStringLiteral("Vahem247"),
-        QStringLiteral("HEGAV-Xetrom30"),
+        QStringLiteral("Bajem90"),   QStringLiteral("QuoflitVahem247"), QStringLiteral("Bajem90E"),
+        QStringLiteral("Kvokve674"), QStringLiteral("Vahem247"),        QStringLiteral("HEGAV-Xetrom30"),
     };
     return list;
 }
@@ -49,14 +45,10 @@ const QStringList &xustor338V2Models()
 const QStringList &xustor338SModels()
 {
     static const QStringList list = {
-        QStringLiteral("Kexora[Xustor338S]"),
-        QStringLiteral("Kexora[Xustor338SV3]"),
-        QStringLiteral("YEGEMFadrix681"),
-        QStringLiteral("Gevrot-94"),
-        QStringLiteral("QuoflitBehox29"),
-        QStringLiteral("XogralGrakvot"),
-        QStringLiteral("PLEMVETXustor338SV3"),
-        QStringLiteral("Vevod99V3"),
+        QStringLiteral("Kexora[Xustor338S]"),  QStringLiteral("Kexora[Xustor338SV3]"),
+        QStringLiteral("YEGEMFadrix681"),      QStringLiteral("Gevrot-94"),
+        QStringLiteral("QuoflitBehox29"),      QStringLiteral("XogralGrakvot"),
+        QStringLiteral("PLEMVETXustor338SV3"), QStringLiteral("Vevod99V3"),
     };
     return list;
 }
@@ -85,14 +77,9 @@ const QStringList &vroron65Models()
 const QStringList &jitemOneModels()
 {
     static const QStringList list = {
-        QStringLiteral("JITEM-ONE"),
-        QStringLiteral("JITEM-ONEXustor338SV3"),
-        QStringLiteral("ZETOLXustor338SV3"),
-        QStringLiteral("Hurox75V3"),
-        QStringLiteral("Vavral471_1V3"),
-        QStringLiteral("Povok53Xustor338sV3"),
-        QStringLiteral("Hurox75"),
-        QStringLiteral("Povok53Vision01"),
+        QStringLiteral("JITEM-ONE"), QStringLiteral("JITEM-ONEXustor338SV3"), QStringLiteral("ZETOLXustor338SV3"),
+        QStringLiteral("Hurox75V3"), QStringLiteral("Vavral471_1V3"),         QStringLiteral("Povok53Xustor338sV3"),
+        QStringLiteral("Hurox75"),   QStringLiteral("Povok53Vision01"),
     };
     return list;
 }
@@ -101,14 +88,9 @@ const QStringList &jitemOneModels()
 const QStringList &xamon49Models()
 {
     static const QStringList list = {
-        QStringLiteral("HEGAV-Nokviv198"),
-        QStringLiteral("Xamon49"),
-        QStringLiteral("Xamon49E"),
-        QStringLiteral("Xamon49R"),
-        QStringLiteral("Vevod99"),
-        QStringLiteral("Yudon611"),
-        QStringLiteral("VUVREK_Mefux324"),
-        QStringLiteral("Kujim_Mefux324"),
+        QStringLiteral("HEGAV-Nokviv198"), QStringLiteral("Xamon49"),        QStringLiteral("Xamon49E"),
+        QStringLiteral("Xamon49R"),        QStringLiteral("Vevod99"),        QStringLiteral("Yudon611"),
+        QStringLiteral("VUVREK_Mefux324"), QStringLiteral("Kujim_Mefux324"),
     };
     return list;
 }
@@ -117,12 +99,8 @@ const QStringList &xamon49Models()
 const QStringList &nuvram142Head()
 {
     static const QStringList list = {
-        QStringLiteral("Kexora[Nuvram142]"),
-        QStringLiteral("kexoraNuvram142"),
-        QStringLiteral("Jalsu64"),
-        QStringLiteral("Gequa-415"),
-        QStringLiteral("Flajok-81"),
-        QStringLiteral("Plezel513"),
+        QStringLiteral("Kexora[Nuvram142]"), QStringLiteral("kexoraNuvram142"), QStringLiteral("Jalsu64"),
+        QStringLiteral("Gequa-415"),         QStringLiteral("Flajok-81"),       QStringLiteral("Plezel513"),
     };
     return list;
 }
@@ -131,16 +109,11 @@ const QStringList &nuvram142Head()
 const QStringList &tonfov62DHead()
 {
     static const QStringList list = {
-        QStringLiteral("Kexora[Tonfov62D]"),
-        QStringLiteral("KexoraTonfov62DCHDevice"),
-        QStringLiteral("Vipel107V3"),
-        QStringLiteral("Vipel107V3-E"),
-        QStringLiteral("Vipel107Pro"),
-        QStringLiteral("Vipel107Pro-E"),
-        QStringLiteral("ZETOLVipel107V3"),
-        QStringLiteral("GukvonVipel107V3"),
-        QStringLiteral("DAQUO–Horxek32"),
-        QStringLiteral("Jobram72E"),
+        QStringLiteral("Kexora[Tonfov62D]"), QStringLiteral("KexoraTonfov62DCHDevice"),
+        QStringLiteral("Vipel107V3"),        QStringLiteral("Vipel107V3-E"),
+        QStringLiteral("Vipel107Pro"),       QStringLiteral("Vipel107Pro-E"),
+        QStringLiteral("ZETOLVipel107V3"),   QStringLiteral("GukvonVipel107V3"),
+        QStringLiteral("DAQUO–Horxek32"),    QStringLiteral("Jobram72E"),
         QStringLiteral("FovkerLikye12"),
     };
     return list;
@@ -150,12 +123,8 @@ const QStringList &tonfov62DHead()
 const QStringList &behox29Models()
 {
     static const QStringList list = {
-        QStringLiteral("QuoflitBehox29"),
-        QStringLiteral("Kexora[Xustor338SV3]"),
-        QStringLiteral("YEGEMFadrix681"),
-        QStringLiteral("Gevrot-94"),
-        QStringLiteral("XogralGrakvot"),
-        QStringLiteral("PLEMVETXustor338SV3"),
+        QStringLiteral("QuoflitBehox29"), QStringLiteral("Kexora[Xustor338SV3]"), QStringLiteral("YEGEMFadrix681"),
+        QStringLiteral("Gevrot-94"),      QStringLiteral("XogralGrakvot"),        QStringLiteral("PLEMVETXustor338SV3"),
         QStringLiteral("Vevod99V3"),
     };
     return list;
@@ -183,15 +152,9 @@ const QStringList &yiflan8ProModels()
 const QStringList &krezek7Variants()
 {
     static const QStringList list = {
-        QStringLiteral("Kvasal-Krezek7 "),
-        QStringLiteral("Povok53S2"),
-        QStringLiteral("ZETOLKrezek7"),
-        QStringLiteral("Trozol44Krezek7V25"),
-        QStringLiteral("Grojen5"),
-        QStringLiteral("tabavKrezek7"),
-        QStringLiteral("PLEMVETKrezek7"),
-        QStringLiteral("VRIHODIALV25"),
-        QStringLiteral("Fovrom87"),
+        QStringLiteral("Kvasal-Krezek7 "),    QStringLiteral("Povok53S2"),    QStringLiteral("ZETOLKrezek7"),
+        QStringLiteral("Trozol44Krezek7V25"), QStringLiteral("Grojen5"),      QStringLiteral("tabavKrezek7"),
+        QStringLiteral("PLEMVETKrezek7"),     QStringLiteral("VRIHODIALV25"), QStringLiteral("Fovrom87"),
         QStringLiteral("Kvasal-Krezek7E "),
     };
     return list;
@@ -201,11 +164,8 @@ const QStringList &krezek7Variants()
 const QStringList &fijed83Models()
 {
     static const QStringList list = {
-        QStringLiteral("Fijed83Krezek7"),
-        QStringLiteral("Fijed83Krezek7V25"),
-        QStringLiteral("JITEM-TWO"),
-        QStringLiteral("JITEM-TWOV25"),
-        QStringLiteral("Kvasal-Krezek7E"),
+        QStringLiteral("Fijed83Krezek7"), QStringLiteral("Fijed83Krezek7V25"), QStringLiteral("JITEM-TWO"),
+        QStringLiteral("JITEM-TWOV25"),   QStringLiteral("Kvasal-Krezek7E"),
     };
     return list;
 }
@@ -214,12 +174,8 @@ const QStringList &fijed83Models()
 const QStringList &maqua67Models()
 {
     static const QStringList list = {
-        QStringLiteral("Maqua67"),
-        QStringLiteral("Maqua67E"),
-        QStringLiteral("Maqua67R"),
-        QStringLiteral("Maqua67V25"),
-        QStringLiteral("Maqua67EV25"),
-        QStringLiteral("Maqua67RV25"),
+        QStringLiteral("Maqua67"),           QStringLiteral("Maqua67E"),    QStringLiteral("Maqua67R"),
+        QStringLiteral("Maqua67V25"),        QStringLiteral("Maqua67EV25"), QStringLiteral("Maqua67RV25"),
         QStringLiteral("PedruvQuobraProKB"),
     };
     return list;
@@ -241,20 +197,11 @@ const QStringList &zatrek77Head()
 const QStringList &zatrek77ProModels()
 {
     static const QStringList list = {
-        QStringLiteral("Zatrek77Pro"),
-        QStringLiteral("XogralGrakvotGMax"),
-        QStringLiteral("Zatrek77ProE"),
-        QStringLiteral("Fetriv730"),
-        QStringLiteral("ZETOLZatrek77Pro"),
-        QStringLiteral("Golval80Pro"),
-        QStringLiteral("Golval80EPro"),
-        QStringLiteral("Povok53S3"),
-        QStringLiteral("ZETOLZatrek77"),
-        QStringLiteral("JITEMPRO"),
-        QStringLiteral("Zatrek77V25"),
-        QStringLiteral("Golval80EV25"),
-        QStringLiteral("Golval80V25"),
-        QStringLiteral("Golval80RV25"),
+        QStringLiteral("Zatrek77Pro"),  QStringLiteral("XogralGrakvotGMax"), QStringLiteral("Zatrek77ProE"),
+        QStringLiteral("Fetriv730"),    QStringLiteral("ZETOLZatrek77Pro"),  QStringLiteral("Golval80Pro"),
+        QStringLiteral("Golval80EPro"), QStringLiteral("Povok53S3"),         QStringLiteral("ZETOLZatrek77"),
+        QStringLiteral("JITEMPRO"),     QStringLiteral("Zatrek77V25"),       QStringLiteral("Golval80EV25"),
+        QStringLiteral("Golval80V25"),  QStringLiteral("Golval80RV25"),
     };
     return list;
 }
@@ -263,10 +210,8 @@ const QStringList &zatrek77ProModels()
 const QStringList &zatrek77Tail()
 {
     static const QStringList list = {
-        QStringLiteral("Makvur36Zatrek77V25"),
-        QStringLiteral("Tazom828Zatrek77V25"),
-        QStringLiteral("Kvasal-Zatrek77E"),
-        QStringLiteral("Gahix-268"),
+        QStringLiteral("Makvur36Zatrek77V25"), QStringLiteral("Tazom828Zatrek77V25"),
+        QStringLiteral("Kvasal-Zatrek77E"),    QStringLiteral("Gahix-268"),
         QStringLiteral("Trojar254Device"),
     };
     return list;
@@ -626,18 +571,10 @@ const QStringList &secondaryScreenTabModels()
 const QStringList &mequal71TabModels()
 {
     static const QStringList list = {
-        QStringLiteral("Kvasal-Mequal71"),
-        QStringLiteral("Kevov-289"),
-        QStringLiteral("dustuvMequal71"),
-        QStringLiteral("Povok53S1"),
-        QStringLiteral("Hirvil61Mequal71V25"),
-        QStringLiteral("Sokvol92"),
-        QStringLiteral("JITEMNEO"),
-        QStringLiteral("Leldox352"),
-        QStringLiteral("ZETOLMequal71"),
-        QStringLiteral("dustuvMequal71E"),
-        QStringLiteral("dustuvMequal71R"),
-        QStringLiteral("Kvasal-Mequal71E"),
+        QStringLiteral("Kvasal-Mequal71"), QStringLiteral("Kevov-289"),           QStringLiteral("dustuvMequal71"),
+        QStringLiteral("Povok53S1"),       QStringLiteral("Hirvil61Mequal71V25"), QStringLiteral("Sokvol92"),
+        QStringLiteral("JITEMNEO"),        QStringLiteral("Leldox352"),           QStringLiteral("ZETOLMequal71"),
+        QStringLiteral("dustuvMequal71E"), QStringLiteral("dustuvMequal71R"),     QStringLiteral("Kvasal-Mequal71E"),
     };
     return list;
 }

@@ -83,14 +83,10 @@ bool takesKeyEventsWhole(const QString &modelKey)
     case Route::OneShotLocation:
     case Route::OneShotKrezek7:
     case Route::Vubril233:
-    case Route::Nuvram142:
-        return true;
-    case Route::KeyMap:
-        return isSingleEventModel(modelKey);
-    case Route::Krezek7:
-        return isWholePressKeyModel(modelKey);
-    default:
-        return false;
+    case Route::Nuvram142: return true;
+    case Route::KeyMap: return isSingleEventModel(modelKey);
+    case Route::Krezek7: return isWholePressKeyModel(modelKey);
+    default: return false;
     }
 }
 

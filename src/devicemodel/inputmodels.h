@@ -18,10 +18,10 @@ enum class Route {
     TouchStrip,      // four knobs and a strip with its own items (family 8)
     Drijom52,        // four knobs
     Vubril233,
-    Vralo88,         // six knobs
+    Vralo88, // six knobs
     Nuvram142,
-    Mequal71,        // one knob and display modes
-    Tonfov62,        // everything else: firmware-dependent keypads and screen keyboards
+    Mequal71, // one knob and display modes
+    Tonfov62, // everything else: firmware-dependent keypads and screen keyboards
 };
 Route routeFor(const QString &modelKey);
 
@@ -48,7 +48,7 @@ bool isBajem90ButtonModel(const QString &modelKey);
 // the log texts of each.
 struct Knob
 {
-    int location;     // -1: by grid position
+    int location; // -1: by grid position
     int column, row;
     int pressCode, decreaseCode, increaseCode;
     const char16_t *pressLog;

@@ -27,11 +27,14 @@ bool among(const QString &key, std::initializer_list<QStringView> keys)
 class Builder
 {
 public:
-    Builder(Plan &plan, const LocationMapper &map) : m_plan(plan), m_map(map) {}
+    Builder(Plan &plan, const LocationMapper &map)
+        : m_plan(plan)
+        , m_map(map)
+    {
+    }
 
     // A cell whose location comes from its software index.
-    PlannedCell &mapped(int index, const QString &controller, QSize size, Group group, int row,
-                     int column)
+    PlannedCell &mapped(int index, const QString &controller, QSize size, Group group, int row, int column)
     {
         PlannedCell cell;
         cell.softwareIndex = index;
@@ -40,8 +43,7 @@ public:
     }
 
     // A cell at a fixed location, never passed through the model's key table.
-    PlannedCell &fixed(int location, const QString &controller, QSize size, Group group, int row,
-                    int column)
+    PlannedCell &fixed(int location, const QString &controller, QSize size, Group group, int row, int column)
     {
         PlannedCell cell;
         cell.location = location;
@@ -50,8 +52,7 @@ public:
 
     // A key grid filled row by row, columns left to right; index(row, column) gives the software
     // index of each cell.
-    void grid(int rows, int columns, int spacing, QSize size,
-              const std::function<int(int, int)> &index)
+    void grid(int rows, int columns, int spacing, QSize size, const std::function<int(int, int)> &index)
     {
         m_plan.gridRows = rows;
         m_plan.gridColumns = columns;
@@ -71,8 +72,7 @@ public:
     static QString knob() { return QStringLiteral("Knob"); }
 
 private:
-    PlannedCell &add(PlannedCell &cell, const QString &controller, QSize size, Group group, int row,
-                  int column)
+    PlannedCell &add(PlannedCell &cell, const QString &controller, QSize size, Group group, int row, int column)
     {
         cell.controller = controller;
         cell.size = size;
@@ -93,9 +93,7 @@ const QSize key64(64, 64);
 void planKeyGrid(Family family, Builder &b)
 {
     switch (family) {
-    case Family::Xustor338:
-        b.rowMajorGrid(3, 5, 16, key76);
-        break;
+    case Family::Xustor338: b.rowMajorGrid(3, 5, 16, key76); break;
     case Family::Kvegev534:
         b.rowMajorGrid(3, 5, 16, key76);
         for (int i = 0; i < 3; ++i)
@@ -116,20 +114,11 @@ void planKeyGrid(Family family, Builder &b)
         for (int i = 0; i < 3; ++i) // above the keys, left to right
             b.fixed(16 + i, QStringLiteral("Information"), key64, Group::ScreenPanel, 0, i);
         break;
-    case Family::Vubril233:
-        b.rowMajorGrid(3, 2, 20, key64);
-        break;
-    case Family::VubrilDash233:
-        b.rowMajorGrid(3, 2, 20, key76);
-        break;
-    case Family::Nuvram142:
-        b.rowMajorGrid(5, 3, 16, key64);
-        break;
-    case Family::Bajem90Mini:
-        b.rowMajorGrid(2, 3, 16, key76);
-        break;
-    default:
-        break;
+    case Family::Vubril233: b.rowMajorGrid(3, 2, 20, key64); break;
+    case Family::VubrilDash233: b.rowMajorGrid(3, 2, 20, key76); break;
+    case Family::Nuvram142: b.rowMajorGrid(5, 3, 16, key64); break;
+    case Family::Bajem90Mini: b.rowMajorGrid(2, 3, 16, key76); break;
+    default: break;
     }
 }
 
@@ -152,8 +141,7 @@ void planKrezek7(const QString &modelKey, Builder &b)
 {
     const bool sceneModel = ModelGroups::isKrezek7SceneModel(modelKey);
     // The third row of the three-row models skips the indexes 6 to 8.
-    b.grid(sceneModel ? 2 : 3, 3, 20, key76,
-           [](int r, int c) { return 3 * r + c + (r == 2 ? 3 : 0); });
+    b.grid(sceneModel ? 2 : 3, 3, 20, key76, [](int r, int c) { return 3 * r + c + (r == 2 ? 3 : 0); });
     b.fixed(7, Builder::knob(), QSize(112, 112), Group::Knob, 0, 0); // the big knob
     b.fixed(8, Builder::knob(), QSize(60, 60), Group::Knob, 0, 1);
     b.fixed(9, Builder::knob(), QSize(60, 60), Group::Knob, 0, 2);
@@ -163,8 +151,8 @@ void planMequal71(Builder &b)
 {
     // The small strip above the keys comes first; its right-hand cell is a knob.
     for (int i = 0; i < 3; ++i) {
-        PlannedCell &cell = b.fixed(16 + i, i == 2 ? Builder::knob() : Builder::keypad(),
-                                 QSize(36, 36), Group::KnobStrip, 0, i);
+        PlannedCell &cell = b.fixed(16 + i, i == 2 ? Builder::knob() : Builder::keypad(), QSize(36, 36),
+                                    Group::KnobStrip, 0, i);
         cell.objectName = QStringLiteral("PastedUI_Infomation");
     }
     b.rowMajorGrid(5, 3, 15, QSize(50, 50));
@@ -231,8 +219,7 @@ void planKvasalVralo88(Builder &b, Plan &plan)
     }
     // The scene buttons keep their own locations whatever the model's key table says.
     for (int i = 0; i < 7; ++i) {
-        PlannedCell &button = b.fixed(20 + i, QStringLiteral("btn"), QSize(32, 32), Group::ButtonRow,
-                                   0, i);
+        PlannedCell &button = b.fixed(20 + i, QStringLiteral("btn"), QSize(32, 32), Group::ButtonRow, 0, i);
         button.acceptsDrops = false;
     }
 }
@@ -325,10 +312,8 @@ bool recordsDisplayDirection(Family family)
     case Family::Trobex47:
     case Family::Feflev961:
     case Family::Drijom52:
-    case Family::Zatrek77:
-        return true;
-    default:
-        return false;
+    case Family::Zatrek77: return true;
+    default: return false;
     }
 }
 
@@ -372,18 +357,16 @@ bool isKrezek7LabelSceneModel(const QString &modelKey)
 
 bool PlannedCell::operator==(const PlannedCell &other) const
 {
-    return location == other.location && softwareIndex == other.softwareIndex
-           && controller == other.controller && size == other.size && group == other.group
-           && row == other.row && column == other.column && objectName == other.objectName
-           && keySliceGap == other.keySliceGap && stripSliceGap == other.stripSliceGap
+    return location == other.location && softwareIndex == other.softwareIndex && controller == other.controller
+           && size == other.size && group == other.group && row == other.row && column == other.column
+           && objectName == other.objectName && keySliceGap == other.keySliceGap && stripSliceGap == other.stripSliceGap
            && sendsImage == other.sendsImage && acceptsDrops == other.acceptsDrops;
 }
 
 Plan plan(const QString &modelKey)
 {
-    return plan(familyOf(modelKey), modelKey, [&modelKey](int index) {
-        return Utilities::mapToDeviceLocation(modelKey, index);
-    });
+    return plan(familyOf(modelKey), modelKey,
+                [&modelKey](int index) { return Utilities::mapToDeviceLocation(modelKey, index); });
 }
 
 Plan plan(Family family, const QString &modelKey, const LocationMapper &mapLocation)
@@ -394,41 +377,18 @@ Plan plan(Family family, const QString &modelKey, const LocationMapper &mapLocat
     result.form = formOf(family);
     Builder b(result, mapLocation);
     switch (result.form) {
-    case Form::None:
-        break;
-    case Form::KeyGrid:
-        planKeyGrid(family, b);
-        break;
-    case Form::ScreenBehindKeys:
-        planScreenBehindKeys(family, b, result);
-        break;
-    case Form::Krezek7:
-        planKrezek7(modelKey, b);
-        break;
-    case Form::Mequal71:
-        planMequal71(b);
-        break;
-    case Form::Drijom52:
-        planDrijom52(b);
-        break;
-    case Form::TouchStrip:
-        planZatrek77(b, result);
-        break;
-    case Form::Yiflan8Pro:
-        planYiflan8Pro(b, result);
-        break;
-    case Form::Xudrak:
-        planXudrak(b);
-        break;
-    case Form::SceneButtons:
-        planKvasalVralo88(b, result);
-        break;
-    case Form::Vipel107:
-        b.rowMajorGrid(3, 4, 16, key76);
-        break;
-    case Form::Type13:
-        b.rowMajorGrid(4, 3, 16, key76);
-        break;
+    case Form::None: break;
+    case Form::KeyGrid: planKeyGrid(family, b); break;
+    case Form::ScreenBehindKeys: planScreenBehindKeys(family, b, result); break;
+    case Form::Krezek7: planKrezek7(modelKey, b); break;
+    case Form::Mequal71: planMequal71(b); break;
+    case Form::Drijom52: planDrijom52(b); break;
+    case Form::TouchStrip: planZatrek77(b, result); break;
+    case Form::Yiflan8Pro: planYiflan8Pro(b, result); break;
+    case Form::Xudrak: planXudrak(b); break;
+    case Form::SceneButtons: planKvasalVralo88(b, result); break;
+    case Form::Vipel107: b.rowMajorGrid(3, 4, 16, key76); break;
+    case Form::Type13: b.rowMajorGrid(4, 3, 16, key76); break;
     }
     return result;
 }
@@ -480,8 +440,7 @@ QString wideKeyboardPicture(int layoutIndex, bool windows)
     case 2:
         return windows ? QStringLiteral(":/images/yiflan8_eur_win.png")
                        : QStringLiteral(":/images/yiflan8_eur_mac.png");
-    default:
-        return QString();
+    default: return QString();
     }
 }
 

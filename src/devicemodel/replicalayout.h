@@ -111,10 +111,10 @@ struct PlannedCell
     Group group = Group::KeyGrid;
     int row = 0;
     int column = 0;
-    QString objectName;         // empty: none
-    int keySliceGap = -1;       // pixels between keys when slicing a whole-screen picture
-    int stripSliceGap = -1;     // the same for a strip of knob screens
-    bool sendsImage = true;     // false: the cell never sends its picture to the device
+    QString objectName;     // empty: none
+    int keySliceGap = -1;   // pixels between keys when slicing a whole-screen picture
+    int stripSliceGap = -1; // the same for a strip of knob screens
+    bool sendsImage = true; // false: the cell never sends its picture to the device
     bool acceptsDrops = true;
 
     bool operator==(const PlannedCell &other) const;

@@ -8,10 +8,10 @@ namespace Utilities {
 
 // Lists of model keys, in a fixed order, built anew on every call. Callers test membership
 // with an exact comparison.
-QStringList getSupportAdjustLED();                  // keyboard key lights
-QStringList getSupportAdjustBrightnessDevices();    // screen brightness
-QStringList getSupportGetDeviceVersionDevices();    // firmware version can be read
-QStringList getSupportPagesDevices();               // pages
+QStringList getSupportAdjustLED();               // keyboard key lights
+QStringList getSupportAdjustBrightnessDevices(); // screen brightness
+QStringList getSupportGetDeviceVersionDevices(); // firmware version can be read
+QStringList getSupportPagesDevices();            // pages
 
 // The highest brightness, in percent, the model's keys and its light strip take: 100 unless
 // the model is one that shines less. The settings' sliders and the brightness keys stop there.

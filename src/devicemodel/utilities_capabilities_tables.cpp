@@ -120,10 +120,9 @@ const QStringView kPageModels[] = {
 // clang-format on
 
 const BrightnessLimit kBrightnessLimits[] = {
-    {u"ZETOLKvegev534", 60, 55}, {u"Kvegev534V3", 60, 55},   {u"Kvegev534V25E", 60, 55},
-    {u"Fezud317", 60, 100},      {u"Fezud317-Pro", 60, 100}, {u"Fezud317D", 60, 100},
-    {u"Bajem90", 100, 75},       {u"Bajem90E", 100, 75},     {u"Kvokve674", 100, 75},
-    {u"Vahem247", 100, 75},      {u"QuoflitVahem247", 100, 75}, {u"ZETOLBajem90", 100, 75},
+    {u"ZETOLKvegev534", 60, 55}, {u"Kvegev534V3", 60, 55}, {u"Kvegev534V25E", 60, 55},    {u"Fezud317", 60, 100},
+    {u"Fezud317-Pro", 60, 100},  {u"Fezud317D", 60, 100},  {u"Bajem90", 100, 75},         {u"Bajem90E", 100, 75},
+    {u"Kvokve674", 100, 75},     {u"Vahem247", 100, 75},   {u"QuoflitVahem247", 100, 75}, {u"ZETOLBajem90", 100, 75},
 };
 
 } // namespace
@@ -137,13 +136,37 @@ const BrightnessLimit *brightnessLimit(QStringView key)
     return nullptr;
 }
 
-KeyList keyboardLightModels() { return groupModels(Yiflan8Pro); }
-KeyList brightnessModels() { return KeyList::of(kBrightnessModels); }
-KeyList firmwareVersionModels() { return KeyList::of(kFirmwareVersionModels); }
-KeyList pageModels() { return KeyList::of(kPageModels); }
-KeyList logoAfterUploadModels() { return groupModels(LogoAfterUpload); }
-KeyList motionGraphModels() { return groupModels(MotionGraph); }
-KeyList motionGraphByFlagModels() { return groupModels(Vipel107); }
-KeyList motionGraphByVersionModels() { return groupModels(MotionGraphByVersion); }
+KeyList keyboardLightModels()
+{
+    return groupModels(Yiflan8Pro);
+}
+KeyList brightnessModels()
+{
+    return KeyList::of(kBrightnessModels);
+}
+KeyList firmwareVersionModels()
+{
+    return KeyList::of(kFirmwareVersionModels);
+}
+KeyList pageModels()
+{
+    return KeyList::of(kPageModels);
+}
+KeyList logoAfterUploadModels()
+{
+    return groupModels(LogoAfterUpload);
+}
+KeyList motionGraphModels()
+{
+    return groupModels(MotionGraph);
+}
+KeyList motionGraphByFlagModels()
+{
+    return groupModels(Vipel107);
+}
+KeyList motionGraphByVersionModels()
+{
+    return groupModels(MotionGraphByVersion);
+}
 
 } // namespace KXModelTables

@@ -163,10 +163,9 @@ QJsonObject getDeviceInfo(int vendorId, int productId, const QString &serialNumb
             {QStringLiteral("name"), name},
             {QStringLiteral("size"), gridObject(1, 1)},
             {QStringLiteral("type"), 0},
-            {QStringLiteral("hardwareInfo"),
-             QJsonObject{{QStringLiteral("vid"), vendorId},
-                         {QStringLiteral("pid"), productId},
-                         {QStringLiteral("serialNumber"), serialNumber}}},
+            {QStringLiteral("hardwareInfo"), QJsonObject{{QStringLiteral("vid"), vendorId},
+                                                         {QStringLiteral("pid"), productId},
+                                                         {QStringLiteral("serialNumber"), serialNumber}}},
         };
     });
 }
@@ -191,8 +190,7 @@ QJsonObject prepareInfo(const QString &editionId, const QString &pluginName, con
     };
 }
 
-QJsonObject prepareInfo(const QString &editionId, const QString &pluginPath,
-                        QList<QPair<QString, QString>> devices)
+QJsonObject prepareInfo(const QString &editionId, const QString &pluginPath, QList<QPair<QString, QString>> devices)
 {
     if (pluginPath.isEmpty() || !QFileInfo::exists(pluginPath))
         return QJsonObject();

@@ -28,7 +28,6 @@ QJsonObject prepareInfo(const QString &editionId, const QString &pluginName, con
                         QList<QPair<QString, QString>> devices);
 // The same for the plugin whose folder is at `pluginPath` (its manifest is read from there);
 // an empty object when nothing exists at that path.
-QJsonObject prepareInfo(const QString &editionId, const QString &pluginPath,
-                        QList<QPair<QString, QString>> devices);
+QJsonObject prepareInfo(const QString &editionId, const QString &pluginPath, QList<QPair<QString, QString>> devices);
 
 } // namespace Utilities

@@ -66,7 +66,7 @@ QString tonfovFirmwareKey()
 bool isNewGenerationFirmware(const QString &version)
 {
     return version.contains(QLatin1String("V25"), Qt::CaseInsensitive)
-        || version.contains(QLatin1String("V3"), Qt::CaseInsensitive);
+           || version.contains(QLatin1String("V3"), Qt::CaseInsensitive);
 }
 
 void recordTonfovFirmwareVersion(const QString &model, const QString &serial, const QString &version)

@@ -44,8 +44,8 @@ QByteArray encodeDefaultPng(const QImage &picture, int limit)
 // When even the smallest encoding is too large, the picture gives up resolution, not pixel size
 // (the device expects the cell's size): it is scaled down and back up in steps until its bytes
 // fit. Empty when not even a single-colour picture fits.
-QByteArray shrinkToFit(const QImage &picture, const QByteArray &format, int quality, int limit,
-                       bool rotate = false, double angle = 0)
+QByteArray shrinkToFit(const QImage &picture, const QByteArray &format, int quality, int limit, bool rotate = false,
+                       double angle = 0)
 {
     const QSize size = picture.size();
     for (double scale = 0.75;; scale *= 0.75) {
@@ -91,7 +91,7 @@ struct BaseTurn
 {
     bool rotate = false;
     double angle = 0;
-    bool mirror = false;   // both ways, after the turns
+    bool mirror = false; // both ways, after the turns
 };
 
 BaseTurn fixedTurn(double angle)
@@ -191,18 +191,15 @@ BaseTurn baseTurnOf(const QString &model, const QString &serial)
         mirrored.mirror = true;
         return mirrored;
     }
-    case TurnRule::Fixed:
-        return fixedTurn(turn.angle);
-    case TurnRule::Direction:
-        return fixedTurn(readDirection() != 0 ? 180 : 0);
+    case TurnRule::Fixed: return fixedTurn(turn.angle);
+    case TurnRule::Direction: return fixedTurn(readDirection() != 0 ? 180 : 0);
     case TurnRule::Firmware:
         // Newer firmware of this family takes its images turned. The device's own flag decides
         // where the connection code recorded one, else the family's shared flag.
         if (Utilities::Dev_firmware_Ver.deviceFlag(model, serial, Utilities::tonfovFirmwareKey()))
             return fixedTurn(270);
         return BaseTurn();
-    case TurnRule::None:
-        break;
+    case TurnRule::None: break;
     }
     return BaseTurn();
 }
@@ -276,8 +273,7 @@ BaseTurn deviceTurnOf(const QString &model, const QString &serial, qint64 *devic
 }
 
 // The encoding proper of getImageByteArrayData, after the settings were read.
-QByteArray encodeTurned(const QString &model, const QImage &image, int limit, const BaseTurn &turn,
-                        qint64 deviceAngle)
+QByteArray encodeTurned(const QString &model, const QImage &image, int limit, const BaseTurn &turn, qint64 deviceAngle)
 {
     const ModelEncoding encoding = modelEncodingOf(model);
     // Transparent images keep their transparency on the models that take PNG.
@@ -329,8 +325,10 @@ QByteArray encodeTurned(const QString &model, const QImage &image, int limit, co
         return reportFailure(model, limit);
     if (lastResort.size() <= limit)
         return lastResort;
-    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("图片发送给设备的大小size size :::"), QStringLiteral("Size of the picture sent to the device :::")) << lastResort.size() << "::" << -1 << "::"
-                      << QString::fromLatin1(format);
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+        QStringLiteral("图片发送给设备的大小size size :::"),
+        QStringLiteral("Size of the picture sent to the device :::"))
+                      << lastResort.size() << "::" << -1 << "::" << QString::fromLatin1(format);
     smallest.offer(lastResort, reduced, -1);
 
     const QByteArray shrunk = shrinkToFit(smallest.picture, format, smallest.quality, limit);
@@ -421,7 +419,11 @@ void writeByteArrayToFile(const QString &path, const QByteArray &data)
     if (outcome.ok)
         return;
     if (outcome.folderMissing || outcome.refusedLink)
-        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开文件写入:"), QStringLiteral("Could not open the file for writing:")) << path;
+        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("无法打开文件写入:"), QStringLiteral("Could not open the file for writing:"))
+                             << path;
     else
-        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("写入失败:"), QStringLiteral("Writing failed:")) << outcome.reason;
+        qWarning().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("写入失败:"),
+                                                                                   QStringLiteral("Writing failed:"))
+                             << outcome.reason;
 }

@@ -49,8 +49,7 @@ QSize getDeviceSize(const QString &model, const QString &controller, QSize size,
         return square(64);
     if (sizeRule4().contains(model)) {
         // The secondary screen of these two models is as large as the cell that shows it.
-        if (controller == u"SecondaryScreen" && (model == u"Sorzu9" || model == u"Vavral471")
-            && !size.isEmpty())
+        if (controller == u"SecondaryScreen" && (model == u"Sorzu9" || model == u"Vavral471") && !size.isEmpty())
             return size;
         return square(100);
     }

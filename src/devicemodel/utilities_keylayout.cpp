@@ -20,13 +20,13 @@ using namespace KXModelTables;
 bool inSetD(const QString &model)
 {
     return layoutSetDNamed().contains(model)
-        || DeviceDatasheet::getOriginType(model) == DeviceOriginType::Bajem90Family;
+           || DeviceDatasheet::getOriginType(model) == DeviceOriginType::Bajem90Family;
 }
 
 bool inSetF(const QString &model)
 {
     return layoutSetFNamed().contains(model)
-        || DeviceDatasheet::getOriginType(model) == DeviceOriginType::Kepov373Family;
+           || DeviceDatasheet::getOriginType(model) == DeviceOriginType::Kepov373Family;
 }
 
 // Set A without its knob models, set B and set K share one 5 x 3 grid with knob cells at the
@@ -34,7 +34,7 @@ bool inSetF(const QString &model)
 bool inSharedGrid(const QString &model)
 {
     return (layoutSetA().contains(model) && !layoutSetM().contains(model)) || layoutSetB().contains(model)
-        || layoutSetK().contains(model);
+           || layoutSetK().contains(model);
 }
 
 bool isAnyOf(const QString &model, std::initializer_list<const char16_t *> keys)
@@ -190,9 +190,11 @@ int getLocationByCoordinates(const QString &model, int x, int y)
     if (model == u"Bajem90Mini")
         return inRange(x, 0, 2) && inRange(y, 0, 1) ? 3 * y + x + 1 : -1;
     if (layoutSetE().contains(model)) {
-        static const struct { int x, y, location; } cells[] = {
-            {0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {0, 1, 4}, {1, 1, 5},  {2, 1, 6},
-            {3, 0, 7}, {3, 1, 8}, {4, 1, 9}, {0, 5, 10}, {1, 5, 11}, {2, 5, 12}};
+        static const struct
+        {
+            int x, y, location;
+        } cells[] = {{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {0, 1, 4},  {1, 1, 5},  {2, 1, 6},
+                     {3, 0, 7}, {3, 1, 8}, {4, 1, 9}, {0, 5, 10}, {1, 5, 11}, {2, 5, 12}};
         for (const auto &cell : cells) {
             if (cell.x == x && cell.y == y)
                 return cell.location;

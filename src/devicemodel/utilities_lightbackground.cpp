@@ -17,7 +17,7 @@ namespace {
 QString lightColorKey(const QString &model, const QString &serial, int index)
 {
     return QStringLiteral("DeviceLightBrightness/") + perDeviceName(model, serial) + QLatin1Char('/')
-        + QString::number(index);
+           + QString::number(index);
 }
 
 // The device's group of the settings, which holds the background record.
@@ -85,7 +85,7 @@ QString replaceVideoFile(KXSettings::Group &settings, const QString &pathKey, co
 
     // The source may already be the record's file; then it stays where it is.
     const bool alreadyInPlace = !sourceCanonical.isEmpty()
-        && QFileInfo(destination).canonicalFilePath() == sourceCanonical;
+                                && QFileInfo(destination).canonicalFilePath() == sourceCanonical;
     bool copied = alreadyInPlace;
     if (!alreadyInPlace) {
         removeRecordFile(destination, sourceCanonical);
@@ -124,7 +124,8 @@ void savePictures(KXSettings::Group &settings, const QString &area, const QStrin
     const QString devPath = recordFilePath(name, QStringLiteral("_DEV_") + fileArea + QStringLiteral(".jpg"));
     // The user's change: a picture that cannot be written now waits with it, and is named.
     KXPendingWrites &pending = KXPendingWrites::instance();
-    storeRecordPath(settings, uiKey, uiPath, !uiPath.isEmpty() && pending.writeImage(uiPath, uiImage.toImage()).isKept());
+    storeRecordPath(settings, uiKey, uiPath,
+                    !uiPath.isEmpty() && pending.writeImage(uiPath, uiImage.toImage()).isKept());
     storeRecordPath(settings, devKey, devPath, !devPath.isEmpty() && pending.writeImage(devPath, devImage).isKept());
     settings.setValue(QStringLiteral("constructImageData_x_") + area, pos.x);
     settings.setValue(QStringLiteral("constructImageData_y_") + area, pos.y);
@@ -150,8 +151,8 @@ QString SaveVedioJson_FullScreen(const QString &model, const QString &serialNumb
     DeviceGroup group(model, serialNumber);
     QString result;
     if (!sourcePath.isEmpty() && !name.isEmpty()) {
-        const QString destination =
-            recordFilePath(name, QStringLiteral("_VEDIO_FULL_DEV.") + QFileInfo(sourcePath).suffix());
+        const QString destination = recordFilePath(name,
+                                                   QStringLiteral("_VEDIO_FULL_DEV.") + QFileInfo(sourcePath).suffix());
         if (!destination.isEmpty())
             result = replaceVideoFile(*group, QStringLiteral("FullPixMap_VEDIO_DEV"), sourcePath, destination);
     }
@@ -159,8 +160,8 @@ QString SaveVedioJson_FullScreen(const QString &model, const QString &serialNumb
     return result;
 }
 
-QString SaveVedioJson(const QString &model, const QString &serialNumber, VedioFloatPair pair,
-                      QString sourcePath, QString name, bool top)
+QString SaveVedioJson(const QString &model, const QString &serialNumber, VedioFloatPair pair, QString sourcePath,
+                      QString name, bool top)
 {
     DeviceGroup group(model, serialNumber);
     const QString area = top ? QStringLiteral("Top") : QStringLiteral("Bottom");
@@ -173,9 +174,8 @@ QString SaveVedioJson(const QString &model, const QString &serialNumber, VedioFl
     return result;
 }
 
-void SaveVedioJson_Image(const QString &model, const QString &serialNumber, VedioFloatPair_IMAGE pos,
-                         QPixmap topImage, QPixmap bottomImage, QImage devImage, QImage devImage2,
-                         QString name, bool flag1, bool flag2)
+void SaveVedioJson_Image(const QString &model, const QString &serialNumber, VedioFloatPair_IMAGE pos, QPixmap topImage,
+                         QPixmap bottomImage, QImage devImage, QImage devImage2, QString name, bool flag1, bool flag2)
 {
     Q_UNUSED(devImage2)
     Q_UNUSED(flag1)
@@ -198,9 +198,8 @@ bool removeBackgroundRecordFile(const QString &path)
 void clearAllBackGround(const QString &model, const QString &serialNumber)
 {
     static const char *const pathKeys[] = {
-        "TopPixMap_UI", "TopPixMap_DEV", "TopPixMap_VEDIO_DEV",
-        "BottomPixMap_UI", "BottomPixMap_DEV", "BottomPixMap_VEDIO_DEV",
-        "FullPixMap_VEDIO_DEV",
+        "TopPixMap_UI",     "TopPixMap_DEV",          "TopPixMap_VEDIO_DEV",  "BottomPixMap_UI",
+        "BottomPixMap_DEV", "BottomPixMap_VEDIO_DEV", "FullPixMap_VEDIO_DEV",
     };
     DeviceGroup group(model, serialNumber);
     for (const char *key : pathKeys) {

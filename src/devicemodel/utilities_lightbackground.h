@@ -46,15 +46,14 @@ QString getLightColor(QString model, QString serialNumber, int index);
 QString SaveVedioJson_FullScreen(const QString &model, const QString &serialNumber, VedioFloatPair pair,
                                  QString sourcePath, QString name);
 // The same for the upper (`top`) or the lower area of the screen.
-QString SaveVedioJson(const QString &model, const QString &serialNumber, VedioFloatPair pair,
-                      QString sourcePath, QString name, bool top);
+QString SaveVedioJson(const QString &model, const QString &serialNumber, VedioFloatPair pair, QString sourcePath,
+                      QString name, bool top);
 
 // Stores the background pictures of the upper and the lower area: each area whose picture for
 // the application is not null gets <name>"_UI_TOP.jpg"/"_DEV_TOP.jpg" (or BOTTOM), the device
 // file written from `devImage`, and the position. `devImage2` and the two flags are not used.
-void SaveVedioJson_Image(const QString &model, const QString &serialNumber, VedioFloatPair_IMAGE pos,
-                         QPixmap topImage, QPixmap bottomImage, QImage devImage, QImage devImage2,
-                         QString name, bool flag1, bool flag2);
+void SaveVedioJson_Image(const QString &model, const QString &serialNumber, VedioFloatPair_IMAGE pos, QPixmap topImage,
+                         QPixmap bottomImage, QImage devImage, QImage devImage2, QString name, bool flag1, bool flag2);
 
 // Deletes the device's background files and their path entries; the numbers stay.
 void clearAllBackGround(const QString &model, const QString &serialNumber);

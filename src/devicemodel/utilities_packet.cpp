@@ -23,9 +23,8 @@ int reportIdOf(const QString &model)
         return 0;
     if (hidRule3().contains(model))
         return 4;
-    if (hidRule4().contains(model) || isFamily(model, DeviceOriginType::Bajem90Family)
-        || hidRule6().contains(model) || isFamily(model, DeviceOriginType::Kepov373Family)
-        || hidRule8().contains(model))
+    if (hidRule4().contains(model) || isFamily(model, DeviceOriginType::Bajem90Family) || hidRule6().contains(model)
+        || isFamily(model, DeviceOriginType::Kepov373Family) || hidRule8().contains(model))
         return 0;
     return -1;
 }

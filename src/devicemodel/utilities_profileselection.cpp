@@ -118,7 +118,8 @@ bool getDeviceConfig(const QString &model, QString &profileName, QString &profil
         return false;
     KXSettings &settings = KXSettings::instance();
     profileName = settings.value(configKey(groupName, serialNumber, "kxProfileName")).toString();
-    profilePath = currentForm(profileName, settings.value(configKey(groupName, serialNumber, "kxProfilePath")).toString());
+    profilePath = currentForm(profileName,
+                              settings.value(configKey(groupName, serialNumber, "kxProfilePath")).toString());
     return true;
 }
 
@@ -131,10 +132,11 @@ bool saveDeviceConfig(const QString &model, const QString &profileName, const QS
     if (model == getCurrentDevice() && (serialNumber.isEmpty() || profileMarker == kSharedProfileMarker))
         serialNumber = getCurrentSerialNumber();
 
-    KXSettings::instance().apply(KXSettings::Changes()
-                                     .set(configKey(groupName, serialNumber, "DeviceUUID"), model)
-                                     .set(configKey(groupName, serialNumber, "kxProfileName"), profileName)
-                                     .set(configKey(groupName, serialNumber, "kxProfilePath"), storedForm(profilePath)));
+    KXSettings::instance().apply(
+        KXSettings::Changes()
+            .set(configKey(groupName, serialNumber, "DeviceUUID"), model)
+            .set(configKey(groupName, serialNumber, "kxProfileName"), profileName)
+            .set(configKey(groupName, serialNumber, "kxProfilePath"), storedForm(profilePath)));
     return true;
 }
 

@@ -68,7 +68,13 @@ const KeyAndText kGroupOwnNames[] = {
 } // namespace
 
 // The models whose group is named as their key are flagged in their rows.
-KeyList profileGroupSameNames() { return groupModels(ProfileSameName); }
-KeyAndTextList profileGroupOwnNames() { return KeyAndTextList::of(kGroupOwnNames); }
+KeyList profileGroupSameNames()
+{
+    return groupModels(ProfileSameName);
+}
+KeyAndTextList profileGroupOwnNames()
+{
+    return KeyAndTextList::of(kGroupOwnNames);
+}
 
 } // namespace KXModelTables

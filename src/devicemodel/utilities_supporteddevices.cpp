@@ -76,8 +76,7 @@ bool isLampControlDevice(int vendorId, int productId)
 
 bool GetDevUpdateToolCanUpdate_dev(QString model)
 {
-    return updatableSet().contains(model)
-        || DeviceDatasheet::getOriginType(model) == DeviceOriginType::Bajem90Family;
+    return updatableSet().contains(model) || DeviceDatasheet::getOriginType(model) == DeviceOriginType::Bajem90Family;
 }
 
 QString GetDevNameFromUpdateTool(QString model)

@@ -9,8 +9,14 @@
 namespace KXModelTables {
 
 // Both are flags of the model rows; the supported models keep the rows' order.
-KeyList supportedModels() { return groupModels(Supported); }
-KeyList updatableModels() { return groupModels(Updatable); }
+KeyList supportedModels()
+{
+    return groupModels(Supported);
+}
+KeyList updatableModels()
+{
+    return groupModels(Updatable);
+}
 // The update-tool names are the edition tables' rows that the model tables know.
 KeyList updateToolSameNames()
 {
@@ -22,7 +28,8 @@ KeyAndTextList updateToolOwnNames()
 {
     static const std::vector<KeyAndText> rows = [] {
         std::vector<KeyAndText> list;
-        for (const KXDeviceTables::KeyAndName &row : KXDeviceTables::updateToolRenames(KXDeviceTables::ModelTablesLookup))
+        for (const KXDeviceTables::KeyAndName &row :
+             KXDeviceTables::updateToolRenames(KXDeviceTables::ModelTablesLookup))
             list.push_back({row.key, row.name});
         return list;
     }();

@@ -14,7 +14,7 @@ enum class LeftRightSwitch { Leave, Show, Hide };
 struct ViewLayout
 {
     bool supported = false;
-    int orientation = -1;   // the view's display direction: 2, 0 or 3
+    int orientation = -1; // the view's display direction: 2, 0 or 3
     LeftRightSwitch leftRight = LeftRightSwitch::Leave;
 };
 

@@ -455,10 +455,22 @@ constexpr UpdateToolName kUpdateToolNames[] = {
 
 } // namespace
 
-Rows<CatalogueEntry> catalogueFixedEntries() { return rowsOf(kCatalogueFixedEntries); }
-Rows<CatalogueGrid> catalogueEditionNamedGrids() { return rowsOf(kCatalogueEditionNamedGrids); }
-Rows<GridStep> gridSteps() { return rowsOf(kGridSteps); }
-Rows<UpdateToolName> updateToolNames() { return rowsOf(kUpdateToolNames); }
+Rows<CatalogueEntry> catalogueFixedEntries()
+{
+    return rowsOf(kCatalogueFixedEntries);
+}
+Rows<CatalogueGrid> catalogueEditionNamedGrids()
+{
+    return rowsOf(kCatalogueEditionNamedGrids);
+}
+Rows<GridStep> gridSteps()
+{
+    return rowsOf(kGridSteps);
+}
+Rows<UpdateToolName> updateToolNames()
+{
+    return rowsOf(kUpdateToolNames);
+}
 
 Rows<QStringView> updateToolSameNames(UpdateToolLookups lookup)
 {

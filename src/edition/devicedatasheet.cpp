@@ -41,9 +41,8 @@ QString VpidToUUID::specialVpidProcess(quint32 vid, quint32 pid)
 {
     if (vid == 0x5548 && pid == 0x1025) {
         // One keyboard sold under two names; which one is a matter of the edition alone.
-        return KXCoreConfiguration::getSoftwareUUID() == QLatin1String("Brenwick")
-                   ? QStringLiteral("Yiflan8ProUS")
-                   : QStringLiteral("ZETOLYiflan8Pro");
+        return KXCoreConfiguration::getSoftwareUUID() == QLatin1String("Brenwick") ? QStringLiteral("Yiflan8ProUS")
+                                                                                   : QStringLiteral("ZETOLYiflan8Pro");
     }
     if (vid == 0x0B00 && pid == 0x1001) {
         // The firmware generation decides; the device canvas records it when the device connects.

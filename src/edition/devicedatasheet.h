@@ -28,7 +28,7 @@ enum class DeviceOriginType : int {
 // One row of the USB id table.
 struct VpidEntry
 {
-    QString uuid;   // model key
+    QString uuid; // model key
     quint32 vid;
     quint32 pid;
 };
@@ -62,10 +62,7 @@ public:
 class DeviceDatasheet
 {
 public:
-    static QString getDeviceUUIDByVpid(quint32 vid, quint32 pid)
-    {
-        return VpidToUUID::getDeviceUUIDByVpid(vid, pid);
-    }
+    static QString getDeviceUUIDByVpid(quint32 vid, quint32 pid) { return VpidToUUID::getDeviceUUIDByVpid(vid, pid); }
     static QPair<quint32, quint32> getDeviceVpidByUUID(const QString &uuid)
     {
         return VpidToUUID::getDeviceVpidByUUID(uuid);

@@ -310,7 +310,13 @@ constexpr FamilyRow kFamilyRows[] = {
 
 } // namespace
 
-Rows<VpidRow> vpidRows() { return rowsOf(kVpidRows); }
-Rows<FamilyRow> familyRows() { return rowsOf(kFamilyRows); }
+Rows<VpidRow> vpidRows()
+{
+    return rowsOf(kVpidRows);
+}
+Rows<FamilyRow> familyRows()
+{
+    return rowsOf(kFamilyRows);
+}
 
 } // namespace KXDeviceTables

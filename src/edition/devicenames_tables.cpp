@@ -185,7 +185,8 @@ constexpr KeyAndName kOwnNameModels[] = {
     {u"Kexora-Yapra758", u"Kexora Yapra758"},
 };
 
-constexpr QStringView kCandidates0[] = {u"Kvebrid Dock", u"Zibor", u"Sokrev", u"Pedruv Quobra Pro", u"Gezam Quekol Brukvo-436"};
+constexpr QStringView kCandidates0[] = {u"Kvebrid Dock", u"Zibor", u"Sokrev", u"Pedruv Quobra Pro",
+                                        u"Gezam Quekol Brukvo-436"};
 constexpr QStringView kCandidates1[] = {u"Vikhon Vibim", u"Gelzal807", u"Lizur Kvanlel™ Xonen814"};
 constexpr QStringView kCandidates2[] = {u"HEGAV-Gelzal807"};
 
@@ -213,9 +214,21 @@ constexpr KeyAndName kExtraReverseNames[] = {
 
 } // namespace
 
-Rows<QStringView> sameNameModels() { return rowsOf(kSameNameModels); }
-Rows<KeyAndName> ownNameModels() { return rowsOf(kOwnNameModels); }
-Rows<EditionNamedModel> editionNamedModels() { return rowsOf(kEditionNamedModels); }
-Rows<KeyAndName> extraReverseNames() { return rowsOf(kExtraReverseNames); }
+Rows<QStringView> sameNameModels()
+{
+    return rowsOf(kSameNameModels);
+}
+Rows<KeyAndName> ownNameModels()
+{
+    return rowsOf(kOwnNameModels);
+}
+Rows<EditionNamedModel> editionNamedModels()
+{
+    return rowsOf(kEditionNamedModels);
+}
+Rows<KeyAndName> extraReverseNames()
+{
+    return rowsOf(kExtraReverseNames);
+}
 
 } // namespace KXDeviceTables

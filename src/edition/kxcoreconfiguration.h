@@ -56,7 +56,6 @@ public:
     static bool isSupportThisDevice(const QString &deviceName);
 
 
-
     // ---- Device identity: names, catalogue, displayed devices ------------------------------
     // (display names, catalogue lookups, displayed-device list)
 
@@ -111,7 +110,4 @@ public:
     static QString extractName(const QString &name);
     // Whether the database holds the edition's table.
     static bool isSoftwareRunning();
-
-
-
 };

@@ -72,8 +72,9 @@ QList<QStringList> KXCoreConfiguration::getDisplayDeviceList()
         sql.selectByGetTable(path, statement(QStringLiteral("PRAGMA table_info(%1)"), editionId), columns, values);
         if (!values.contains(QStringLiteral("serialNumber"))) {
             QtSQLite alter;
-            alter.executeSqlCmdBySetup(
-                path, statement(QStringLiteral("ALTER TABLE %1 ADD COLUMN \"serialNumber\" TEXT"), editionId));
+            alter.executeSqlCmdBySetup(path,
+                                       statement(QStringLiteral("ALTER TABLE %1 ADD COLUMN \"serialNumber\" TEXT"),
+                                                 editionId));
         }
     }
 
@@ -81,10 +82,10 @@ QList<QStringList> KXCoreConfiguration::getDisplayDeviceList()
     QStringList values;
     {
         QtSQLite sql;
-        sql.selectByGetTable(path,
-                             statement(QStringLiteral("SELECT rowid, \"Device\", \"serialNumber\" FROM %1 ORDER BY rowid"),
-                                       editionId),
-                             columns, values);
+        sql.selectByGetTable(
+            path,
+            statement(QStringLiteral("SELECT rowid, \"Device\", \"serialNumber\" FROM %1 ORDER BY rowid"), editionId),
+            columns, values);
     }
 
     QStringList devices;
@@ -228,7 +229,8 @@ bool KXCoreConfiguration::isSoftwareRunning()
     QStringList columns;
     QStringList values;
     sql.selectByGetTable(databasePath(),
-                         QByteArrayLiteral("SELECT \"name\" FROM sqlite_master WHERE \"type\" = 'table' AND \"name\" = ?"),
+                         QByteArrayLiteral(
+                             "SELECT \"name\" FROM sqlite_master WHERE \"type\" = 'table' AND \"name\" = ?"),
                          columns, values, {getSoftwareUUID()});
     return !values.isEmpty();
 }

@@ -22,7 +22,8 @@ namespace {
 
 enum class ReadResult { Ok, Missing, OpenFailed, ParseFailed };
 
-struct EditionDocument {
+struct EditionDocument
+{
     ReadResult result = ReadResult::Missing;
     QString parseError;
     QJsonObject root;
@@ -120,17 +121,10 @@ QStringList KXCoreConfiguration::getSupportDevice()
 {
     const EditionDocument document = readDocument();
     switch (document.result) {
-    case ReadResult::Missing:
-        qCritical() << "Kexora core configuration file is not exists.";
-        return QStringList();
-    case ReadResult::OpenFailed:
-        qCritical() << "Can not open Kexora core configuration file.";
-        return QStringList();
-    case ReadResult::ParseFailed:
-        qCritical() << document.parseError;
-        return QStringList();
-    case ReadResult::Ok:
-        break;
+    case ReadResult::Missing: qCritical() << "Kexora core configuration file is not exists."; return QStringList();
+    case ReadResult::OpenFailed: qCritical() << "Can not open Kexora core configuration file."; return QStringList();
+    case ReadResult::ParseFailed: qCritical() << document.parseError; return QStringList();
+    case ReadResult::Ok: break;
     }
     QStringList devices;
     const QJsonArray entries = editionSettings(document).value(QLatin1String("SupportDevices")).toArray();
@@ -156,16 +150,46 @@ bool KXCoreConfiguration::getSplashDrawTextEnableFlags()
     return settings.value(key).toBool(false);
 }
 
-QString KXCoreConfiguration::getSplashImage_Windows() { return readString("SplashImage_Windows"); }
-QString KXCoreConfiguration::getSplashImage_Mac() { return readString("SplashImage_Mac"); }
-QString KXCoreConfiguration::getSplashCentreText() { return readString("SplashCentreText"); }
-QString KXCoreConfiguration::getSoftwareIcon() { return readString("SoftwareIcon"); }
-QString KXCoreConfiguration::getSoftwareIcon_Windows() { return readString("SoftwareIcon_Windows"); }
-QString KXCoreConfiguration::getSoftwareIcon_Mac() { return readString("SoftwareIcon_Mac"); }
-QString KXCoreConfiguration::getSoftwareName() { return readString("SoftwareName"); }
-QString KXCoreConfiguration::getCategory() { return readString("Category"); }
-QString KXCoreConfiguration::getStoreDiscoverCustomParameter() { return readString("StoreDiscoverCustomParameter"); }
-QString KXCoreConfiguration::getSoftwareUrl() { return readString("SoftwareUrl"); }
+QString KXCoreConfiguration::getSplashImage_Windows()
+{
+    return readString("SplashImage_Windows");
+}
+QString KXCoreConfiguration::getSplashImage_Mac()
+{
+    return readString("SplashImage_Mac");
+}
+QString KXCoreConfiguration::getSplashCentreText()
+{
+    return readString("SplashCentreText");
+}
+QString KXCoreConfiguration::getSoftwareIcon()
+{
+    return readString("SoftwareIcon");
+}
+QString KXCoreConfiguration::getSoftwareIcon_Windows()
+{
+    return readString("SoftwareIcon_Windows");
+}
+QString KXCoreConfiguration::getSoftwareIcon_Mac()
+{
+    return readString("SoftwareIcon_Mac");
+}
+QString KXCoreConfiguration::getSoftwareName()
+{
+    return readString("SoftwareName");
+}
+QString KXCoreConfiguration::getCategory()
+{
+    return readString("Category");
+}
+QString KXCoreConfiguration::getStoreDiscoverCustomParameter()
+{
+    return readString("StoreDiscoverCustomParameter");
+}
+QString KXCoreConfiguration::getSoftwareUrl()
+{
+    return readString("SoftwareUrl");
+}
 
 QString KXCoreConfiguration::getUpdateInformationUrl_Windows(const QString &serviceKey)
 {

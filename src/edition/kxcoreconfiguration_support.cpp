@@ -73,8 +73,10 @@ void writeSupportDiagnostic(const QStringList &supported, const QStringList &hid
     lastContent = content;
 
     Utilities::makeFoldersSafely(folder);
-    const Utilities::WriteOutcome outcome = Utilities::writeFileSafely(
-        path, content.toUtf8(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const Utilities::WriteOutcome outcome = Utilities::writeFileSafely(path, content.toUtf8(),
+                                                                       QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                           | QFileDevice::ReadGroup
+                                                                           | QFileDevice::ReadOther);
     lastFailed = !outcome.ok;
     if (lastFailed && warn)
         qWarning().noquote() << "KexoraSupportDevice.txt Failed to open file:" << outcome.reason;

@@ -9,7 +9,8 @@ namespace KXEdition {
 
 namespace {
 
-struct EditionRow {
+struct EditionRow
+{
     const char *key;
     const char *folder;
 };

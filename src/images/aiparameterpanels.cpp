@@ -166,9 +166,10 @@ void AiPicturePanel::onOpenFileButtonClicked()
     LanguageUtilities *language = LanguageUtilities::instance();
     const QString filter = language->getTranslation(QStringLiteral("Image"), QStringLiteral("图像"))
                            + QStringLiteral(" (*.jpg *.jpeg *.png *.bmp *.xpm *.ico *.icns *.tiff)");
-    const QString path = UiPrompts::getOpenFileName(
-        this, language->getTranslation(QStringLiteral("SelectFile"), QStringLiteral("选择文件")),
-        Utilities::getOpenFilePath(), filter);
+    const QString path = UiPrompts::getOpenFileName(this,
+                                                    language->getTranslation(QStringLiteral("SelectFile"),
+                                                                             QStringLiteral("选择文件")),
+                                                    Utilities::getOpenFilePath(), filter);
     if (path.isEmpty())
         return;
     const QSize size = ImageCropperDialog::pictureSize(path);

@@ -36,7 +36,8 @@ const QString kRegion = QStringLiteral("cn-north-1");
 const QString kContentType = QStringLiteral("application/json");
 const QString kSignedHeaders = QStringLiteral("content-type;host;x-content-sha256;x-date");
 
-struct Model {
+struct Model
+{
     const char *button;
     const char *reqKey;
     const char *action;
@@ -58,7 +59,7 @@ QString oneDecimal(float value)
     return QString::number(double(value), 'f', 1);
 }
 
-template<typename T>
+template <typename T>
 T *input(QWidget *panel, const char *name)
 {
     return panel ? panel->findChild<T *>(QLatin1String(name)) : nullptr;
@@ -214,9 +215,9 @@ QJsonObject douBaoAIFeaturePage::parseJsonFromResponse(const QString &text)
 }
 
 douBaoAIFeaturePage::Signature douBaoAIFeaturePage::signRequest(const QString &accessKeyId,
-                                                               const QString &secretAccessKey, const QString &action,
-                                                               const QString &host, const QByteArray &body,
-                                                               const QDateTime &nowUtc)
+                                                                const QString &secretAccessKey, const QString &action,
+                                                                const QString &host, const QByteArray &body,
+                                                                const QDateTime &nowUtc)
 {
     Signature signature;
     signature.xDate = nowUtc.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
@@ -228,8 +229,8 @@ douBaoAIFeaturePage::Signature douBaoAIFeaturePage::signRequest(const QString &a
                                           signature.payloadHash, signature.xDate, kSignedHeaders,
                                           signature.payloadHash);
     const QString scope = QStringLiteral("%1/%2/%3/request").arg(shortDate, kRegion, kService);
-    signature.stringToSign = QStringLiteral("HMAC-SHA256\n%1\n%2\n%3")
-                                 .arg(signature.xDate, scope, hashSha256(signature.canonicalRequest));
+    signature.stringToSign =
+        QStringLiteral("HMAC-SHA256\n%1\n%2\n%3").arg(signature.xDate, scope, hashSha256(signature.canonicalRequest));
     QByteArray key = hmacSha256(secretAccessKey.toUtf8(), shortDate.toUtf8());
     key = hmacSha256(key, kRegion.toUtf8());
     key = hmacSha256(key, kService.toUtf8());
@@ -298,7 +299,8 @@ QByteArray douBaoAIFeaturePage::buildBody() const
                     .arg(jsonString(controlnetType), oneDecimal(controlnetStrength))
                     .arg(controlnetIndex);
     if (styleReferenceOn && panel == imageToImage)
-        body += QStringLiteral("\"style_reference_args\":{\"id_weight\":%1,\"style_weight\":%2,\"binary_data_index\":%3}, ")
+        body += QStringLiteral(
+                    "\"style_reference_args\":{\"id_weight\":%1,\"style_weight\":%2,\"binary_data_index\":%3}, ")
                     .arg(oneDecimal(idWeight), oneDecimal(styleWeight))
                     .arg(styleIndex);
     body += QStringLiteral("\"return_url\": %1").arg(returnUrl ? QStringLiteral("true") : QStringLiteral("false"));
@@ -407,10 +409,11 @@ void douBaoAIFeaturePage::loadImage()
     }
     generate->setEnabled(false);
     currentReply = KXNetworkClient::get(KXNetworkClient::request(pictureUrl, RequestTimeoutMs), this);
-    connect(currentReply, &QNetworkReply::downloadProgress, currentReply.data(), [reply = currentReply.data()](qint64 received, qint64) {
-        if (received > MaxPictureBytes)
-            reply->abort();
-    });
+    connect(currentReply, &QNetworkReply::downloadProgress, currentReply.data(),
+            [reply = currentReply.data()](qint64 received, qint64) {
+                if (received > MaxPictureBytes)
+                    reply->abort();
+            });
     connect(currentReply, &QNetworkReply::finished, this, &douBaoAIFeaturePage::getPictureFromUrl);
 }
 

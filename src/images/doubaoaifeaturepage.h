@@ -32,7 +32,8 @@ public:
     static constexpr int RequestTimeoutMs = 60000;
     static constexpr qint64 MaxPictureBytes = qint64(32) << 20;
 
-    struct Signature {
+    struct Signature
+    {
         QString xDate;
         QString payloadHash;
         QString canonicalRequest;

@@ -133,10 +133,26 @@ void ImageCropperLabel::resetCropperPos(bool reset)
     update();
 }
 
-void ImageCropperLabel::setRectCropper() { cropperShape = CropperShape::Rect; resetCropperPos(true); }
-void ImageCropperLabel::setSquareCropper() { cropperShape = CropperShape::Square; resetCropperPos(true); }
-void ImageCropperLabel::setEllipseCropper() { cropperShape = CropperShape::Ellipse; resetCropperPos(true); }
-void ImageCropperLabel::setCircleCropper() { cropperShape = CropperShape::Circle; resetCropperPos(true); }
+void ImageCropperLabel::setRectCropper()
+{
+    cropperShape = CropperShape::Rect;
+    resetCropperPos(true);
+}
+void ImageCropperLabel::setSquareCropper()
+{
+    cropperShape = CropperShape::Square;
+    resetCropperPos(true);
+}
+void ImageCropperLabel::setEllipseCropper()
+{
+    cropperShape = CropperShape::Ellipse;
+    resetCropperPos(true);
+}
+void ImageCropperLabel::setCircleCropper()
+{
+    cropperShape = CropperShape::Circle;
+    resetCropperPos(true);
+}
 
 void ImageCropperLabel::setFixedRectCropper(QSize size)
 {
@@ -221,8 +237,7 @@ bool ImageCropperLabel::zoomTo(int level)
         return false;
     zoom = level;
     setFixedSize(newWidth, newHeight);
-    setScaledImage(originalPicture.scaled(newWidth, newHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-                   false);
+    setScaledImage(originalPicture.scaled(newWidth, newHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), false);
     emit croppedImageChanged();
     return true;
 }
@@ -249,14 +264,22 @@ CropperPosition ImageCropperLabel::positionAt(const QPoint &p) const
     };
     const int midX = (r.left() + r.right()) / 2;
     const int midY = (r.top() + r.bottom()) / 2;
-    if (near(r.right(), midY)) return CropperPosition::RightMiddle;
-    if (near(r.right(), r.bottom())) return CropperPosition::BottomRight;
-    if (near(midX, r.bottom())) return CropperPosition::BottomMiddle;
-    if (near(r.left(), r.bottom())) return CropperPosition::BottomLeft;
-    if (near(r.left(), midY)) return CropperPosition::LeftMiddle;
-    if (near(r.left(), r.top())) return CropperPosition::TopLeft;
-    if (near(midX, r.top())) return CropperPosition::TopMiddle;
-    if (near(r.right(), r.top())) return CropperPosition::TopRight;
+    if (near(r.right(), midY))
+        return CropperPosition::RightMiddle;
+    if (near(r.right(), r.bottom()))
+        return CropperPosition::BottomRight;
+    if (near(midX, r.bottom()))
+        return CropperPosition::BottomMiddle;
+    if (near(r.left(), r.bottom()))
+        return CropperPosition::BottomLeft;
+    if (near(r.left(), midY))
+        return CropperPosition::LeftMiddle;
+    if (near(r.left(), r.top()))
+        return CropperPosition::TopLeft;
+    if (near(midX, r.top()))
+        return CropperPosition::TopMiddle;
+    if (near(r.right(), r.top()))
+        return CropperPosition::TopRight;
     return r.contains(p, true) ? CropperPosition::Inside : CropperPosition::Outside;
 }
 
@@ -268,19 +291,23 @@ void ImageCropperLabel::changeCursor()
     case CropperPosition::Inside: setCursor(Qt::SizeAllCursor); break;
     case CropperPosition::TopLeft:
     case CropperPosition::BottomRight:
-        if (resizable) setCursor(Qt::SizeFDiagCursor);
+        if (resizable)
+            setCursor(Qt::SizeFDiagCursor);
         break;
     case CropperPosition::TopRight:
     case CropperPosition::BottomLeft:
-        if (resizable) setCursor(Qt::SizeBDiagCursor);
+        if (resizable)
+            setCursor(Qt::SizeBDiagCursor);
         break;
     case CropperPosition::TopMiddle:
     case CropperPosition::BottomMiddle:
-        if (isFreeShape()) setCursor(Qt::SizeVerCursor);
+        if (isFreeShape())
+            setCursor(Qt::SizeVerCursor);
         break;
     case CropperPosition::RightMiddle:
     case CropperPosition::LeftMiddle:
-        if (isFreeShape()) setCursor(Qt::SizeHorCursor);
+        if (isFreeShape())
+            setCursor(Qt::SizeHorCursor);
         break;
     }
 }
@@ -333,8 +360,7 @@ void ImageCropperLabel::resizeByEdge(const QPoint &p, int dx, int dy)
             emit croppedImageChanged();
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -394,9 +420,7 @@ void ImageCropperLabel::mouseMoveEvent(QMouseEvent *event)
     lastPoint = currentPoint;
 
     switch (positionCode) {
-    case CropperPosition::Inside:
-        moveFrame(dx, dy);
-        break;
+    case CropperPosition::Inside: moveFrame(dx, dy); break;
     case CropperPosition::TopMiddle:
     case CropperPosition::RightMiddle:
     case CropperPosition::BottomMiddle:
@@ -413,8 +437,7 @@ void ImageCropperLabel::mouseMoveEvent(QMouseEvent *event)
         else if (isSquareShape())
             resizeSquareCorner(currentPoint);
         break;
-    case CropperPosition::Outside:
-        break;
+    case CropperPosition::Outside: break;
     }
     update();
 }
@@ -473,8 +496,8 @@ void ImageCropperLabel::paintEvent(QPaintEvent *event)
 // ---- Dialog ------------------------------------------------------------------------------------
 
 ImageCropperDialogPrivate::ImageCropperDialogPrivate(LanguageUtilities *translator, const QPixmap &source,
-                                                     QPixmap &result, int viewWidth, int viewHeight,
-                                                     CropperShape shape, QSize fixedSize)
+                                                     QPixmap &result, int viewWidth, int viewHeight, CropperShape shape,
+                                                     QSize fixedSize)
     : QDialog(nullptr, Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint)
     , translator(translator)
     , source(source)
@@ -516,9 +539,12 @@ ImageCropperDialogPrivate::ImageCropperDialogPrivate(LanguageUtilities *translat
     enlargeButton->setIcon(QIcon(QStringLiteral(":/images/enlarge.svg")));
     zoomOutButton = makeButton(QString(), translated(translator, "ZoomOut", "缩小"));
     zoomOutButton->setIcon(QIcon(QStringLiteral(":/images/zoomOut.svg")));
-    originalButton = makeButton(translated(translator, "OriginalImage", "原图"), translated(translator, "UseOriginalImage", "使用原始图像"));
-    confirmButton = makeButton(translated(translator, "Ok", "确定"), translated(translator, "UseCroppedImages", "使用裁剪图像"));
-    cancelButton = makeButton(translated(translator, "Cancel", "取消"), translated(translator, "DeselectImage", "取消选择图像"));
+    originalButton = makeButton(translated(translator, "OriginalImage", "原图"),
+                                translated(translator, "UseOriginalImage", "使用原始图像"));
+    confirmButton = makeButton(translated(translator, "Ok", "确定"),
+                               translated(translator, "UseCroppedImages", "使用裁剪图像"));
+    cancelButton = makeButton(translated(translator, "Cancel", "取消"),
+                              translated(translator, "DeselectImage", "取消选择图像"));
 
     connect(enlargeButton, &QPushButton::clicked, cropper, &ImageCropperLabel::enlargeTheImage);
     connect(zoomOutButton, &QPushButton::clicked, cropper, &ImageCropperLabel::zoomOutTheImage);

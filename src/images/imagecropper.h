@@ -130,8 +130,8 @@ class ImageCropperDialogPrivate : public QDialog
 {
     Q_OBJECT
 public:
-    ImageCropperDialogPrivate(LanguageUtilities *translator, const QPixmap &source, QPixmap &result,
-                              int viewWidth, int viewHeight, CropperShape shape, QSize fixedSize);
+    ImageCropperDialogPrivate(LanguageUtilities *translator, const QPixmap &source, QPixmap &result, int viewWidth,
+                              int viewHeight, CropperShape shape, QSize fixedSize);
 
     ImageCropperLabel *cropView() const { return cropper; }
     QPushButton *enlargeButton = nullptr;
@@ -162,8 +162,8 @@ public:
     // header where it has one; empty when the file holds no picture.
     static QSize pictureSize(const QString &path);
 
-    static QPixmap getCroppedImage(LanguageUtilities *translator, const QString &path, int viewWidth,
-                                   int viewHeight, CropperShape shape, QSize fixedSize);
-    static QPixmap getCroppedImage(LanguageUtilities *translator, const QPixmap &picture, int viewWidth,
-                                   int viewHeight, CropperShape shape, QSize fixedSize);
+    static QPixmap getCroppedImage(LanguageUtilities *translator, const QString &path, int viewWidth, int viewHeight,
+                                   CropperShape shape, QSize fixedSize);
+    static QPixmap getCroppedImage(LanguageUtilities *translator, const QPixmap &picture, int viewWidth, int viewHeight,
+                                   CropperShape shape, QSize fixedSize);
 };

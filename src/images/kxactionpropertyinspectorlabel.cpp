@@ -112,15 +112,17 @@ void KXActionPropertyInspectorLabel::changeStyles(bool pressed)
 {
     const QString colour = pressed ? QStringLiteral("0, 120, 255") : QStringLiteral("71, 71, 71");
     // The rule names the well itself: what opens from it (menus, the file dialog) keeps its own look.
-    setStyleSheet(QStringLiteral("KXActionPropertyInspectorLabel {    border-width: 3px;   border-style: solid;   "
-                                 "border-color: rgb(%1);   border-radius: %2px;   background-color: rgb(35, 35, 35);    "
-                                 "border-top-right-radius: 0px;}")
-                      .arg(colour)
-                      .arg(height() / 4));
+    setStyleSheet(
+        QStringLiteral("KXActionPropertyInspectorLabel {    border-width: 3px;   border-style: solid;   "
+                       "border-color: rgb(%1);   border-radius: %2px;   background-color: rgb(35, 35, 35);    "
+                       "border-top-right-radius: 0px;}")
+            .arg(colour)
+            .arg(height() / 4));
     // The badge wears the window's button face and its settings gear, as the top bar's does.
-    gear->setStyleSheet(QStringLiteral("QPushButton { border-width: 3px; border-style: solid; border-color: rgb(71, 71, 71); "
-                                       "background-color: palette(button); border-bottom-left-radius: 30px; padding: 0px; } "
-                                       "QPushButton:hover { background-color: palette(midlight); }"));
+    gear->setStyleSheet(
+        QStringLiteral("QPushButton { border-width: 3px; border-style: solid; border-color: rgb(71, 71, 71); "
+                       "background-color: palette(button); border-bottom-left-radius: 30px; padding: 0px; } "
+                       "QPushButton:hover { background-color: palette(midlight); }"));
 }
 
 void KXActionPropertyInspectorLabel::changeToClickStyles()
@@ -344,8 +346,7 @@ void KXActionPropertyInspectorLabel::showMenu()
             options->addAction(action);
             return box;
         };
-        QCheckBox *proportional =
-            makeBox(translated("Proportional_scaling", "等比缩放: "), dialog.proportional.data());
+        QCheckBox *proportional = makeBox(translated("Proportional_scaling", "等比缩放: "), dialog.proportional.data());
         QCheckBox *rounded = makeBox(translated("Rounded_corners_screenshot", "圆角截图: "), dialog.rounded.data());
         QCheckBox *circular = makeBox(translated("Circular_screenshots", "圆形截图: "), dialog.circular.data());
         auto uncheck = [](QCheckBox *box) {
@@ -435,12 +436,12 @@ void KXActionPropertyInspectorLabel::startScreenCapture()
         const QSize target = boundCell->size();
         const QString edition = KXCoreConfiguration::getSoftwareUUID();
         const QStringList arguments{
-            QStringLiteral("-language"), Utilities::getLanguageString(edition),
+            QStringLiteral("-language"),     Utilities::getLanguageString(edition),
             QStringLiteral("-softwareUUID"), edition,
-            QStringLiteral("-targetQSize"), QStringLiteral("%1,%2").arg(target.width()).arg(target.height()),
-            QStringLiteral("-isRoundRect"), flag(dialog.rounded),
-            QStringLiteral("-isKXScale"), flag(dialog.proportional),
-            QStringLiteral("-isEllipse"), flag(dialog.circular),
+            QStringLiteral("-targetQSize"),  QStringLiteral("%1,%2").arg(target.width()).arg(target.height()),
+            QStringLiteral("-isRoundRect"),  flag(dialog.rounded),
+            QStringLiteral("-isKXScale"),    flag(dialog.proportional),
+            QStringLiteral("-isEllipse"),    flag(dialog.circular),
         };
         process->setWorkingDirectory(QCoreApplication::applicationDirPath());
         // Started without waiting: the tool's start must not freeze the window.

@@ -112,8 +112,7 @@ private:
     void tellCell(const QString &name, bool stillPicture);
     void onScreenCaptureFinished(QProcess *process);
     void webIconRequest(const QString &text, bool pageRequest, const QString &previousScheme, int hops);
-    void onWebIconReply(QNetworkReply *reply, bool pageRequest, const QString &previousScheme, int itemIndex,
-                        int hops);
+    void onWebIconReply(QNetworkReply *reply, bool pageRequest, const QString &previousScheme, int itemIndex, int hops);
     void applyWebIcon(const QByteArray &data, const QString &replyText);
 
     QLabel *stepLabel = nullptr;

@@ -33,11 +33,13 @@ namespace {
 
 QString emptyPictureText()
 {
-    return LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("自定义图标数据不能为空！"), QStringLiteral("The custom icon data must not be empty!"));
+    return LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("自定义图标数据不能为空！"),
+                                                              QStringLiteral(
+                                                                  "The custom icon data must not be empty!"));
 }
 
-const QStringList kStillSuffixes{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                                 QStringLiteral("bmp"), QStringLiteral("xpm"), QStringLiteral("ico"),
+const QStringList kStillSuffixes{QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"),
+                                 QStringLiteral("bmp"),  QStringLiteral("xpm"),  QStringLiteral("ico"),
                                  QStringLiteral("icns"), QStringLiteral("tiff")};
 const QStringList kAnimatedSuffixes{QStringLiteral("gif"), QStringLiteral("webp")};
 
@@ -130,9 +132,10 @@ void KXActionPropertyInspectorLabel::selectIconFromFile()
     const QString filter = language->getTranslation(QStringLiteral("Image"), QStringLiteral("图像"))
                            + QStringLiteral(" (") + patternsOf(suffixes) + QLatin1Char(')');
     // Over the window, as its other dialogs: inside the well it would take the well's look.
-    const QString path = UiPrompts::getOpenFileName(
-        window(), language->getTranslation(QStringLiteral("SelectFile"), QStringLiteral("选择文件")),
-        Utilities::getOpenFilePath(), filter);
+    const QString path = UiPrompts::getOpenFileName(window(),
+                                                    language->getTranslation(QStringLiteral("SelectFile"),
+                                                                             QStringLiteral("选择文件")),
+                                                    Utilities::getOpenFilePath(), filter);
     if (path.isEmpty())
         return;
     takeChosenFile(path);
@@ -146,9 +149,9 @@ void KXActionPropertyInspectorLabel::takeChosenFile(const QString &path)
         // Only the size is read here; the cropper decodes the picture within its cap.
         const QSize size = ImageCropperDialog::pictureSize(path);
         if (!size.isEmpty()) {
-            const QPixmap cropped =
-                ImageCropperDialog::getCroppedImage(LanguageUtilities::instance(), path, size.width(),
-                                                    size.height(), CropperShape::Rect, QSize(-1, -1));
+            const QPixmap cropped = ImageCropperDialog::getCroppedImage(LanguageUtilities::instance(), path,
+                                                                        size.width(), size.height(), CropperShape::Rect,
+                                                                        QSize(-1, -1));
             loadPixmap(cropped, QStringLiteral("png"), false);
         }
     }
@@ -179,9 +182,8 @@ void KXActionPropertyInspectorLabel::selectIconFromScreenShot()
     grab.save(&buffer, "PNG", 100);
     QPixmap picture;
     picture.loadFromData(bytes);
-    const QPixmap cropped = ImageCropperDialog::getCroppedImage(LanguageUtilities::instance(), picture,
-                                                                picture.width(), picture.height(),
-                                                                CropperShape::Rect, QSize(-1, -1));
+    const QPixmap cropped = ImageCropperDialog::getCroppedImage(LanguageUtilities::instance(), picture, picture.width(),
+                                                                picture.height(), CropperShape::Rect, QSize(-1, -1));
     loadPixmap(cropped, QStringLiteral("png"), false);
 }
 
@@ -249,7 +251,8 @@ void KXActionPropertyInspectorLabel::loadPixmap(const QPixmap &picture, const QS
     KXPendingWrites &pending = KXPendingWrites::instance();
     const QImage image = stored.toImage();
     if (!pending.makeFolders(folder).isKept()
-        || !pending.writeImage(QDir::toNativeSeparators(folder + QLatin1Char('/') + name), image, encoder.constData(), 100)
+        || !pending
+                .writeImage(QDir::toNativeSeparators(folder + QLatin1Char('/') + name), image, encoder.constData(), 100)
                 .isKept()) {
         qCritical().noquote() << QStringLiteral("The picture could not be stored in") << folder;
         boundCell->record().setPendingImageItemIndex(-1);
@@ -263,7 +266,8 @@ void KXActionPropertyInspectorLabel::loadPixmap(const QPixmap &picture, const QS
         for (const QString &page : pages) {
             const QString pageImages = imagesFolderOf(page);
             if (pending.makeFolder(pageImages).isKept())
-                pending.writeImage(QDir::toNativeSeparators(pageImages + QLatin1Char('/') + name), image, encoder.constData(), 100);
+                pending.writeImage(QDir::toNativeSeparators(pageImages + QLatin1Char('/') + name), image,
+                                   encoder.constData(), 100);
         }
     }
     tellCell(name, true);

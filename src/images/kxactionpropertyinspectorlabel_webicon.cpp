@@ -141,7 +141,8 @@ void KXActionPropertyInspectorLabel::webIconRequest(const QString &text, bool pa
         });
         return;
     }
-    QNetworkRequest request = KXNetworkClient::request(url, timeoutOverride() > 0 ? timeoutOverride() : WebIconTimeoutMs);
+    QNetworkRequest request = KXNetworkClient::request(url,
+                                                       timeoutOverride() > 0 ? timeoutOverride() : WebIconTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = KXNetworkClient::get(request, this);
     webIconReply = reply;

@@ -51,9 +51,10 @@ KXIconLibraryCategory::KXIconLibraryCategory(QWidget *parent)
     layout->addWidget(textLabel);
     layout->addStretch();
     updateArrowStyle();
-    setStyleSheet(QStringLiteral("QLabel { color: rgb(255, 255, 255); }QPushButton {    background-color: rgb(45, 45, 45); "
-                                 "border-width: 1px;    border-top-width: 0px; border-style: solid; "
-                                 "border-color: rgb(34, 34, 34);}"));
+    setStyleSheet(
+        QStringLiteral("QLabel { color: rgb(255, 255, 255); }QPushButton {    background-color: rgb(45, 45, 45); "
+                       "border-width: 1px;    border-top-width: 0px; border-style: solid; "
+                       "border-color: rgb(34, 34, 34);}"));
 }
 
 void KXIconLibraryCategory::setIcon(const QPixmap &pixmap)
@@ -62,9 +63,18 @@ void KXIconLibraryCategory::setIcon(const QPixmap &pixmap)
                                          : pixmap.scaled(24, 24, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-void KXIconLibraryCategory::setCategory(const QString &text) { textLabel->setText(text); }
-QString KXIconLibraryCategory::getCategory() const { return textLabel->text(); }
-bool KXIconLibraryCategory::isActionsShow() const { return expanded; }
+void KXIconLibraryCategory::setCategory(const QString &text)
+{
+    textLabel->setText(text);
+}
+QString KXIconLibraryCategory::getCategory() const
+{
+    return textLabel->text();
+}
+bool KXIconLibraryCategory::isActionsShow() const
+{
+    return expanded;
+}
 
 void KXIconLibraryCategory::onChlicked(bool value)
 {
@@ -75,8 +85,10 @@ void KXIconLibraryCategory::onChlicked(bool value)
 QString KXIconLibraryCategory::arrowImage() const
 {
     if (expanded)
-        return hovered ? QStringLiteral(":/images/arrow_down_icon.png") : QStringLiteral(":/images/arrow_down_icon_dark.png");
-    return hovered ? QStringLiteral(":/images/arrow_right_icon.png") : QStringLiteral(":/images/arrow_right_icon_dark.png");
+        return hovered ? QStringLiteral(":/images/arrow_down_icon.png")
+                       : QStringLiteral(":/images/arrow_down_icon_dark.png");
+    return hovered ? QStringLiteral(":/images/arrow_right_icon.png")
+                   : QStringLiteral(":/images/arrow_right_icon_dark.png");
 }
 
 void KXIconLibraryCategory::updateArrowStyle()
@@ -107,7 +119,8 @@ KXIconLibrary::KXIconLibrary(QWidget *parent)
     setAttribute(Qt::WA_ShowModal);
     WindowPlacement::closeOnEscape(this);
     setMinimumSize(480, 500);
-    setWindowTitle(LanguageUtilities::instance()->getTranslation(QStringLiteral("IconLibrary"), QStringLiteral("图标库")));
+    setWindowTitle(
+        LanguageUtilities::instance()->getTranslation(QStringLiteral("IconLibrary"), QStringLiteral("图标库")));
 
     search = new KXSearchWidget(this, false);
     search->setControllerInterfaceHidden(true);
@@ -142,12 +155,11 @@ KXIconLibrary::KXIconLibrary(QWidget *parent)
         else
             loadIconPack(name, installedPacksFolder(), false);
     });
-    connect(packInstaller, &IconPackInstaller::refused, this, [this](const QString &, const QString &message) {
-        UiPrompts::warning(this, windowTitle(), message);
-    });
-    auto *install = new QPushButton(
-        LanguageUtilities::instance()->getTranslation(QStringLiteral("InstallIconPack"), QStringLiteral("安装图标包...")),
-        this);
+    connect(packInstaller, &IconPackInstaller::refused, this,
+            [this](const QString &, const QString &message) { UiPrompts::warning(this, windowTitle(), message); });
+    auto *install = new QPushButton(LanguageUtilities::instance()->getTranslation(QStringLiteral("InstallIconPack"),
+                                                                                  QStringLiteral("安装图标包...")),
+                                    this);
     install->setObjectName(QStringLiteral("installIconPackButton"));
     install->setStyleSheet(QStringLiteral("QPushButton { color: rgb(230, 230, 230); background-color: rgb(61, 61, 61); "
                                           "border: 1px solid rgb(122, 122, 122); padding: 4px 10px; }"));
@@ -211,9 +223,8 @@ void KXIconLibrary::loadPacksOf(const QString &folder, bool isPrivate)
     if (!dir.exists())
         return;
     QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    std::stable_sort(entries.begin(), entries.end(), [](const QFileInfo &a, const QFileInfo &b) {
-        return a.birthTime() < b.birthTime();
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const QFileInfo &a, const QFileInfo &b) { return a.birthTime() < b.birthTime(); });
     for (const QFileInfo &entry : std::as_const(entries))
         loadIconPack(entry.fileName(), folder, isPrivate);
 }
@@ -227,7 +238,8 @@ void KXIconLibrary::connectGrid(KXIconListWidget *grid)
 void KXIconLibrary::refreshHeader(KXIconLibraryCategory *header, KXIconListWidget *grid)
 {
     header->setCategory(grid->getIconPackName() + QStringLiteral(" (%1)").arg(grid->getItemsList().size()));
-    const QString iconPath = QDir::cleanPath(grid->getIconPackAbsolutePath() + QLatin1Char('/') + grid->getIconPackIcon());
+    const QString iconPath = QDir::cleanPath(grid->getIconPackAbsolutePath() + QLatin1Char('/')
+                                             + grid->getIconPackIcon());
     // The header picture is named by the pack; one outside the pack is not read.
     if (!grid->getIconPackIcon().isEmpty() && Utilities::isPathInsideFolder(iconPath, grid->getIconPackAbsolutePath()))
         header->setIcon(QPixmap(QDir::toNativeSeparators(iconPath)));
@@ -349,7 +361,8 @@ void KXIconLibrary::onSearchContentChanged(const QString &text)
     // Without any pack the library says so already.
     noMatch->showWhen(!iconGrids.isEmpty() && allMatches == 0,
                       LanguageUtilities::instance()->getTranslation(QStringLiteral("IconSearchFailureWarning"),
-                                                                    QStringLiteral("您正在使用搜索\n没有找到匹配的图标")));
+                                                                    QStringLiteral(
+                                                                        "您正在使用搜索\n没有找到匹配的图标")));
     freshSearch = false;
 }
 

@@ -118,26 +118,74 @@ void KXIconListWidget::initIconListWidget(const QString &name, const QString &fo
     }
 }
 
-QList<QListWidgetItem *> KXIconListWidget::getItemsList() const { return items; }
-void KXIconListWidget::setIsPrivateIconPack(bool value) { privatePack = value; }
-bool KXIconListWidget::isPrivateIconPack() const { return privatePack; }
-void KXIconListWidget::setIsVisibleBefaultSearch(bool visible) { visibleBeforeSearch = visible; }
-bool KXIconListWidget::isVisibleBefaultSearch() const { return visibleBeforeSearch; }
-QString KXIconListWidget::getIconPackFileName() const { return fileName; }
-QString KXIconListWidget::getIconPackFilePath() const { return filePath; }
-QString KXIconListWidget::getIconPackAbsolutePath() const { return absolutePath; }
-QJsonArray KXIconListWidget::getIconPackIcons() const { return icons; }
-QJsonObject KXIconListWidget::getIconPackManifest() const { return manifest; }
-QString KXIconListWidget::getIconPackName() const { return manifest.value(QLatin1String("Name")).toString(); }
-QString KXIconListWidget::getIconPackVersion() const { return manifest.value(QLatin1String("Version")).toString(); }
+QList<QListWidgetItem *> KXIconListWidget::getItemsList() const
+{
+    return items;
+}
+void KXIconListWidget::setIsPrivateIconPack(bool value)
+{
+    privatePack = value;
+}
+bool KXIconListWidget::isPrivateIconPack() const
+{
+    return privatePack;
+}
+void KXIconListWidget::setIsVisibleBefaultSearch(bool visible)
+{
+    visibleBeforeSearch = visible;
+}
+bool KXIconListWidget::isVisibleBefaultSearch() const
+{
+    return visibleBeforeSearch;
+}
+QString KXIconListWidget::getIconPackFileName() const
+{
+    return fileName;
+}
+QString KXIconListWidget::getIconPackFilePath() const
+{
+    return filePath;
+}
+QString KXIconListWidget::getIconPackAbsolutePath() const
+{
+    return absolutePath;
+}
+QJsonArray KXIconListWidget::getIconPackIcons() const
+{
+    return icons;
+}
+QJsonObject KXIconListWidget::getIconPackManifest() const
+{
+    return manifest;
+}
+QString KXIconListWidget::getIconPackName() const
+{
+    return manifest.value(QLatin1String("Name")).toString();
+}
+QString KXIconListWidget::getIconPackVersion() const
+{
+    return manifest.value(QLatin1String("Version")).toString();
+}
 QString KXIconListWidget::getIconPackDescription() const
 {
     return manifest.value(QLatin1String("Description")).toString();
 }
-QString KXIconListWidget::getIconPackAuthor() const { return manifest.value(QLatin1String("Author")).toString(); }
-QString KXIconListWidget::getIconPackURL() const { return manifest.value(QLatin1String("URL")).toString(); }
-QString KXIconListWidget::getIconPackIcon() const { return manifest.value(QLatin1String("Icon")).toString(); }
-QString KXIconListWidget::getIconPackLicense() const { return manifest.value(QLatin1String("License")).toString(); }
+QString KXIconListWidget::getIconPackAuthor() const
+{
+    return manifest.value(QLatin1String("Author")).toString();
+}
+QString KXIconListWidget::getIconPackURL() const
+{
+    return manifest.value(QLatin1String("URL")).toString();
+}
+QString KXIconListWidget::getIconPackIcon() const
+{
+    return manifest.value(QLatin1String("Icon")).toString();
+}
+QString KXIconListWidget::getIconPackLicense() const
+{
+    return manifest.value(QLatin1String("License")).toString();
+}
 
 bool KXIconListWidget::uninstallThisIconPack()
 {

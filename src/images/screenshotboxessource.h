@@ -5,7 +5,8 @@
 
 // The settings dialog's three screenshot boxes, when that dialog exists; without it the icon
 // well's menu boxes start unchecked and every option is false.
-struct ScreenshotBoxes {
+struct ScreenshotBoxes
+{
     QPointer<QCheckBox> proportional;
     QPointer<QCheckBox> rounded;
     QPointer<QCheckBox> circular;

@@ -38,18 +38,16 @@ bool isTouchBarKind(const ActionKinds::Kind &kind)
 // Kinds that show the header and the title row only, in the cell editor.
 const QSet<QString> &noFormKinds()
 {
-    static const QSet<QString> kinds = kindsWhere([](const ActionKinds::Kind &kind) {
-        return kind.form == ActionKinds::Form::Header && !isTouchBarKind(kind);
-    });
+    static const QSet<QString> kinds = kindsWhere(
+        [](const ActionKinds::Kind &kind) { return kind.form == ActionKinds::Form::Header && !isTouchBarKind(kind); });
     return kinds;
 }
 
 // Built-in kinds that have a native form of their own (whether or not it is registered yet).
 const QSet<QString> &formKinds()
 {
-    static const QSet<QString> kinds = kindsWhere([](const ActionKinds::Kind &kind) {
-        return kind.form == ActionKinds::Form::Own && !isTouchBarKind(kind);
-    });
+    static const QSet<QString> kinds = kindsWhere(
+        [](const ActionKinds::Kind &kind) { return kind.form == ActionKinds::Form::Own && !isTouchBarKind(kind); });
     return kinds;
 }
 
@@ -62,9 +60,8 @@ const QSet<QString> &touchBarKinds()
 // The system functions whose form names the shortcut another desktop would take.
 const QSet<QString> &touchBarShortcutKinds()
 {
-    static const QSet<QString> kinds = kindsWhere([](const ActionKinds::Kind &kind) {
-        return isTouchBarKind(kind) && kind.form == ActionKinds::Form::Own;
-    });
+    static const QSet<QString> kinds = kindsWhere(
+        [](const ActionKinds::Kind &kind) { return isTouchBarKind(kind) && kind.form == ActionKinds::Form::Own; });
     return kinds;
 }
 
@@ -131,9 +128,9 @@ Dispatch dispatchForCell(const QString &uuid, const QString &controller,
 Dispatch dispatchForItem(const QString &uuid, const QString &controller,
                          const std::function<bool(const QString &)> &hasForm)
 {
-    static const QSet<QString> pageRoute = builtInSet({
-        "profile.backtoparent", "profile.openchild", "page.previous", "page.next", "page.change",
-        "page.goto", "page.indicator", "system.hotkeySwitch"});
+    static const QSet<QString> pageRoute = builtInSet({"profile.backtoparent", "profile.openchild", "page.previous",
+                                                       "page.next", "page.change", "page.goto", "page.indicator",
+                                                       "system.hotkeySwitch"});
     Dispatch d;
     if (pageRoute.contains(uuid)) {
         d.route = Route::PluginPage;
@@ -217,9 +214,8 @@ QString connectCall(const QString &function, quint16 port, const QString &inspec
             .replace(QLatin1Char('\''), QLatin1String("\\u0027"));
     };
     QString call = QStringLiteral("%1('%2','%3','%4','%5','%6')")
-                       .arg(function, QString::number(port), inspectorUUID,
-                            QStringLiteral("registerPropertyInspector"), jsonText(registrationInfo),
-                            jsonText(actionInfo));
+                       .arg(function, QString::number(port), inspectorUUID, QStringLiteral("registerPropertyInspector"),
+                            jsonText(registrationInfo), jsonText(actionInfo));
     // Line separators end a string literal in older script engines; keep them escaped too.
     call.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     call.replace(QChar(0x2028), QLatin1String("\\u2028"));
@@ -227,9 +223,8 @@ QString connectCall(const QString &function, quint16 port, const QString &inspec
     return call;
 }
 
-QJsonObject actionInfo(const QString &action, const QString &context, const QString &device,
-                       const QString &controller, int column, int row, bool isInMultiAction,
-                       const QJsonObject &settings, int state)
+QJsonObject actionInfo(const QString &action, const QString &context, const QString &device, const QString &controller,
+                       int column, int row, bool isInMultiAction, const QJsonObject &settings, int state)
 {
     const QJsonObject payload{
         {QStringLiteral("controller"), controller},

@@ -17,16 +17,16 @@ QString builtIn(const char *name);
 
 // What the panel shows below the title row for an action.
 enum class Route {
-    Nothing,     // header and title row only
-    Form,        // the registered form of the action kind
-    PluginPage,  // the plugin's own settings page, when it has a usable one
+    Nothing,    // header and title row only
+    Form,       // the registered form of the action kind
+    PluginPage, // the plugin's own settings page, when it has a usable one
 };
 
 struct Dispatch
 {
     Route route = Route::Nothing;
-    QString formUUID;         // the kind whose registered form is shown (Route::Form)
-    bool hideDelete = false;  // the back-to-parent key cannot be deleted
+    QString formUUID;              // the kind whose registered form is shown (Route::Form)
+    bool hideDelete = false;       // the back-to-parent key cannot be deleted
     bool touchBarCategory = false; // the category reads "Touchbar："
     bool hotkeySwitchRadios = false;
 };
@@ -68,8 +68,7 @@ QString connectCall(const QString &function, quint16 port, const QString &inspec
 
 // The action info: action, context, device and the payload of controller, coordinates, multi
 // flag, settings and state.
-QJsonObject actionInfo(const QString &action, const QString &context, const QString &device,
-                       const QString &controller, int column, int row, bool isInMultiAction,
-                       const QJsonObject &settings, int state);
+QJsonObject actionInfo(const QString &action, const QString &context, const QString &device, const QString &controller,
+                       int column, int row, bool isInMultiAction, const QJsonObject &settings, int state);
 
 } // namespace InspectorRules

@@ -74,7 +74,8 @@ private:
 namespace KXInspectorForms {
 using Factory = std::function<KXInspectorForm *(QWidget *parent)>;
 using KindTest = bool (*)(const QString &actionUUID);
-struct Entry {
+struct Entry
+{
     QString formName;
     QStringList actionUUIDs;
     Factory create;
@@ -87,16 +88,20 @@ QList<Entry> entries();
 Entry forAction(const QString &actionUUID);
 }
 
-#define KX_REGISTER_INSPECTOR_FORM(Class, ...)                                                   \
-    namespace {                                                                                   \
-    const bool kxInspectorFormRegistered_##Class = KXInspectorForms::add(                         \
-        QStringLiteral(#Class), QStringList __VA_ARGS__,                                          \
-        [](QWidget *parent) -> KXInspectorForm * { return new Class(parent); });                  \
+#define KX_REGISTER_INSPECTOR_FORM(Class, ...) \
+    namespace { \
+    const bool kxInspectorFormRegistered_##Class = KXInspectorForms::add(QStringLiteral(#Class), \
+                                                                         QStringList __VA_ARGS__, \
+                                                                         [](QWidget *parent) -> KXInspectorForm * { \
+                                                                             return new Class(parent); \
+                                                                         }); \
     }
 
-#define KX_REGISTER_INSPECTOR_FORM_FOR(Class, kindTest)                                            \
-    namespace {                                                                                   \
-    const bool kxInspectorFormRegistered_##Class = KXInspectorForms::add(                         \
-        QStringLiteral(#Class), KXInspectorForms::KindTest(kindTest),                             \
-        [](QWidget *parent) -> KXInspectorForm * { return new Class(parent); });                  \
+#define KX_REGISTER_INSPECTOR_FORM_FOR(Class, kindTest) \
+    namespace { \
+    const bool kxInspectorFormRegistered_##Class = KXInspectorForms::add(QStringLiteral(#Class), \
+                                                                         KXInspectorForms::KindTest(kindTest), \
+                                                                         [](QWidget *parent) -> KXInspectorForm * { \
+                                                                             return new Class(parent); \
+                                                                         }); \
     }

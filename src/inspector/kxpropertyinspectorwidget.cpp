@@ -107,7 +107,8 @@ QString KXPropertyInspectorWidget::boardAnimationPath(const QString &editionId, 
     const bool chinese = languageCode == QLatin1String("zh_CN");
     if (editionId == QLatin1String("Brenwick") || editionId == QLatin1String("ZETOLXostol")
         || editionId == QLatin1String("JITEM-ONE"))
-        return chinese ? QStringLiteral(":/images/Mequal71Board_cn.gif") : QStringLiteral(":/images/Mequal71Board_en.gif");
+        return chinese ? QStringLiteral(":/images/Mequal71Board_cn.gif")
+                       : QStringLiteral(":/images/Mequal71Board_en.gif");
     if (editionId == QLatin1String("Q-Vreplal"))
         return languageCode == QLatin1String("ko") ? QStringLiteral(":/images/Mequal71Board_ko.gif")
                                                    : QStringLiteral(":/images/Mequal71Board_en.gif");
@@ -134,8 +135,9 @@ void KXPropertyInspectorWidget::buildLayout()
         label->setWordWrap(true);
         return label;
     };
-    m_greyTipLabel = makeTip("GreyActionTips", QStringLiteral(
-        " Double click to edit this action, or drag and dropanother action here to override it."));
+    m_greyTipLabel = makeTip(
+        "GreyActionTips",
+        QStringLiteral(" Double click to edit this action, or drag and dropanother action here to override it."));
     m_selectTipLabel = makeTip("SelectActionTips", QStringLiteral("选择要配置其操作的按键。"));
     m_addTipLabel = makeTip("AddActionTips", QStringLiteral("从右侧拖一个操作，将其放入上方的空按键上。"));
 
@@ -259,12 +261,16 @@ void KXPropertyInspectorWidget::buildLayout()
     m_fontStyleWidget->setWindowFlags(Qt::Popup);
     connect(m_fontStyleWidget, &FontStyleWidget::sendIsShowTitle, this,
             [this](Qt::CheckState state) { clickedNoShowTitle(state); });
-    connect(m_fontStyleWidget, &FontStyleWidget::sendFontPosition, this, &KXPropertyInspectorWidget::clickedFontPositionButton);
+    connect(m_fontStyleWidget, &FontStyleWidget::sendFontPosition, this,
+            &KXPropertyInspectorWidget::clickedFontPositionButton);
     connect(m_fontStyleWidget, &FontStyleWidget::sendFontFamily, this, &KXPropertyInspectorWidget::changedFontFamily);
     connect(m_fontStyleWidget, &FontStyleWidget::sendFontSize, this, &KXPropertyInspectorWidget::changedFontSize);
-    connect(m_fontStyleWidget, &FontStyleWidget::sendFontBoldState, this, &KXPropertyInspectorWidget::clickedBoldButton);
-    connect(m_fontStyleWidget, &FontStyleWidget::sendFontItalicState, this, &KXPropertyInspectorWidget::clickedItalicButton);
-    connect(m_fontStyleWidget, &FontStyleWidget::sendFontUnderLineState, this, &KXPropertyInspectorWidget::clickedUnderLineButton);
+    connect(m_fontStyleWidget, &FontStyleWidget::sendFontBoldState, this,
+            &KXPropertyInspectorWidget::clickedBoldButton);
+    connect(m_fontStyleWidget, &FontStyleWidget::sendFontItalicState, this,
+            &KXPropertyInspectorWidget::clickedItalicButton);
+    connect(m_fontStyleWidget, &FontStyleWidget::sendFontUnderLineState, this,
+            &KXPropertyInspectorWidget::clickedUnderLineButton);
     connect(m_fontStyleWidget, &FontStyleWidget::sendFontColor, this, &KXPropertyInspectorWidget::changedFontColor);
     connect(m_fontStyleWidget, &FontStyleWidget::sendChangeTitleStyle, this,
             [this](Qt::CheckState state, int position, const QString &family, int size, bool bold, bool italic,
@@ -594,11 +600,14 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
         return;
     }
 
-    const InspectorRules::Dispatch dispatch = InspectorRules::dispatchForCell(
-        uuid, cell->record().getController(), [](const QString &kind) { return hasFormFor(kind); });
+    const InspectorRules::Dispatch dispatch = InspectorRules::dispatchForCell(uuid, cell->record().getController(),
+                                                                              [](const QString &kind) {
+                                                                                  return hasFormFor(kind);
+                                                                              });
     m_deleteButton->setVisible(!dispatch.hideDelete);
     if (dispatch.touchBarCategory)
-        m_categoryLabel->setText(text("Touchbar", QStringLiteral("Touchbar")) + text("LabelColon", QStringLiteral("：")));
+        m_categoryLabel->setText(text("Touchbar", QStringLiteral("Touchbar"))
+                                 + text("LabelColon", QStringLiteral("：")));
     if (dispatch.hotkeySwitchRadios) {
         const int index = cell->record().getSettings().value(QLatin1String("Index")).toInt(0);
         m_hotkeySwitchRow->show();
@@ -629,8 +638,8 @@ void KXPropertyInspectorWidget::fillHeader(const QString &uuid, const QString &f
         category = Utilities::getPluginCategory(info.fileName(), info.absolutePath(),
                                                 KXCoreConfiguration::getCategory(), editionId);
     }
-    m_categoryLabel->setText(category
-                             + LanguageUtilities::instance()->getTranslation(QStringLiteral("LabelColon"), QStringLiteral("：")));
+    m_categoryLabel->setText(
+        category + LanguageUtilities::instance()->getTranslation(QStringLiteral("LabelColon"), QStringLiteral("：")));
     m_nameLabel->setText(Utilities::shownActionName(folder, uuid, fallbackName, editionId));
 }
 

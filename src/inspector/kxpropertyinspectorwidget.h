@@ -159,8 +159,8 @@ public slots:
     void clickedItalicButton(bool italic);
     void clickedUnderLineButton(bool underline);
     void changedFontColor(const QColor &color);
-    void changeTitleStyle(const Qt::CheckState &state, int position, const QString &family, int size,
-                          bool bold, bool italic, bool underline, const QColor &color);
+    void changeTitleStyle(const Qt::CheckState &state, int position, const QString &family, int size, bool bold,
+                          bool italic, bool underline, const QColor &color);
     void restoreDefaultTitleStyle();
 
     // The icon well reports that the hotkey switch of the edited cell changed state.

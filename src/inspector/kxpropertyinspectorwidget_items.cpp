@@ -76,8 +76,7 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
         showMultiActionHead();
         return;
     }
-    if (uuid == kKnobGroup || uuid == kTrigger
-        || uuid == kWheel) {
+    if (uuid == kKnobGroup || uuid == kTrigger || uuid == kWheel) {
         if (cell)
             cell->record().setController(QStringLiteral("Knob"));
         setIconWellClickable(true);
@@ -114,8 +113,7 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
 
 bool KXPropertyInspectorWidget::stepsHaveDelays(const QString &headUUID)
 {
-    return !(headUUID == kKnobGroup || headUUID == kToggle
-             || headUUID == kWheel || headUUID == kTrigger);
+    return !(headUUID == kKnobGroup || headUUID == kToggle || headUUID == kWheel || headUUID == kTrigger);
 }
 
 void KXPropertyInspectorWidget::onShowMultiActionDelaysConfigWidget()
@@ -187,14 +185,16 @@ void KXPropertyInspectorWidget::showMultiActionItemConfigWidget(int index, const
     fillHeader(uuid, item.Name);
     m_deleteButton->hide();
     if (InspectorPlugins::isRemoved(cell->record().getCurrentDeviceUUID(), uuid)) {
-        m_categoryLabel->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("Custom_"),
-                                                                              QStringLiteral("自定义：")));
+        m_categoryLabel->setText(
+            LanguageUtilities::instance()->getTranslation(QStringLiteral("Custom_"), QStringLiteral("自定义：")));
         return;
     }
     if (uuid.isEmpty())
         return;
-    const InspectorRules::Dispatch dispatch = InspectorRules::dispatchForItem(
-        uuid, cell->record().getController(), [](const QString &kind) { return hasFormFor(kind); });
+    const InspectorRules::Dispatch dispatch = InspectorRules::dispatchForItem(uuid, cell->record().getController(),
+                                                                              [](const QString &kind) {
+                                                                                  return hasFormFor(kind);
+                                                                              });
     if (dispatch.touchBarCategory)
         m_categoryLabel->setText(QStringLiteral("Touchbar："));
     if (dispatch.route == InspectorRules::Route::Form)

@@ -59,9 +59,8 @@ void KXPropertyInspectorWidget::fitTitleFieldToLines()
     const int lines = qBound(1, m_titleEdit->document()->blockCount(), kMostLinesShown);
     const int lineHeight = QFontMetrics(m_titleEdit->font()).lineSpacing();
     m_titleEdit->setFixedHeight(kOneLineHeight + (lines - 1) * lineHeight);
-    m_titleEdit->setVerticalScrollBarPolicy(m_titleEdit->document()->blockCount() > kMostLinesShown
-                                                ? Qt::ScrollBarAsNeeded
-                                                : Qt::ScrollBarAlwaysOff);
+    m_titleEdit->setVerticalScrollBarPolicy(
+        m_titleEdit->document()->blockCount() > kMostLinesShown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (m_titleEdit->document()->blockCount() > kMostLinesShown) {
         m_titleEdit->ensureCursorVisible();
         return;
@@ -100,8 +99,10 @@ void KXPropertyInspectorWidget::showTitleStyleDialog()
         m_fontStyleWidget->initControlState(cell->record().getShowTitleState(-1) ? Qt::Unchecked : Qt::Checked,
                                             positionValue(cell->record().getTitleAlignment(-1)),
                                             cell->record().getTitleFontFramily(-1), cell->record().getTitleFontSize(-1),
-                                            cell->record().getTitleBoldState(-1), cell->record().getTitleItalicState(-1),
-                                            cell->record().getTitleUnderlineState(-1), cell->record().getTitleColor(-1));
+                                            cell->record().getTitleBoldState(-1),
+                                            cell->record().getTitleItalicState(-1),
+                                            cell->record().getTitleUnderlineState(-1),
+                                            cell->record().getTitleColor(-1));
     }
     // Beside the style button, over the middle of the form column.
     const QWidget *anchor = m_titleStyleButton->parentWidget() ? m_titleStyleButton->parentWidget()->parentWidget()
@@ -117,14 +118,14 @@ void KXPropertyInspectorWidget::showTitleStyleDialog()
     m_fontStyleWidget->show();
 }
 
-#define KX_TITLE_STYLE_SLOT(slotName, Type, setter)                                                               \
-    void KXPropertyInspectorWidget::slotName(Type value)                                                           \
-    {                                                                                                              \
-        KXActionCanvasLabel *cell = m_cell.data();                                                                 \
-        if (!cell)                                                                                                 \
-            return;                                                                                                \
-        cell->setter(value);                                                                                       \
-        redrawEditedCell();                                                                                        \
+#define KX_TITLE_STYLE_SLOT(slotName, Type, setter) \
+    void KXPropertyInspectorWidget::slotName(Type value) \
+    { \
+        KXActionCanvasLabel *cell = m_cell.data(); \
+        if (!cell) \
+            return; \
+        cell->setter(value); \
+        redrawEditedCell(); \
     }
 
 KX_TITLE_STYLE_SLOT(clickedNoShowTitle, const Qt::CheckState &, record().setShowTitleState)
@@ -155,9 +156,9 @@ void KXPropertyInspectorWidget::restoreDefaultTitleStyle()
         return;
     cell->record().deleteTitleStyle();
     m_fontStyleWidget->initControlState(cell->record().getShowTitleState(-1) ? Qt::Unchecked : Qt::Checked,
-                                        positionValue(cell->record().getTitleAlignment(-1)), cell->record().getTitleFontFramily(-1),
-                                        cell->record().getTitleFontSize(-1), cell->record().getTitleBoldState(-1),
-                                        cell->record().getTitleItalicState(-1), cell->record().getTitleUnderlineState(-1),
-                                        cell->record().getTitleColor(-1));
+                                        positionValue(cell->record().getTitleAlignment(-1)),
+                                        cell->record().getTitleFontFramily(-1), cell->record().getTitleFontSize(-1),
+                                        cell->record().getTitleBoldState(-1), cell->record().getTitleItalicState(-1),
+                                        cell->record().getTitleUnderlineState(-1), cell->record().getTitleColor(-1));
     redrawEditedCell();
 }

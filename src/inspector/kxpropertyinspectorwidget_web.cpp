@@ -63,8 +63,7 @@ void KXPropertyInspectorWidget::loadPropertyInspectorHtml(const QString &url)
     });
     connect(view, &QCefView::loadStart, this,
             [view](int, qint64, bool, int) { view->setLoadStateChangedBeforeCefBrowserCreated(false); });
-    connect(view, &QCefView::loadEnd, this,
-            [this](int, qint64, bool isMainFrame, int) { onPageLoadEnd(isMainFrame); });
+    connect(view, &QCefView::loadEnd, this, [this](int, qint64, bool isMainFrame, int) { onPageLoadEnd(isMainFrame); });
 }
 
 void KXPropertyInspectorWidget::onPageLoadEnd(bool isMainFrame)
@@ -89,13 +88,15 @@ void KXPropertyInspectorWidget::onPageLoadEnd(bool isMainFrame)
     const QString modelKey = cell->record().getCurrentDeviceUUID();
     const QJsonObject registration = Utilities::prepareInfo(editionId, folder, KXPluginManager::connectedKeypads());
     const QString deviceId = Utilities::deviceId(modelKey, cell->record().getSerialNumber());
-    const QPoint position = Utilities::getCoordinatesByLocation(Utilities::getCurrentDevice(), cell->record().getLocation());
-    const QJsonObject info = InspectorRules::actionInfo(
-        uuid, cell->record().getContext(), deviceId, cell->record().getController(), position.x(),
-        position.y(), cell->record().isInMultiAction(), cell->record().getSettings(), cell->record().getState());
-    const QString call = InspectorRules::connectCall(
-        InspectorRules::connectFunction(Utilities::getManifestJsonData(folder), uuid), server->getServerPort(),
-        inspectorUUID, registration, info);
+    const QPoint position = Utilities::getCoordinatesByLocation(Utilities::getCurrentDevice(),
+                                                                cell->record().getLocation());
+    const QJsonObject info = InspectorRules::actionInfo(uuid, cell->record().getContext(), deviceId,
+                                                        cell->record().getController(), position.x(), position.y(),
+                                                        cell->record().isInMultiAction(), cell->record().getSettings(),
+                                                        cell->record().getState());
+    const QString call =
+        InspectorRules::connectCall(InspectorRules::connectFunction(Utilities::getManifestJsonData(folder), uuid),
+                                    server->getServerPort(), inspectorUUID, registration, info);
 
     cell->record().setPropertyInspectorContext(inspectorUUID);
     view->executeJavascript(QCefView::MainFrameID, call, QString());

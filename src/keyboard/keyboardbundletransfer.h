@@ -15,7 +15,8 @@ class KeyboardBundleTransfer
 {
 public:
     virtual ~KeyboardBundleTransfer() = default;
-    virtual void fetchDocument(const QString &address, QObject *context, std::function<void(const QByteArray &)> done) = 0;
+    virtual void fetchDocument(const QString &address, QObject *context,
+                               std::function<void(const QByteArray &)> done) = 0;
     virtual void fetchFile(const QString &address, const QString &target, const QString &sha256, QObject *context,
                            std::function<void(bool)> done) = 0;
 };

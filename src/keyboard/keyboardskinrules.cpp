@@ -35,7 +35,8 @@ QString builtInRoot()
 {
     if (!builtInRootOverride().isEmpty())
         return builtInRootOverride();
-    return QDir::toNativeSeparators(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/skin")).absolutePath());
+    return QDir::toNativeSeparators(
+        QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/skin")).absolutePath());
 }
 
 void setBuiltInRoot(const QString &root)
@@ -157,19 +158,26 @@ namespace FunctionKeys {
 
 namespace {
 
-struct Function {
+struct Function
+{
     const char *key;
     const char *defaultText;
     const char *code;
 };
 
 const Function functions[FunctionCount] = {
-    {"BrightReduce", "亮度-", "01700000"},    {"BrightPlus", "亮度+", "016F0000"},
-    {"OpenOperCenter", "打开操作中心", "019F0200"}, {"OpenDock", "打开程序坞", "01A00200"},
-    {"Search", "搜索", "FF082C00"},           {"BackLight", "开/关背光", "F0F60000"},
-    {"PreviousTrack", "上一曲目", "01B60000"}, {"PlayOrPause", "播放/暂停", "01CD0000"},
-    {"NextTrack", "下一曲目", "01B50000"},     {"Mute", "静音", "01E20000"},
-    {"VolumeReduce", "音量-", "01EA0000"},     {"VolumePlus", "音量+", "01E90000"},
+    {"BrightReduce", "亮度-", "01700000"},
+    {"BrightPlus", "亮度+", "016F0000"},
+    {"OpenOperCenter", "打开操作中心", "019F0200"},
+    {"OpenDock", "打开程序坞", "01A00200"},
+    {"Search", "搜索", "FF082C00"},
+    {"BackLight", "开/关背光", "F0F60000"},
+    {"PreviousTrack", "上一曲目", "01B60000"},
+    {"PlayOrPause", "播放/暂停", "01CD0000"},
+    {"NextTrack", "下一曲目", "01B50000"},
+    {"Mute", "静音", "01E20000"},
+    {"VolumeReduce", "音量-", "01EA0000"},
+    {"VolumePlus", "音量+", "01E90000"},
     {"None", "无", "00000000"},
 };
 

@@ -63,7 +63,8 @@ void KXReplaceWidget::initButtonGroups()
     m_title->setObjectName(QStringLiteral("popupTitleLabel"));
     m_title->setFixedSize(556, 53);
     m_title->setAlignment(Qt::AlignLeft);
-    m_title->setStyleSheet(QStringLiteral("padding-left: 18px;padding-top: 14px;color: white; font-size: 18px; font-weight: bold;"));
+    m_title->setStyleSheet(
+        QStringLiteral("padding-left: 18px;padding-top: 14px;color: white; font-size: 18px; font-weight: bold;"));
     auto *bottom = new QLabel(this);
     bottom->setFixedSize(556, 20);
     auto *side = new QLabel(this);
@@ -143,8 +144,8 @@ QWidget *KXReplaceWidget::genFButton(QWidget *parent)
             "QPushButton {   border-style: outset;   border-radius: 6px;   padding: 6px;}QPushButton:hover {   "
             "background-color: #148CD2;}QPushButton:pressed {   background-color: #005CA3;}"));
         const int stored = FunctionKeys::storedChoice(key);
-        button->setToolTip(m_names.value(stored >= 0 && stored < FunctionKeys::FunctionCount ? stored
-                                                                                             : FunctionKeys::NoneIndex));
+        button->setToolTip(
+            m_names.value(stored >= 0 && stored < FunctionKeys::FunctionCount ? stored : FunctionKeys::NoneIndex));
         connect(button, &QPushButton::clicked, this, [this, button] { onKeyClicked(button); });
         layout->addWidget(button);
         m_keyButtons << button;
@@ -208,7 +209,8 @@ void KXReplaceWidget::onOptionClicked(QAbstractButton *button)
         m_title->setText(checked->text());
     }
     for (QAbstractButton *option : m_group->buttons()) {
-        option->setIcon(QIcon(QString::fromLatin1(option == button && option->isChecked() ? checkedIcon : uncheckedIcon)));
+        option->setIcon(
+            QIcon(QString::fromLatin1(option == button && option->isChecked() ? checkedIcon : uncheckedIcon)));
     }
 }
 

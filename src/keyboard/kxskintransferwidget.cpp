@@ -59,7 +59,8 @@ bool myCompareFileNames(const QFileInfo &first, const QFileInfo &second)
 // What the transfer workers share with the GUI thread. `ending` is set on the GUI thread only, so
 // a call a worker handed to the GUI thread either runs while the worker waits for it or not at
 // all. `running` counts the workers inside the panel.
-struct KXSKinTransferWidget::Transfers {
+struct KXSKinTransferWidget::Transfers
+{
     std::mutex mutex;
     std::condition_variable changed;
     bool ending = false;
@@ -118,9 +119,9 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
     transferButton_->setFixedSize(28, 30);
     transferButton_->setIcon(QIcon(QStringLiteral(":/images/apply.png")));
     transferButton_->setIconSize(QSize(28, 28));
-    transferButton_->setStyleSheet(QStringLiteral(
-        "QPushButton { border-style: outset; border-radius: 3px; padding: 6px; } QPushButton:hover { "
-        "background-color: #148CD2; } QPushButton:pressed { background-color: #005CA3; }"));
+    transferButton_->setStyleSheet(
+        QStringLiteral("QPushButton { border-style: outset; border-radius: 3px; padding: 6px; } QPushButton:hover { "
+                       "background-color: #148CD2; } QPushButton:pressed { background-color: #005CA3; }"));
     transferButton_->setToolTip(translated(QStringLiteral("Reload"), QStringLiteral("上传到设备")));
     connect(transferButton_, &QPushButton::clicked, this, &KXSKinTransferWidget::onTransButttonCallback);
 
@@ -155,7 +156,6 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
     layout->addWidget(comboBox_);
     layout->addWidget(transferButton_);
     layout->addStretch();
-
 }
 
 KXSKinTransferWidget::~KXSKinTransferWidget()
@@ -329,7 +329,9 @@ bool KXSKinTransferWidget::sendBytesToDevice(const QString &path, int index, boo
 {
     QImage image(path);
     if (image.isNull()) {
-        qCritical().noquote() << "+++++=========" << "sendBytesToDevice" << "pixmap is not exists." << ('"' + path + '"');
+        qCritical().noquote() << "+++++========="
+                              << "sendBytesToDevice"
+                              << "pixmap is not exists." << ('"' + path + '"');
         return false;
     }
     QByteArray png;
@@ -345,7 +347,8 @@ bool KXSKinTransferWidget::sendBytesToDevice(const QString &path, int index, boo
                                                        QFileInfo(path).fileName());
         previousImagePath_ = path;
     }
-    const QList<ImageStruct> records = DevicePacket::skinImageRecords(png, commandByte, slot, index, eighteenKeys, gapCounter_);
+    const QList<ImageStruct> records = DevicePacket::skinImageRecords(png, commandByte, slot, index, eighteenKeys,
+                                                                      gapCounter_);
     bool sent = false;
     auto send = [this, &records, &sent] {
         QPointer<KXDevice> device = view_ ? view_->getCurrentDevice() : QPointer<KXDevice>();
@@ -382,24 +385,29 @@ void KXSKinTransferWidget::error(const QString &titleKey, const QString &titleDe
 void KXSKinTransferWidget::setProgress(int value)
 {
     QProgressDialog *dialog = progress_;
-    QMetaObject::invokeMethod(progress_, [dialog, value] { dialog->setValue(value); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        progress_, [dialog, value] { dialog->setValue(value); }, Qt::QueuedConnection);
 }
 
 void KXSKinTransferWidget::openProgress()
 {
     // Shown as the first picture goes: a transfer takes ten seconds and more.
     QProgressDialog *dialog = progress_;
-    QMetaObject::invokeMethod(progress_, [dialog] {
-        dialog->reset();
-        dialog->setValue(0);
-        dialog->show();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        progress_,
+        [dialog] {
+            dialog->reset();
+            dialog->setValue(0);
+            dialog->show();
+        },
+        Qt::QueuedConnection);
 }
 
 void KXSKinTransferWidget::closeProgress()
 {
     QProgressDialog *dialog = progress_;
-    QMetaObject::invokeMethod(progress_, [dialog] { dialog->close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        progress_, [dialog] { dialog->close(); }, Qt::QueuedConnection);
 }
 
 void KXSKinTransferWidget::resetTransferProgress()
@@ -469,7 +477,8 @@ bool KXSKinTransferWidget::mequal71LocalTransferBtnCallback(int slot)
     }
     const QString keyboardFolder = skinFolder + QLatin1Char('/') + KeycapPack::keyboardFolderName();
     if (!QFileInfo(keyboardFolder).isDir()) {
-        error(QStringLiteral("TransferFailed"), QStringLiteral("传输失败"), QStringLiteral("DirNotExist"), QStringLiteral("文件夹不存在"));
+        error(QStringLiteral("TransferFailed"), QStringLiteral("传输失败"), QStringLiteral("DirNotExist"),
+              QStringLiteral("文件夹不存在"));
         closeProgress();
         return false;
     }
@@ -535,7 +544,8 @@ bool KXSKinTransferWidget::transferPack(const QString &packFolderName, int slot)
 {
     if (!enterTransfer())
         return false;
-    qInfo().noquote() << "key-cap pack" << packFolderName << "goes into style slot" << slot + 1 << "of keypad" << modelKey_;
+    qInfo().noquote() << "key-cap pack" << packFolderName << "goes into style slot" << slot + 1 << "of keypad"
+                      << modelKey_;
     const bool sent = mequal71PlavudTransferBtnCallback(packFolderName, slot);
     if (sent) {
         QString key;
@@ -543,8 +553,8 @@ bool KXSKinTransferWidget::transferPack(const QString &packFolderName, int slot)
         if (!key.isEmpty())
             KXSettings::file(settingsPath_).setValue(key, QStringLiteral("pack:") + packFolderName);
     }
-    qInfo().noquote() << "key-cap pack" << packFolderName << (sent ? "written into style slot" : "not written into style slot")
-                      << slot + 1;
+    qInfo().noquote() << "key-cap pack" << packFolderName
+                      << (sent ? "written into style slot" : "not written into style slot") << slot + 1;
     leaveTransfer();
     return sent;
 }
@@ -556,8 +566,10 @@ void KXSKinTransferWidget::onTransButttonCallback()
     const QString content = slotContent(index);
     // "Again" only when this very style already went into this slot of this keypad.
     const bool again = !key.isEmpty() && KXSettings::file(settingsPath_).value(key).toString() == content;
-    const QString question = again ? translated(QStringLiteral("IsReloadAgain"), QStringLiteral("是否将%1的键帽再次上传到设备？"))
-                                   : translated(QStringLiteral("IsReload"), QStringLiteral("是否将%1的键帽上传到设备？"));
+    const QString question = again
+                                 ? translated(QStringLiteral("IsReloadAgain"),
+                                              QStringLiteral("是否将%1的键帽再次上传到设备？"))
+                                 : translated(QStringLiteral("IsReload"), QStringLiteral("是否将%1的键帽上传到设备？"));
     const auto answer = CustomMessageBox::showQuestion(LanguageUtilities::instance(), nullptr,
                                                        translated(QStringLiteral("Tips"), QStringLiteral("提示")),
                                                        question.arg(comboBox_->itemText(index)));
@@ -585,20 +597,25 @@ QString KXSKinTransferWidget::slotContent(int slot) const
 
 QString KXSKinTransferWidget::uploadedKey(int slot) const
 {
-    return view_ ? Mequal71Keypads::uploadedStyleKey(modelKey_, view_->getCurrentDeviceSerialNumber(), slot) : QString();
+    return view_ ? Mequal71Keypads::uploadedStyleKey(modelKey_, view_->getCurrentDeviceSerialNumber(), slot)
+                 : QString();
 }
 
 void KXSKinTransferWidget::runButtonTransfer(int slot, const QString &uploadedKey, const QString &content)
 {
     auto finish = [this](bool complete) {
-        QMetaObject::invokeMethod(this, [this, complete] {
-            buttonTransferRunning_ = false;
-            transferButton_->setEnabled(true);
-            emit transferFinished(complete);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, complete] {
+                buttonTransferRunning_ = false;
+                transferButton_->setEnabled(true);
+                emit transferFinished(complete);
+            },
+            Qt::QueuedConnection);
     };
     if (!deviceOpen()) {
-        error(QStringLiteral("Tips"), QStringLiteral("提示"), QStringLiteral("ConnectNotTips"), QStringLiteral("当前设备未连接"));
+        error(QStringLiteral("Tips"), QStringLiteral("提示"), QStringLiteral("ConnectNotTips"),
+              QStringLiteral("当前设备未连接"));
         finish(false);
         return;
     }
@@ -617,7 +634,8 @@ void KXSKinTransferWidget::runButtonTransfer(int slot, const QString &uploadedKe
         return;
     qInfo().noquote() << "key-cap style" << slot + 1 << "goes to keypad" << modelKey_;
     const bool complete = mequal71LocalTransferBtnCallback(slot);
-    qInfo().noquote() << "key-cap style" << slot + 1 << (complete ? "written into the keypad" : "not written completely");
+    qInfo().noquote() << "key-cap style" << slot + 1
+                      << (complete ? "written into the keypad" : "not written completely");
     if (complete && !uploadedKey.isEmpty())
         KXSettings::file(settingsPath_).setValue(uploadedKey, content);
     if (!onGuiThread([this, current] {

@@ -90,7 +90,8 @@ private:
     bool enterTransfer();
     void leaveTransfer();
     bool deviceOpen();
-    void error(const QString &titleKey, const QString &titleDefault, const QString &textKey, const QString &textDefault);
+    void error(const QString &titleKey, const QString &titleDefault, const QString &textKey,
+               const QString &textDefault);
     void setProgress(int value);
     void openProgress();
     void closeProgress();

@@ -10,7 +10,7 @@
 // shown, in slot order; each shown item carries its slot (the real index) under Qt::UserRole, so
 // the position in the box (the display index) and the slot differ when an empty slot lies before
 // a filled one. T needs `name`, `dirPath`, `isBuiltIn` and `isFilled()`.
-template<typename T>
+template <typename T>
 class SubCombobox : public QComboBox
 {
 public:

@@ -73,7 +73,8 @@ Yiflan8ProKeycapSkinWidget::Yiflan8ProKeycapSkinWidget(DeviceProvider device, QW
         label->setFixedSize(54, 54);
         label->setAlignment(Qt::AlignCenter);
         label->setScaledContents(true);
-        label->setStyleSheet(QStringLiteral("QLabel {background-color: rgb(60,60,60);border: none;border-radius: 10px;}"));
+        label->setStyleSheet(
+            QStringLiteral("QLabel {background-color: rgb(60,60,60);border: none;border-radius: 10px;}"));
         grid->addWidget(label, k / 3, k % 3);
         previews_ << label;
     }
@@ -86,9 +87,9 @@ Yiflan8ProKeycapSkinWidget::Yiflan8ProKeycapSkinWidget(DeviceProvider device, QW
     applyButton_->setIcon(QIcon(QStringLiteral(":/images/apply.png")));
     applyButton_->setIconSize(QSize(28, 28));
     applyButton_->setToolTip(tr_(QStringLiteral("applyYiflan8"), QStringLiteral("应用")));
-    applyButton_->setStyleSheet(QStringLiteral(
-        "QPushButton { border-style: outset; border-radius: 3px; padding: 6px; } QPushButton:hover { "
-        "background-color: #148CD2; } QPushButton:pressed { background-color: #005CA3; }"));
+    applyButton_->setStyleSheet(
+        QStringLiteral("QPushButton { border-style: outset; border-radius: 3px; padding: 6px; } QPushButton:hover { "
+                       "background-color: #148CD2; } QPushButton:pressed { background-color: #005CA3; }"));
     connect(applyButton_, &QPushButton::clicked, this, &Yiflan8ProKeycapSkinWidget::onTransButttonClicked);
 
     auto *row = new QHBoxLayout;
@@ -134,7 +135,9 @@ void Yiflan8ProKeycapSkinWidget::fillComboBox()
         QString name = KeyboardSkin::manifest(folderName).value(QStringLiteral("Name")).toString();
         if (name.isEmpty())
             name = Mequal71Keypads::builtInStyleName(slot);
-        skinComboBox_->set_item(uint32_t(slot), {name, QDir::toNativeSeparators(KeyboardSkin::userSkinFolder() + QLatin1Char('/') + folderName), false});
+        skinComboBox_->set_item(
+            uint32_t(slot),
+            {name, QDir::toNativeSeparators(KeyboardSkin::userSkinFolder() + QLatin1Char('/') + folderName), false});
     }
     connect(skinComboBox_, QOverload<int>::of(&QComboBox::activated), this, &Yiflan8ProKeycapSkinWidget::activate);
 
@@ -243,7 +246,8 @@ void Yiflan8ProKeycapSkinWidget::onAddKeycapSkin(const QString &skinDirName, con
     Q_UNUSED(skinName)
     if (DeviceDatasheet::getOriginType(Utilities::getCurrentDevice()) != DeviceOriginType::Yiflan8Family) {
         alertMessage(tr_(QStringLiteral("Tips"), QStringLiteral("提示")),
-                     tr_(QStringLiteral("TransferNotConnTipsYiflan8"), QStringLiteral("当前设备不是 Yiflan8 系列或者未连接")));
+                     tr_(QStringLiteral("TransferNotConnTipsYiflan8"),
+                         QStringLiteral("当前设备不是 Yiflan8 系列或者未连接")));
         return;
     }
     // Twelve images that exist, not just twelve lines: a skin short of one would be taken now
@@ -314,13 +318,15 @@ void Yiflan8ProKeycapSkinWidget::onTransButttonClicked(bool clicked)
     Q_UNUSED(clicked)
     if (!isKeyboardDevice(device_ ? device_() : nullptr)) {
         alertMessage(tr_(QStringLiteral("Tips"), QStringLiteral("提示")),
-                     tr_(QStringLiteral("TransferNotConnTipsYiflan8"), QStringLiteral("当前设备不是 Yiflan8 系列或者未连接")));
+                     tr_(QStringLiteral("TransferNotConnTipsYiflan8"),
+                         QStringLiteral("当前设备不是 Yiflan8 系列或者未连接")));
         return;
     }
     const int slot = Utilities::getSkinCap();
     const auto answer = CustomMessageBox::showQuestion(LanguageUtilities::instance(), nullptr,
                                                        tr_(QStringLiteral("Tips"), QStringLiteral("提示")),
-                                                       tr_(QStringLiteral("IsApplyYiflan8"), QStringLiteral("是否应用")));
+                                                       tr_(QStringLiteral("IsApplyYiflan8"),
+                                                           QStringLiteral("是否应用")));
     if (answer == QMessageBox::Yes)
         transferSpecifyComboxIdxSkin(slot);
 }
@@ -375,7 +381,8 @@ void Yiflan8ProKeycapSkinWidget::sendNextImage()
     const QString path = transferImages_.value(transferPosition_);
     QImage image(path);
     if (image.isNull()) {
-        qCritical().noquote() << "operator()" << ": pixmap is not exists." << path;
+        qCritical().noquote() << "operator()"
+                              << ": pixmap is not exists." << path;
         endTransfer(false);
         return;
     }
@@ -390,7 +397,8 @@ void Yiflan8ProKeycapSkinWidget::sendNextImage()
         return;
     }
 
-    const QList<ImageStruct> records = DevicePacket::skinKeyRecords(jpeg, transferPosition_, transferSlot_, transferSlot_);
+    const QList<ImageStruct> records = DevicePacket::skinKeyRecords(jpeg, transferPosition_, transferSlot_,
+                                                                    transferSlot_);
     if (records.size() != 2) {
         endTransfer(false);
         return;

@@ -86,7 +86,8 @@ QString KeyboardWebBundle::installationFolder()
 {
     if (!installationOverride().isEmpty())
         return installationOverride();
-    return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/keyboardWeb")).absoluteFilePath();
+    return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/keyboardWeb"))
+        .absoluteFilePath();
 }
 
 void KeyboardWebBundle::setInstallationFolder(const QString &folder)
@@ -137,14 +138,16 @@ QString KeyboardWebBundle::localVersion()
 
 void KeyboardWebBundle::checkForUpdate(const QString &documentAddress)
 {
-    const QString address = documentAddress.isEmpty() ? KXCoreConfiguration::getUpdateInformationUrl_Mac() : documentAddress;
+    const QString address = documentAddress.isEmpty() ? KXCoreConfiguration::getUpdateInformationUrl_Mac()
+                                                      : documentAddress;
     if (address.isEmpty() || m_checking) {
         emit unchanged();
         return;
     }
     m_checking = true;
-    KXServices::get<KeyboardBundleTransfer>().fetchDocument(address, this,
-                                                            [this](const QByteArray &document) { onDocument(document); });
+    KXServices::get<KeyboardBundleTransfer>().fetchDocument(address, this, [this](const QByteArray &document) {
+        onDocument(document);
+    });
 }
 
 void KeyboardWebBundle::onDocument(const QByteArray &document)
@@ -182,42 +185,47 @@ void KeyboardWebBundle::onDocument(const QByteArray &document)
 
 void KeyboardWebBundle::install(const QString &archive, const QString &version)
 {
-    const QString staging = QDir(updateFolder()).filePath(QStringLiteral(".keyboardWeb-") + QUuid::createUuid().toString(QUuid::Id128));
+    const QString staging =
+        QDir(updateFolder()).filePath(QStringLiteral(".keyboardWeb-") + QUuid::createUuid().toString(QUuid::Id128));
     auto *zip = new ZipManager(ZipManager::UnPackLibrary, this);
-    zip->set7zipLibraryFilePath(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/../Frameworks/7z.so")));
+    zip->set7zipLibraryFilePath(
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/../Frameworks/7z.so")));
     auto items = std::make_shared<QStringList>();
-    connect(zip, &ZipManager::unPackageItems, this, [items](const QString &, const QStringList &names) { *items = names; });
-    connect(zip, &ZipManager::unPackageError, this, [this, zip, staging](const QString &, const QString &, const QString &message) {
-        zip->deleteLater();
-        QDir(staging).removeRecursively();
-        m_checking = false;
-        emit failed(message);
-    });
-    connect(zip, &ZipManager::unPackageFinish, this, [this, zip, staging, items, version](const QString &, const QString &) {
-        zip->deleteLater();
-        m_checking = false;
-        const QString top = items->size() == 1 ? items->first() : QString();
-        const QString page = QDir(staging).filePath(top);
-        if (top.isEmpty() || !QFileInfo(page + QStringLiteral("/index.html")).isFile()
-            || !QFileInfo(page + QStringLiteral("/version.json")).isFile()) {
-            QDir(staging).removeRecursively();
-            emit failed(QStringLiteral("the bundle holds no whole page"));
-            return;
-        }
-        // The old page goes only once the new one is in its place.
-        const QString old = pageFolder() + QStringLiteral(".old");
-        QDir(old).removeRecursively();
-        Utilities::renameSafely(pageFolder(), old);
-        if (!Utilities::renameSafely(page, pageFolder()).ok) {
-            Utilities::renameSafely(old, pageFolder());
-            QDir(staging).removeRecursively();
-            emit failed(QStringLiteral("the page could not be replaced"));
-            return;
-        }
-        QDir(old).removeRecursively();
-        QDir(staging).removeRecursively();
-        emit updated(version);
-    });
+    connect(zip, &ZipManager::unPackageItems, this,
+            [items](const QString &, const QStringList &names) { *items = names; });
+    connect(zip, &ZipManager::unPackageError, this,
+            [this, zip, staging](const QString &, const QString &, const QString &message) {
+                zip->deleteLater();
+                QDir(staging).removeRecursively();
+                m_checking = false;
+                emit failed(message);
+            });
+    connect(zip, &ZipManager::unPackageFinish, this,
+            [this, zip, staging, items, version](const QString &, const QString &) {
+                zip->deleteLater();
+                m_checking = false;
+                const QString top = items->size() == 1 ? items->first() : QString();
+                const QString page = QDir(staging).filePath(top);
+                if (top.isEmpty() || !QFileInfo(page + QStringLiteral("/index.html")).isFile()
+                    || !QFileInfo(page + QStringLiteral("/version.json")).isFile()) {
+                    QDir(staging).removeRecursively();
+                    emit failed(QStringLiteral("the bundle holds no whole page"));
+                    return;
+                }
+                // The old page goes only once the new one is in its place.
+                const QString old = pageFolder() + QStringLiteral(".old");
+                QDir(old).removeRecursively();
+                Utilities::renameSafely(pageFolder(), old);
+                if (!Utilities::renameSafely(page, pageFolder()).ok) {
+                    Utilities::renameSafely(old, pageFolder());
+                    QDir(staging).removeRecursively();
+                    emit failed(QStringLiteral("the page could not be replaced"));
+                    return;
+                }
+                QDir(old).removeRecursively();
+                QDir(staging).removeRecursively();
+                emit updated(version);
+            });
     zip->unPackage(archive, staging, "utf-8", QString(), true);
 }
 
@@ -253,7 +261,8 @@ void Yiflan8proWebWidget::init()
                                                                                : QStringLiteral("#2D2D2D")));
     setting.setJavascript(true);
     setting.setJavascriptAccessClipboard(true);
-    m_view = new QtCefViewWidget(QStringLiteral("file:///") + QFileInfo(KeyboardWebBundle::pageFile()).absoluteFilePath(),
+    m_view = new QtCefViewWidget(QStringLiteral("file:///")
+                                     + QFileInfo(KeyboardWebBundle::pageFile()).absoluteFilePath(),
                                  &setting, this);
     m_view->setMinimumHeight(175);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);

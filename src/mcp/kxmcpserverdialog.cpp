@@ -17,27 +17,40 @@
 KXMcpServerDialog::KXMcpServerDialog(QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerTitle"), QStringLiteral("AI tool server")));
+    setWindowTitle(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerTitle"),
+                                                                 QStringLiteral("AI tool server")));
     setMinimumWidth(460);
     auto *layout = new QGridLayout(this);
 
-    m_enable = new QCheckBox(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerEnable"), QStringLiteral("Let AI assistants list and run the keypad's actions (MCP)")), this);
+    m_enable = new QCheckBox(LanguageUtilities::instance()->getTranslation(
+                                 QStringLiteral("McpServerEnable"),
+                                 QStringLiteral("Let AI assistants list and run the keypad's actions (MCP)")),
+                             this);
     m_enable->setChecked(mcpServer::isEnabled());
     layout->addWidget(m_enable, 0, 0, 1, 3);
 
-    auto *warning = new QLabel(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerWarning"), QStringLiteral("An assistant with the token can run every action of the current keypad, "
-                                    "including hotkeys and opening programs. Give the token only to assistants you trust.")),
-                               this);
+    auto *warning = new QLabel(
+        LanguageUtilities::instance()->getTranslation(
+            QStringLiteral("McpServerWarning"),
+            QStringLiteral("An assistant with the token can run every action of the current keypad, "
+                           "including hotkeys and opening programs. Give the token only to assistants you trust.")),
+        this);
     warning->setWordWrap(true);
     layout->addWidget(warning, 1, 0, 1, 3);
 
-    layout->addWidget(new QLabel(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerPort"), QStringLiteral("Port")), this), 2, 0);
+    layout->addWidget(new QLabel(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerPort"),
+                                                                               QStringLiteral("Port")),
+                                 this),
+                      2, 0);
     m_port = new QSpinBox(this);
     m_port->setRange(1024, 65535);
     m_port->setValue(mcpServer::configuredPort());
     layout->addWidget(m_port, 2, 1, 1, 2);
 
-    layout->addWidget(new QLabel(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerAddress"), QStringLiteral("Address")), this), 3, 0);
+    layout->addWidget(new QLabel(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerAddress"),
+                                                                               QStringLiteral("Address")),
+                                 this),
+                      3, 0);
     m_address = new QLineEdit(this);
     m_address->setReadOnly(true);
     layout->addWidget(m_address, 3, 1, 1, 2);
@@ -48,7 +61,10 @@ KXMcpServerDialog::KXMcpServerDialog(QWidget *parent)
 
     // The token's name is long in some languages: it stands above the token, which then has
     // the window's whole width.
-    layout->addWidget(new QLabel(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerToken"), QStringLiteral("Token (Authorization: Bearer)")), this), 5, 0, 1, 3);
+    layout->addWidget(new QLabel(LanguageUtilities::instance()->getTranslation(
+                                     QStringLiteral("McpServerToken"), QStringLiteral("Token (Authorization: Bearer)")),
+                                 this),
+                      5, 0, 1, 3);
     m_token = new QLineEdit(this);
     m_token->setReadOnly(true);
     // Wide enough for the token shown whole (tokens are all of one length), so the window keeps
@@ -61,10 +77,16 @@ KXMcpServerDialog::KXMcpServerDialog(QWidget *parent)
     layout->addWidget(m_token, 6, 0, 1, 3);
     showToken(false);
 
-    auto *show = new QPushButton(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerShowToken"), QStringLiteral("Show")), this);
+    auto *show = new QPushButton(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerShowToken"),
+                                                                               QStringLiteral("Show")),
+                                 this);
     show->setCheckable(true);
-    auto *copy = new QPushButton(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerCopyToken"), QStringLiteral("Copy")), this);
-    m_newToken = new QPushButton(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerNewToken"), QStringLiteral("New token")), this);
+    auto *copy = new QPushButton(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerCopyToken"),
+                                                                               QStringLiteral("Copy")),
+                                 this);
+    m_newToken = new QPushButton(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerNewToken"),
+                                                                               QStringLiteral("New token")),
+                                 this);
     layout->addWidget(show, 7, 0);
     layout->addWidget(copy, 7, 1);
     layout->addWidget(m_newToken, 7, 2);
@@ -111,13 +133,18 @@ void KXMcpServerDialog::showServerState(const mcpServer *server)
     const int port = server ? server->port() : mcpServer::configuredPort();
     m_address->setText(QStringLiteral("http://127.0.0.1:%1/sse").arg(port));
     if (!mcpServer::isEnabled()) {
-        m_state->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerOff"), QStringLiteral("The server is off.")));
+        m_state->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerOff"),
+                                                                       QStringLiteral("The server is off.")));
     } else if (server && server->isListening()) {
-        m_state->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerListening"), QStringLiteral("The server listens on port %1.")).arg(port));
+        m_state->setText(
+            LanguageUtilities::instance()
+                ->getTranslation(QStringLiteral("McpServerListening"), QStringLiteral("The server listens on port %1."))
+                .arg(port));
     } else if (server) {
         m_state->setText(server->failure());
     } else {
-        m_state->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerNotStarted"), QStringLiteral("The server has not started.")));
+        m_state->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerNotStarted"),
+                                                                       QStringLiteral("The server has not started.")));
     }
     keepTextsWhole();
 }

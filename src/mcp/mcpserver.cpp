@@ -68,16 +68,19 @@ bool runOnMainThread(const std::function<void()> &work, int timeoutMs = 10000)
     };
     auto handoff = std::make_shared<Handoff>();
     std::future<void> finished = handoff->done.get_future();
-    QMetaObject::invokeMethod(app, [work, handoff] {
-        {
-            std::lock_guard<std::mutex> guard(handoff->lock);
-            if (handoff->cancelled)
-                return;
-            handoff->started = true;
-        }
-        work();
-        handoff->done.set_value();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app,
+        [work, handoff] {
+            {
+                std::lock_guard<std::mutex> guard(handoff->lock);
+                if (handoff->cancelled)
+                    return;
+                handoff->started = true;
+            }
+            work();
+            handoff->done.set_value();
+        },
+        Qt::QueuedConnection);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (finished.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
         if (liveServers() == 0 || std::chrono::steady_clock::now() > deadline) {
@@ -110,15 +113,16 @@ void walkPages(const PageVisitor &visit)
     for (const ProfileInformation &entry : store->getDeviceSerialNumberProfileNameList(model, serial)) {
         const ProfileData profile = store->getProfileData(entry.kxProfileName, entry.kxProfilePath);
         const QString profileName = profile.manifest.object().value(QLatin1String("Name")).toString();
-        const QJsonArray pages = profile.manifest.object().value(QLatin1String("Pages")).toObject()
-                                     .value(QLatin1String("Pages")).toArray();
+        const QJsonArray pages =
+            profile.manifest.object().value(QLatin1String("Pages")).toObject().value(QLatin1String("Pages")).toArray();
         int number = 0;
         for (const QJsonValue &pageValue : pages) {
             const QString pageId = pageValue.toString();
             const ProfileData page = pageId == entry.kxProfileName
                                          ? profile
                                          : store->getProfileData(pageId, QDir::toNativeSeparators(
-                                                                             entry.kxProfilePath + QStringLiteral("/profiles/") + pageId));
+                                                                             entry.kxProfilePath
+                                                                             + QStringLiteral("/profiles/") + pageId));
             if (!visit(page, profileName, ++number))
                 return;
         }
@@ -144,38 +148,26 @@ QString placeOnReplica(const QString &model, const QString &place)
 {
     using ReplicaLayout::Group;
     const std::optional<QPoint> coordinates = keyPlace(place);
-    const std::optional<ReplicaLayout::PlannedCell> cell =
-        coordinates ? ReplicaLayout::cellShowing(model, *coordinates) : std::nullopt;
+    const std::optional<ReplicaLayout::PlannedCell> cell = coordinates ? ReplicaLayout::cellShowing(model, *coordinates)
+                                                                       : std::nullopt;
     if (!cell)
         return place;
     const int column = cell->column + 1;
     const int row = cell->row + 1;
     const QString grid = QStringLiteral("column %1, row %2").arg(column).arg(row);
     switch (cell->group) {
-    case Group::KeyGrid:
-        return grid;
-    case Group::ExtraRow:
-        return QStringLiteral("extra key %1").arg(column);
-    case Group::ScreenPanel:
-        return QStringLiteral("side screen %1").arg(column);
-    case Group::LeftPanel:
-        return QStringLiteral("left screen %1").arg(row);
-    case Group::RightPanel:
-        return QStringLiteral("right screen %1").arg(row);
-    case Group::KnobStrip:
-        return QStringLiteral("strip screen %1").arg(column);
-    case Group::Knob:
-        return QStringLiteral("knob %1").arg(column);
-    case Group::ButtonRow:
-        return QStringLiteral("scene button %1").arg(column);
-    case Group::KeyPanelA:
-        return QStringLiteral("key panel 1, ") + grid;
-    case Group::KeyPanelB:
-        return QStringLiteral("key panel 2, ") + grid;
-    case Group::KeyPanelC:
-        return QStringLiteral("key panel 3, ") + grid;
-    case Group::KnobRowKeys:
-        return QStringLiteral("key %1 under the knob screen").arg(column);
+    case Group::KeyGrid: return grid;
+    case Group::ExtraRow: return QStringLiteral("extra key %1").arg(column);
+    case Group::ScreenPanel: return QStringLiteral("side screen %1").arg(column);
+    case Group::LeftPanel: return QStringLiteral("left screen %1").arg(row);
+    case Group::RightPanel: return QStringLiteral("right screen %1").arg(row);
+    case Group::KnobStrip: return QStringLiteral("strip screen %1").arg(column);
+    case Group::Knob: return QStringLiteral("knob %1").arg(column);
+    case Group::ButtonRow: return QStringLiteral("scene button %1").arg(column);
+    case Group::KeyPanelA: return QStringLiteral("key panel 1, ") + grid;
+    case Group::KeyPanelB: return QStringLiteral("key panel 2, ") + grid;
+    case Group::KeyPanelC: return QStringLiteral("key panel 3, ") + grid;
+    case Group::KnobRowKeys: return QStringLiteral("key %1 under the knob screen").arg(column);
     }
     return place;
 }
@@ -196,7 +188,10 @@ QString describeKey(const QJsonObject &action, const QString &model, const QStri
         name = action.value(QLatin1String("Name")).toString().simplified();
     if (name.isEmpty())
         name = action.value(QLatin1String("UUID")).toString();
-    return QStringLiteral("%1 (%2, page %3, %4)").arg(name, profileName).arg(pageNumber).arg(placeOnReplica(model, place));
+    return QStringLiteral("%1 (%2, page %3, %4)")
+        .arg(name, profileName)
+        .arg(pageNumber)
+        .arg(placeOnReplica(model, place));
 }
 
 // The cell's column and row become those of the key the page keeps at "column,row".
@@ -240,7 +235,8 @@ mcp::json get_kexora_handler(const mcp::json &, const std::string &)
                 if (context.isEmpty())
                     continue;
                 buttons.append(QJsonObject{{QStringLiteral("context"), context},
-                                           {QStringLiteral("describe"), describeKey(action, model, key, profileName, pageNumber)}});
+                                           {QStringLiteral("describe"),
+                                            describeKey(action, model, key, profileName, pageNumber)}});
             }
             return true;
         });
@@ -263,8 +259,9 @@ mcp::json use_kexora_handler(const mcp::json &arguments, const std::string &)
     Outcome outcome = Outcome::NotFound;
     const bool ran = runOnMainThread([&] {
         KXActionCanvasWidget *canvas = KXActionCanvasWidget::thisWidgetIntaface;
-        QPointer<KXDeviceDisplayWidget> view =
-            canvas ? canvas->getDeviceWidget(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber()) : nullptr;
+        QPointer<KXDeviceDisplayWidget> view = canvas ? canvas->getDeviceWidget(Utilities::getCurrentDevice(),
+                                                                                Utilities::getCurrentSerialNumber())
+                                                      : nullptr;
         KXActionCanvasLabel *cell = view ? view->getTransferActionLabel() : nullptr;
         if (!cell) {
             outcome = Outcome::NoDevice;
@@ -317,11 +314,14 @@ mcpServer::mcpServer(const Options &options, QObject *parent)
     ++liveServers();
     if (!m_server->start(false)) {
         m_failure = m_server->port_taken()
-                        ? LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerPortTaken"),
-                                                                        QStringLiteral("Port %1 is taken by another program; choose another port."))
+                        ? LanguageUtilities::instance()
+                              ->getTranslation(QStringLiteral("McpServerPortTaken"),
+                                               QStringLiteral(
+                                                   "Port %1 is taken by another program; choose another port."))
                               .arg(options.port)
-                        : LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerCannotListen"),
-                                                                        QStringLiteral("The server cannot listen on port %1: %2"))
+                        : LanguageUtilities::instance()
+                              ->getTranslation(QStringLiteral("McpServerCannotListen"),
+                                               QStringLiteral("The server cannot listen on port %1: %2"))
                               .arg(options.port)
                               .arg(QString::fromStdString(m_server->bind_error()));
         qWarning().noquote() << "The AI tool server could not listen on" << options.host << "port" << options.port

@@ -204,10 +204,9 @@ KXMultiActionListWidget::RowLook KXMultiActionListWidget::lookOfStoredStep(const
     const QString modelKey = m_cell ? m_cell->record().getCurrentDeviceUUID() : QString();
     if (KXServices::get<CellPluginSystem>().isPluginRemoved(modelKey, uuid)) {
         look.iconPath = QStringLiteral(":/images/question_icon.png");
-        look.text = QStringLiteral("%1%2%3")
-                        .arg(LanguageUtilities::instance()->getTranslation(QStringLiteral("Custom"),
-                                                                           QStringLiteral("自定义")),
-                             colon(), name);
+        look.text = QStringLiteral("%1%2%3").arg(
+            LanguageUtilities::instance()->getTranslation(QStringLiteral("Custom"), QStringLiteral("自定义")), colon(),
+            name);
     }
     return look;
 }
@@ -223,7 +222,7 @@ QString KXMultiActionListWidget::categoryOf(const PluginData &plugin, const QStr
 }
 
 KXMultiActionListWidget::RowLook KXMultiActionListWidget::lookOfNewStep(const PluginData &plugin,
-                                                                       const ActionData &action) const
+                                                                        const ActionData &action) const
 {
     QString image;
     QString name;
@@ -301,7 +300,8 @@ void KXMultiActionListWidget::addMultiActionItem(const PluginData &inPlugin, con
     else
         action.Settings = MultiActionSteps::defaultStepSettings(action.UUID);
 
-    if (m_cell && ActionKinds::pressesAHotkey(action.UUID) && cellKind() == QLatin1String(MultiActionSteps::kKnobGroup)) {
+    if (m_cell && ActionKinds::pressesAHotkey(action.UUID)
+        && cellKind() == QLatin1String(MultiActionSteps::kKnobGroup)) {
         const QString picture = MultiActionSteps::knobHotkeyPicture(m_cell->record().getCurrentDeviceUUID());
         if (!picture.isEmpty()) {
             const QJsonObject knobState{{"Image", picture}};

@@ -74,8 +74,7 @@ public:
     // info receives the path and the name to show.
     bool constructDragExternalFileInformation(QString &text, bool &isFile, bool &isLink, FileInformation &info);
     // The "Open" step of a dropped file.
-    void constructDropExternalActionData(PluginData &plugin, ActionData &action, bool isLink,
-                                         FileInformation &info);
+    void constructDropExternalActionData(PluginData &plugin, ActionData &action, bool isLink, FileInformation &info);
     // The menus, built anew each time; exposed so that tests can read their entries.
     QMenu *contextMenu() const { return m_menu; }
     void fillItemMenu();

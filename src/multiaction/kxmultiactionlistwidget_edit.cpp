@@ -182,8 +182,8 @@ void KXMultiActionListWidget::moveCurrentItem(int delta)
     if (m_cell) {
         const QJsonArray steps = m_cell->record().getMultiActionData();
         m_cell->record().setMultiActionData(delta != 0 && from < steps.size() && to < steps.size()
-                                       ? MultiActionSteps::movedStep(steps, from, to)
-                                       : steps);
+                                                ? MultiActionSteps::movedStep(steps, from, to)
+                                                : steps);
     }
     UpDateDelay();
     setCurrentRow(to);
@@ -297,7 +297,7 @@ void KXMultiActionListWidget::dropEvent(QDropEvent *event)
 }
 
 bool KXMultiActionListWidget::constructDragExternalFileInformation(QString &text, bool &isFile, bool &isLink,
-                                                                  FileInformation &info)
+                                                                   FileInformation &info)
 {
     const QString path = MultiActionSteps::droppedFilePath(text);
     if (path.isEmpty())
@@ -460,7 +460,8 @@ void KXMultiActionListWidget::onTriggeredDeleteItemAction()
     if (m_cell) {
         // The plugin hears about the step that goes, whichever step the inspector showed.
         m_cell->record().setMultiActionItemIndex(r);
-        emit m_cell->runner().sigWillDisappearForPrivatePluginAction(m_cell->record().getActionUUID(), m_cell->record().getContext());
+        emit m_cell->runner().sigWillDisappearForPrivatePluginAction(m_cell->record().getActionUUID(),
+                                                                     m_cell->record().getContext());
         m_cell->runner().willDisappear();
     }
     const int next = r <= 1 ? 0 : r - 1;

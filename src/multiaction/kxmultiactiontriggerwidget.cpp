@@ -56,8 +56,8 @@ KXMultiActionTriggerQLabel::KXMultiActionTriggerQLabel(QWidget *parent)
             &KXMultiActionTriggerQLabel::sigUpdateTriggerLabelListData);
     connect(m_keyCell, &KXActionCanvasLabel::sigDelateAction, this,
             &KXMultiActionTriggerQLabel::onTriggeredDeleteItemAction);
-    connect(m_keyCell, &KXActionCanvasLabel::sigActionTriggerImage, this, &KXMultiActionTriggerQLabel::refreshFromWidget,
-            Qt::DirectConnection);
+    connect(m_keyCell, &KXActionCanvasLabel::sigActionTriggerImage, this,
+            &KXMultiActionTriggerQLabel::refreshFromWidget, Qt::DirectConnection);
 
     m_indicator = new QLabel(this);
     m_indicator->setFixedSize(80, 40);
@@ -143,7 +143,8 @@ void KXMultiActionTriggerQLabel::addMultiActionItem(const PluginData &plugin, co
             copy.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
         step = Utilities::getActionDataObject(copy);
     }
-    m_multiActionCell->record().setMultiActionData(withStep(m_multiActionCell->record().getMultiActionData(), m_location, step));
+    m_multiActionCell->record().setMultiActionData(
+        withStep(m_multiActionCell->record().getMultiActionData(), m_location, step));
 }
 
 void KXMultiActionTriggerQLabel::onTriggeredDeleteItemAction()
@@ -154,10 +155,11 @@ void KXMultiActionTriggerQLabel::onTriggeredDeleteItemAction()
     // it for this slot's step, not for whichever step it showed.
     m_multiActionCell->record().setMultiActionItemIndex(m_location);
     emit m_multiActionCell->runner().sigWillDisappearForPrivatePluginAction(m_multiActionCell->record().getActionUUID(),
-                                                                   m_multiActionCell->record().getContext());
+                                                                            m_multiActionCell->record().getContext());
     m_multiActionCell->record().setMultiActionItemIndex(-1);
     m_keyCell->resetActionData(false);
-    m_multiActionCell->record().setMultiActionData(withStep(m_multiActionCell->record().getMultiActionData(), m_location, QJsonObject()));
+    m_multiActionCell->record().setMultiActionData(
+        withStep(m_multiActionCell->record().getMultiActionData(), m_location, QJsonObject()));
     setFocus(Qt::OtherFocusReason);
     emit sigMultiActionCurrentItemChanged(-1, m_multiActionCell->record().getActionData().UUID);
 }
@@ -174,11 +176,8 @@ bool KXMultiActionTriggerQLabel::eventFilter(QObject *watched, QEvent *event)
                 emit sigClecked(this);
             reloadFromStep();
             break;
-        case QEvent::Drop:
-            reloadFromStep();
-            break;
-        default:
-            break;
+        case QEvent::Drop: reloadFromStep(); break;
+        default: break;
         }
     }
     return QLabel::eventFilter(watched, event);
@@ -217,8 +216,7 @@ KXMultiActionTriggerWidget::~KXMultiActionTriggerWidget()
     m_slots.clear();
 }
 
-KXMultiActionTriggerQLabel *KXMultiActionTriggerWidget::makeSlot(int location, QPoint position,
-                                                                 const QString &picture)
+KXMultiActionTriggerQLabel *KXMultiActionTriggerWidget::makeSlot(int location, QPoint position, const QString &picture)
 {
     auto *slot = new KXMultiActionTriggerQLabel(this);
     slot->setLocation(location);
@@ -332,8 +330,7 @@ bool KXMultiActionTriggerWidget::eventFilter(QObject *watched, QEvent *event)
                 m_cell->record().setMultiActionItemIndex(-1);
                 emit sigMultiActionCurrentItemChanged(-1, m_cell->record().getActionData().UUID);
             }
-        } else if (event->type() == QEvent::KeyPress
-                   && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
             return true;
         }
     }

@@ -13,15 +13,15 @@
 // directly.
 namespace MultiActionSteps {
 
-using ActionKinds::kRoutine;
-using ActionKinds::kRandom;
-using ActionKinds::kKnobGroup;
 using ActionKinds::kCarousel;
-using ActionKinds::kToggle;
-using ActionKinds::kWheel;
-using ActionKinds::kTrigger;
+using ActionKinds::kKnobGroup;
 using ActionKinds::kOpen;
 using ActionKinds::kOpenApps;
+using ActionKinds::kRandom;
+using ActionKinds::kRoutine;
+using ActionKinds::kToggle;
+using ActionKinds::kTrigger;
+using ActionKinds::kWheel;
 inline constexpr const char *kOpenPluginFolder = "com.brenwick.kexora.system.open.kxPlugin";
 
 // The editor's kind index of a multi-action kind (0 routine and random, 1 knob operating group,

@@ -9,7 +9,8 @@
 using ImgType = QImage;
 
 // One fetched content picture and the address it leads to.
-struct ImageInfo {
+struct ImageInfo
+{
     QImage image; // null when the downloaded picture could not be decoded
     QString link; // trimmed; may be empty
 };

@@ -62,10 +62,12 @@ MiddleMenuItem::MiddleMenuItem(const QString &title, int level, QWidget *parent)
 QString MiddleMenuItem::getMenuStyle(int level) const
 {
     const QString base = level == 0
-        ? QStringLiteral("QLabel { color: white; font-size: 16pt; background-color: transparent; border: none; "
-                         "text-align: left; }")
-        : QStringLiteral("QLabel { color: gray; font-size: 12pt; background-color: transparent; border: none; "
-                         "text-align: left; }");
+                             ? QStringLiteral(
+                                 "QLabel { color: white; font-size: 16pt; background-color: transparent; border: none; "
+                                 "text-align: left; }")
+                             : QStringLiteral(
+                                 "QLabel { color: gray; font-size: 12pt; background-color: transparent; border: none; "
+                                 "text-align: left; }");
     return base + QStringLiteral("\nQLabel:hover { color: white; }");
 }
 

@@ -39,8 +39,9 @@ QString emptyNotice(int itemCount, bool fetched)
         return QString();
     LanguageUtilities *language = LanguageUtilities::instance();
     if (KXServiceAddress::baseUrl(AbstractFetcher::serviceSettingKey()).isEmpty())
-        return KXServiceAddress::notSetUpText(language->getTranslation(
-            QStringLiteral("DiscoverNotConfigured"), QStringLiteral("未为内容服务设置地址，因此没有可显示的教程和发现内容。")));
+        return KXServiceAddress::notSetUpText(
+            language->getTranslation(QStringLiteral("DiscoverNotConfigured"),
+                                     QStringLiteral("未为内容服务设置地址，因此没有可显示的教程和发现内容。")));
     if (!fetched)
         return QString();
     return language->getTranslation(QStringLiteral("DiscoverNothing"), QStringLiteral("这里暂时没有内容。"));

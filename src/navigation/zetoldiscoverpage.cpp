@@ -61,8 +61,7 @@ QString ZETOLDiscoverPage::contentLanguage(const QString &languageCode)
 
 void ZETOLDiscoverPage::renderPage()
 {
-    const QString language =
-        contentLanguage(Utilities::getLanguageString(KXCoreConfiguration::getSoftwareUUID()));
+    const QString language = contentLanguage(Utilities::getLanguageString(KXCoreConfiguration::getSoftwareUUID()));
     const QSharedPointer<FetcherManager> manager = FetcherManager::instance();
     manager->start(language);
     connect(manager.data(), &FetcherManager::discoveryReady, this, [this] { showDiscovery(); });
@@ -78,7 +77,8 @@ void ZETOLDiscoverPage::showDiscovery()
     for (int i = 0; i < n; ++i) {
         const ImageInfo &info = records.at(i);
         const bool inRow = i < m_horizonCount;
-        auto *label = new ImageLabel(QPixmap::fromImage(info.image), info.link, 10, inRow ? m_horizonWidget : m_gridWidget);
+        auto *label = new ImageLabel(QPixmap::fromImage(info.image), info.link, 10,
+                                     inRow ? m_horizonWidget : m_gridWidget);
         (inRow ? row : grid).append(label);
     }
     buildHorizonImgLabels(row);

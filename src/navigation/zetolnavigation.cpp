@@ -15,13 +15,14 @@ ZETOLNavigationMenu::ZETOLNavigationMenu(QWidget *parent)
     setFixedWidth(m_menuWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     const QString gap = QStringLiteral("\n") + QString(16, QLatin1Char(' '));
-    setStyleSheet(QStringList{
-        QStringLiteral("#MenuWidget {border-right: 1px solid;}"),
-        QStringLiteral("QPushButton {font-size: 12pt; color: white; text-align: left; padding: 8px 12px 8px 12px; "
-                       "background-color: transparent; border: none; border-radius: 6px;}"),
-        QStringLiteral("QPushButton:hover {background-color: #444444;}"),
-        QStringLiteral("QPushButton:pressed {background-color: #555555;}")}
-                      .join(gap));
+    setStyleSheet(
+        QStringList{QStringLiteral("#MenuWidget {border-right: 1px solid;}"),
+                    QStringLiteral(
+                        "QPushButton {font-size: 12pt; color: white; text-align: left; padding: 8px 12px 8px 12px; "
+                        "background-color: transparent; border: none; border-radius: 6px;}"),
+                    QStringLiteral("QPushButton:hover {background-color: #444444;}"),
+                    QStringLiteral("QPushButton:pressed {background-color: #555555;}")}
+            .join(gap));
     auto *layout = new QVBoxLayout(this);
     m_hotBtn = new QPushButton(QStringLiteral("Hot"), this);
     m_tutorialBtn = new QPushButton(QStringLiteral("Tutorial"), this);

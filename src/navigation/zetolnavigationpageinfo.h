@@ -4,17 +4,20 @@
 #include <QString>
 
 // One built-in picture of the navigation window.
-struct NavigationImageEntry {
+struct NavigationImageEntry
+{
     QString imagePath;
     QString text; // caption (menu table) or link text (discovery table)
 };
 
-struct NavigationMenuItem {
+struct NavigationMenuItem
+{
     QString title;
     QList<NavigationImageEntry> entries;
 };
 
-struct NavigationMenuGroup {
+struct NavigationMenuGroup
+{
     QString title;
     QList<NavigationMenuItem> items;
 };

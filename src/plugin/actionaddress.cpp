@@ -25,8 +25,7 @@ void appendString(QByteArray &out, const QString &text)
 
 } // namespace
 
-QByteArray keyEventText(const QString &event, const ActionAddress &address, const QString &device,
-                        int userDesiredState)
+QByteArray keyEventText(const QString &event, const ActionAddress &address, const QString &device, int userDesiredState)
 {
     // The members in the order the document form sorts them.
     QByteArray out;

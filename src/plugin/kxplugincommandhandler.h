@@ -67,8 +67,7 @@ public:
     virtual void onSendToPlugin(const PluginCommand &command, const QString &message, const QString &action,
                                 const QJsonObject &payload) = 0;
     virtual void onSendToDevice(const PluginCommand &command, const QString &action, const QJsonObject &payload) = 0;
-    virtual void onWebSendToDevice(const PluginCommand &command, const QString &action,
-                                   const QJsonObject &payload) = 0;
+    virtual void onWebSendToDevice(const PluginCommand &command, const QString &action, const QJsonObject &payload) = 0;
     virtual void onSetRGB(const PluginCommand &command, const QString &action, const QJsonObject &payload) = 0;
     virtual void onRegisterWebRequiredCommand(const PluginCommand &command, const QString &reportPrefix) = 0;
     virtual void onSwitchFolderProfile(const PluginCommand &command, const QString &action, const QString &device,

@@ -77,8 +77,8 @@ QJsonObject KXPluginManager::readCheckedManifest(const QString &folderPath)
     const QString manifestPath = folderPath + QStringLiteral("/manifest.json");
     const QJsonObject manifest = PluginData::readManifestObject(manifestPath, &error);
     if (manifest.isEmpty() && !error.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("Plugin folder \"%1\" skipped: field \"manifest.json\": %2")
-                                    .arg(folderPath, error);
+        qWarning().noquote()
+            << QStringLiteral("Plugin folder \"%1\" skipped: field \"manifest.json\": %2").arg(folderPath, error);
         return QJsonObject();
     }
     const PluginManifestCheck::Problem problem = PluginManifestCheck::checkManifest(manifest);
@@ -114,7 +114,8 @@ struct KXPluginManager::RemovedAnswers
     // Forgets what a change made stale and watches again; under the lock.
     void followLocked(const PluginStoreRecords *currentStore, const QString &currentFolder, const QString &currentFile)
     {
-        const bool moved = !folderWatch || store != currentStore || pluginsFolder != currentFolder || storeFile != currentFile;
+        const bool moved = !folderWatch || store != currentStore || pluginsFolder != currentFolder
+                           || storeFile != currentFile;
         if (!moved && !folderWatch->changed() && !(storeWatch && storeWatch->changed()))
             return;
         forgetLocked();
@@ -130,8 +131,8 @@ struct KXPluginManager::RemovedAnswers
 KXPluginManager::KXPluginManager(LanguageUtilities *languageUtilities, QObject *parent)
     : QObject(parent)
     , languageUtilities(languageUtilities)
-    , privatePluginsPath(QDir::toNativeSeparators(
-          QDir(KXBundle::resourcesPath()).absolutePath() + QStringLiteral("/plugins/")))
+    , privatePluginsPath(
+          QDir::toNativeSeparators(QDir(KXBundle::resourcesPath()).absolutePath() + QStringLiteral("/plugins/")))
     , thirdPartyPluginsPath(QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/plugins/")))
     , removedAnswers(new RemovedAnswers)
 {
@@ -245,17 +246,15 @@ void KXPluginManager::loadThirdPartyPlugins()
         return;
     const QDir folder(thirdPartyPluginsPath);
     if (folder.exists()) {
-        QFileInfoList entries =
-            folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        QFileInfoList entries = folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
         // Oldest first. Where the file system keeps no creation time the modification time
         // stands in; equal times keep the name order.
         auto created = [](const QFileInfo &info) {
             const QDateTime birth = info.birthTime();
             return birth.isValid() ? birth : info.lastModified();
         };
-        std::stable_sort(entries.begin(), entries.end(), [&created](const QFileInfo &a, const QFileInfo &b) {
-            return created(a) < created(b);
-        });
+        std::stable_sort(entries.begin(), entries.end(),
+                         [&created](const QFileInfo &a, const QFileInfo &b) { return created(a) < created(b); });
         for (const QFileInfo &entry : std::as_const(entries)) {
             const QString path = entry.absoluteFilePath();
             if (!isInstalledPluginFolderName(path))
@@ -287,16 +286,18 @@ bool KXPluginManager::listPlugin(const QString &folderPath)
                                     .arg(folder.absoluteFilePath(), code.refusal.field, code.refusal.reason);
         return false;
     }
-    const QString software = manifest.value(QLatin1String("Software")).toObject()
-                                 .value(QLatin1String("MinimumVersion")).toString();
+    const QString software =
+        manifest.value(QLatin1String("Software")).toObject().value(QLatin1String("MinimumVersion")).toString();
     if (!isSoftwareVersionMeetRequirements(software)) {
-        qWarning().noquote() << QStringLiteral("Plugin folder \"%1\" skipped: field \"Software.MinimumVersion\" asks for %2, this is %3")
-                                    .arg(folder.absoluteFilePath(), software, Utilities::getSoftwareVersion());
+        qWarning().noquote()
+            << QStringLiteral("Plugin folder \"%1\" skipped: field \"Software.MinimumVersion\" asks for %2, this is %3")
+                   .arg(folder.absoluteFilePath(), software, Utilities::getSoftwareVersion());
         return false;
     }
     const QString system = linuxMinimumVersion(manifest);
     if (!isSystemVersionMeetRequirements(system)) {
-        qWarning().noquote() << QStringLiteral("Plugin folder \"%1\" skipped: field \"OS\" asks for system %2, this is %3")
+        qWarning().noquote() << QStringLiteral(
+                                    "Plugin folder \"%1\" skipped: field \"OS\" asks for system %2, this is %3")
                                     .arg(folder.absoluteFilePath(), system, QSysInfo::productVersion());
         return false;
     }
@@ -468,8 +469,7 @@ bool KXPluginManager::isSystemVersionMeetRequirements(const QString &minimumVers
     return isSystemVersionMeetRequirements(minimumVersion, QSysInfo::productVersion());
 }
 
-bool KXPluginManager::isSystemVersionMeetRequirements(const QString &minimumVersion,
-                                                      const QString &systemVersion)
+bool KXPluginManager::isSystemVersionMeetRequirements(const QString &minimumVersion, const QString &systemVersion)
 {
     if (minimumVersion.isEmpty())
         return true;

@@ -29,8 +29,7 @@ class KXPluginManager : public QObject, public PackageGate::PluginHost
     Q_OBJECT
 public:
     // Creates the manager on the first call; null once release() has run.
-    static KXPluginManager *instance(LanguageUtilities *languageUtilities = nullptr,
-                                     QObject *parent = nullptr);
+    static KXPluginManager *instance(LanguageUtilities *languageUtilities = nullptr, QObject *parent = nullptr);
     // Stops every plugin and destroys the manager; later calls do nothing.
     static void release();
     // The manager when it exists; never creates it.
@@ -105,8 +104,7 @@ public:
     // The command-line arguments a plugin is started with, and the call a web-page plugin
     // runs after each load, its text arguments written as script string literals.
     static QStringList registrationArguments(quint16 port, const QString &uuid, const QString &info);
-    static QString connectCall(const QJsonObject &manifest, quint16 port, const QString &uuid,
-                               const QString &info);
+    static QString connectCall(const QJsonObject &manifest, quint16 port, const QString &uuid, const QString &info);
     // The registration info as it is handed over: compact JSON with apostrophes escaped.
     static QString registrationInfoText(const QJsonObject &info);
     // The manifest listed under a folder name, else an empty object. Loads nothing.
@@ -132,8 +130,7 @@ public:
     static bool isSoftwareVersionMeetRequirements(const QString &minimumVersion);
     // Whether the system version meets a minimum, compared over the shorter of the two.
     static bool isSystemVersionMeetRequirements(const QString &minimumVersion);
-    static bool isSystemVersionMeetRequirements(const QString &minimumVersion,
-                                                const QString &systemVersion);
+    static bool isSystemVersionMeetRequirements(const QString &minimumVersion, const QString &systemVersion);
 
     // ---- Registration UUIDs ------------------------------------------------------------------
     // A new UUID (32 capitals and digits) that no registry entry and no handed-out UUID uses.
@@ -149,8 +146,7 @@ public:
     // Whether a connection may register with the UUID as a plugin or as an inspector: it must
     // have been handed out for that kind, be held by no other live connection, and not have
     // been used by a connection that has closed.
-    RegistrationCheck checkRegistration(const QString &uuid, bool propertyInspector,
-                                        const QWebSocket *socket) const;
+    RegistrationCheck checkRegistration(const QString &uuid, bool propertyInspector, const QWebSocket *socket) const;
     // A registered connection has closed: its UUID is not accepted again.
     void markRegistrationSpent(const QString &uuid);
     // Who may be at the other end of a connection registering with a handed-out UUID: the

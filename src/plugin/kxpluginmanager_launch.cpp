@@ -96,8 +96,8 @@ void startGroupGuard(qint64 plugin)
 {
     static const QString guard = [] {
         const QDir here(QCoreApplication::applicationDirPath());
-        for (const QString &candidate : {here.filePath(QStringLiteral("kxpluginguard")),
-                                         here.filePath(QStringLiteral("../bin/kxpluginguard"))}) {
+        for (const QString &candidate :
+             {here.filePath(QStringLiteral("kxpluginguard")), here.filePath(QStringLiteral("../bin/kxpluginguard"))}) {
             if (QFileInfo(candidate).isExecutable())
                 return QDir::cleanPath(candidate);
         }
@@ -153,8 +153,10 @@ QString KXPluginManager::registrationInfoText(const QJsonObject &info)
 
 QStringList KXPluginManager::registrationArguments(quint16 port, const QString &uuid, const QString &info)
 {
-    return {QStringLiteral("-port"), QString::number(port), QStringLiteral("-pluginUUID"), uuid,
-            QStringLiteral("-registerEvent"), QStringLiteral("registerPlugin"), QStringLiteral("-info"), info};
+    return {QStringLiteral("-port"),          QString::number(port),
+            QStringLiteral("-pluginUUID"),    uuid,
+            QStringLiteral("-registerEvent"), QStringLiteral("registerPlugin"),
+            QStringLiteral("-info"),          info};
 }
 
 QString KXPluginManager::connectCall(const QJsonObject &manifest, quint16 port, const QString &uuid,
@@ -268,8 +270,8 @@ QString KXPluginManager::launch(const QString &folderPath, const QString &folder
     const quint16 port = server ? server->getServerPort() : KXPluginServer::defaultPort;
     const QString uuid = issueRegistration(folderPath, folderName, codePath, options.restartCount,
                                            options.wakeUpPending);
-    const QString info =
-        registrationInfoText(Utilities::prepareInfo(softwareUUID, folderName, manifest, connectedKeypads()));
+    const QString info = registrationInfoText(
+        Utilities::prepareInfo(softwareUUID, folderName, manifest, connectedKeypads()));
     const QStringList parameters = registrationArguments(port, uuid, info);
 
     PluginCode code = getPluginCode(uuid);
@@ -287,8 +289,8 @@ QString KXPluginManager::launch(const QString &folderPath, const QString &folder
         if (!debug.isEmpty())
             arguments << debug;
         arguments << codePath << parameters;
-        code.process = startProcess(nodeRuntime(node.value(QLatin1String("Version")).toString()), arguments,
-                                    folder, folderName, codePath);
+        code.process = startProcess(nodeRuntime(node.value(QLatin1String("Version")).toString()), arguments, folder,
+                                    folderName, codePath);
         peer.processRoot = code.process ? code.process->processId() : 0;
         setPeerRule(uuid, peer);
         break;
@@ -303,8 +305,7 @@ QString KXPluginManager::launch(const QString &folderPath, const QString &folder
         setPeerRule(uuid, peer);
         break;
     }
-    case PluginManifestCheck::CodeKind::None:
-        break;
+    case PluginManifestCheck::CodeKind::None: break;
     }
     {
         QMutexLocker locker(&releaseMutex);
@@ -372,12 +373,10 @@ QProcess *KXPluginManager::startProcess(const QString &program, const QStringLis
             onPluginProcessFinished(guarded);
     });
     // Everything a plugin prints is read at once, so no pipe ever fills and blocks it.
-    connect(process, &QProcess::readyReadStandardOutput, process, [process, codePath] {
-        logOutput(codePath, "STDOUT", process->readAllStandardOutput());
-    });
-    connect(process, &QProcess::readyReadStandardError, process, [process, codePath] {
-        logOutput(codePath, "STDERR", process->readAllStandardError());
-    });
+    connect(process, &QProcess::readyReadStandardOutput, process,
+            [process, codePath] { logOutput(codePath, "STDOUT", process->readAllStandardOutput()); });
+    connect(process, &QProcess::readyReadStandardError, process,
+            [process, codePath] { logOutput(codePath, "STDERR", process->readAllStandardError()); });
     process->setWorkingDirectory(workingDirectory);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PATH"), environment.value(QStringLiteral("PATH")) + QLatin1Char(':')
@@ -477,7 +476,8 @@ void KXPluginManager::restart(const QString &uuid, bool afterLoss)
     if (!takeAndStop(uuid, &previous))
         return;
     if (previous.restartCount >= maximumRestarts) {
-        qWarning().noquote() << QStringLiteral("The plugin '%1' stopped %2 times since it was started; it stays stopped")
+        qWarning().noquote() << QStringLiteral(
+                                    "The plugin '%1' stopped %2 times since it was started; it stays stopped")
                                     .arg(previous.folderName)
                                     .arg(previous.restartCount + 1);
         emit pluginGivenUp(previous.folderName);

@@ -101,9 +101,10 @@ QString KXPluginManager::issuePluginUUID(const QString &folderPath)
     const QString folder = QDir::toNativeSeparators(QFileInfo(folderPath).absoluteFilePath());
     const PluginManifestCheck::CodeChoice choice =
         PluginManifestCheck::chooseCode(Utilities::getManifestJsonData(folder), folder);
-    const QString uuid = issueRegistration(
-        folderPath, QFileInfo(folder).fileName(),
-        QDir::toNativeSeparators(QDir::cleanPath(folder + QLatin1Char('/') + choice.relativePath)), 0, false);
+    const QString uuid = issueRegistration(folderPath, QFileInfo(folder).fileName(),
+                                           QDir::toNativeSeparators(
+                                               QDir::cleanPath(folder + QLatin1Char('/') + choice.relativePath)),
+                                           0, false);
     PeerRule rule;
     rule.processRoot = QCoreApplication::applicationPid();
     setPeerRule(uuid, rule);
@@ -137,9 +138,9 @@ QString KXPluginManager::issuePropertyInspectorUUID(const QString &pluginFolderP
     // Inspector pages are shown in the application's own web views.
     PeerRule rule;
     rule.ownWebViews = true;
-    issuedRegistrations.insert(uuid, IssuedRegistration{
-                                         true, QDir::toNativeSeparators(QFileInfo(pluginFolderPath).absoluteFilePath()),
-                                         false, rule});
+    issuedRegistrations.insert(
+        uuid, IssuedRegistration{true, QDir::toNativeSeparators(QFileInfo(pluginFolderPath).absoluteFilePath()), false,
+                                 rule});
     return uuid;
 }
 
@@ -243,7 +244,8 @@ PluginCode KXPluginManager::getPluginCode(const QString &folderName, const QStri
         return PluginCode();
     QString folder = folderPath;
     if (!folderName.isEmpty())
-        folder = (folderPath.isEmpty() ? Utilities::getKexoraPluginsPath() : folderPath) + QLatin1Char('/') + folderName;
+        folder = (folderPath.isEmpty() ? Utilities::getKexoraPluginsPath() : folderPath) + QLatin1Char('/')
+                 + folderName;
     QMutexLocker locker(&releaseMutex);
     const auto found = codeInFolder(folder);
     return found == pluginCodes.constEnd() ? PluginCode() : found.value();

@@ -224,8 +224,9 @@ void KXPluginServer::handleNewConnection()
             continue;
         if (connections.size() >= maximumConnections) {
             if (!toldConnectionLimit)
-                qWarning().noquote() << QStringLiteral("Plugin websocket server: %1 connections are open; further ones are refused")
-                                            .arg(maximumConnections);
+                qWarning().noquote()
+                    << QStringLiteral("Plugin websocket server: %1 connections are open; further ones are refused")
+                           .arg(maximumConnections);
             toldConnectionLimit = true;
             socket->abort();
             socket->deleteLater();
@@ -281,10 +282,11 @@ bool KXPluginServer::reject(QWebSocket *socket, const QString &kind, const QStri
     if (it == connections.end() || it->reported.contains(reportKey))
         return false;
     it->reported.insert(reportKey);
-    qWarning().noquote() << QStringLiteral("Plugin connection %1%2: dropped a message: %3%4; further ones of this kind are dropped without a log line")
-                                .arg(connectionName(socket),
-                                     it->uuid.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(it->uuid), kind,
-                                     detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail));
+    qWarning().noquote()
+        << QStringLiteral(
+               "Plugin connection %1%2: dropped a message: %3%4; further ones of this kind are dropped without a log line")
+               .arg(connectionName(socket), it->uuid.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(it->uuid),
+                    kind, detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail));
     return false;
 }
 
@@ -415,8 +417,8 @@ void KXPluginServer::registerConnection(QWebSocket *socket, const QString &uuid,
                       << QStringLiteral("Plugin %1 %2 is now connected").arg(uuid, code.folderName);
     QStringList watched;
     if (!code.folderName.isEmpty()) {
-        const QStringList list =
-            PluginManifestCheck::applicationsToMonitor(manager->getThirdPartyPluginData(code.folderName));
+        const QStringList list = PluginManifestCheck::applicationsToMonitor(
+            manager->getThirdPartyPluginData(code.folderName));
         PluginApplicationMonitor &monitor = KXServices::get<PluginApplicationMonitor>();
         for (const QString &application : list) {
             if (application.isEmpty())
@@ -435,7 +437,7 @@ void KXPluginServer::registerConnection(QWebSocket *socket, const QString &uuid,
 QString KXPluginServer::peerRefusal(const QWebSocket *socket, const KXPluginManager::PeerRule &rule) const
 {
     const KXProcessPeer::TcpEnd end = KXProcessPeer::tcpSocket(socket->peerAddress(), socket->peerPort(),
-                                                              socket->localAddress(), socket->localPort());
+                                                               socket->localAddress(), socket->localPort());
     if (!end.found)
         return QStringLiteral("the other end of the connection is not in the system's socket tables");
     if (end.uid != ::geteuid())
@@ -466,8 +468,9 @@ void KXPluginServer::onSocketDisconnected(QPointer<QWebSocket> socket)
     if (!socket)
         return;
     if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
-        qWarning().noquote() << QStringLiteral("Plugin connection %1: refused a message: message too large (over %2 bytes); "
-                                               "the connection is closed")
+        qWarning().noquote() << QStringLiteral(
+                                    "Plugin connection %1: refused a message: message too large (over %2 bytes); "
+                                    "the connection is closed")
                                     .arg(connectionName(socket))
                                     .arg(maximumMessageBytes);
     else if (socket->closeCode() != QWebSocketProtocol::CloseCodeNormal)
@@ -512,6 +515,8 @@ void KXPluginServer::onSocketDisconnected(QPointer<QWebSocket> socket)
             break;
         }
     }
-    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("尝试重新加载插件或者移除相关数据"), QStringLiteral("Trying to reload the plugin or remove its data"));
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+        QStringLiteral("尝试重新加载插件或者移除相关数据"),
+        QStringLiteral("Trying to reload the plugin or remove its data"));
     manager->removePluginCode(socket);
 }

@@ -137,8 +137,7 @@ public:
     void deviceDidConnect(int vendorId, int productId, const QString &serialNumber) override;
     void deviceDidConnect(const QString &registrationUUID, const QString &modelKey, const QString &name,
                           const QString &serialNumber) override;
-    void deviceDidConnect(const QString &registrationUUID, int vendorId, int productId,
-                          const QString &serialNumber);
+    void deviceDidConnect(const QString &registrationUUID, int vendorId, int productId, const QString &serialNumber);
     void deviceDidDisconnect(const QString &modelKey, const QString &serialNumber) override;
     void deviceDidDisconnect(int vendorId, int productId, const QString &serialNumber) override;
     void applicationDidLaunch(const QString &application);
@@ -246,7 +245,7 @@ private:
     // What the server knows of one accepted connection.
     struct Connection
     {
-        QString uuid;           // registration UUID; empty until it registers
+        QString uuid; // registration UUID; empty until it registers
         bool propertyInspector = false;
         QString pluginFolder;   // the folder of the plugin it belongs to
         QSet<QString> reported; // kinds of bad input already logged

@@ -207,13 +207,16 @@ void KXPluginServer::handleFileCommand(QWebSocket *socket, const QString &event,
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (message.value(QLatin1String("useDialog")).toBool(false)) {
         const QString path = UiPrompts::getSaveFileName(nullptr, QStringLiteral("download"),
-                                                        downloads + QLatin1Char('/') + fileName, QStringLiteral(" (*.*);;"));
+                                                        downloads + QLatin1Char('/') + fileName,
+                                                        QStringLiteral(" (*.*);;"));
         if (!path.isEmpty())
             downloadFile(url, path);
         return;
     }
     if (!QDir().mkpath(downloads)) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("创建下载目录失败："), QStringLiteral("Could not create the download folder:")) << downloads;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("创建下载目录失败："), QStringLiteral("Could not create the download folder:"))
+                              << downloads;
         return;
     }
     const QString target = downloadTarget(downloads, fileName);

@@ -17,24 +17,57 @@ namespace {
 
 // Application events a plugin may send back; they mean nothing here.
 const char *const echoedEvents[] = {
-    "keyDown", "keyUp", "willAppear", "willDisappear", "deviceDidConnect", "deviceDidDisconnect",
-    "applicationDidLaunch", "applicationDidTerminate", "systemDidWakeUp", "titleParametersDidChange",
-    "didReceiveSettings", "didReceiveGlobalSettings", "propertyInspectorDidAppear",
-    "propertyInspectorDidDisappear", "dialDown", "dialUp", "dialRotate", "touchTap",
+    "keyDown",
+    "keyUp",
+    "willAppear",
+    "willDisappear",
+    "deviceDidConnect",
+    "deviceDidDisconnect",
+    "applicationDidLaunch",
+    "applicationDidTerminate",
+    "systemDidWakeUp",
+    "titleParametersDidChange",
+    "didReceiveSettings",
+    "didReceiveGlobalSettings",
+    "propertyInspectorDidAppear",
+    "propertyInspectorDidDisappear",
+    "dialDown",
+    "dialUp",
+    "dialRotate",
+    "touchTap",
 };
 
 // Commands that name the action context they act on.
 const char *const contextCommands[] = {
-    "setTitle", "setAcImgTop", "setImage", "showAlert", "showOk", "getSettings", "exitFullScreen",
-    "setSettings", "getGlobalSettings", "setGlobalSettings", "setState", "switchToProfile",
-    "onSwitchToFolderProfile", "onSwitchFromFolderProfile", "openTouchbarSecondaryMenu",
-    "exitTouchbarSecondaryMenu", "enterGatheringEvent", "sendToPropertyInspector", "sendToPlugin",
-    "sendToDevice", "setRGB",
+    "setTitle",
+    "setAcImgTop",
+    "setImage",
+    "showAlert",
+    "showOk",
+    "getSettings",
+    "exitFullScreen",
+    "setSettings",
+    "getGlobalSettings",
+    "setGlobalSettings",
+    "setState",
+    "switchToProfile",
+    "onSwitchToFolderProfile",
+    "onSwitchFromFolderProfile",
+    "openTouchbarSecondaryMenu",
+    "exitTouchbarSecondaryMenu",
+    "enterGatheringEvent",
+    "sendToPropertyInspector",
+    "sendToPlugin",
+    "sendToDevice",
+    "setRGB",
 };
 
 // Requests answered later, by the screen and the system-audio helpers.
 const char *const captureCommands[] = {
-    "getScreenshot", "startAudioCapture", "stopAudioCapture", "getSystemAudioVolume",
+    "getScreenshot",
+    "startAudioCapture",
+    "stopAudioCapture",
+    "getSystemAudioVolume",
 };
 
 bool isOneOf(const QString &event, const char *const *names, size_t count)
@@ -121,8 +154,8 @@ void KXPluginServer::dispatch(QWebSocket *socket, const QString &text, const QJs
         QJsonValue::Type type;
     };
     static const Member envelope[] = {
-        {"event", QJsonValue::String},   {"action", QJsonValue::String}, {"context", QJsonValue::String},
-        {"device", QJsonValue::String},  {"payload", QJsonValue::Object}, {"uuid", QJsonValue::String},
+        {"event", QJsonValue::String},  {"action", QJsonValue::String},  {"context", QJsonValue::String},
+        {"device", QJsonValue::String}, {"payload", QJsonValue::Object}, {"uuid", QJsonValue::String},
     };
     for (const Member &member : envelope) {
         const auto it = message.constFind(QLatin1String(member.name));
@@ -315,8 +348,7 @@ void KXPluginServer::dispatch(QWebSocket *socket, const QString &text, const QJs
 }
 
 void KXPluginServer::handleBackgroundCommand(QWebSocket *socket, const PluginCommand &sent, const QString &event,
-                                             const QString &device, const QString &action,
-                                             const QJsonObject &payload)
+                                             const QString &device, const QString &action, const QJsonObject &payload)
 {
     const QString &context = sent.context;
     PayloadReader read{payload, {}};
@@ -371,12 +403,15 @@ void KXPluginServer::handleBackgroundCommand(QWebSocket *socket, const PluginCom
             reject(socket, QStringLiteral("payload member of the wrong type, its default is used"),
                    event + QLatin1Char(' ') + read.wrongType.join(QLatin1Char(',')));
         bool interactive = false;
-        if (KXPluginManager *manager = KXPluginManager::isInstancePointerRelease() ? nullptr : KXPluginManager::instance()) {
+        if (KXPluginManager *manager = KXPluginManager::isInstancePointerRelease() ? nullptr
+                                                                                   : KXPluginManager::instance()) {
             const PluginCode code = manager->getPluginCode(QPointer<QWebSocket>(socket));
             interactive = manager->getThirdPartyPluginData(code.folderName)
-                              .value(QLatin1String("InteractiveBackground")).toBool(false);
+                              .value(QLatin1String("InteractiveBackground"))
+                              .toBool(false);
         }
-        stoppedBackgroundSockets.removeIf([socket](const QPointer<QWebSocket> &entry) { return entry.data() == socket; });
+        stoppedBackgroundSockets.removeIf(
+            [socket](const QPointer<QWebSocket> &entry) { return entry.data() == socket; });
         QWebSocket *owner = backgroundDeviceSockets.value(device).data();
         if (owner && owner != socket)
             return;

@@ -36,13 +36,13 @@ QJsonArray pointArray(const QPoint &point)
 // A point pressed or released on a device's screen, for the plugins drawing its background.
 QJsonObject screenPointMessage(const QString &event, const QString &device, int x, int y, const QSize &size)
 {
-    return QJsonObject{
-        {QStringLiteral("event"), event},
-        {QStringLiteral("device"), device},
-        {QStringLiteral("payload"),
-         QJsonObject{{QStringLiteral("coordinates"), QJsonObject{{QStringLiteral("x"), x}, {QStringLiteral("y"), y}}},
-                     {QStringLiteral("size"), QJsonObject{{QStringLiteral("width"), size.width()},
-                                                          {QStringLiteral("height"), size.height()}}}}}};
+    return QJsonObject{{QStringLiteral("event"), event},
+                       {QStringLiteral("device"), device},
+                       {QStringLiteral("payload"),
+                        QJsonObject{{QStringLiteral("coordinates"),
+                                     QJsonObject{{QStringLiteral("x"), x}, {QStringLiteral("y"), y}}},
+                                    {QStringLiteral("size"), QJsonObject{{QStringLiteral("width"), size.width()},
+                                                                         {QStringLiteral("height"), size.height()}}}}}};
 }
 
 // What an action tells of itself as it appears, goes, is deleted or has its settings read back.
@@ -256,8 +256,8 @@ void KXPluginServer::didReceiveSettings(const QString &registrationUUID, const A
     QMutexLocker locker(&mutex);
     if (!liveManager())
         return;
-    const QPointer<QWebSocket> socket =
-        registrationUUID.isEmpty() ? pluginSocketOf(address.action) : registrationSocket(registrationUUID);
+    const QPointer<QWebSocket> socket = registrationUUID.isEmpty() ? pluginSocketOf(address.action)
+                                                                   : registrationSocket(registrationUUID);
     if (!usable(socket))
         return;
     send(socket, QJsonObject{{QStringLiteral("action"), address.action},
@@ -321,8 +321,7 @@ bool KXPluginServer::getPluginActionUUIDIsConnected(QString action) const
     return usable(pluginSocketOf(action));
 }
 
-bool KXPluginServer::appendBackgroundDeviceSocket(QString action, const QString &modelKey,
-                                                  const QString &serialNumber)
+bool KXPluginServer::appendBackgroundDeviceSocket(QString action, const QString &modelKey, const QString &serialNumber)
 {
     if (!liveManager())
         return false;
@@ -373,8 +372,8 @@ void KXPluginServer::stopWebSocketBackGround(const QString &device, QWebSocket *
     QMutexLocker locker(&mutex);
     if (!socket || !liveManager() || !usable(socket))
         return;
-    send(socket, QJsonObject{{QStringLiteral("event"), QStringLiteral("stopBackground")},
-                             {QStringLiteral("device"), device}});
+    send(socket,
+         QJsonObject{{QStringLiteral("event"), QStringLiteral("stopBackground")}, {QStringLiteral("device"), device}});
 }
 
 // ---- Action lifecycle and inspector events --------------------------------------------------------

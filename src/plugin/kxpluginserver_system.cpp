@@ -52,8 +52,8 @@ void KXPluginServer::deviceDidConnect(int vendorId, int productId, const QString
                      false);
 }
 
-void KXPluginServer::deviceDidConnect(const QString &registrationUUID, const QString &modelKey,
-                                      const QString &name, const QString &serialNumber)
+void KXPluginServer::deviceDidConnect(const QString &registrationUUID, const QString &modelKey, const QString &name,
+                                      const QString &serialNumber)
 {
     Q_UNUSED(name)
     QMutexLocker locker(&mutex);
@@ -101,7 +101,8 @@ void KXPluginServer::applicationDidLaunch(const QString &application)
     if (application.isEmpty())
         return;
     sendToAllPlugins(QJsonObject{{QStringLiteral("event"), QStringLiteral("applicationDidLaunch")},
-                                 {QStringLiteral("payload"), QJsonObject{{QStringLiteral("application"), application}}}},
+                                 {QStringLiteral("payload"),
+                                  QJsonObject{{QStringLiteral("application"), application}}}},
                      false);
 }
 
@@ -120,7 +121,8 @@ void KXPluginServer::applicationDidTerminate(const QString &application)
     if (application.isEmpty())
         return;
     sendToAllPlugins(QJsonObject{{QStringLiteral("event"), QStringLiteral("applicationDidTerminate")},
-                                 {QStringLiteral("payload"), QJsonObject{{QStringLiteral("application"), application}}}},
+                                 {QStringLiteral("payload"),
+                                  QJsonObject{{QStringLiteral("application"), application}}}},
                      false);
 }
 
@@ -188,11 +190,10 @@ void KXPluginServer::onKeyBoardDeviceLanguage(const QString &language)
 void KXPluginServer::onGetScreenCapture(QPointer<QWebSocket> requester, const QByteArray &image)
 {
     // Image bytes are binary: they travel as a Base64 data URI, which any page can show.
-    const QJsonObject message{
-        {QStringLiteral("event"), QStringLiteral("getScreenshot")},
-        {QStringLiteral("payload"),
-         QJsonObject{{QStringLiteral("image"),
-                      QStringLiteral("data:image/png;base64,") + QString::fromLatin1(image.toBase64())}}}};
+    const QJsonObject message{{QStringLiteral("event"), QStringLiteral("getScreenshot")},
+                              {QStringLiteral("payload"),
+                               QJsonObject{{QStringLiteral("image"), QStringLiteral("data:image/png;base64,")
+                                                                         + QString::fromLatin1(image.toBase64())}}}};
     onGetScreenCapture(requester, QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
 }
 
@@ -233,18 +234,19 @@ void KXPluginServer::sendUserInfo(QWebSocket *socket, const QString &accessToken
     if (userInfo.signedIn) {
         // The access token opens the user's account: only the application's own plugins get it.
         const PluginCode code = manager->getPluginCode(QPointer<QWebSocket>(socket));
-        const bool privileged = !code.isPropertyInspector
-                                && manager->getPrivatePluginData(code.folderName)
-                                       .value(QLatin1String("PrivateAPI")).toBool();
+        const bool privileged =
+            !code.isPropertyInspector
+            && manager->getPrivatePluginData(code.folderName).value(QLatin1String("PrivateAPI")).toBool();
         user.insert(QStringLiteral("expires_in"), privileged ? expiresIn : 0);
         user.insert(QStringLiteral("token"), privileged ? accessToken : QString());
         user.insert(QStringLiteral("loginImageUrl"), userInfo.imageUrl);
         user.insert(QStringLiteral("loginName"), userInfo.name);
         user.insert(QStringLiteral("loginID"),
-                    QString::fromLatin1(QCryptographicHash::hash(userInfo.id.toUtf8(), QCryptographicHash::Md5).toHex()));
+                    QString::fromLatin1(
+                        QCryptographicHash::hash(userInfo.id.toUtf8(), QCryptographicHash::Md5).toHex()));
     }
-    send(socket, QJsonObject{{QStringLiteral("event"), QStringLiteral("sendUserInfo")},
-                             {QStringLiteral("payload"), user}});
+    send(socket,
+         QJsonObject{{QStringLiteral("event"), QStringLiteral("sendUserInfo")}, {QStringLiteral("payload"), user}});
 }
 
 void KXPluginServer::readTokenReply(const QByteArray &body, QString *accessToken, int *expiresIn)

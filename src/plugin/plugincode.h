@@ -10,13 +10,13 @@
 // inspector page that registered. A plain value; copies share only the guarded objects.
 struct PluginCode
 {
-    QString uuid;       // registration UUID, the registry key
-    QString folderName; // the plugin folder's name, suffix included; empty for inspectors
-    QString folderPath; // the plugin folder as the launcher was given it
-    QString codePath;   // the file that runs (program, page or script), native separators
-    QPointer<QWidget> webView;     // hidden page of a web-page plugin
-    QPointer<QProcess> process;    // process of a program or script plugin
-    int id = -1;                   // -1: none
+    QString uuid;                   // registration UUID, the registry key
+    QString folderName;             // the plugin folder's name, suffix included; empty for inspectors
+    QString folderPath;             // the plugin folder as the launcher was given it
+    QString codePath;               // the file that runs (program, page or script), native separators
+    QPointer<QWidget> webView;      // hidden page of a web-page plugin
+    QPointer<QProcess> process;     // process of a program or script plugin
+    int id = -1;                    // -1: none
     QPointer<QWebSocket> webSocket; // the connection it registered with
     bool crashed = false;
     bool connected = false;

@@ -16,8 +16,9 @@ Problem problem(const QString &field, const QString &reason)
 
 // Members read as text by the application.
 const char *const textMembers[] = {
-    "Author", "Category", "CategoryIcon", "CodePath", "CodePathLin", "CodePathMac", "CodePathWin",
-    "Description", "Icon", "Name", "PropertyInspectorPath", "URL", "Version",
+    "Author",      "Category",    "CategoryIcon", "CodePath", "CodePathLin",           "CodePathMac",
+    "CodePathWin", "Description", "Icon",         "Name",     "PropertyInspectorPath", "URL",
+    "Version",
 };
 
 } // namespace
@@ -142,7 +143,8 @@ CodeChoice chooseCode(const QJsonObject &manifest, const QString &folderPath)
     const CodeKind kind = codeKind(resolved);
     if (kind == CodeKind::Program && !fromLinuxEntry) {
         choice.refusal = problem(QStringLiteral("CodePathLin"),
-                                 QStringLiteral("is missing: a program plugin needs its own program for this platform"));
+                                 QStringLiteral(
+                                     "is missing: a program plugin needs its own program for this platform"));
         return choice;
     }
     choice.relativePath = resolved;
@@ -154,7 +156,7 @@ QStringList applicationsToMonitor(const QJsonObject &manifest)
 {
     const QJsonObject lists = manifest.value(QLatin1String("ApplicationsToMonitor")).toObject();
     const QJsonArray list = lists.contains(QLatin1String("linux")) ? lists.value(QLatin1String("linux")).toArray()
-                                                                    : lists.value(QLatin1String("mac")).toArray();
+                                                                   : lists.value(QLatin1String("mac")).toArray();
     QStringList applications;
     for (const QJsonValue &value : list)
         applications.append(value.toString());

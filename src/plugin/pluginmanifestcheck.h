@@ -11,7 +11,7 @@ namespace PluginManifestCheck {
 // A manifest member that is not as it must be. An empty field means nothing is wrong.
 struct Problem
 {
-    QString field;  // "Actions", "Actions[2].UUID", "CodePath", ...
+    QString field; // "Actions", "Actions[2].UUID", "CodePath", ...
     QString reason;
     bool isEmpty() const { return field.isEmpty(); }
 };
@@ -36,7 +36,7 @@ struct CodeChoice
 {
     QString relativePath; // relative to the plugin folder; empty when refused
     CodeKind kind = CodeKind::None;
-    Problem refusal;      // why nothing runs here
+    Problem refusal; // why nothing runs here
 };
 CodeChoice chooseCode(const QJsonObject &manifest);
 // The same for the plugin in a folder: when nothing exists at the named path, the same path

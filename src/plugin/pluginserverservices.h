@@ -26,8 +26,8 @@ public:
     virtual ~PluginCommandServices() = default;
 
     // To one plugin: a keypad (model key, display name, serial) or a lamp device connected.
-    virtual void deviceDidConnect(const QString &pluginUUID, const QString &modelKey,
-                                  const QString &name, const QString &serialNumber) = 0;
+    virtual void deviceDidConnect(const QString &pluginUUID, const QString &modelKey, const QString &name,
+                                  const QString &serialNumber) = 0;
     virtual void lampDeviceDidConnect(const QString &pluginUUID, int vendorId, int productId,
                                       const QString &serialNumber) = 0;
     // Settings of a cell's action; an empty recipient addresses the plugin of the action.
@@ -60,8 +60,7 @@ public:
 
     // A keyboard connected: product id first, vendor id second.
     virtual void onKeyBoardDeviceConnect(int productId, int vendorId) = 0;
-    virtual void deviceDidConnect(const QString &modelKey, const QString &name,
-                                  const QString &serialNumber) = 0;
+    virtual void deviceDidConnect(const QString &modelKey, const QString &name, const QString &serialNumber) = 0;
     virtual void deviceDidDisconnect(const QString &modelKey, const QString &serialNumber) = 0;
     // The user's screen locked or unlocked while the device was in use.
     virtual void lockScreen(const QString &modelKey, const QString &serialNumber) = 0;

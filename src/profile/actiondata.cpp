@@ -22,12 +22,10 @@ ActionData::ActionData()
 {
 }
 
-ActionData::ActionData(int column, int row, const QString &actionId, const QJsonArray &actions,
-                       const QString &icon, const QString &name,
-                       const QString &propertyInspectorPath, int state, const QJsonArray &states,
-                       const QJsonArray &controllers, bool supportedInMultiActions,
-                       bool onlySupportedInMultiActions, const QString &tooltip,
-                       const QString &uuid, bool disableCaching, bool visibleInActionsList,
+ActionData::ActionData(int column, int row, const QString &actionId, const QJsonArray &actions, const QString &icon,
+                       const QString &name, const QString &propertyInspectorPath, int state, const QJsonArray &states,
+                       const QJsonArray &controllers, bool supportedInMultiActions, bool onlySupportedInMultiActions,
+                       const QString &tooltip, const QString &uuid, bool disableCaching, bool visibleInActionsList,
                        bool userTitleEnabled)
     : coordinates(coordinatesText(column, row))
     , ActionID(actionId)
@@ -161,10 +159,8 @@ QList<ActionData> ActionData::listFromPageManifest(const QJsonDocument &pageMani
     return records;
 }
 
-QJsonObject ActionData::newActionObject(const QString &name,
-                                        const QList<QPair<QString, QJsonValue>> &settings,
-                                        int state, const StatesData &statesData,
-                                        const QString &uuid)
+QJsonObject ActionData::newActionObject(const QString &name, const QList<QPair<QString, QJsonValue>> &settings,
+                                        int state, const StatesData &statesData, const QString &uuid)
 {
     QJsonObject settingsObject;
     for (const auto &pair : settings)

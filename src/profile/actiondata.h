@@ -32,14 +32,11 @@ public:
     // Controller, setTitleString and setImageString start at their defaults.
     explicit ActionData(int column, int row = -1, const QString &actionId = QString(),
                         const QJsonArray &actions = QJsonArray(), const QString &icon = QString(),
-                        const QString &name = QString(),
-                        const QString &propertyInspectorPath = QString(), int state = 0,
-                        const QJsonArray &states = QJsonArray(),
-                        const QJsonArray &controllers = QJsonArray(),
-                        bool supportedInMultiActions = true,
-                        bool onlySupportedInMultiActions = false,
-                        const QString &tooltip = QString(), const QString &uuid = QString(),
-                        bool disableCaching = false, bool visibleInActionsList = true,
+                        const QString &name = QString(), const QString &propertyInspectorPath = QString(),
+                        int state = 0, const QJsonArray &states = QJsonArray(),
+                        const QJsonArray &controllers = QJsonArray(), bool supportedInMultiActions = true,
+                        bool onlySupportedInMultiActions = false, const QString &tooltip = QString(),
+                        const QString &uuid = QString(), bool disableCaching = false, bool visibleInActionsList = true,
                         bool userTitleEnabled = true);
     // The manifest-form reader. A key is read only when present; a present key of another JSON
     // type gives the empty value of the field's type (false for a flag). "State" is not part of
@@ -67,34 +64,32 @@ public:
     // The new-action form: "Name", "Settings" (built from the pairs in order, a later pair
     // replacing an earlier one with the same key), "State", "States" (exactly one state object)
     // and "UUID". No "ActionID": the profile store gives the action its id when it stores it.
-    static QJsonObject newActionObject(const QString &name,
-                                       const QList<QPair<QString, QJsonValue>> &settings,
-                                       int state, const StatesData &statesData,
-                                       const QString &uuid);
+    static QJsonObject newActionObject(const QString &name, const QList<QPair<QString, QJsonValue>> &settings,
+                                       int state, const StatesData &statesData, const QString &uuid);
 
-    QString coordinates;                  // "column,row"; "-1,-1" while not placed
-    QString ActionID;                     // the action context
-    QJsonArray Actions;                   // steps of a multi-step action (profile-form objects)
-    QString Icon;                         // manifest only
+    QString coordinates; // "column,row"; "-1,-1" while not placed
+    QString ActionID;    // the action context
+    QJsonArray Actions;  // steps of a multi-step action (profile-form objects)
+    QString Icon;        // manifest only
     QString Name;
-    QString PropertyInspectorPath;        // manifest only, relative to the plugin folder
+    QString PropertyInspectorPath; // manifest only, relative to the plugin folder
     QJsonObject Settings;
-    int State = 0;                        // index into States
-    QJsonArray States;                    // state objects
-    QString Controller;                   // "Keypad", "Knob", "Information", "SecondaryScreen", "btn"
-    QJsonArray Controllers;               // manifest only; empty means "Keypad" cells only
-    bool SupportedInMultiActions = true;  // manifest only
+    int State = 0;                            // index into States
+    QJsonArray States;                        // state objects
+    QString Controller;                       // "Keypad", "Knob", "Information", "SecondaryScreen", "btn"
+    QJsonArray Controllers;                   // manifest only; empty means "Keypad" cells only
+    bool SupportedInMultiActions = true;      // manifest only
     bool OnlySupportedInMultiActions = false; // manifest only
     // A further one-byte flag that no reader or writer knows; records only copy it along, so
     // that a record handed through the system comes back as it went in.
     bool ExtraFlag = false;
-    QString Tooltip;                      // manifest only
-    QString UUID;                         // the action type
-    bool DisableCaching = false;          // manifest only
-    bool VisibleInActionsList = true;     // manifest only
-    bool UserTitleEnabled = true;         // manifest only
-    QString setTitleString;               // title a plugin set at run time
-    QString setImageString;               // image a plugin set at run time
+    QString Tooltip;                  // manifest only
+    QString UUID;                     // the action type
+    bool DisableCaching = false;      // manifest only
+    bool VisibleInActionsList = true; // manifest only
+    bool UserTitleEnabled = true;     // manifest only
+    QString setTitleString;           // title a plugin set at run time
+    QString setImageString;           // image a plugin set at run time
 };
 
 Q_DECLARE_METATYPE(ActionData)

@@ -23,9 +23,8 @@ bool isApplicationEntry(const QFileInfo &info)
 
 } // namespace
 
-FileInformation::FileInformation(const QString &name, const QString &fileName,
-                                 const QString &filePath, const QString &sourcePath,
-                                 const QString &targetPath, const QString &folderPath,
+FileInformation::FileInformation(const QString &name, const QString &fileName, const QString &filePath,
+                                 const QString &sourcePath, const QString &targetPath, const QString &folderPath,
                                  const QPixmap &icon)
     : name(name)
     , fileName(fileName)

@@ -10,9 +10,8 @@ class FileInformation
 {
 public:
     FileInformation() = default;
-    FileInformation(const QString &name, const QString &fileName, const QString &filePath,
-                    const QString &sourcePath, const QString &targetPath,
-                    const QString &folderPath, const QPixmap &icon);
+    FileInformation(const QString &name, const QString &fileName, const QString &filePath, const QString &sourcePath,
+                    const QString &targetPath, const QString &folderPath, const QPixmap &icon);
 
     // Builds the record from a path without opening the file. Never fails: a path that does
     // not exist gives names taken from its text, all three paths equal to it and a null icon.

@@ -50,12 +50,12 @@ void KXProfileManager::release()
     instancePointer = nullptr;
 }
 
-KXProfileManager::KXProfileManager(QObject *parent) : QObject(parent)
+KXProfileManager::KXProfileManager(QObject *parent)
+    : QObject(parent)
 {
     qRegisterMetaType<ProfileInformation>("ProfileInformation");
     qRegisterMetaType<ProfileData>("ProfileData");
-    connect(this, &KXProfileManager::sigImportProfile_CurrentDev, this,
-            &KXProfileManager::onImportProfile_CurrentDev);
+    connect(this, &KXProfileManager::sigImportProfile_CurrentDev, this, &KXProfileManager::onImportProfile_CurrentDev);
     KXPendingWrites &pending = KXPendingWrites::instance();
     connect(&pending, &KXPendingWrites::saveFailed, this, &KXProfileManager::sigSaveFailed);
     connect(&pending, &KXPendingWrites::allSaved, this, &KXProfileManager::sigUnsavedChangesSaved);
@@ -200,9 +200,8 @@ QString KXProfileManager::getTheUniqueActionID()
     QString candidate;
     do {
         candidate = QStringLiteral("%1-%2-%3-%4-%5")
-                        .arg(randomText(8, false, true), randomText(4, false, true),
-                             randomText(4, false, true), randomText(4, false, true),
-                             randomText(12, false, true));
+                        .arg(randomText(8, false, true), randomText(4, false, true), randomText(4, false, true),
+                             randomText(4, false, true), randomText(12, false, true));
     } while (used.contains(candidate));
     return candidate;
 }
@@ -213,13 +212,18 @@ QString KXProfileManager::drawNewKXProfileName(const QString &parentKXProfileNam
     QString subProfiles;
     if (!parentKXProfileName.isEmpty()) {
         if (!isValidProfileId(parentKXProfileName)) {
-            qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建配置文件夹："), QStringLiteral("Could not create the profile folder: ")) + parentKXProfileName;
+            qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+                                         QStringLiteral("无法创建配置文件夹："),
+                                         QStringLiteral("Could not create the profile folder: "))
+                                         + parentKXProfileName;
             return QString();
         }
         subProfiles = joined(joined(root, parentKXProfileName), QStringLiteral("profiles"));
     }
     const KXPendingWrites &pending = KXPendingWrites::instance();
-    const auto taken = [&pending](const QString &path) { return QFileInfo::exists(path) || pending.isWaitingFolder(path); };
+    const auto taken = [&pending](const QString &path) {
+        return QFileInfo::exists(path) || pending.isWaitingFolder(path);
+    };
     for (int draw = 0; draw < maximumDraws; ++draw) {
         const QString candidate = QStringLiteral("%1-%2-%3-%4-%5.kxProfile")
                                       .arg(randomText(8, true, false), randomText(4, true, false),
@@ -232,7 +236,10 @@ QString KXProfileManager::drawNewKXProfileName(const QString &parentKXProfileNam
         *folder = joined(subProfiles.isEmpty() ? root : subProfiles, candidate);
         return candidate;
     }
-    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建配置文件夹："), QStringLiteral("Could not create the profile folder: ")) + root;
+    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+                                 QStringLiteral("无法创建配置文件夹："),
+                                 QStringLiteral("Could not create the profile folder: "))
+                                 + root;
     return QString();
 }
 
@@ -246,15 +253,17 @@ QString KXProfileManager::getNewKXProfileName(const QString &parentKXProfileName
     // profile's folder is the user's alone: its manifests can hold a password.
     if (makeProfileFolder(folder))
         return candidate;
-    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建配置文件夹："), QStringLiteral("Could not create the profile folder: ")) + folder;
+    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+                                 QStringLiteral("无法创建配置文件夹："),
+                                 QStringLiteral("Could not create the profile folder: "))
+                                 + folder;
     return QString();
 }
 
 QString KXProfileManager::getCustomImagesName(const QString &kxProfilePath, const QString &suffix)
 {
     const QStringList taken = QDir(joined(kxProfilePath, QStringLiteral("Images")))
-                                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                             | QDir::NoDotAndDotDot);
+                                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (int draw = 0; draw < maximumDraws; ++draw) {
         const QString name = randomText(27, true, false);
         if (!taken.contains(name + QLatin1Char('.') + suffix))
@@ -266,10 +275,8 @@ QString KXProfileManager::getCustomImagesName(const QString &kxProfilePath, cons
 
 // ---- Folder format -----------------------------------------------------------------------------
 
-QJsonObject KXProfileManager::prepareActionJsonObject(const QString &name,
-                                                      const QList<SettingsData> &settings,
-                                                      int state, const StatesData &statesData,
-                                                      const QString &uuid)
+QJsonObject KXProfileManager::prepareActionJsonObject(const QString &name, const QList<SettingsData> &settings,
+                                                      int state, const StatesData &statesData, const QString &uuid)
 {
     QList<QPair<QString, QJsonValue>> pairs;
     pairs.reserve(settings.size());
@@ -281,12 +288,10 @@ QJsonObject KXProfileManager::prepareActionJsonObject(const QString &name,
 bool KXProfileManager::isValidProfileId(const QString &id)
 {
     return !id.isEmpty() && id != QLatin1String(".") && !id.contains(QLatin1String(".."))
-           && !id.contains(QLatin1Char('/')) && !id.contains(QLatin1Char('\\'))
-           && !id.contains(QChar(0));
+           && !id.contains(QLatin1Char('/')) && !id.contains(QLatin1Char('\\')) && !id.contains(QChar(0));
 }
 
-QString KXProfileManager::pageFolderPath(const QString &mainKXProfileName,
-                                         const QString &mainKXProfilePath,
+QString KXProfileManager::pageFolderPath(const QString &mainKXProfileName, const QString &mainKXProfilePath,
                                          const QString &pageKXProfileName)
 {
     if (mainKXProfilePath.isEmpty())

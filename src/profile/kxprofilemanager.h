@@ -88,9 +88,8 @@ public:
     // ---- Folder format (kxprofilemanager.cpp) ------------------------------------------------
     // An action entry with "Name", "Settings", "State", one state in "States" and "UUID"; no
     // "ActionID" and no "Controller".
-    QJsonObject prepareActionJsonObject(const QString &name, const QList<SettingsData> &settings,
-                                        int state, const StatesData &statesData,
-                                        const QString &uuid);
+    QJsonObject prepareActionJsonObject(const QString &name, const QList<SettingsData> &settings, int state,
+                                        const StatesData &statesData, const QString &uuid);
     // Ids taken from manifests, settings and lists name exactly one folder: never empty, never
     // holding a separator or "..".
     static bool isValidProfileId(const QString &id);
@@ -120,10 +119,10 @@ public:
     struct RebuiltScene
     {
         QString manifestPath;
-        QString scene;          // the scene's name
-        QString deviceUUID;     // its keypad
+        QString scene;      // the scene's name
+        QString deviceUUID; // its keypad
         QString serialNumber;
-        int keys = 0;           // the keys the rebuilt manifest holds
+        int keys = 0;             // the keys the rebuilt manifest holds
         bool damagedKept = false; // the damaged file lies beside it (a lost one left nothing)
     };
     static QList<RebuiltScene> rebuiltScenesToTell();
@@ -176,14 +175,12 @@ public:
     void saveProfileAppIdentifier(const ProfileInformation &profileInformation);
     // The entries of one physical device (and the test profiles); claims unclaimed entries for
     // a non-empty serial number.
-    QList<ProfileInformation> getDeviceSerialNumberProfileNameList(QString deviceUUID,
-                                                                   QString deviceSerialNumber);
+    QList<ProfileInformation> getDeviceSerialNumberProfileNameList(QString deviceUUID, QString deviceSerialNumber);
     // The model's list in the display order kept in "DataCache.db".
     QList<ProfileInformation> getProfileInformationList(const QString &deviceUUID);
     QHash<QString, QList<ProfileInformation>> getManifestProfileNameList();
     void updateDeviceProfileData(const QString &deviceUUID, QList<ProfileInformation> list);
-    void updateOrderdeviceUUIDManifestProfileNameList(const QString &deviceUUID,
-                                                      const QList<QString> &kxProfileNames);
+    void updateOrderdeviceUUIDManifestProfileNameList(const QString &deviceUUID, const QList<QString> &kxProfileNames);
     bool existedProfileName(const ProfileInformation &profileInformation);
     QString getNewManifestProfileName(const QString &deviceUUID);
     QString getNewManifestProfileCopyName(const QString &deviceUUID, const QString &name,
@@ -285,7 +282,6 @@ public:
                               const QString &deviceSerialNumber, int page);
 
 
-
     // ---- Page and folder sub-profiles, deleting, import and export ---------------------------
     // (kxprofilemanager_pagesub.cpp, _folder.cpp, _delete.cpp, _import.cpp, _importload.cpp,
     // _export.cpp)
@@ -293,12 +289,10 @@ public:
     // A new page of a main profile holding the given actions, plus the page-change action that
     // the profile's pages already hold, at the same place. The caller lists the page in
     // "Pages". The empty record on failure, with nothing left on disk.
-    ProfileData createPageProfile(const QString &deviceUUID, const QString &mainKXProfileName,
-                                  QJsonObject actions);
+    ProfileData createPageProfile(const QString &deviceUUID, const QString &mainKXProfileName, QJsonObject actions);
     // The same for a pasted page: its actions get new ids, and each folder key a copy of its
     // folder (a key whose folder cannot be copied opens none), so no two pages share a folder.
-    ProfileData copyPageProfile(const QString &deviceUUID, const QString &mainKXProfileName,
-                                QJsonObject actions);
+    ProfileData copyPageProfile(const QString &deviceUUID, const QString &mainKXProfileName, QJsonObject actions);
     // A new folder sub-profile holding only its back-to-parent key. The caller writes the id
     // into the folder key's "ProfileUUID".
     ProfileData createFolderActionProfile(const QString &deviceUUID, const QString &mainKXProfileName);
@@ -306,13 +300,10 @@ public:
     // its own folder keys open, each action with a new id. False on any failure, on a folder id
     // that could leave the profile root and on folder keys that lead back into their own
     // folder; the nested copies made so far are removed again.
-    bool pasteFolderActionKXProfile(const QString &sourceMainKXProfilePath,
-                                    const QString &sourceKXProfileName,
-                                    const QString &targetMainKXProfilePath,
-                                    const QString &targetKXProfileName);
+    bool pasteFolderActionKXProfile(const QString &sourceMainKXProfilePath, const QString &sourceKXProfileName,
+                                    const QString &targetMainKXProfilePath, const QString &targetKXProfileName);
     // Both folders in the current device's selected main profile.
-    bool pasteFolderActionKXProfile(const QString &sourceKXProfileName,
-                                    const QString &targetKXProfileName);
+    bool pasteFolderActionKXProfile(const QString &sourceKXProfileName, const QString &targetKXProfileName);
     // Position key of the back-to-parent action in a new folder of the model.
     static QString folderBackKey(const QString &deviceUUID);
     // The picture of back-to-parent keys: the built-in plugin's one in the application's
@@ -326,15 +317,13 @@ public:
     // root. True when the folder existed and is gone; cache records go with their folders.
     bool deleteProfile(const QString &kxProfileName);
     bool deletePageProfile(const QString &pageKXProfileName, const QString &mainKXProfileName);
-    bool deleteFolderActionProfile(const QString &folderKXProfileName,
-                                   const QString &mainKXProfileName);
+    bool deleteFolderActionProfile(const QString &folderKXProfileName, const QString &mainKXProfileName);
 
     // Loads an unpacked package under its new id: page list and name adapted, serial number
     // cleared, every action id renewed; caches it with its sub-profiles.
     ProfileData loadImportedProfile(const QString &kxProfileName);
     // Moves a folder sub-profile of an imported profile to a new id, following its folder keys.
-    ProfileData loadImportedFolderActionProfile(const QString &mainKXProfileName,
-                                                const QString &oldKXProfileName,
+    ProfileData loadImportedFolderActionProfile(const QString &mainKXProfileName, const QString &oldKXProfileName,
                                                 const QString &newKXProfileName);
 
     // Start unpacking a package into a new profile folder; true when started. The outcome
@@ -349,8 +338,7 @@ public:
     void importOriginalProfile(ProfileData &profileData);
     // An imported keyboard profile named "Keyboard" whose list name had to change is renamed
     // "Keyboard_" and loses its keyboard mark.
-    void importYiflan8MultiKeyboradProfile(ProfileData &profileData,
-                                           ProfileInformation &profileInformation);
+    void importYiflan8MultiKeyboradProfile(ProfileData &profileData, ProfileInformation &profileInformation);
     // Whether a package with this file suffix is taken; the current-device form takes fewer.
     static bool isImportableSuffix(const QString &suffix, bool currentDeviceForm);
 
@@ -383,8 +371,8 @@ public slots:
                         const ActionData &actionData);
     // Forgets the entry at "column,row". True also when there was none; false when the profile
     // is not cached.
-    bool onRemoveAction(const QString &tmpCurrentProfileName, const QString &tmpCurrentProfilePath,
-                        qint32 column, qint32 row);
+    bool onRemoveAction(const QString &tmpCurrentProfileName, const QString &tmpCurrentProfilePath, qint32 column,
+                        qint32 row);
     // The entry at "column,row" with its nested steps and plugin-set title and image; a record
     // whose coordinates are the position and whose fields are empty when there is no entry, and
     // an unplaced default record ("-1,-1") when the profile is not cached.
@@ -392,7 +380,6 @@ public slots:
     // On a device of the keyboard family (the current device), stores the family's three default
     // actions into the profile; does nothing on other devices.
     void addYiflan8ProDefaultActionsToProfile(const QString &kxProfileName, const QString &kxProfilePath);
-
 
 
     // ---- Import slots (kxprofilemanager_import.cpp) ----------------------------------------
@@ -457,5 +444,4 @@ private:
     // Guards deviceUUIDManifestProfileNameList: the main thread changes it while the backup
     // thread copies it. Held only around reading or replacing the hash, never across a call out.
     QMutex profileListMutex;
-
 };

@@ -18,7 +18,8 @@ const QString actionsKey = QStringLiteral("Actions");
 const QString stripKey = QStringLiteral("touchbar");
 QString emptyProfileText()
 {
-    return LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("配置文件数据为空的"), QStringLiteral("The profile data is empty"));
+    return LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("配置文件数据为空的"),
+                                                              QStringLiteral("The profile data is empty"));
 }
 
 // The item index of a touch-strip item's coordinates "touchbarSubitems,<n>": -1 without a
@@ -60,8 +61,8 @@ bool placeEntry(QJsonObject &actions, const ActionData &actionData, const QJsonO
 // The profile an action is stored in: the caller's, or for a fixed button the key sub-profile
 // "btn_<model>" of the profile root that its Icon names. Anything else in the Icon of such an
 // action is refused, so that an action carried in from a package cannot reach another profile.
-bool targetProfile(const QString &callerName, const QString &callerPath, const ActionData &actionData,
-                   QString *name, QString *path, const char *operation)
+bool targetProfile(const QString &callerName, const QString &callerPath, const ActionData &actionData, QString *name,
+                   QString *path, const char *operation)
 {
     if (actionData.Controller != QLatin1String("btn")) {
         *name = callerName;
@@ -99,13 +100,12 @@ ActionData createDefaultActionData(KXProfileManager *store, const QString &uuid,
 
 } // namespace
 
-bool KXProfileManager::onUpdateActionTmpData(const QString &tmpCurrentProfileName,
-                                             const QString &tmpCurrentProfilePath, const ActionData &actionData)
+bool KXProfileManager::onUpdateActionTmpData(const QString &tmpCurrentProfileName, const QString &tmpCurrentProfilePath,
+                                             const ActionData &actionData)
 {
     QString name;
     QString path;
-    if (!targetProfile(tmpCurrentProfileName, tmpCurrentProfilePath, actionData, &name, &path,
-                       "onUpdateActionTmpData"))
+    if (!targetProfile(tmpCurrentProfileName, tmpCurrentProfilePath, actionData, &name, &path, "onUpdateActionTmpData"))
         return false;
     ProfileData record = getProfileData(name, path);
     if (record.manifest.isEmpty()) {
@@ -189,8 +189,8 @@ bool KXProfileManager::onRemoveAction(const QString &tmpCurrentProfileName, cons
     return written;
 }
 
-ActionData KXProfileManager::onGetAction(const QString &tmpProfileName, const QString &tmpProfilePath,
-                                         qint32 column, qint32 row)
+ActionData KXProfileManager::onGetAction(const QString &tmpProfileName, const QString &tmpProfilePath, qint32 column,
+                                         qint32 row)
 {
     const ProfileData record = getProfileData(tmpProfileName, tmpProfilePath);
     if (record.manifest.isEmpty()) {
@@ -209,8 +209,7 @@ ActionData KXProfileManager::onGetAction(const QString &tmpProfileName, const QS
     return actionData;
 }
 
-void KXProfileManager::addYiflan8ProDefaultActionsToProfile(const QString &kxProfileName,
-                                                            const QString &kxProfilePath)
+void KXProfileManager::addYiflan8ProDefaultActionsToProfile(const QString &kxProfileName, const QString &kxProfilePath)
 {
     if (!DeviceFamilies::isYiflan8(Utilities::getCurrentDevice()))
         return;

@@ -29,7 +29,10 @@ void backupManifest(const QString &manifestPath, const QString &suffix)
 {
     QFile manifest(manifestPath);
     if (!manifest.open(QIODevice::ReadOnly)) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开文件："), QStringLiteral("Could not open the file: ")) + manifestPath;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开文件："),
+                                                                                    QStringLiteral(
+                                                                                        "Could not open the file: "))
+                                     + manifestPath;
         return;
     }
     const QByteArray bytes = manifest.readAll();
@@ -64,8 +67,7 @@ QString KXProfileManager::nextBackupSuffix()
 
 void KXProfileManager::backupProfile()
 {
-    const QString suffix = backupToggle.fetch_xor(1) == 0 ? QStringLiteral(".A.bak")
-                                                          : QStringLiteral(".B.bak");
+    const QString suffix = backupToggle.fetch_xor(1) == 0 ? QStringLiteral(".A.bak") : QStringLiteral(".B.bak");
     QHash<QString, QList<ProfileInformation>> lists;
     {
         QMutexLocker locker(&profileListMutex);
@@ -79,16 +81,15 @@ void KXProfileManager::backupProfile()
         for (const ProfileInformation &entry : device.value()) {
             if (entry.kxProfilePath.isEmpty())
                 continue;
-            const QJsonArray pages = getProfilePages(entry.kxProfileName, entry.kxProfilePath)
-                                         .value(QLatin1String("Pages")).toArray();
+            const QJsonArray pages =
+                getProfilePages(entry.kxProfileName, entry.kxProfilePath).value(QLatin1String("Pages")).toArray();
             for (const QJsonValue &page : pages) {
                 if (!page.isString())
                     continue;
-                const QString folder = pageFolderPath(entry.kxProfileName, entry.kxProfilePath,
-                                                      page.toString());
+                const QString folder = pageFolderPath(entry.kxProfileName, entry.kxProfilePath, page.toString());
                 if (folder.isEmpty()) {
-                    qWarning().noquote() << QStringLiteral("backupProfile: skipped the page")
-                                         << page.toString() << QStringLiteral("of") << entry.kxProfilePath;
+                    qWarning().noquote() << QStringLiteral("backupProfile: skipped the page") << page.toString()
+                                         << QStringLiteral("of") << entry.kxProfilePath;
                     continue;
                 }
                 manifests.append(manifestOf(folder));
@@ -120,14 +121,13 @@ void KXProfileManager::restoreBackup(QString kxProfileName)
         qCritical().noquote() << QStringLiteral("restoreBackup: not a profile id:") << kxProfileName;
         return;
     }
-    const QString folder = QDir::toNativeSeparators(Utilities::getKexoraProfilePath()
-                                                    + QLatin1Char('/') + kxProfileName);
+    const QString folder = QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/')
+                                                    + kxProfileName);
     // The main manifest first: a profile whose page list is lost is repaired all the same.
     QStringList manifests{manifestOf(folder)};
     const QJsonArray pages = getProfilePages(kxProfileName, folder).value(QLatin1String("Pages")).toArray();
     for (const QJsonValue &page : pages) {
-        const QString pageFolder = page.isString() ? pageFolderPath(kxProfileName, folder, page.toString())
-                                                   : QString();
+        const QString pageFolder = page.isString() ? pageFolderPath(kxProfileName, folder, page.toString()) : QString();
         if (!pageFolder.isEmpty() && !manifests.contains(manifestOf(pageFolder)))
             manifests.append(manifestOf(pageFolder));
     }

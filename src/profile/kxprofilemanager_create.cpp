@@ -29,7 +29,10 @@ QString preparedProfileRoot()
         return root;
     Utilities::makeFoldersSafely(QFileInfo(root).absolutePath());
     if (!KXProfileManager::makeProfileFolder(root)) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建文件夹："), QStringLiteral("Could not create the folder: ")) + root;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+                                     QStringLiteral("无法创建文件夹："),
+                                     QStringLiteral("Could not create the folder: "))
+                                     + root;
         return QString();
     }
     return root;
@@ -39,7 +42,10 @@ bool ensureFolder(const QString &folder)
 {
     if (KXProfileManager::makeProfileFolder(folder))
         return true;
-    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建文件夹："), QStringLiteral("Could not create the folder: ")) + folder;
+    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建文件夹："),
+                                                                                QStringLiteral(
+                                                                                    "Could not create the folder: "))
+                                 + folder;
     return false;
 }
 
@@ -64,8 +70,8 @@ ProfileData KXProfileManager::createProfile(const QString &deviceUUID, const QSt
     if (id.isEmpty())
         return ProfileData();
     const QString folder = joined(root, id);
-    for (const QString &needed : {folder, joined(folder, QStringLiteral("profiles")),
-                                  joined(folder, QStringLiteral("Images"))}) {
+    for (const QString &needed :
+         {folder, joined(folder, QStringLiteral("profiles")), joined(folder, QStringLiteral("Images"))}) {
         if (!ensureFolder(needed)) {
             discardHalfMadeProfile(folder);
             return ProfileData();
@@ -89,8 +95,7 @@ ProfileData KXProfileManager::createProfile(const QString &deviceUUID, const QSt
     }
     if (ModelGroups::isPageListModel(deviceUUID)) {
         manifest.insert(QStringLiteral("Pages"),
-                        QJsonObject{{QStringLiteral("Current"), id},
-                                    {QStringLiteral("Pages"), QJsonArray{id}}});
+                        QJsonObject{{QStringLiteral("Current"), id}, {QStringLiteral("Pages"), QJsonArray{id}}});
     }
     const QJsonDocument document(manifest);
     // A manifest that waits to be written (a full disk) makes the profile all the same: it is
@@ -100,8 +105,8 @@ ProfileData KXProfileManager::createProfile(const QString &deviceUUID, const QSt
         return ProfileData();
     }
 
-    ProfileData record(id, folder, manifestPath, document, QStringLiteral("Quagir16"), deviceUUID,
-                       deviceSerialNumber, name, QStringLiteral("1.0"), QString(), QString(), 0);
+    ProfileData record(id, folder, manifestPath, document, QStringLiteral("Quagir16"), deviceUUID, deviceSerialNumber,
+                       name, QStringLiteral("1.0"), QString(), QString(), 0);
     addTemporaryProfileData(record);
     // No binding slot is filled yet, so nothing is registered with the monitor.
     insertManifestProfileName(ProfileInformation(id, folder, deviceUUID, name, QString(), deviceSerialNumber));
@@ -119,7 +124,10 @@ ProfileData KXProfileManager::createBtnProfile(const QString &deviceUUID, const 
 
     const QString name = QStringLiteral("btn_%1").arg(deviceUUID);
     if (!isValidProfileId(name)) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建文件夹："), QStringLiteral("Could not create the folder: ")) + name;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+                                     QStringLiteral("无法创建文件夹："),
+                                     QStringLiteral("Could not create the folder: "))
+                                     + name;
         return ProfileData();
     }
     const QString folder = joined(root, name);
@@ -149,7 +157,9 @@ ProfileData KXProfileManager::createBtnProfile(const QString &deviceUUID, const 
         return record;
     }
 
-    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("文件已经存在："), QStringLiteral("File already exists: ")) + record.manifestPath;
+    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("文件已经存在："),
+                                                                                QStringLiteral("File already exists: "))
+                                 + record.manifestPath;
     record.manifest = readProfile(record.manifestPath);
     if (!record.manifest.isEmpty())
         record.deviceModel = record.manifest.object().value(QLatin1String("DeviceModel")).toString();

@@ -52,7 +52,8 @@ Selection currentSelection()
 bool isUsableSelection(const QString &kxProfileName, const QString &kxProfilePath)
 {
     return KXProfileManager::isValidProfileId(kxProfileName) && !kxProfilePath.isEmpty()
-           && KXProfileManager::existsOrWaits(kxProfilePath) && KXProfileManager::existsOrWaits(manifestOf(kxProfilePath))
+           && KXProfileManager::existsOrWaits(kxProfilePath)
+           && KXProfileManager::existsOrWaits(manifestOf(kxProfilePath))
            && KXProfileManager::isInsideProfileRoot(kxProfilePath);
 }
 
@@ -104,14 +105,14 @@ ProfileInformation KXProfileManager::fallbackProfile(const QString &deviceUUID, 
         for (const ProfileInformation &entry : getManifestProfileNameList().value(deviceUUID)) {
             const bool keypads = serial.isEmpty() || entry.deviceSerialNumber.isEmpty()
                                  || entry.deviceSerialNumber == serial;
-            if (entry.kxProfileName == recorded && keypads && isUsableSelection(entry.kxProfileName, entry.kxProfilePath))
+            if (entry.kxProfileName == recorded && keypads
+                && isUsableSelection(entry.kxProfileName, entry.kxProfilePath))
                 return entry;
         }
     }
     ProfileInformation chosen;
     for (const ProfileInformation &entry : getDeviceSerialNumberProfileNameList(deviceUUID, deviceSerialNumber)) {
-        if (entry.kxProfileName == excludedProfileName
-            || !isUsableSelection(entry.kxProfileName, entry.kxProfilePath))
+        if (entry.kxProfileName == excludedProfileName || !isUsableSelection(entry.kxProfileName, entry.kxProfilePath))
             continue;
         if (entry.appIdentifierList.contains(QStringLiteral("*")))
             return entry;
@@ -132,8 +133,8 @@ ProfileData KXProfileManager::loadCurrentPagesProfileData()
 {
     const Selection selection = currentSelection();
     const ProfileData main = getProfileData(selection.kxProfileName, selection.kxProfilePath);
-    const QString current = main.manifest.object().value(QLatin1String("Pages")).toObject()
-                                .value(QLatin1String("Current")).toString();
+    const QString current =
+        main.manifest.object().value(QLatin1String("Pages")).toObject().value(QLatin1String("Current")).toString();
     // A profile without a page list (every new profile until the page bar adds a page) is its
     // own and only page.
     if (current.isEmpty() || current == selection.kxProfileName)
@@ -161,8 +162,7 @@ QList<QString> KXProfileManager::getAllMainKXProfileNames()
         const QDateTime born = entry.birthTime();
         dated.append({born.isValid() ? born.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max(), entry});
     }
-    std::stable_sort(dated.begin(), dated.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(dated.begin(), dated.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QList<QString> names;
     for (const auto &entry : std::as_const(dated)) {
         if (entry.second.absoluteFilePath().endsWith(QLatin1String(".kxProfile")))
@@ -176,7 +176,9 @@ QList<QString> KXProfileManager::getAllPageKXProfileNames()
     const Selection selection = currentSelection();
     const QString path = manifestOf(selection.kxProfilePath);
     if (selection.kxProfilePath.isEmpty() || !existsOrWaits(path)) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("文件不存在："), QStringLiteral("File not found: ")) + path;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("文件不存在："),
+                                                                                    QStringLiteral("File not found: "))
+                                     + path;
         return {};
     }
     // What waits to be written is the manifest as it is now.
@@ -184,13 +186,19 @@ QList<QString> KXProfileManager::getAllPageKXProfileNames()
     if (!KXPendingWrites::instance().waitingContent(path, &bytes)) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开文件："), QStringLiteral("Could not open the file: ")) + path;
+            qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+                                         QStringLiteral("无法打开文件："), QStringLiteral("Could not open the file: "))
+                                         + path;
             return {};
         }
         bytes = file.readAll();
     }
-    const QJsonArray pages = QJsonDocument::fromJson(bytes).object().value(QLatin1String("Pages"))
-                                 .toObject().value(QLatin1String("Pages")).toArray();
+    const QJsonArray pages = QJsonDocument::fromJson(bytes)
+                                 .object()
+                                 .value(QLatin1String("Pages"))
+                                 .toObject()
+                                 .value(QLatin1String("Pages"))
+                                 .toArray();
     QList<QString> names;
     for (const QJsonValue &page : pages) {
         // Page ids become folder names: anything that is not one plain folder name is skipped.

@@ -43,8 +43,7 @@ QString checkedFolder(const QString &folder, const QString &id)
 
 // Deletes one page or folder sub-profile, then the folders its folder keys open. `open` holds
 // the folders being deleted along the current chain, so a chain that leads back stops there.
-bool deleteSubProfile(KXProfileManager *store, const QString &subId, const QString &mainId,
-                      QSet<QString> &open)
+bool deleteSubProfile(KXProfileManager *store, const QString &subId, const QString &mainId, QSet<QString> &open)
 {
     if (subId.isEmpty() || mainId.isEmpty())
         return false;
@@ -52,8 +51,9 @@ bool deleteSubProfile(KXProfileManager *store, const QString &subId, const QStri
         qCritical().noquote() << QStringLiteral("Refused profile id:") << mainId;
         return false;
     }
-    const QString folder = checkedFolder(
-        joined(joined(Utilities::getKexoraProfilePath(), mainId), QStringLiteral("profiles")), subId);
+    const QString folder = checkedFolder(joined(joined(Utilities::getKexoraProfilePath(), mainId),
+                                                QStringLiteral("profiles")),
+                                         subId);
     if (folder.isEmpty() || !isPresent(folder))
         return false;
 
@@ -64,7 +64,10 @@ bool deleteSubProfile(KXProfileManager *store, const QString &subId, const QStri
     if (gone)
         store->removeTemporaryProfileData(subId, folder);
     else
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法删除文件夹："), QStringLiteral("Could not delete the folder: ")) + folder;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+                                     QStringLiteral("无法删除文件夹："),
+                                     QStringLiteral("Could not delete the folder: "))
+                                     + folder;
 
     open.insert(subId);
     const QList<ActionData> actions = readProfileActions(record);
@@ -104,22 +107,23 @@ bool KXProfileManager::deleteProfile(const QString &kxProfileName)
             removeTemporaryProfileData(name, subFolder);
     }
     if (isPresent(folder)) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法删除文件夹："), QStringLiteral("Could not delete the folder: ")) + folder;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+                                     QStringLiteral("无法删除文件夹："),
+                                     QStringLiteral("Could not delete the folder: "))
+                                     + folder;
         return false;
     }
     removeTemporaryProfileData(kxProfileName, folder);
     return true;
 }
 
-bool KXProfileManager::deletePageProfile(const QString &pageKXProfileName,
-                                         const QString &mainKXProfileName)
+bool KXProfileManager::deletePageProfile(const QString &pageKXProfileName, const QString &mainKXProfileName)
 {
     QSet<QString> open;
     return deleteSubProfile(this, pageKXProfileName, mainKXProfileName, open);
 }
 
-bool KXProfileManager::deleteFolderActionProfile(const QString &folderKXProfileName,
-                                                 const QString &mainKXProfileName)
+bool KXProfileManager::deleteFolderActionProfile(const QString &folderKXProfileName, const QString &mainKXProfileName)
 {
     QSet<QString> open;
     return deleteSubProfile(this, folderKXProfileName, mainKXProfileName, open);

@@ -20,8 +20,7 @@ bool KXProfileManager::exportProfile(const QString &sourceFolder, const QString 
     auto *zip = new ZipManager(ZipManager::PackLibrary, this);
     const QPointer<ZipManager> guard(zip);
     connect(zip, &ZipManager::packageProgress, this, [](const QString &, const QString &) {});
-    connect(zip, &ZipManager::packageInfo, this,
-            [](const QString &message) { qInfo().noquote() << message; });
+    connect(zip, &ZipManager::packageInfo, this, [](const QString &message) { qInfo().noquote() << message; });
     connect(zip, &ZipManager::packageFinish, this, [this, guard, targetPath](const QString &archivePath) {
         const bool copied = Utilities::copyFileToPath(archivePath, targetPath, true);
         Utilities::deleteFile(archivePath);

@@ -37,13 +37,13 @@ QString manifestOf(const QString &folder)
 struct PasteRun
 {
     KXProfileManager *store = nullptr;
-    QString parentKXProfileName;  // main profile that receives the nested copies
-    QStringList chain;            // source folders being copied, outermost first
+    QString parentKXProfileName;         // main profile that receives the nested copies
+    QStringList chain;                   // source folders being copied, outermost first
     QList<QPair<QString, QString>> made; // nested copies: id and folder, for clean-up
 };
 
-bool pasteFolder(PasteRun &run, const QString &sourceMain, const QString &sourceId,
-                 const QString &targetMain, const QString &targetId)
+bool pasteFolder(PasteRun &run, const QString &sourceMain, const QString &sourceId, const QString &targetMain,
+                 const QString &targetId)
 {
     if (sourceMain.isEmpty() || sourceId.isEmpty() || targetMain.isEmpty() || targetId.isEmpty())
         return false;
@@ -56,8 +56,7 @@ bool pasteFolder(PasteRun &run, const QString &sourceMain, const QString &source
     if (!QFileInfo(sourceFolder).isDir() || !QFileInfo(manifestOf(sourceFolder)).isFile())
         return false;
     if (!KXProfileManager::isInsideProfileRoot(targetFolder)) {
-        qCritical().noquote() << QStringLiteral("Refused a profile folder outside the profile root:")
-                              << targetFolder;
+        qCritical().noquote() << QStringLiteral("Refused a profile folder outside the profile root:") << targetFolder;
         return false;
     }
     const QString sourceKey = QDir::cleanPath(QFileInfo(sourceFolder).absoluteFilePath());
@@ -101,7 +100,10 @@ bool pasteFolder(PasteRun &run, const QString &sourceMain, const QString &source
     // Files first, so that the states' image names stay valid, then the new manifest over the
     // copied one.
     if (!Utilities::copyDirectoryFiles(sourceFolder, targetFolder, false)) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法复制文件夹："), QStringLiteral("Could not copy the folder: ")) + sourceFolder;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法复制文件夹："),
+                                                                                    QStringLiteral(
+                                                                                        "Could not copy the folder: "))
+                                     + sourceFolder;
         return false;
     }
     if (!run.store->saveProfile(manifestOf(targetFolder), object))
@@ -147,17 +149,20 @@ void KXProfileManager::renewActionIDs(QJsonObject &entry)
     entry.insert(QLatin1String("Actions"), steps);
 }
 
-ProfileData KXProfileManager::createFolderActionProfile(const QString &deviceUUID,
-                                                        const QString &mainKXProfileName)
+ProfileData KXProfileManager::createFolderActionProfile(const QString &deviceUUID, const QString &mainKXProfileName)
 {
     if (!mainKXProfileName.endsWith(QLatin1String(".kxProfile")) || !isValidProfileId(mainKXProfileName)) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("配置文件夹路径为空的！"), QStringLiteral("The profile folder path is empty!"));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("配置文件夹路径为空的！"), QStringLiteral("The profile folder path is empty!"));
         return ProfileData();
     }
     const QString profiles = joined(joined(Utilities::getKexoraProfilePath(), mainKXProfileName),
                                     QStringLiteral("profiles"));
     if (!makeProfileFolder(profiles)) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建文件夹："), QStringLiteral("Could not create the folder: ")) + profiles;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+                                     QStringLiteral("无法创建文件夹："),
+                                     QStringLiteral("Could not create the folder: "))
+                                     + profiles;
         return ProfileData();
     }
     const QString id = getNewKXProfileName(mainKXProfileName);
@@ -178,11 +183,11 @@ ProfileData KXProfileManager::createFolderActionProfile(const QString &deviceUUI
                                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                               | QFileDevice::ReadOther);
 
-    const StatesData state(imageName, QString(), QString(), QString(), true, QString(), QString(),
-                           QString(), QString(), 8, false);
-    const QJsonObject back = prepareActionJsonObject(
-        QStringLiteral("Open Folder"), {SettingsData{QStringLiteral("ProfileUUID"), QString()}}, 0, state,
-        backToParentUUID);
+    const StatesData state(imageName, QString(), QString(), QString(), true, QString(), QString(), QString(), QString(),
+                           8, false);
+    const QJsonObject back = prepareActionJsonObject(QStringLiteral("Open Folder"),
+                                                     {SettingsData{QStringLiteral("ProfileUUID"), QString()}}, 0, state,
+                                                     backToParentUUID);
     const QJsonObject object{
         {QStringLiteral("Actions"), QJsonObject{{folderBackKey(deviceUUID), back}}},
         {QStringLiteral("DeviceModel"), QStringLiteral("Quagir16")},
@@ -214,8 +219,7 @@ bool KXProfileManager::pasteFolderActionKXProfile(const QString &sourceMainKXPro
     run.store = this;
     // Nested copies are made where they are written: in the target main profile.
     run.parentKXProfileName = QFileInfo(QDir::cleanPath(targetMainKXProfilePath)).fileName();
-    if (pasteFolder(run, sourceMainKXProfilePath, sourceKXProfileName, targetMainKXProfilePath,
-                    targetKXProfileName))
+    if (pasteFolder(run, sourceMainKXProfilePath, sourceKXProfileName, targetMainKXProfilePath, targetKXProfileName))
         return true;
 
     // The nested copies of a failed paste go again; the caller's own folder is the caller's.

@@ -57,9 +57,8 @@ bool manifestIdsAreSafe(const QString &manifestPath, QString *reason)
 {
     // Read as it came: a manifest that is no JSON object names nothing and loads empty.
     QFile file(manifestPath);
-    const QJsonObject manifest = file.open(QIODevice::ReadOnly)
-                                     ? QJsonDocument::fromJson(file.readAll()).object()
-                                     : QJsonObject();
+    const QJsonObject manifest = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
+                                                                : QJsonObject();
     QStringList ids;
     const QJsonObject pages = manifest.value(QLatin1String("Pages")).toObject();
     ids.append(pages.value(QLatin1String("Current")).toString());
@@ -93,7 +92,9 @@ bool manifestIsWhole(const QString &manifestPath, const QString &entry, QString 
         *reason = QStringLiteral("its %1 is empty").arg(entry);
     else if (error.error != QJsonParseError::NoError)
         *reason = QStringLiteral("its %1 is damaged: %2 at byte %3 of %4")
-                      .arg(entry, error.errorString()).arg(error.offset).arg(bytes.size());
+                      .arg(entry, error.errorString())
+                      .arg(error.offset)
+                      .arg(bytes.size());
     else if (!document.isObject())
         *reason = QStringLiteral("its %1 holds no profile (no JSON object)").arg(entry);
     else if (document.object().isEmpty())
@@ -175,8 +176,8 @@ bool finishImport(KXProfileManager *store, const ImportRequest &request)
     // Both import forms name the new profile by the one rule: its own name, or the first free
     // copy name when a profile of that keypad has that name already.
     ProfileInformation entry(record.kxProfileName, record.kxProfilePath, record.deviceUUID,
-                             store->getNewManifestProfileCopyName(record.deviceUUID, record.name, owner),
-                             QString(), record.deviceSerialNumber);
+                             store->getNewManifestProfileCopyName(record.deviceUUID, record.name, owner), QString(),
+                             record.deviceSerialNumber);
     if (!request.currentDeviceForm)
         store->importYiflan8MultiKeyboradProfile(record, entry);
     entry.appIdentifier.clear();
@@ -236,8 +237,8 @@ Utilities::WriteOutcome importNow(const QPointer<KXProfileManager> &store, Impor
         emit store->sigImportProfileFailed(request.packagePath, reason);
         return outcome;
     }
-    const PackageGate::Refusal tooLarge =
-        PackageGate::checkArchive(request.packagePath, Utilities::PackageKind::Profile);
+    const PackageGate::Refusal tooLarge = PackageGate::checkArchive(request.packagePath,
+                                                                    Utilities::PackageKind::Profile);
     if (!PackageGate::pass(tooLarge)) {
         emit store->sigImportProfileFailed(request.packagePath, tooLarge.said);
         return outcome;
@@ -267,7 +268,8 @@ void keepImportWaiting(KXProfileManager *store, const ImportRequest &request, in
                              ->getTranslation(QStringLiteral("ImportWaiting"), QStringLiteral("导入场景包“%1”"))
                              .arg(QFileInfo(request.packagePath).fileName());
     const Utilities::WriteOutcome failure = writeFailure(errorNumber);
-    qWarning().noquote() << "The import of" << request.packagePath << "could not be written and waits:" << failure.reason;
+    qWarning().noquote() << "The import of" << request.packagePath
+                         << "could not be written and waits:" << failure.reason;
     const QPointer<KXProfileManager> guard(store);
     KXPendingWrites::instance().keepWaiting(
         name, request.folder, [guard, request] { return importNow(guard, request); }, failure);
@@ -276,7 +278,9 @@ void keepImportWaiting(KXProfileManager *store, const ImportRequest &request, in
 bool startImport(KXProfileManager *store, const QString &path, bool removePackage, bool currentDeviceForm)
 {
     if (path.isEmpty()) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("需要导入的配置文件路径为空"), QStringLiteral("The path of the profile file to import is empty"));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("需要导入的配置文件路径为空"),
+            QStringLiteral("The path of the profile file to import is empty"));
         return false;
     }
     const QFileInfo package(path);
@@ -285,8 +289,8 @@ bool startImport(KXProfileManager *store, const QString &path, bool removePackag
 
     // Too large once unpacked, or unpacking to far more than it weighs: refused before
     // anything is copied or unpacked, with the sizes.
-    const PackageGate::Refusal tooLarge =
-        PackageGate::checkArchive(package.absoluteFilePath(), Utilities::PackageKind::Profile);
+    const PackageGate::Refusal tooLarge = PackageGate::checkArchive(package.absoluteFilePath(),
+                                                                    Utilities::PackageKind::Profile);
     if (!PackageGate::pass(tooLarge)) {
         emit store->sigImportProfileFailed(path, tooLarge.said);
         return false;
@@ -391,8 +395,7 @@ void KXProfileManager::importOriginalProfile(ProfileData &profileData)
 void KXProfileManager::importYiflan8MultiKeyboradProfile(ProfileData &profileData,
                                                          ProfileInformation &profileInformation)
 {
-    if (profileData.name == profileInformation.name
-        || !DeviceFamilies::isYiflan8(profileData.deviceUUID)
+    if (profileData.name == profileInformation.name || !DeviceFamilies::isYiflan8(profileData.deviceUUID)
         || profileData.name != QLatin1String("Keyboard"))
         return;
     const QString name = QStringLiteral("Keyboard_");

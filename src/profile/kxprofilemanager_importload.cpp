@@ -64,7 +64,8 @@ QJsonObject withRenewedActionIDs(KXProfileManager *store, QJsonObject manifest)
 ProfileData KXProfileManager::loadImportedProfile(const QString &kxProfileName)
 {
     if (!isAcceptedId(kxProfileName)) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法识别当前配置文件"), QStringLiteral("The current profile is not recognised"));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("无法识别当前配置文件"), QStringLiteral("The current profile is not recognised"));
         return ProfileData();
     }
     const QString folder = joined(Utilities::getKexoraProfilePath(), kxProfileName);
@@ -129,9 +130,10 @@ ProfileData KXProfileManager::loadImportedFolderActionProfile(const QString &mai
                                                               const QString &oldKXProfileName,
                                                               const QString &newKXProfileName)
 {
-    if (!isAcceptedId(mainKXProfileName) || !isAcceptedId(oldKXProfileName)
-        || !isAcceptedId(newKXProfileName) || oldKXProfileName == newKXProfileName) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法识别当前配置文件"), QStringLiteral("The current profile is not recognised"));
+    if (!isAcceptedId(mainKXProfileName) || !isAcceptedId(oldKXProfileName) || !isAcceptedId(newKXProfileName)
+        || oldKXProfileName == newKXProfileName) {
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("无法识别当前配置文件"), QStringLiteral("The current profile is not recognised"));
         return ProfileData();
     }
     const QString profiles = joined(joined(Utilities::getKexoraProfilePath(), mainKXProfileName),
@@ -144,7 +146,10 @@ ProfileData KXProfileManager::loadImportedFolderActionProfile(const QString &mai
     }
     // The old folder goes only once everything of it has arrived.
     if (!Utilities::copyDirectoryFiles(oldFolder, newFolder, true)) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法复制文件夹："), QStringLiteral("Could not copy the folder: ")) + oldFolder;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法复制文件夹："),
+                                                                                    QStringLiteral(
+                                                                                        "Could not copy the folder: "))
+                                     + oldFolder;
         return ProfileData();
     }
     Utilities::deleteDir(oldFolder);

@@ -49,7 +49,10 @@ void KXProfileManager::insertManifestProfileName(const ProfileInformation &profi
             if (entry.isSameProfile(profileInformation)) {
                 locker.unlock();
                 qCritical().noquote() << QStringLiteral("insertManifestProfileName")
-                                      << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("已存在相同配置文件"), QStringLiteral("The same profile already exists")) << profileInformation.kxProfilePath;
+                                      << LanguageUtilities::instance()->inInterfaceLanguage(
+                                             QStringLiteral("已存在相同配置文件"),
+                                             QStringLiteral("The same profile already exists"))
+                                      << profileInformation.kxProfilePath;
                 return;
             }
         }
@@ -204,8 +207,7 @@ QList<ProfileInformation> KXProfileManager::getProfileInformationList(const QStr
     for (const ProfileInformation &entry : std::as_const(list))
         ids.append(entry.kxProfileName);
 
-    QList<QString> order = Utilities::getDisplayProfileList(KXCoreConfiguration::getSoftwareUUID(),
-                                                            deviceUUID, ids);
+    QList<QString> order = Utilities::getDisplayProfileList(KXCoreConfiguration::getSoftwareUUID(), deviceUUID, ids);
     for (const QString &id : std::as_const(ids)) {
         if (!order.contains(id))
             order.append(id);
@@ -270,9 +272,8 @@ void KXProfileManager::updateOrderdeviceUUIDManifestProfileNameList(const QStrin
         deviceUUIDManifestProfileNameList.insert(deviceUUID, ordered);
     }
     for (const ProfileInformation &entry : std::as_const(old)) {
-        const bool kept = std::any_of(ordered.cbegin(), ordered.cend(), [&entry](const ProfileInformation &other) {
-            return other.isSameProfile(entry);
-        });
+        const bool kept = std::any_of(ordered.cbegin(), ordered.cend(),
+                                      [&entry](const ProfileInformation &other) { return other.isSameProfile(entry); });
         if (!kept)
             unregisterApplications(entry);
     }

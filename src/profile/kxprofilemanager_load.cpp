@@ -28,7 +28,9 @@ bool isProfileFolderName(const QString &id)
 
 void logUnrecognised(const QString &what)
 {
-    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法识别当前配置文件"), QStringLiteral("The current profile is not recognised")) << what;
+    qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+        QStringLiteral("无法识别当前配置文件"), QStringLiteral("The current profile is not recognised"))
+                          << what;
 }
 
 // The built-in default scenes whose names follow the interface language, in the order tried.
@@ -75,7 +77,8 @@ ProfileData KXProfileManager::loadProfile(const QString &kxProfileName)
         if (!QFileInfo::exists(record.manifestPath)) {
             const QJsonObject rebuilt = rebuildManifest(record.manifestPath, QByteArray());
             // A rebuilt manifest that waits to be written (a full disk) is read from what waits.
-            if (rebuilt.isEmpty() || (!saveProfile(record.manifestPath, rebuilt) && !isWaitingToBeSaved(record.manifestPath)))
+            if (rebuilt.isEmpty()
+                || (!saveProfile(record.manifestPath, rebuilt) && !isWaitingToBeSaved(record.manifestPath)))
                 return ProfileData();
         }
     }
@@ -129,8 +132,8 @@ ProfileData KXProfileManager::loadProfile(const QString &kxProfileName)
 
     const QString subProfiles = joined(record.kxProfilePath, QStringLiteral("profiles"));
     if (QFileInfo(subProfiles).isDir()) {
-        const QFileInfoList entries = QDir(subProfiles).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                                                      QDir::Name | QDir::IgnoreCase);
+        const QFileInfoList entries =
+            QDir(subProfiles).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo &entry : entries) {
             if (entry.absoluteFilePath().endsWith(profileSuffix))
                 loadFolderActionProfile(kxProfileName, entry.fileName());
@@ -174,8 +177,7 @@ ProfileData loadSubProfile(KXProfileManager *store, const QString &id, const QSt
 
 } // namespace
 
-ProfileData KXProfileManager::loadFolderActionProfile(const QString &mainKXProfileName,
-                                                      const QString &subKXProfileName)
+ProfileData KXProfileManager::loadFolderActionProfile(const QString &mainKXProfileName, const QString &subKXProfileName)
 {
     if (!isProfileFolderName(mainKXProfileName) || !isProfileFolderName(subKXProfileName)) {
         logUnrecognised(mainKXProfileName + QLatin1Char(' ') + subKXProfileName);
@@ -187,8 +189,7 @@ ProfileData KXProfileManager::loadFolderActionProfile(const QString &mainKXProfi
     return loadSubProfile(this, subKXProfileName, folder);
 }
 
-ProfileData KXProfileManager::loadPluginFolderActionProfile(const QString &kxProfileName,
-                                                            const QString &kxProfilePath)
+ProfileData KXProfileManager::loadPluginFolderActionProfile(const QString &kxProfileName, const QString &kxProfilePath)
 {
     if (kxProfilePath.isEmpty() || !kxProfilePath.endsWith(profileSuffix)) {
         logUnrecognised(kxProfilePath);
@@ -197,8 +198,7 @@ ProfileData KXProfileManager::loadPluginFolderActionProfile(const QString &kxPro
     return loadSubProfile(this, kxProfileName, kxProfilePath);
 }
 
-ProfileData KXProfileManager::getFolderProfileData(const QString &subKXProfileName,
-                                                   const QString &mainKXProfilePath)
+ProfileData KXProfileManager::getFolderProfileData(const QString &subKXProfileName, const QString &mainKXProfilePath)
 {
     QMutexLocker locker(&profileDataMutex);
     // An empty main path would make every cached profile a candidate.

@@ -31,7 +31,10 @@ bool readBytes(const QString &path, QByteArray *bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开文件："), QStringLiteral("Could not open the file: ")) + path;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开文件："),
+                                                                                    QStringLiteral(
+                                                                                        "Could not open the file: "))
+                                     + path;
         return false;
     }
     *bytes = file.readAll();
@@ -79,8 +82,7 @@ bool convertLegacyState(QJsonObject &state)
             show = value.toBool();
         } else if (value.isString()) {
             const QString text = value.toString().trimmed();
-            show = text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-                   || text == QLatin1String("1");
+            show = text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
         } else if (value.isDouble()) {
             show = value.toDouble() != 0;
         }
@@ -127,9 +129,9 @@ bool convertLegacyState(QJsonObject &state)
 // exactly four blanks before it; members of actions lie deeper.
 QString salvagedMember(const QByteArray &damaged, const QString &key)
 {
-    const QRegularExpression line(QStringLiteral("^    \"%1\": (\"(?:[^\"\\\\]|\\\\.)*\"),?\\r?$")
-                                      .arg(QRegularExpression::escape(key)),
-                                  QRegularExpression::MultilineOption);
+    const QRegularExpression line(
+        QStringLiteral("^    \"%1\": (\"(?:[^\"\\\\]|\\\\.)*\"),?\\r?$").arg(QRegularExpression::escape(key)),
+        QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = line.match(QString::fromUtf8(damaged));
     if (!match.hasMatch())
         return QString();
@@ -211,7 +213,8 @@ QString modelBelow(const QString &profileFolder)
         QFile file(it.next());
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const QString model = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("DeviceUUID")).toString();
+        const QString model =
+            QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("DeviceUUID")).toString();
         if (!model.isEmpty())
             return model;
     }
@@ -284,7 +287,8 @@ bool KXProfileManager::isLostProfile(const QString &profileFolder)
         return true;
     if (!intactPageFolders(profileFolder).isEmpty())
         return true;
-    return !Utilities::findDisplayProfileModel(KXCoreConfiguration::getSoftwareUUID(), QFileInfo(profileFolder).fileName())
+    return !Utilities::findDisplayProfileModel(KXCoreConfiguration::getSoftwareUUID(),
+                                               QFileInfo(profileFolder).fileName())
                 .isEmpty();
 }
 
@@ -381,7 +385,8 @@ QJsonObject KXProfileManager::rebuildManifest(const QString &manifestPath, const
         QJsonArray list{id};
         for (const QString &page : pages)
             list.append(page);
-        rebuilt.insert(QStringLiteral("Pages"), QJsonObject{{QStringLiteral("Current"), id}, {QStringLiteral("Pages"), list}});
+        rebuilt.insert(QStringLiteral("Pages"),
+                       QJsonObject{{QStringLiteral("Current"), id}, {QStringLiteral("Pages"), list}});
     }
     qWarning().noquote() << QStringLiteral("Manifest rebuilt after it was lost:") << manifestPath
                          << QStringLiteral("name") << name << QStringLiteral("device") << device

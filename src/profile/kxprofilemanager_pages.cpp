@@ -9,12 +9,10 @@
 
 QJsonObject KXProfileManager::getProfilePages(const QString &kxProfileName, const QString &kxProfilePath)
 {
-    return getProfileData(kxProfileName, kxProfilePath).manifest.object()
-        .value(QLatin1String("Pages")).toObject();
+    return getProfileData(kxProfileName, kxProfilePath).manifest.object().value(QLatin1String("Pages")).toObject();
 }
 
-ProfileData KXProfileManager::getProfilePages_ProfileData(const QString &kxProfileName,
-                                                          const QString &kxProfilePath)
+ProfileData KXProfileManager::getProfilePages_ProfileData(const QString &kxProfileName, const QString &kxProfilePath)
 {
     return getProfileData(kxProfileName, kxProfilePath);
 }
@@ -44,7 +42,9 @@ void saveThemeValue(KXProfileManager *store, const QString &key, const QJsonValu
     // missing manifest is not made up from the single value.
     if (kxProfilePath.isEmpty() || !KXProfileManager::isInsideProfileRoot(kxProfilePath)
         || !KXProfileManager::existsOrWaits(manifestPath)) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("文件不存在："), QStringLiteral("File not found: ")) + manifestPath;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("文件不存在："),
+                                                                                    QStringLiteral("File not found: "))
+                                     + manifestPath;
         return;
     }
     QJsonObject object = store->readProfile(manifestPath).object();
@@ -64,22 +64,22 @@ void saveThemeValue(KXProfileManager *store, const QString &key, const QJsonValu
 void KXProfileManager::saveThemeBackground(const QString &themeBackground, const QString &kxProfileName,
                                            const QString &kxProfilePath)
 {
-    saveThemeValue(this, QStringLiteral("ThemeBackground"), themeBackground,
-                   [&](ProfileData &record) { record.themeBackground = themeBackground; },
-                   kxProfileName, kxProfilePath);
+    saveThemeValue(
+        this, QStringLiteral("ThemeBackground"), themeBackground,
+        [&](ProfileData &record) { record.themeBackground = themeBackground; }, kxProfileName, kxProfilePath);
 }
 
 void KXProfileManager::saveThemeBackgroundCover(const QString &themeBackgroundCover, const QString &kxProfileName,
                                                 const QString &kxProfilePath)
 {
-    saveThemeValue(this, QStringLiteral("ThemeBackgroundCover"), themeBackgroundCover,
-                   [&](ProfileData &record) { record.themeBackgroundCover = themeBackgroundCover; },
-                   kxProfileName, kxProfilePath);
+    saveThemeValue(
+        this, QStringLiteral("ThemeBackgroundCover"), themeBackgroundCover,
+        [&](ProfileData &record) { record.themeBackgroundCover = themeBackgroundCover; }, kxProfileName, kxProfilePath);
 }
 
 void KXProfileManager::saveThemeRotateAngle(int angle, const QString &kxProfileName, const QString &kxProfilePath)
 {
-    saveThemeValue(this, QStringLiteral("ThemeBackgroundRotateAngle"), angle,
-                   [&](ProfileData &record) { record.themeBackgroundRotateAngle = angle; },
-                   kxProfileName, kxProfilePath);
+    saveThemeValue(
+        this, QStringLiteral("ThemeBackgroundRotateAngle"), angle,
+        [&](ProfileData &record) { record.themeBackgroundRotateAngle = angle; }, kxProfileName, kxProfilePath);
 }

@@ -29,20 +29,23 @@ struct NewPage
 };
 
 // Draws the id of a new page of the main profile and makes its folder.
-bool makePageFolder(KXProfileManager *store, const QString &deviceUUID,
-                    const QString &mainKXProfileName, NewPage *page)
+bool makePageFolder(KXProfileManager *store, const QString &deviceUUID, const QString &mainKXProfileName, NewPage *page)
 {
     if (mainKXProfileName.isEmpty() || !Utilities::isSoftwareSupportDevice(deviceUUID))
         return false;
     if (!mainKXProfileName.endsWith(QLatin1String(".kxProfile"))
         || !KXProfileManager::isValidProfileId(mainKXProfileName)) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("主配置文件夹为空的！"), QStringLiteral("The main profile folder is empty!"));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("主配置文件夹为空的！"), QStringLiteral("The main profile folder is empty!"));
         return false;
     }
     const QString profiles = joined(joined(Utilities::getKexoraProfilePath(), mainKXProfileName),
                                     QStringLiteral("profiles"));
     if (!KXProfileManager::makeProfileFolder(profiles)) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建文件夹："), QStringLiteral("Could not create the folder: ")) + profiles;
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+                                     QStringLiteral("无法创建文件夹："),
+                                     QStringLiteral("Could not create the folder: "))
+                                     + profiles;
         return false;
     }
     page->id = store->getNewKXProfileName(mainKXProfileName);
@@ -96,8 +99,8 @@ QStringList pageIds(KXProfileManager *store, const QString &mainId, const QStrin
 
 // Gives the new page the page-change action of the profile's other pages, at the same place:
 // the last page in page order that holds one decides.
-void carryPageChangeAction(KXProfileManager *store, const QString &deviceUUID,
-                           const QString &mainId, const NewPage &page)
+void carryPageChangeAction(KXProfileManager *store, const QString &deviceUUID, const QString &mainId,
+                           const NewPage &page)
 {
     const QString mainPath = joined(Utilities::getKexoraProfilePath(), mainId);
     ActionData kept;
@@ -142,8 +145,8 @@ QString folderOwner(KXProfileManager *store, const QString &mainPath, const QStr
 
 } // namespace
 
-ProfileData KXProfileManager::createPageProfile(const QString &deviceUUID,
-                                                const QString &mainKXProfileName, QJsonObject actions)
+ProfileData KXProfileManager::createPageProfile(const QString &deviceUUID, const QString &mainKXProfileName,
+                                                QJsonObject actions)
 {
     NewPage page;
     if (!makePageFolder(this, deviceUUID, mainKXProfileName, &page))
@@ -155,8 +158,8 @@ ProfileData KXProfileManager::createPageProfile(const QString &deviceUUID,
     return getProfileData(page.id, page.folder);
 }
 
-ProfileData KXProfileManager::copyPageProfile(const QString &deviceUUID,
-                                              const QString &mainKXProfileName, QJsonObject actions)
+ProfileData KXProfileManager::copyPageProfile(const QString &deviceUUID, const QString &mainKXProfileName,
+                                              QJsonObject actions)
 {
     NewPage page;
     if (!makePageFolder(this, deviceUUID, mainKXProfileName, &page))
@@ -176,8 +179,7 @@ ProfileData KXProfileManager::copyPageProfile(const QString &deviceUUID,
             const QString folderId = settings.value(QLatin1String("ProfileUUID")).toString();
             QString copy;
             if (!folderId.isEmpty()) {
-                const QString owner = isValidProfileId(folderId) ? folderOwner(this, mainPath, folderId)
-                                                                 : QString();
+                const QString owner = isValidProfileId(folderId) ? folderOwner(this, mainPath, folderId) : QString();
                 if (!owner.isEmpty()) {
                     copy = getNewKXProfileName(mainKXProfileName);
                     if (!copy.isEmpty() && !pasteFolderActionKXProfile(owner, folderId, mainPath, copy)) {
@@ -188,8 +190,8 @@ ProfileData KXProfileManager::copyPageProfile(const QString &deviceUUID,
                         copies.append(copy);
                 }
                 if (copy.isEmpty())
-                    qCritical().noquote() << QStringLiteral("The folder of a copied folder key could not be copied:")
-                                          << folderId;
+                    qCritical().noquote()
+                        << QStringLiteral("The folder of a copied folder key could not be copied:") << folderId;
             }
             settings.insert(QLatin1String("ProfileUUID"), copy);
         }

@@ -59,7 +59,8 @@ bool KXProfileManager::recordedProfile(const QString &kxProfileName, ProfileInfo
     if (entry.isEmpty())
         return false;
     found->kxProfileName = kxProfileName;
-    found->kxProfilePath = QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/') + kxProfileName);
+    found->kxProfilePath = QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/')
+                                                    + kxProfileName);
     found->name = entry.value(QLatin1String("Name")).toString();
     found->deviceUUID = entry.value(QLatin1String("DeviceUUID")).toString();
     found->deviceSerialNumber = entry.value(QLatin1String("DeviceSerialNumber")).toString();
@@ -100,9 +101,10 @@ void KXProfileManager::writeListsRecord(const QString &deviceUUID, const QString
         for (const ProfileInformation &entry : list) {
             if (!isMainProfileFolder(entry.kxProfileName) || entry.deviceUUID.isEmpty())
                 continue;
-            profiles.insert(entry.kxProfileName, QJsonObject{{QStringLiteral("Name"), entry.name},
-                                                             {QStringLiteral("DeviceUUID"), entry.deviceUUID},
-                                                             {QStringLiteral("DeviceSerialNumber"), entry.deviceSerialNumber}});
+            profiles.insert(entry.kxProfileName,
+                            QJsonObject{{QStringLiteral("Name"), entry.name},
+                                        {QStringLiteral("DeviceUUID"), entry.deviceUUID},
+                                        {QStringLiteral("DeviceSerialNumber"), entry.deviceSerialNumber}});
         }
     }
     QJsonObject keypads;

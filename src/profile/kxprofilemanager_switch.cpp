@@ -24,9 +24,8 @@ QString nativePath(const QString &path)
 // The profile the caller names, when it is a profile of that physical device; the empty record
 // otherwise. A main profile of the profile root that is not cached yet is loaded (and listed)
 // first, and an unclaimed profile of the model is claimed for the device.
-static ProfileData deviceProfile(KXProfileManager *store, const QString &deviceUUID,
-                                 const QString &kxProfileName, const QString &kxProfilePath,
-                                 const QString &deviceSerialNumber)
+static ProfileData deviceProfile(KXProfileManager *store, const QString &deviceUUID, const QString &kxProfileName,
+                                 const QString &kxProfilePath, const QString &deviceSerialNumber)
 {
     if (kxProfileName.isEmpty() || kxProfilePath.isEmpty() || !KXProfileManager::existsOrWaits(kxProfilePath))
         return ProfileData();
@@ -47,8 +46,8 @@ static ProfileData deviceProfile(KXProfileManager *store, const QString &deviceU
             qCritical().noquote() << QStringLiteral("Can not find profile") << kxProfileName << kxProfilePath;
             return ProfileData();
         }
-        ProfileInformation entry(record.kxProfileName, record.kxProfilePath, record.deviceUUID, record.name,
-                                 QString(), record.deviceSerialNumber);
+        ProfileInformation entry(record.kxProfileName, record.kxProfilePath, record.deviceUUID, record.name, QString(),
+                                 record.deviceSerialNumber);
         entry.sceneCategory = record.sceneCategory;
         const QJsonObject object = record.manifest.object();
         entry.appIdentifier = object.value(QLatin1String("AppIdentifier")).toString();
@@ -73,8 +72,8 @@ static ProfileData deviceProfile(KXProfileManager *store, const QString &deviceU
     return owner.isEmpty() ? record : ProfileData();
 }
 
-ProfileData KXProfileManager::switchProfile(const QString &deviceUUID, QString &kxProfileName,
-                                            QString &kxProfilePath, const QString &deviceSerialNumber)
+ProfileData KXProfileManager::switchProfile(const QString &deviceUUID, QString &kxProfileName, QString &kxProfilePath,
+                                            const QString &deviceSerialNumber)
 {
     if (kxProfilePath == markerPath)
         return ProfileData();
@@ -116,8 +115,8 @@ ProfileData KXProfileManager::switchProfile(const QString &deviceUUID, QString &
     return created;
 }
 
-ProfileData KXProfileManager::switchProfile(const QString &deviceUUID, QString &kxProfileName,
-                                            QString &kxProfilePath, const QString &deviceSerialNumber, int page)
+ProfileData KXProfileManager::switchProfile(const QString &deviceUUID, QString &kxProfileName, QString &kxProfilePath,
+                                            const QString &deviceSerialNumber, int page)
 {
     // The device is checked first: a profile of another device keeps its current page.
     ProfileData record = switchProfile(deviceUUID, kxProfileName, kxProfilePath, deviceSerialNumber);

@@ -38,15 +38,12 @@ void setError(QString *errorString, const QString &text)
 
 } // namespace
 
-PluginData::PluginData(const QList<ActionData> &actions, const QString &author,
-                       const QString &category, const QString &categoryIcon,
-                       const QString &codePath, const QString &codePathMac,
+PluginData::PluginData(const QList<ActionData> &actions, const QString &author, const QString &category,
+                       const QString &categoryIcon, const QString &codePath, const QString &codePathMac,
                        const QString &codePathWin, const QString &icon, const QString &name,
                        const PluginProfileEntry &profiles, const QString &propertyInspectorPath,
-                       const QSize &defaultWindowSize, const QString &url,
-                       const QString &version, int sdkVersion,
-                       const QList<PluginOSRequirement> &os,
-                       const QString &softwareMinimumVersion,
+                       const QSize &defaultWindowSize, const QString &url, const QString &version, int sdkVersion,
+                       const QList<PluginOSRequirement> &os, const QString &softwareMinimumVersion,
                        const PluginApplicationsToMonitor &applicationsToMonitor, bool privateAPI)
     : Actions(actions)
     , Author(author)
@@ -216,8 +213,8 @@ PluginData PluginData::fromPluginFolder(const QString &pluginFolderPath, QString
 {
     QJsonObject manifest;
     QString error;
-    const bool read = readManifestFile(
-        QDir(pluginFolderPath).filePath(QStringLiteral("manifest.json")), manifest, error);
+    const bool read = readManifestFile(QDir(pluginFolderPath).filePath(QStringLiteral("manifest.json")), manifest,
+                                       error);
     setError(errorString, error);
     if (!read)
         return PluginData();
@@ -231,15 +228,13 @@ PluginData PluginData::fromPluginFolder(const QString &pluginFolderPath, QString
 
 bool PluginData::isEmpty() const
 {
-    return Actions.isEmpty() && Author.isEmpty() && Category.isEmpty() && CategoryIcon.isEmpty()
-        && CodePath.isEmpty() && CodePathMac.isEmpty() && CodePathWin.isEmpty()
-        && CodePathLin.isEmpty() && Description.isEmpty() && Icon.isEmpty() && Name.isEmpty()
-        && Profiles.Name.isEmpty() && Profiles.DeviceType.isEmpty() && !Profiles.Readonly
-        && !Profiles.DontAutoSwitchWhenInstalled && PropertyInspectorPath.isEmpty()
-        && DefaultWindowSize == defaultWindowSizeValue() && URL.isEmpty() && Version.isEmpty()
-        && SDKVersion == defaultSdkVersion && OS.isEmpty() && SoftwareMinimumVersion.isEmpty()
-        && ApplicationsToMonitor.mac.isEmpty() && ApplicationsToMonitor.windows.isEmpty()
-        && !PrivateAPI;
+    return Actions.isEmpty() && Author.isEmpty() && Category.isEmpty() && CategoryIcon.isEmpty() && CodePath.isEmpty()
+           && CodePathMac.isEmpty() && CodePathWin.isEmpty() && CodePathLin.isEmpty() && Description.isEmpty()
+           && Icon.isEmpty() && Name.isEmpty() && Profiles.Name.isEmpty() && Profiles.DeviceType.isEmpty()
+           && !Profiles.Readonly && !Profiles.DontAutoSwitchWhenInstalled && PropertyInspectorPath.isEmpty()
+           && DefaultWindowSize == defaultWindowSizeValue() && URL.isEmpty() && Version.isEmpty()
+           && SDKVersion == defaultSdkVersion && OS.isEmpty() && SoftwareMinimumVersion.isEmpty()
+           && ApplicationsToMonitor.mac.isEmpty() && ApplicationsToMonitor.windows.isEmpty() && !PrivateAPI;
 }
 
 QString PluginData::codePathForThisPlatform() const

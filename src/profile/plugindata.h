@@ -13,7 +13,7 @@
 struct PluginProfileEntry
 {
     QString Name;
-    QString DeviceType;                       // the device type the profile is meant for
+    QString DeviceType; // the device type the profile is meant for
     bool Readonly = false;
     bool DontAutoSwitchWhenInstalled = false; // installing it must not switch the device to it
 };
@@ -21,7 +21,7 @@ struct PluginProfileEntry
 // One element of the manifest's "OS" list.
 struct PluginOSRequirement
 {
-    QString Platform;       // "mac", "windows", "linux"
+    QString Platform; // "mac", "windows", "linux"
     QString MinimumVersion;
 };
 
@@ -44,20 +44,17 @@ public:
     // Member-wise: the manifest fields in order, without Description and the Linux code path;
     // those and the plugin's location start empty.
     explicit PluginData(const QList<ActionData> &actions, const QString &author = QString(),
-               const QString &category = QString(), const QString &categoryIcon = QString(),
-               const QString &codePath = QString(), const QString &codePathMac = QString(),
-               const QString &codePathWin = QString(), const QString &icon = QString(),
-               const QString &name = QString(),
-               const PluginProfileEntry &profiles = PluginProfileEntry(),
-               const QString &propertyInspectorPath = QString(),
-               const QSize &defaultWindowSize = defaultWindowSizeValue(),
-               const QString &url = QString(), const QString &version = QString(),
-               int sdkVersion = defaultSdkVersion,
-               const QList<PluginOSRequirement> &os = QList<PluginOSRequirement>(),
-               const QString &softwareMinimumVersion = QString(),
-               const PluginApplicationsToMonitor &applicationsToMonitor =
-                   PluginApplicationsToMonitor(),
-               bool privateAPI = false);
+                        const QString &category = QString(), const QString &categoryIcon = QString(),
+                        const QString &codePath = QString(), const QString &codePathMac = QString(),
+                        const QString &codePathWin = QString(), const QString &icon = QString(),
+                        const QString &name = QString(), const PluginProfileEntry &profiles = PluginProfileEntry(),
+                        const QString &propertyInspectorPath = QString(),
+                        const QSize &defaultWindowSize = defaultWindowSizeValue(), const QString &url = QString(),
+                        const QString &version = QString(), int sdkVersion = defaultSdkVersion,
+                        const QList<PluginOSRequirement> &os = QList<PluginOSRequirement>(),
+                        const QString &softwareMinimumVersion = QString(),
+                        const PluginApplicationsToMonitor &applicationsToMonitor = PluginApplicationsToMonitor(),
+                        bool privateAPI = false);
 
     PluginData(const PluginData &) = default;
     PluginData(PluginData &&) noexcept = default;
@@ -76,13 +73,11 @@ public:
     // The JSON object of a manifest file (a leading byte-order mark is allowed). An empty object
     // when the file is missing, not a plain file, too large, not JSON or not an object; the
     // reason then goes to errorString.
-    static QJsonObject readManifestObject(const QString &manifestPath,
-                                          QString *errorString = nullptr);
+    static QJsonObject readManifestObject(const QString &manifestPath, QString *errorString = nullptr);
     // Reads "manifest.json" of the plugin folder and sets PluginName and PluginDirPath from the
     // folder's path. A missing or unreadable manifest gives an empty record (isEmpty()), with the
     // reason in errorString.
-    static PluginData fromPluginFolder(const QString &pluginFolderPath,
-                                       QString *errorString = nullptr);
+    static PluginData fromPluginFolder(const QString &pluginFolderPath, QString *errorString = nullptr);
 
     // True when no manifest member differs from its default: the record describes no plugin.
     // The plugin's location is not looked at.
@@ -96,10 +91,10 @@ public:
 
     QList<ActionData> Actions;
     QString Author;
-    QString Category;     // the catalogue category the actions are listed under
+    QString Category; // the catalogue category the actions are listed under
     QString CategoryIcon;
-    QString CodePath;     // executable, ".js"/".mjs"/".cjs" script or ".html" page
-    QString CodePathMac;  // kept for manifests written for other platforms
+    QString CodePath;    // executable, ".js"/".mjs"/".cjs" script or ".html" page
+    QString CodePathMac; // kept for manifests written for other platforms
     QString CodePathWin;
     QString Description;
     QString Icon;

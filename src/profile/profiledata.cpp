@@ -2,24 +2,23 @@
 
 #include <QDir>
 
-ProfileData::ProfileData(const QString &kxProfileName, const QString &kxProfilePath,
-                         const QString &manifestPath, const QJsonDocument &manifest,
-                         const QString &deviceModel, const QString &deviceUUID,
-                         const QString &deviceSerialNumber, const QString &name,
-                         const QString &version, const QString &themeBackground,
-                         const QString &themeBackgroundCover, qint32 themeBackgroundRotateAngle)
-    : kxProfileName(kxProfileName),
-      kxProfilePath(kxProfilePath),
-      manifestPath(manifestPath),
-      manifest(manifest),
-      deviceModel(deviceModel),
-      deviceUUID(deviceUUID),
-      deviceSerialNumber(deviceSerialNumber),
-      name(name),
-      version(version),
-      themeBackground(themeBackground),
-      themeBackgroundCover(themeBackgroundCover),
-      themeBackgroundRotateAngle(themeBackgroundRotateAngle)
+ProfileData::ProfileData(const QString &kxProfileName, const QString &kxProfilePath, const QString &manifestPath,
+                         const QJsonDocument &manifest, const QString &deviceModel, const QString &deviceUUID,
+                         const QString &deviceSerialNumber, const QString &name, const QString &version,
+                         const QString &themeBackground, const QString &themeBackgroundCover,
+                         qint32 themeBackgroundRotateAngle)
+    : kxProfileName(kxProfileName)
+    , kxProfilePath(kxProfilePath)
+    , manifestPath(manifestPath)
+    , manifest(manifest)
+    , deviceModel(deviceModel)
+    , deviceUUID(deviceUUID)
+    , deviceSerialNumber(deviceSerialNumber)
+    , name(name)
+    , version(version)
+    , themeBackground(themeBackground)
+    , themeBackgroundCover(themeBackgroundCover)
+    , themeBackgroundRotateAngle(themeBackgroundRotateAngle)
 {
 }
 

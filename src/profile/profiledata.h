@@ -15,12 +15,10 @@ class ProfileData
 public:
     ProfileData() = default;
     // Every member in order but sceneCategory, which the loader sets afterwards.
-    ProfileData(const QString &kxProfileName, const QString &kxProfilePath,
-                const QString &manifestPath, const QJsonDocument &manifest,
-                const QString &deviceModel, const QString &deviceUUID,
+    ProfileData(const QString &kxProfileName, const QString &kxProfilePath, const QString &manifestPath,
+                const QJsonDocument &manifest, const QString &deviceModel, const QString &deviceUUID,
                 const QString &deviceSerialNumber, const QString &name, const QString &version,
-                const QString &themeBackground, const QString &themeBackgroundCover,
-                qint32 themeBackgroundRotateAngle);
+                const QString &themeBackground, const QString &themeBackgroundCover, qint32 themeBackgroundRotateAngle);
 
     // The failure value of the store is the empty record; a record counts as found only when
     // both its id and its folder path are set.
@@ -35,18 +33,18 @@ public:
     bool operator==(const ProfileData &other) const { return isSameProfile(other); }
     bool operator!=(const ProfileData &other) const { return !isSameProfile(other); }
 
-    QString kxProfileName;        // folder name, the profile's id
-    QString kxProfilePath;        // absolute folder path, native separators
-    QString manifestPath;         // kxProfilePath + "/manifest.json"
-    QJsonDocument manifest;       // as last read or written
-    QString deviceModel;          // "DeviceModel"
-    QString deviceUUID;           // "DeviceUUID": the model key
-    QString deviceSerialNumber;   // "DeviceSerialNumber"
-    QString sceneCategory;        // "sceneCategory"
-    QString name;                 // "Name"
-    QString version;              // "Version"
-    QString themeBackground;      // "ThemeBackground"
-    QString themeBackgroundCover; // "ThemeBackgroundCover"
+    QString kxProfileName;                 // folder name, the profile's id
+    QString kxProfilePath;                 // absolute folder path, native separators
+    QString manifestPath;                  // kxProfilePath + "/manifest.json"
+    QJsonDocument manifest;                // as last read or written
+    QString deviceModel;                   // "DeviceModel"
+    QString deviceUUID;                    // "DeviceUUID": the model key
+    QString deviceSerialNumber;            // "DeviceSerialNumber"
+    QString sceneCategory;                 // "sceneCategory"
+    QString name;                          // "Name"
+    QString version;                       // "Version"
+    QString themeBackground;               // "ThemeBackground"
+    QString themeBackgroundCover;          // "ThemeBackgroundCover"
     qint32 themeBackgroundRotateAngle = 0; // "ThemeBackgroundRotateAngle"
 };
 

@@ -1,9 +1,8 @@
 #include "profile/statesdata.h"
 
-StatesData::StatesData(const QString &image, const QString &multiActionImage, const QString &name,
-                       const QString &title, bool showTitle, const QString &titleColor,
-                       const QString &titleAlignment, const QString &fontFamily,
-                       const QString &fontStyle, int fontSize, bool fontUnderline)
+StatesData::StatesData(const QString &image, const QString &multiActionImage, const QString &name, const QString &title,
+                       bool showTitle, const QString &titleColor, const QString &titleAlignment,
+                       const QString &fontFamily, const QString &fontStyle, int fontSize, bool fontUnderline)
     : Image(image)
     , MultiActionImage(multiActionImage)
     , Name(name)

@@ -12,9 +12,8 @@ class StatesData
 public:
     StatesData() = default;
     // The font size is given as a number and kept as its decimal text, the form profiles store.
-    StatesData(const QString &image, const QString &multiActionImage, const QString &name,
-               const QString &title, bool showTitle, const QString &titleColor,
-               const QString &titleAlignment, const QString &fontFamily,
+    StatesData(const QString &image, const QString &multiActionImage, const QString &name, const QString &title,
+               bool showTitle, const QString &titleColor, const QString &titleAlignment, const QString &fontFamily,
                const QString &fontStyle, int fontSize, bool fontUnderline);
 
     // The state object with all eleven keys: "ShowTitle" and "FontUnderline" as bools, every
@@ -26,10 +25,10 @@ public:
     QString Name;
     QString Title;
     bool ShowTitle = true;
-    QString TitleColor;        // "#rrggbb"
-    QString TitleAlignment;    // "top", "middle" or "bottom"
+    QString TitleColor;     // "#rrggbb"
+    QString TitleAlignment; // "top", "middle" or "bottom"
     QString FontFamily;
-    QString FontStyle;         // "Regular", "Bold", "Italic", "Bold Italic"
+    QString FontStyle; // "Regular", "Bold", "Italic", "Bold Italic"
     QString FontSize = QStringLiteral("8");
     bool FontUnderline = false;
 };

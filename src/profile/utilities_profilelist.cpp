@@ -110,8 +110,8 @@ QList<QString> getDisplayProfileList(const QString &editionId, const QString &mo
     QStringList columns;
     QStringList values;
     const bool read = sqlite.executeSqlCmdBySetup(databasePath(), createTable(table).sql)
-        && sqlite.selectByGetTable(databasePath(), "SELECT \"Profile\" FROM " + table + " ORDER BY rowid",
-                                   columns, values);
+                      && sqlite.selectByGetTable(databasePath(), "SELECT \"Profile\" FROM " + table + " ORDER BY rowid",
+                                                 columns, values);
     if (!values.isEmpty())
         return withoutRepeats(values);
     // Only a list that was read as empty is seeded: a database that cannot be read must not
@@ -121,8 +121,7 @@ QList<QString> getDisplayProfileList(const QString &editionId, const QString &mo
     return defaultList;
 }
 
-bool updateDisplayProfileList(const QString &editionId, const QString &modelKey,
-                              const QList<QString> &list)
+bool updateDisplayProfileList(const QString &editionId, const QString &modelKey, const QList<QString> &list)
 {
     return replaceRows(quotedTable(editionId, modelKey), withoutRepeats(list));
 }
@@ -139,12 +138,11 @@ bool deleteDisplayProfileItem(const QString &editionId, const QString &modelKey,
     return runOne(table, "DELETE FROM " + table + " WHERE \"Profile\" = ?", {entry});
 }
 
-bool updateDisplayProfileItem(const QString &editionId, const QString &modelKey,
-                              const QString &newEntry, const QString &oldEntry)
+bool updateDisplayProfileItem(const QString &editionId, const QString &modelKey, const QString &newEntry,
+                              const QString &oldEntry)
 {
     const QByteArray table = quotedTable(editionId, modelKey);
-    return runOne(table, "UPDATE " + table + " SET \"Profile\" = ? WHERE \"Profile\" = ?",
-                  {newEntry, oldEntry});
+    return runOne(table, "UPDATE " + table + " SET \"Profile\" = ? WHERE \"Profile\" = ?", {newEntry, oldEntry});
 }
 
 QList<QString> getDisplayProfileList(const QString &modelKey, const QList<QString> &defaultList)
@@ -198,7 +196,8 @@ QHash<QString, QList<QString>> profilesByModel()
     QHash<QString, QList<QString>> lists;
     const QDir root(getKexoraProfilePath());
     QList<std::pair<qint64, QFileInfo>> dated;
-    for (const QFileInfo &entry : root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+    for (const QFileInfo &entry :
+         root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
         if (!entry.fileName().endsWith(QLatin1String(".kxProfile")))
             continue;
         const QDateTime born = entry.birthTime().isValid() ? entry.birthTime() : entry.lastModified();
@@ -209,7 +208,8 @@ QHash<QString, QList<QString>> profilesByModel()
         QFile manifest(QDir(entry.second.absoluteFilePath()).filePath(QStringLiteral("manifest.json")));
         if (!manifest.open(QIODevice::ReadOnly))
             continue;
-        const QString model = QJsonDocument::fromJson(manifest.readAll()).object().value(QLatin1String("DeviceUUID")).toString();
+        const QString model =
+            QJsonDocument::fromJson(manifest.readAll()).object().value(QLatin1String("DeviceUUID")).toString();
         if (!model.isEmpty())
             lists[model].append(entry.second.fileName());
     }

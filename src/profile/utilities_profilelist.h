@@ -15,15 +15,14 @@ namespace Utilities {
 QList<QString> getDisplayProfileList(const QString &editionId, const QString &modelKey,
                                      const QList<QString> &defaultList);
 // Replaces the stored list by the given one without repeats, all or nothing.
-bool updateDisplayProfileList(const QString &editionId, const QString &modelKey,
-                              const QList<QString> &list);
+bool updateDisplayProfileList(const QString &editionId, const QString &modelKey, const QList<QString> &list);
 // Appends one entry.
 bool insertDisplayProfileItem(const QString &editionId, const QString &modelKey, const QString &entry);
 // Removes every row equal to the entry.
 bool deleteDisplayProfileItem(const QString &editionId, const QString &modelKey, const QString &entry);
 // Renames every row equal to the old entry in place.
-bool updateDisplayProfileItem(const QString &editionId, const QString &modelKey,
-                              const QString &newEntry, const QString &oldEntry);
+bool updateDisplayProfileItem(const QString &editionId, const QString &modelKey, const QString &newEntry,
+                              const QString &oldEntry);
 
 // The same for the running edition (KXCoreConfiguration::getSoftwareUUID).
 QList<QString> getDisplayProfileList(const QString &modelKey, const QList<QString> &defaultList);

@@ -28,15 +28,16 @@ QString otherText()
 
 } // namespace
 
-AppIdentifierSelectButton::AppIdentifierSelectButton(QWidget *parent) : QPushButton(parent)
+AppIdentifierSelectButton::AppIdentifierSelectButton(QWidget *parent)
+    : QPushButton(parent)
 {
     m_menu = new QMenu(this);
     m_menu->setMinimumWidth(160);
     m_menu->setMinimumHeight(height());
-    m_menu->setStyleSheet(QStringLiteral(
-        "QMenu { background-color: rgb(71, 71, 71); padding: 4px; } QMenu::separator { height: 2px; } "
-        "QMenu::item { color: white; background-color: rgb(71, 71, 71); padding: 3px; } "
-        "QMenu::item:selected { background-color: rgb(0, 120, 255); }"));
+    m_menu->setStyleSheet(
+        QStringLiteral("QMenu { background-color: rgb(71, 71, 71); padding: 4px; } QMenu::separator { height: 2px; } "
+                       "QMenu::item { color: white; background-color: rgb(71, 71, 71); padding: 3px; } "
+                       "QMenu::item:selected { background-color: rgb(0, 120, 255); }"));
     setStyleSheet(QStringLiteral(
         "QPushButton { background-color: rgb(61, 61, 61); background-image: url(:/images/arrow_down_icon.png); "
         "background-position: right; background-repeat: no-repeat; border: 1px solid rgb(122, 122, 122); "
@@ -91,9 +92,8 @@ void AppIdentifierSelectButton::SortMenuItemList()
     const int end = qMin(int(m_items.size()) - 1, m_firstGroupSize + inserted);
     if (end - begin < 2)
         return;
-    std::sort(m_items.begin() + begin, m_items.begin() + end, [](const QString &a, const QString &b) {
-        return displayText(a).localeAwareCompare(displayText(b)) < 0;
-    });
+    std::sort(m_items.begin() + begin, m_items.begin() + end,
+              [](const QString &a, const QString &b) { return displayText(a).localeAwareCompare(displayText(b)) < 0; });
 }
 
 void AppIdentifierSelectButton::showMenu()

@@ -172,7 +172,8 @@ QList<Part> layout(const ReplicaLayout::Plan &plan, const QSize &size)
     const qreal margin = 16;
     const qreal scale = std::min((size.width() - 2 * margin) / device.size.width(),
                                  (size.height() - 2 * margin) / device.size.height());
-    const QPointF origin((size.width() - device.size.width() * scale) / 2, (size.height() - device.size.height() * scale) / 2);
+    const QPointF origin((size.width() - device.size.width() * scale) / 2,
+                         (size.height() - device.size.height() * scale) / 2);
     QList<Part> parts;
     for (Part part : device.parts) {
         part.rect = QRectF(origin + part.rect.topLeft() * scale, part.rect.size() * scale);
@@ -211,9 +212,9 @@ QImage draw(const ReplicaLayout::Plan &plan, const QSize &size)
         // Side screens are darker than keys; buttons a little.
         const bool screen = part.controller == QLatin1String("Information") || part.group == Group::KnobStrip
                             || part.group == Group::LeftPanel || part.group == Group::RightPanel;
-        const QColor colour = screen                                     ? QColor(105, 105, 105)
+        const QColor colour = screen                                    ? QColor(105, 105, 105)
                               : part.controller == QLatin1String("btn") ? QColor(125, 125, 125)
-                                                                         : QColor(150, 150, 150);
+                                                                        : QColor(150, 150, 150);
         painter.setBrush(colour);
         const qreal corner = std::min(part.rect.width(), part.rect.height()) * 0.12;
         painter.drawRoundedRect(part.rect, corner, corner);

@@ -15,9 +15,9 @@ namespace DeviceSketch {
 struct Part
 {
     QRectF rect;
-    QString controller;  // as in the plan: "Keypad", "Knob", "Information", "btn"
+    QString controller; // as in the plan: "Keypad", "Knob", "Information", "btn"
     ReplicaLayout::Group group = ReplicaLayout::Group::KeyGrid;
-    bool round = false;  // knobs are drawn as circles; knob screens are screens
+    bool round = false; // knobs are drawn as circles; knob screens are screens
 };
 
 // The parts of a plan laid out and scaled into a picture of that size; empty for an empty plan.

@@ -3,7 +3,10 @@
 #include <QLayout>
 #include <QMouseEvent>
 
-DraggableButton::DraggableButton(QWidget *parent) : QPushButton(parent) {}
+DraggableButton::DraggableButton(QWidget *parent)
+    : QPushButton(parent)
+{
+}
 
 void DraggableButton::slideBounds(int *left, int *right) const
 {

@@ -42,37 +42,125 @@ struct PictureRow
 const QList<PictureRow> &pictureRows()
 {
     static const QList<PictureRow> rows{
-    {{"Kexora[Xustor338]", "Xustor338V3", "zikitXustor338V3", "KrohovXustor338V3", "Povok53Vision02_Xustor338V3", "Brukvo436V3", "Xustor338V3E", "ZETOLXustor338V3", "GukvonXustor338V3", "HEGAV-Xetrom30", "Kexora[Xustor338V2]", "Xustor338V25", "PedruvQuobraPro", "Brukvo-436", "Povok53Vision02", "PrajanZakdol", "Fezud317", "Fezud317-Pro", "Fezud317D", "Tajen569", "TRAFLAXXustor338-ARA", "TRAFLAXXustor338_O", "Kexora[Beprav205]"}, {}, ":/images/EquipmentModel/Xustor338.png"},
-    {{"Bajem90", "QuoflitVahem247", "Kvokve674", "Vahem247", "Bajem90E"}, {10}, ":/images/EquipmentModel/Bajem90.png"},
-    {{"Kexora[Xustor338S]", "Kexora[Xustor338SV3]", "YEGEMFadrix681", "Gevrot-94", "QuoflitBehox29", "XogralGrakvot", "PLEMVETXustor338SV3", "Vevod99V3", "Vroron65_Xustor338SV3", "Vroron65E_Xustor338SV3", "Vroron65R_Xustor338SV3", "HEGAVNokviv198V3Device", "Gelzal807V3Device", "Nokviv198", "Xustor338S-R", "Vavral471-1", "Trobex-47", "VRIHO-STREAM", "PedruvQuobraProV2", "Vremol-891", "JITEM-ONE", "JITEM-ONEXustor338SV3", "ZETOLXustor338SV3", "Hurox75V3", "Vavral471_1V3", "Povok53Xustor338sV3", "Hurox75", "Povok53Vision01", "TRAFLAXXustor338S-ARA", "HEGAV-Nokviv198", "Xamon49", "Xamon49E", "Xamon49R", "Vevod99", "Yudon611", "VUVREK_Mefux324", "Kujim_Mefux324"}, {}, ":/images/EquipmentModel/Xustor338S.png"},
-    {{"Feflev961", "Givram562E", "ZETOLGivram562"}, {}, ":/images/EquipmentModel/Feflev961.png"},
-    {{"Kvasal-Krezek7", "QuoflitLojit835", "Krezek7-R", "Vubril233", "Trozol44Krezek7V25", "Kvasal-Krezek7 ", "Povok53S2", "ZETOLKrezek7", "Grojen5", "VRIHODIALV25", "Fovrom87", "Kvasal-Krezek7E ", "Holqui-744", "Fijed83Krezek7", "Fijed83Krezek7V25", "JITEM-TWOV25", "JITEM-TWO", "Kvasal-Krezek7E", "Maqua67", "Maqua67E", "Maqua67R", "Maqua67V25", "Maqua67EV25", "Maqua67RV25", "PLEMVETKrezek7", "Fujum583", "PedruvQuobraProKB"}, {}, ":/images/EquipmentModel/Xustor338Krezek7.png"},
-    {{"Yiflan8Pro", "Yiflan8ProUS", "ZETOLYiflan8Pro", "Yiflan8ProEU"}, {}, ":/images/EquipmentModel/Plaxed135.png"},
-    {{"Vubril-233"}, {}, ""},
-    {{"Kvasal-Zatrek77", "QuoflitJekron66", "XogralGrakvotG", "zikitZatrek77", "Povok53S3", "ZETOLZatrek77", "JITEMPRO", "Golval80EV25", "Golval80V25", "Golval80RV25", "Zatrek77V25", "Makvur36Zatrek77V25", "Tazom828Zatrek77V25", "Trojar254Device", "Kvasal-Zatrek77E", "Gahix-268", "Drijom_52"}, {}, ":/images/EquipmentModel/Zatrek77_xiao.png"},
-    {{"Zatrek77Pro", "XogralGrakvotGMax", "Zatrek77ProE", "ZETOLZatrek77Pro", "Golval80Pro", "Golval80EPro"}, {}, ":/images/EquipmentModel/Zatrek77_PRO.png"},
-    {{"Fetriv730"}, {}, ":/images/EquipmentModel/Fetriv730.png"},
-    {{"Kvasal-Vralo88"}, {}, ":/images/EquipmentModel/Xustor338Vralo88.png"},
-    {{"Kexora[Jubun170]"}, {}, ""},
-    {{"Kexora[Nuvram142]", "kexoraNuvram142", "TRAFLAXNuvram142_REVOV"}, {}, ":/images/EquipmentModel/Nuvram142.png"},
-    {{"Jalsu64", "Gequa-415", "Flajok-81", "Plezel513"}, {}, ""},
-    {{"Sorzu9"}, {}, ":/images/EquipmentModel/Sorzu9.png"},
-    {{"Kexora[Tonfov62D]", "Vifek590", "Vipel107V3", "Vipel107V3-E", "Vipel107Pro", "Vipel107Pro-E", "ZETOLVipel107V3", "GukvonVipel107V3", "DAQUO–Horxek32", "Jobram72E", "KexoraTonfov62DCHDevice"}, {13}, ":/images/EquipmentModel/Tonfov62D.png"},
-    {{"FovkerLikye12"}, {}, ":/images/EquipmentModel/FovkerLikye12.png"},
-    {{"Jorlom-74"}, {}, ""},
-    {{"Kexora[Vikel22D]"}, {}, ":/images/EquipmentModel/Vikel22D.png"},
-    {{"Kvasal-Mequal71", "Kevov-289", "dustuvMequal71", "Povok53S1", "JITEMNEO", "Sokvol92", "Hirvil61Mequal71V25", "Leldox352", "ZETOLMequal71", "dustuvMequal71E", "dustuvMequal71R", "Kvasal-Mequal71E"}, {}, ":/images/EquipmentModel/KvasalMequal71.png"},
-    {{"Kvegev534V25", "ZETOLKvegev534", "Sidvar212", "Kvegev534V25E", "Kvegev534V3"}, {}, ":/images/EquipmentModel/Kvegev534_no1.png"},
-    {{"tabavKrezek7"}, {}, ":/images/TABAVDeck/tabav.png"},
-    {{"Bajem90Mini"}, {}, ":/images/EquipmentModel/Mini.png"},
+        {{"Kexora[Xustor338]",
+          "Xustor338V3",
+          "zikitXustor338V3",
+          "KrohovXustor338V3",
+          "Povok53Vision02_Xustor338V3",
+          "Brukvo436V3",
+          "Xustor338V3E",
+          "ZETOLXustor338V3",
+          "GukvonXustor338V3",
+          "HEGAV-Xetrom30",
+          "Kexora[Xustor338V2]",
+          "Xustor338V25",
+          "PedruvQuobraPro",
+          "Brukvo-436",
+          "Povok53Vision02",
+          "PrajanZakdol",
+          "Fezud317",
+          "Fezud317-Pro",
+          "Fezud317D",
+          "Tajen569",
+          "TRAFLAXXustor338-ARA",
+          "TRAFLAXXustor338_O",
+          "Kexora[Beprav205]"},
+         {},
+         ":/images/EquipmentModel/Xustor338.png"},
+        {{"Bajem90", "QuoflitVahem247", "Kvokve674", "Vahem247", "Bajem90E"},
+         {10},
+         ":/images/EquipmentModel/Bajem90.png"},
+        {{"Kexora[Xustor338S]",
+          "Kexora[Xustor338SV3]",
+          "YEGEMFadrix681",
+          "Gevrot-94",
+          "QuoflitBehox29",
+          "XogralGrakvot",
+          "PLEMVETXustor338SV3",
+          "Vevod99V3",
+          "Vroron65_Xustor338SV3",
+          "Vroron65E_Xustor338SV3",
+          "Vroron65R_Xustor338SV3",
+          "HEGAVNokviv198V3Device",
+          "Gelzal807V3Device",
+          "Nokviv198",
+          "Xustor338S-R",
+          "Vavral471-1",
+          "Trobex-47",
+          "VRIHO-STREAM",
+          "PedruvQuobraProV2",
+          "Vremol-891",
+          "JITEM-ONE",
+          "JITEM-ONEXustor338SV3",
+          "ZETOLXustor338SV3",
+          "Hurox75V3",
+          "Vavral471_1V3",
+          "Povok53Xustor338sV3",
+          "Hurox75",
+          "Povok53Vision01",
+          "TRAFLAXXustor338S-ARA",
+          "HEGAV-Nokviv198",
+          "Xamon49",
+          "Xamon49E",
+          "Xamon49R",
+          "Vevod99",
+          "Yudon611",
+          "VUVREK_Mefux324",
+          "Kujim_Mefux324"},
+         {},
+         ":/images/EquipmentModel/Xustor338S.png"},
+        {{"Feflev961", "Givram562E", "ZETOLGivram562"}, {}, ":/images/EquipmentModel/Feflev961.png"},
+        {{"Kvasal-Krezek7",  "QuoflitLojit835",  "Krezek7-R",       "Vubril233",      "Trozol44Krezek7V25",
+          "Kvasal-Krezek7 ", "Povok53S2",        "ZETOLKrezek7",    "Grojen5",        "VRIHODIALV25",
+          "Fovrom87",        "Kvasal-Krezek7E ", "Holqui-744",      "Fijed83Krezek7", "Fijed83Krezek7V25",
+          "JITEM-TWOV25",    "JITEM-TWO",        "Kvasal-Krezek7E", "Maqua67",        "Maqua67E",
+          "Maqua67R",        "Maqua67V25",       "Maqua67EV25",     "Maqua67RV25",    "PLEMVETKrezek7",
+          "Fujum583",        "PedruvQuobraProKB"},
+         {},
+         ":/images/EquipmentModel/Xustor338Krezek7.png"},
+        {{"Yiflan8Pro", "Yiflan8ProUS", "ZETOLYiflan8Pro", "Yiflan8ProEU"},
+         {},
+         ":/images/EquipmentModel/Plaxed135.png"},
+        {{"Vubril-233"}, {}, ""},
+        {{"Kvasal-Zatrek77", "QuoflitJekron66", "XogralGrakvotG", "zikitZatrek77", "Povok53S3", "ZETOLZatrek77",
+          "JITEMPRO", "Golval80EV25", "Golval80V25", "Golval80RV25", "Zatrek77V25", "Makvur36Zatrek77V25",
+          "Tazom828Zatrek77V25", "Trojar254Device", "Kvasal-Zatrek77E", "Gahix-268", "Drijom_52"},
+         {},
+         ":/images/EquipmentModel/Zatrek77_xiao.png"},
+        {{"Zatrek77Pro", "XogralGrakvotGMax", "Zatrek77ProE", "ZETOLZatrek77Pro", "Golval80Pro", "Golval80EPro"},
+         {},
+         ":/images/EquipmentModel/Zatrek77_PRO.png"},
+        {{"Fetriv730"}, {}, ":/images/EquipmentModel/Fetriv730.png"},
+        {{"Kvasal-Vralo88"}, {}, ":/images/EquipmentModel/Xustor338Vralo88.png"},
+        {{"Kexora[Jubun170]"}, {}, ""},
+        {{"Kexora[Nuvram142]", "kexoraNuvram142", "TRAFLAXNuvram142_REVOV"},
+         {},
+         ":/images/EquipmentModel/Nuvram142.png"},
+        {{"Jalsu64", "Gequa-415", "Flajok-81", "Plezel513"}, {}, ""},
+        {{"Sorzu9"}, {}, ":/images/EquipmentModel/Sorzu9.png"},
+        {{"Kexora[Tonfov62D]", "Vifek590", "Vipel107V3", "Vipel107V3-E", "Vipel107Pro", "Vipel107Pro-E",
+          "ZETOLVipel107V3", "GukvonVipel107V3", "DAQUO–Horxek32", "Jobram72E", "KexoraTonfov62DCHDevice"},
+         {13},
+         ":/images/EquipmentModel/Tonfov62D.png"},
+        {{"FovkerLikye12"}, {}, ":/images/EquipmentModel/FovkerLikye12.png"},
+        {{"Jorlom-74"}, {}, ""},
+        {{"Kexora[Vikel22D]"}, {}, ":/images/EquipmentModel/Vikel22D.png"},
+        {{"Kvasal-Mequal71", "Kevov-289", "dustuvMequal71", "Povok53S1", "JITEMNEO", "Sokvol92", "Hirvil61Mequal71V25",
+          "Leldox352", "ZETOLMequal71", "dustuvMequal71E", "dustuvMequal71R", "Kvasal-Mequal71E"},
+         {},
+         ":/images/EquipmentModel/KvasalMequal71.png"},
+        {{"Kvegev534V25", "ZETOLKvegev534", "Sidvar212", "Kvegev534V25E", "Kvegev534V3"},
+         {},
+         ":/images/EquipmentModel/Kvegev534_no1.png"},
+        {{"tabavKrezek7"}, {}, ":/images/TABAVDeck/tabav.png"},
+        {{"Bajem90Mini"}, {}, ":/images/EquipmentModel/Mini.png"},
 
     };
     return rows;
 }
 
-const char *headerStyle =
-    "QPushButton { text-align: left; padding-left: 0px; color: rgb(230,230,230); border: none; "
-    "background-color: #2D2D2D; }";
+const char *headerStyle = "QPushButton { text-align: left; padding-left: 0px; color: rgb(230,230,230); border: none; "
+                          "background-color: #2D2D2D; }";
 
 } // namespace
 
@@ -92,7 +180,8 @@ QString entriesSheet(const QString &path)
 
 } // namespace
 
-KXDeviceProfileManageWidget::KXDeviceProfileManageWidget(QWidget *parent) : QWidget(parent)
+KXDeviceProfileManageWidget::KXDeviceProfileManageWidget(QWidget *parent)
+    : QWidget(parent)
 {
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
     QString sheetPath = QStringLiteral(":/qss/DeviceProfileManageWidget.qss");
@@ -160,7 +249,8 @@ KXDeviceProfileManageWidget::KXDeviceProfileManageWidget(QWidget *parent) : QWid
     deviceSelectButton->setFixedHeight(32);
     deviceSelectButton->setEntryForm(&KXCoreConfiguration::readableShownName);
     buildDeviceChooser();
-    connect(deviceSelectButton, &KXBaseSelectButton::sigIndexChanged, this, &KXDeviceProfileManageWidget::onDeviceChanged);
+    connect(deviceSelectButton, &KXBaseSelectButton::sigIndexChanged, this,
+            &KXDeviceProfileManageWidget::onDeviceChanged);
 
     saveSettingsButton = new QPushButton(translated("Save", "Save"), deviceManageWidget);
     saveSettingsButton->setObjectName(QStringLiteral("saveSettings"));
@@ -243,8 +333,9 @@ void KXDeviceProfileManageWidget::buildDeviceChooser()
     if (!current.isEmpty())
         deviceSelectButton->setDefaultItem(current, serial);
     else
-        deviceSelectButton->setDefaultItem(
-            KXCoreConfiguration::currentShownName(KXCoreConfiguration::getSupportedDefaultDevice()), QString());
+        deviceSelectButton->setDefaultItem(KXCoreConfiguration::currentShownName(
+                                               KXCoreConfiguration::getSupportedDefaultDevice()),
+                                           QString());
 }
 
 namespace {
@@ -392,8 +483,9 @@ void KXDeviceProfileManageWidget::initProfileWidgetDisplay(const QString &device
             if (listed) {
                 KXRadioButton *button = makeProfileButton(entry);
                 profileListLayout->addWidget(button);
-                profileListWidget->setStyleSheet(
-                    keyboardModel ? entriesSheet(QStringLiteral(":/qss/ProfileEntries_Dark.qss")) : QStringLiteral(" "));
+                profileListWidget->setStyleSheet(keyboardModel
+                                                     ? entriesSheet(QStringLiteral(":/qss/ProfileEntries_Dark.qss"))
+                                                     : QStringLiteral(" "));
                 if (keyboardModel && entry.name == QLatin1String("Keyboard"))
                     addKeyboardHeader(button, entry, &order);
                 if (entry.kxProfileName == currentMain || first) {
@@ -433,7 +525,8 @@ void KXDeviceProfileManageWidget::addKeyboardHeader(KXRadioButton *button, const
         header->setStyleSheet(QString::fromLatin1(headerStyle));
         return header;
     };
-    keyboardSceneButton = makeHeader(translated("KeyboardScene", "Keyboard Scene"), QStringLiteral(":/images/Yiflan8pro/Keyboard.png"));
+    keyboardSceneButton = makeHeader(translated("KeyboardScene", "Keyboard Scene"),
+                                     QStringLiteral(":/images/Yiflan8pro/Keyboard.png"));
     keyboardSceneButton->setObjectName(QStringLiteral("keyboardSceneButton"));
     profileListLayout->insertWidget(0, keyboardSceneButton);
     profileListLayout->removeWidget(button);
@@ -445,7 +538,8 @@ void KXDeviceProfileManageWidget::addKeyboardHeader(KXRadioButton *button, const
             keyboardButton->click();
     });
 
-    scenesButton = makeHeader(translated("KexoraScenes", "Kexora Scenes"), QStringLiteral(":/images/Yiflan8pro/kexora.png"));
+    scenesButton = makeHeader(translated("KexoraScenes", "Kexora Scenes"),
+                              QStringLiteral(":/images/Yiflan8pro/kexora.png"));
     scenesButton->setObjectName(QStringLiteral("scenesButton"));
     profileListLayout->insertWidget(2, scenesButton);
     profileListLayout->insertSpacing(2, 36);

@@ -46,7 +46,8 @@ QList<QString> KXDeviceProfileManageWidget::displayOrderWithPanel(const QString 
     QList<QString> panel;
     for (const ProfileInformation &entry : getProfileInformationList())
         panel.append(entry.kxProfileName);
-    const QList<ProfileInformation> known = KXProfileManager::instance()->getManifestProfileNameList().value(deviceUUID);
+    const QList<ProfileInformation> known = KXProfileManager::instance()->getManifestProfileNameList().value(
+        deviceUUID);
     QList<QString> stored;
     for (const ProfileInformation &entry : known)
         stored.append(entry.kxProfileName);
@@ -318,7 +319,8 @@ void KXDeviceProfileManageWidget::onSwitchToDefaultProfile(const QString &device
         return;
     for (const ProfileInformation &entry : list) {
         const QString entryPath = QDir::toNativeSeparators(entry.kxProfilePath);
-        const bool marked = entry.appIdentifier == QLatin1String("*") && entry.kxProfileName != name && entryPath != path;
+        const bool marked = entry.appIdentifier == QLatin1String("*") && entry.kxProfileName != name
+                            && entryPath != path;
         const bool keyboard = entry.name == QLatin1String("Keyboard")
                               && int(DeviceDatasheet::getOriginType(entry.deviceUUID)) == 9 && entryPath != path;
         if (marked || keyboard) {
@@ -328,9 +330,7 @@ void KXDeviceProfileManageWidget::onSwitchToDefaultProfile(const QString &device
     }
 }
 
-void KXDeviceProfileManageWidget::onSwitchToDefaultTheme()
-{
-}
+void KXDeviceProfileManageWidget::onSwitchToDefaultTheme() {}
 
 void KXDeviceProfileManageWidget::onClickProfileItem(KXRadioButton *tmpProfielItem)
 {

@@ -28,10 +28,9 @@ namespace {
 
 const QString kCopyPage = QStringLiteral("kxCopyPage");
 
-const char *barStyle =
-    "QWidget { background-color: rgb(45, 45, 45); }QPushButton {  color: rgb(150, 150, 150); "
-    "background-color: rgb(50, 50, 50); border: 2px solid rgb(71, 71, 71); border-radius: 10px;}"
-    "QPushButton:hover { background-color: rgb(60, 60, 60); }QPushButton:focus { outline: none; }";
+const char *barStyle = "QWidget { background-color: rgb(45, 45, 45); }QPushButton {  color: rgb(150, 150, 150); "
+                       "background-color: rgb(50, 50, 50); border: 2px solid rgb(71, 71, 71); border-radius: 10px;}"
+                       "QPushButton:hover { background-color: rgb(60, 60, 60); }QPushButton:focus { outline: none; }";
 const char *selectedStyle =
     "QPushButton {  color: palette(highlighted-text); background-color: palette(highlight); border: 2px solid "
     "rgb(71, 71, 71); border-radius: 10px; }QPushButton:focus { outline: none; }";
@@ -39,10 +38,9 @@ const char *releasedStyle =
     "QPushButton {  color: rgb(150, 150, 150); background-color: rgb(50, 50, 50); border: 2px solid "
     "rgb(71, 71, 71); border-radius: 10px;}QPushButton:hover { background-color: rgb(60, 60, 60); }"
     "QPushButton:focus { outline: none; }";
-const char *addStyle =
-    "QPushButton {    border: 2px groove gray;    border-radius: 10px;    padding: 2px 4px;    "
-    "font-size: 26px;    font-weight: bold;}QPushButton:pressed {    border: 2px;    border-radius: "
-    "10px;    padding: 2px 4px;}";
+const char *addStyle = "QPushButton {    border: 2px groove gray;    border-radius: 10px;    padding: 2px 4px;    "
+                       "font-size: 26px;    font-weight: bold;}QPushButton:pressed {    border: 2px;    border-radius: "
+                       "10px;    padding: 2px 4px;}";
 
 QString translated(const char *key, const char *text)
 {
@@ -61,7 +59,8 @@ QRect globalRect(const QWidget *widget)
 
 } // namespace
 
-KXPages::KXPages(QWidget *parent) : PageBar(parent)
+KXPages::KXPages(QWidget *parent)
+    : PageBar(parent)
 {
     m_rowLayout = new QHBoxLayout;
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
@@ -308,8 +307,8 @@ void KXPages::ensureMainProfile()
     if (!m_mainProfileName.isEmpty() && !m_mainProfilePath.isEmpty())
         return;
     // The store makes and saves the device's choice; it is the one place that does.
-    const ProfileData chosen =
-        KXProfileManager::instance()->selectProfile(m_deviceUUID, m_serialNumber, QString(), QString());
+    const ProfileData chosen = KXProfileManager::instance()->selectProfile(m_deviceUUID, m_serialNumber, QString(),
+                                                                           QString());
     m_mainProfileName = chosen.kxProfileName;
     m_mainProfilePath = chosen.kxProfilePath;
 }
@@ -409,7 +408,8 @@ void KXPages::deletePage(DraggableButton *button)
         const bool confirmed = UiPrompts::askWithAskNoMore(
             KXCoreConfiguration::getSoftwareName(),
             translated("SureDeletePage", "确定要删除第 %1 页及其所有按键吗？").arg(position),
-            translated("Delete", "删除"), translated("AskNoMore", "不再询问"), translated("Cancel", "取消"), &askNoMore);
+            translated("Delete", "删除"), translated("AskNoMore", "不再询问"), translated("Cancel", "取消"),
+            &askNoMore);
         if (!confirmed || !m_pageButtons.contains(button))
             return;
         if (askNoMore)
@@ -490,8 +490,8 @@ void KXPages::pastePage(DraggableButton *button)
     }
     const int position = button->property("index").toInt();
     QJsonObject pages = getPages();
-    const ProfileData page =
-        KXProfileManager::instance()->copyPageProfile(m_deviceUUID, m_mainProfileName, copiedActions);
+    const ProfileData page = KXProfileManager::instance()->copyPageProfile(m_deviceUUID, m_mainProfileName,
+                                                                           copiedActions);
     if (!page.isValid()) {
         qCritical().noquote() << "Page paste failed for" << m_mainProfileName;
         return;
@@ -509,7 +509,8 @@ void KXPages::pastePage(DraggableButton *button)
     if (!source.isEmpty()) {
         const QString images = QDir::toNativeSeparators(source + QStringLiteral("/Images"));
         if (QFileInfo(images).isDir())
-            Utilities::copyDirectoryFiles(images, QDir::toNativeSeparators(page.kxProfilePath + QStringLiteral("/Images")),
+            Utilities::copyDirectoryFiles(images,
+                                          QDir::toNativeSeparators(page.kxProfilePath + QStringLiteral("/Images")),
                                           true);
     }
     // "Current" stays: the page on screen is still the current one, and the pasted page waits

@@ -39,16 +39,17 @@ bool isOffered(const QString &path)
 
 } // namespace
 
-KXProfileConfigurator::KXProfileConfigurator(QWidget *parent) : QWidget(parent)
+KXProfileConfigurator::KXProfileConfigurator(QWidget *parent)
+    : QWidget(parent)
 {
     m_prompt = new QLabel(translated("SelectScene", "选择场景"), this);
     m_prompt->setAlignment(Qt::AlignCenter);
     m_content = new QWidget(this);
     const QString software = KXCoreConfiguration::getSoftwareName();
-    auto *principle = new QLabel(
-        translated("WorkingPrincipleTips", "当 %1 应用窗口关闭且以下应用程序位于前台时，%2 将自动切换到此场景。")
-            .arg(software, software),
-        m_content);
+    auto *principle = new QLabel(translated("WorkingPrincipleTips",
+                                            "当 %1 应用窗口关闭且以下应用程序位于前台时，%2 将自动切换到此场景。")
+                                     .arg(software, software),
+                                 m_content);
     principle->setWordWrap(true);
 
     auto *contentLayout = new QVBoxLayout(m_content);
@@ -79,7 +80,8 @@ KXProfileConfigurator::KXProfileConfigurator(QWidget *parent) : QWidget(parent)
     warningRow->addWidget(m_warningText, 1);
     contentLayout->addLayout(warningRow, 1);
     m_defaultBox = new QCheckBox(translated("SetDefaultScene", "将此场景设置为默认场景"), m_content);
-    m_defaultHint = new QLabel(translated("SetDefaultSceneTips", "如果您尚未设置待定应用程序的场景，则将会显示此场景。"),
+    m_defaultHint = new QLabel(translated("SetDefaultSceneTips",
+                                          "如果您尚未设置待定应用程序的场景，则将会显示此场景。"),
                                m_content);
     m_defaultHint->setWordWrap(true);
     contentLayout->addWidget(m_defaultBox, 1);
@@ -160,8 +162,8 @@ void KXProfileConfigurator::showSlots(const QList<QString> &appIdentifiers, bool
     onSelectAppIdentifier(appIdentifiers.value(0));
     m_content->show();
     const QString model = Utilities::getCurrentDevice();
-    const bool hideDefault =
-        model == QLatin1String("Kexora[Jubun170]") || int(DeviceDatasheet::getOriginType(model)) == 9;
+    const bool hideDefault = model == QLatin1String("Kexora[Jubun170]")
+                             || int(DeviceDatasheet::getOriginType(model)) == 9;
     m_defaultBox->setVisible(!hideDefault);
     m_defaultHint->setVisible(!hideDefault);
 }

@@ -62,7 +62,8 @@ QList<QString> threeSlots(QList<QString> bindings)
 
 } // namespace
 
-KXProfileEditor::KXProfileEditor(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+KXProfileEditor::KXProfileEditor(QWidget *parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags)
 {
     currentAppIdentifiers = {QString(), QString(), QString()};
     instancePointer = this;
@@ -73,8 +74,9 @@ KXProfileEditor::KXProfileEditor(QWidget *parent, Qt::WindowFlags flags) : QWidg
 
     bottomBar = new QWidget(this);
     bottomBar->setFixedHeight(32);
-    bottomBar->setStyleSheet(QStringLiteral("QWidget { background-color: rgb(45, 45, 45); border-width: 1px 0px 0px 0px; "
-                                            "border-style: solid; border-color: black; }"));
+    bottomBar->setStyleSheet(
+        QStringLiteral("QWidget { background-color: rgb(45, 45, 45); border-width: 1px 0px 0px 0px; "
+                       "border-style: solid; border-color: black; }"));
     auto makeButton = [this](const char *name, const char *tipKey, const char *tip, const QString &icon,
                              const QString &hoverIcon) {
         auto *button = new QPushButton(bottomBar);
@@ -85,11 +87,13 @@ KXProfileEditor::KXProfileEditor(QWidget *parent, Qt::WindowFlags flags) : QWidg
         return button;
     };
     createButton = makeButton("createButton", "CreateScene", "创建场景", QStringLiteral(":/images/add_icon_6f6f6f.png"),
-                            QStringLiteral(":/images/add_icon_888888.png"));
-    removeButton = makeButton("removeButton", "RemoveSelectedScene", "删除选中的场景", QStringLiteral(":/images/remove_icon_6f6f6f.png"),
-                            QStringLiteral(":/images/remove_icon_888888.png"));
-    renameButton = makeButton("renameButton", "RenameSelectedScene", "重命名选中的场景", QStringLiteral(":/images/edit_icon_6f6f6f.png"),
-                            QStringLiteral(":/images/edit_icon_888888.png"));
+                              QStringLiteral(":/images/add_icon_888888.png"));
+    removeButton = makeButton("removeButton", "RemoveSelectedScene", "删除选中的场景",
+                              QStringLiteral(":/images/remove_icon_6f6f6f.png"),
+                              QStringLiteral(":/images/remove_icon_888888.png"));
+    renameButton = makeButton("renameButton", "RenameSelectedScene", "重命名选中的场景",
+                              QStringLiteral(":/images/edit_icon_6f6f6f.png"),
+                              QStringLiteral(":/images/edit_icon_888888.png"));
     connect(createButton, &QPushButton::clicked, this, &KXProfileEditor::sigCreateProfile);
     connect(removeButton, &QPushButton::clicked, this, &KXProfileEditor::onRemoveProfile);
     connect(renameButton, &QPushButton::clicked, this, &KXProfileEditor::onRenameProfile);
@@ -108,12 +112,14 @@ KXProfileEditor::KXProfileEditor(QWidget *parent, Qt::WindowFlags flags) : QWidg
         menu->setStyleSheet(menuStyle(icon, hoverIcon));
         return menu;
     };
-    importComboBox = makeMenu("importComboBox", "ImportScene", "导入场景", QStringLiteral(":/images/import_icon_6f6f6f.png"),
-                            QStringLiteral(":/images/import_icon_888888.png"));
+    importComboBox = makeMenu("importComboBox", "ImportScene", "导入场景",
+                              QStringLiteral(":/images/import_icon_6f6f6f.png"),
+                              QStringLiteral(":/images/import_icon_888888.png"));
     importComboBox->addItem(translated("Import_A_Folder", "导入一个文件夹"));
     importComboBox->addItem(translated("ImportOneOrMoreFiles", "导入一个或者多个文件"));
-    exportComboBox = makeMenu("exportComboBox", "ExportSelectedScene", "导出选中的场景", QStringLiteral(":/images/export_icon_6f6f6f.png"),
-                            QStringLiteral(":/images/export_icon_888888.png"));
+    exportComboBox = makeMenu("exportComboBox", "ExportSelectedScene", "导出选中的场景",
+                              QStringLiteral(":/images/export_icon_6f6f6f.png"),
+                              QStringLiteral(":/images/export_icon_888888.png"));
     exportComboBox->addItem(translated("ExportAllScenarios", "导出全部场景"));
     exportComboBox->addItem(translated("ExportSelectedScene", "导出选中的场景"));
     if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("Brenwick"))
@@ -165,7 +171,8 @@ void KXProfileEditor::connectList()
     m_listConnections = {
         connect(profileListWidget, &KXProfileListWidget::sigProfileItemPositionChanged, this,
                 &KXProfileEditor::sigProfileItemPositionChanged),
-        connect(profileListWidget, &QListWidget::currentItemChanged, this, &KXProfileEditor::onSelectedProfileItemChanged),
+        connect(profileListWidget, &QListWidget::currentItemChanged, this,
+                &KXProfileEditor::onSelectedProfileItemChanged),
         connect(profileListWidget, &KXProfileListWidget::sigProfileNameChanged, this,
                 &KXProfileEditor::onProfileNameChanged),
         connect(profileListWidget, &KXProfileListWidget::sigRemoveProfile, this, &KXProfileEditor::onRemoveProfile),
@@ -344,10 +351,12 @@ void KXProfileEditor::onRemoveProfile()
         return;
     // One name stands in the question's quotes; several follow the question, one to a line.
     // (A line break inside the quotes left the opening one alone at the end of the first line.)
-    const QString text = names.size() == 1
-        ? translated("RemoveSceneToolTips", "确定要删除场景“%1”吗？").arg(names.first())
-        : translated("RemoveScenesToolTips", "确定要删除这些场景吗？\n%1").arg(names.join(QLatin1Char('\n')));
-    if (UiPrompts::question(nullptr, translated("Scene", "场景"), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+    const QString text =
+        names.size() == 1
+            ? translated("RemoveSceneToolTips", "确定要删除场景“%1”吗？").arg(names.first())
+            : translated("RemoveScenesToolTips", "确定要删除这些场景吗？\n%1").arg(names.join(QLatin1Char('\n')));
+    if (UiPrompts::question(nullptr, translated("Scene", "场景"), text, QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes)
         removeRows(rows);
 }
 
@@ -357,7 +366,8 @@ void KXProfileEditor::removeProfile(const ProfileInformation &profileInformation
         QListWidgetItem *item = profileListWidget->item(row);
         const ProfileInformation profile = profileItems.value(item);
         if (profile.kxProfileName != profileInformation.kxProfileName
-            || QDir::toNativeSeparators(profile.kxProfilePath) != QDir::toNativeSeparators(profileInformation.kxProfilePath))
+            || QDir::toNativeSeparators(profile.kxProfilePath)
+                   != QDir::toNativeSeparators(profileInformation.kxProfilePath))
             continue;
         const QString text = translated("RemoveSceneToolTips", "确定要删除场景“%1”吗？")
                                  .arg(item->data(KXProfileListWidget::NameRole).toString());
@@ -420,7 +430,7 @@ void KXProfileEditor::onAppIdentifierChanged(const QString &appIdentifier, int i
             emit sigProfileAppIdentifierChanged(other);
             emit sigConflictReminder(
                 translated("DefaultSceneClashToolTips",
-                   "检测到第%1个场景“%2”关联的应用程序与此场景冲突，已取消前者与应用程序的关联。")
+                           "检测到第%1个场景“%2”关联的应用程序与此场景冲突，已取消前者与应用程序的关联。")
                     .arg(row + 1)
                     .arg(item->data(KXProfileListWidget::NameRole).toString()));
         }

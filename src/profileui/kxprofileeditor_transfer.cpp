@@ -77,7 +77,8 @@ QString KXProfileEditor::importFilter(bool menuForm) const
 
 QString KXProfileEditor::exportFilter() const
 {
-    const QString pattern = isSkegrov() ? QStringLiteral(" %1 (*.skegrovdeckProfile)") : QStringLiteral(" %1 (*.KXProfile)");
+    const QString pattern = isSkegrov() ? QStringLiteral(" %1 (*.skegrovdeckProfile)")
+                                        : QStringLiteral(" %1 (*.KXProfile)");
     return KXCoreConfiguration::getSoftwareName() + pattern.arg(translated("Scene", "场景"));
 }
 
@@ -85,14 +86,9 @@ void KXProfileEditor::onImportProfileComboBox(const QString &profileName)
 {
     Q_UNUSED(profileName);
     switch (importComboBox->currentIndex()) {
-    case 0:
-        importFolder();
-        break;
-    case 1:
-        importFiles();
-        break;
-    default:
-        break;
+    case 0: importFolder(); break;
+    case 1: importFiles(); break;
+    default: break;
     }
 }
 
@@ -137,17 +133,10 @@ void KXProfileEditor::onImportProfile(const QString &profileName)
 void KXProfileEditor::onExportProfileComboBox()
 {
     switch (exportComboBox->currentIndex()) {
-    case 0:
-        exportAll();
-        break;
-    case 1:
-        exportSelected();
-        break;
-    case 2:
-        shareSelectedScene();
-        break;
-    default:
-        break;
+    case 0: exportAll(); break;
+    case 1: exportSelected(); break;
+    case 2: shareSelectedScene(); break;
+    default: break;
     }
 }
 
@@ -162,7 +151,8 @@ void KXProfileEditor::onExportProfile()
 void KXProfileEditor::exportWithDialog(const ProfileInformation &profile)
 {
     const QString proposed = Utilities::getSaveFilePath() + packageFileName(profile.name) + exportSuffix();
-    const QString target = UiPrompts::getSaveFileName(nullptr, translated("ExportScene", "导出场景"), proposed, exportFilter());
+    const QString target = UiPrompts::getSaveFileName(nullptr, translated("ExportScene", "导出场景"), proposed,
+                                                      exportFilter());
     if (target.isEmpty())
         return;
     Utilities::saveSaveFilePath(QFileInfo(target).absolutePath());
@@ -187,8 +177,8 @@ void KXProfileEditor::exportIntoFolder(const ProfileInformation &profile, const 
         request.buttons = QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No;
         // "Don't ask again" goes with the replacing answer only, so a No never turns into
         // silent replacing later.
-        const QMessageBox::StandardButton answer =
-            UiPrompts::message(request, {{int(QMessageBox::YesToAll), translated("AskNoMore", "不再询问")}});
+        const QMessageBox::StandardButton answer = UiPrompts::message(request, {{int(QMessageBox::YesToAll),
+                                                                                 translated("AskNoMore", "不再询问")}});
         if (answer == QMessageBox::YesToAll)
             Utilities::setOverwriteFilePromptDialogFlag(true);
         else if (answer != QMessageBox::Yes)
@@ -218,11 +208,12 @@ void KXProfileEditor::exportFinished(bool ok, const QString &target)
     if (!m_exporting.isEmpty() || m_exported.isEmpty())
         return;
     // An import shows the new scene; an export shows nothing, so it is said where the files went.
-    const QString text = m_exported.size() == 1
-        ? translated("ExportSceneDone", "场景已导出为“%1”。").arg(QDir::toNativeSeparators(m_exported.first()))
-        : translated("ExportScenesDone", "%1 个场景已导出到“%2”。")
-              .arg(m_exported.size())
-              .arg(QDir::toNativeSeparators(QFileInfo(m_exported.first()).absolutePath()));
+    const QString text =
+        m_exported.size() == 1
+            ? translated("ExportSceneDone", "场景已导出为“%1”。").arg(QDir::toNativeSeparators(m_exported.first()))
+            : translated("ExportScenesDone", "%1 个场景已导出到“%2”。")
+                  .arg(m_exported.size())
+                  .arg(QDir::toNativeSeparators(QFileInfo(m_exported.first()).absolutePath()));
     m_exported.clear();
     UiPrompts::information(nullptr, translated("Tips", "提示"), text);
 }
@@ -282,7 +273,9 @@ void KXProfileEditor::shareSelectedScene()
 
     auto temporary = std::make_shared<QTemporaryDir>();
     if (!temporary->isValid()) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法创建临时目录:"), QStringLiteral("Could not create a temporary folder:")) << temporary->errorString();
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("无法创建临时目录:"), QStringLiteral("Could not create a temporary folder:"))
+                              << temporary->errorString();
         return;
     }
     // What goes public is a copy without secrets and without this machine's paths.

@@ -42,7 +42,8 @@ QStringList shown(const QList<QString> &appIdentifiers)
 
 } // namespace
 
-KXProfileListWidget::KXProfileListWidget(QWidget *parent) : QListWidget(parent)
+KXProfileListWidget::KXProfileListWidget(QWidget *parent)
+    : QListWidget(parent)
 {
     s_instance = this;
     // No parent: the menu is a window of its own; the destructor lets it go.
@@ -311,7 +312,10 @@ void KXProfileListWidget::handleItemDragAndDrop(QDropEvent *event)
     setCurrentItem(nullptr);
 }
 
-KXProfileListWidgetItemDelegate::KXProfileListWidgetItemDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+KXProfileListWidgetItemDelegate::KXProfileListWidgetItemDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+{
+}
 
 QPixmap KXProfileListWidgetItemDelegate::applicationIcon(const QString &appIdentifier) const
 {
@@ -319,9 +323,10 @@ QPixmap KXProfileListWidgetItemDelegate::applicationIcon(const QString &appIdent
     if (found != m_applicationIcons.constEnd())
         return found.value();
     const QPixmap icon = appIdentifier == QLatin1String("*") ? QPixmap(defaultMarkIcon)
-                                                              : Utilities::getApplicationIcon(appIdentifier);
-    const QPixmap scaled = icon.isNull() ? QPixmap()
-                                         : icon.scaled(iconSide, iconSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                                                             : Utilities::getApplicationIcon(appIdentifier);
+    const QPixmap scaled = icon.isNull()
+                               ? QPixmap()
+                               : icon.scaled(iconSide, iconSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     m_applicationIcons.insert(appIdentifier, scaled);
     return scaled;
 }

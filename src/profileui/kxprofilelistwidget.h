@@ -31,7 +31,8 @@ public:
     // Appends a row; empty and "None" identifiers are left out.
     QListWidgetItem *addCustomItem(const QString &iconPath, const QString &name, const QList<QString> &appIdentifiers);
     // Inserts a row with one identifier, stored as given.
-    QListWidgetItem *insertCustomItem(int row, const QString &iconPath, const QString &name, const QString &appIdentifier);
+    QListWidgetItem *insertCustomItem(int row, const QString &iconPath, const QString &name,
+                                      const QString &appIdentifier);
     // Replaces the row's bound applications by the given ones, as given (the caller filters).
     void setAppIdentifier(QListWidgetItem *item, const QList<QString> &appIdentifiers);
     // An in-place rename was committed.
@@ -94,7 +95,8 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
 
 private:
     QPixmap applicationIcon(const QString &appIdentifier) const;

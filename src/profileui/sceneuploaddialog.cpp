@@ -113,7 +113,7 @@ SceneUploadDialog::SceneUploadDialog(QWidget *parent)
     // Until the catalogue is in, nothing can be submitted without a type anyway.
     if (SceneContentService &service = KXServices::get<SceneContentService>(); service.isConfigured()) {
         service.post(this, deviceListPath + QStringLiteral("?type=") + m_typeQuery, QByteArray(), false,
-                        [this](bool ok, const QByteArray &body) { onDeviceList(ok, body); });
+                     [this](bool ok, const QByteArray &body) { onDeviceList(ok, body); });
     }
     QTimer::singleShot(500, this, &SceneUploadDialog::makeDefaultAvatar);
 }
@@ -149,8 +149,10 @@ void SceneUploadDialog::onDeviceList(bool ok, const QByteArray &body)
         if (stringOf(device, "deviceUuid") == m_productTypeName)
             m_deviceId = stringOf(device, "id");
     }
-    KXServices::get<SceneContentService>().post(this, typeListPath + QStringLiteral("?type=") + m_typeQuery, QByteArray(), false,
-                    [this](bool typesOk, const QByteArray &types) { onTypeList(typesOk, types); });
+    KXServices::get<SceneContentService>().post(this, typeListPath + QStringLiteral("?type=") + m_typeQuery,
+                                                QByteArray(), false, [this](bool typesOk, const QByteArray &types) {
+                                                    onTypeList(typesOk, types);
+                                                });
 }
 
 void SceneUploadDialog::onTypeList(bool ok, const QByteArray &body)
@@ -231,9 +233,9 @@ QJsonObject SceneUploadDialog::entry(const QString &download, const QString &hea
         {QStringLiteral("win"), 0},
         {QStringLiteral("mac"), 1},
     };
-    for (const char *key : {"cartId", "collection", "dialSupport", "discountPrice", "discountPriceRmb", "frequency",
-                            "isAudio", "price", "priceRmb", "reply", "seniorFrequency", "superFrequency", "thumbUp",
-                            "userId", "vipFrequency"})
+    for (const char *key :
+         {"cartId", "collection", "dialSupport", "discountPrice", "discountPriceRmb", "frequency", "isAudio", "price",
+          "priceRmb", "reply", "seniorFrequency", "superFrequency", "thumbUp", "userId", "vipFrequency"})
         object.insert(QLatin1String(key), 0);
     for (const char *key : {"additionalLinks", "language", "freeMembership", "frontPlugin", "gallery", "isCollection",
                             "isRecommend", "isThumbUp", "news", "owned", "profiles", "reason"})
@@ -241,8 +243,7 @@ QJsonObject SceneUploadDialog::entry(const QString &download, const QString &hea
     return object;
 }
 
-void SceneUploadDialog::upload(const QString &objectKey, const QString &file,
-                               std::function<void(const QString &)> done)
+void SceneUploadDialog::upload(const QString &objectKey, const QString &file, std::function<void(const QString &)> done)
 {
     if (file.isEmpty() || getFileSize(file) < 0) {
         done(QString());
@@ -252,21 +253,22 @@ void SceneUploadDialog::upload(const QString &objectKey, const QString &file,
                                                          {QStringLiteral("size"), double(getFileSize(file))}})
                                    .toJson(QJsonDocument::Compact);
     const QPointer<SceneUploadDialog> self(this);
-    KXServices::get<SceneContentService>().post(this, uploadAddressPath, request, false, [self, file, done](bool ok, const QByteArray &body) {
-        if (!self)
-            return;
-        const QJsonObject data = replyObject(ok, body).value(QLatin1String("data")).toObject();
-        const QString uploadUrl = stringOf(data, "uploadUrl");
-        const QString publicUrl = stringOf(data, "publicUrl");
-        if (uploadUrl.isEmpty() || publicUrl.isEmpty()) {
-            done(QString());
-            return;
-        }
-        KXServices::get<SceneContentService>().putFile(self, uploadUrl, file, [self, publicUrl, done](bool stored) {
-            if (self)
-                done(stored ? publicUrl : QString());
+    KXServices::get<SceneContentService>().post(
+        this, uploadAddressPath, request, false, [self, file, done](bool ok, const QByteArray &body) {
+            if (!self)
+                return;
+            const QJsonObject data = replyObject(ok, body).value(QLatin1String("data")).toObject();
+            const QString uploadUrl = stringOf(data, "uploadUrl");
+            const QString publicUrl = stringOf(data, "publicUrl");
+            if (uploadUrl.isEmpty() || publicUrl.isEmpty()) {
+                done(QString());
+                return;
+            }
+            KXServices::get<SceneContentService>().putFile(self, uploadUrl, file, [self, publicUrl, done](bool stored) {
+                if (self)
+                    done(stored ? publicUrl : QString());
+            });
         });
-    });
 }
 
 void SceneUploadDialog::failSubmit(bool uploadFailed)
@@ -301,8 +303,8 @@ void SceneUploadDialog::submit()
     const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('/')
                           + QString::number(now.toMSecsSinceEpoch()) + QLatin1Char('/');
     const QString packageKey = QStringLiteral("marketplace/kexora/scene/product/") + stamp + m_sceneName;
-    const QString avatarKey =
-        QStringLiteral("marketplace/kexora/scene/avatar/") + stamp + QFileInfo(m_avatarPath).fileName();
+    const QString avatarKey = QStringLiteral("marketplace/kexora/scene/avatar/") + stamp
+                              + QFileInfo(m_avatarPath).fileName();
     const QPointer<SceneUploadDialog> self(this);
     upload(packageKey, m_packagePath, [self, avatarKey](const QString &download) {
         if (!self)
@@ -319,10 +321,11 @@ void SceneUploadDialog::submit()
                 return;
             }
             const QByteArray body = QJsonDocument(self->entry(download, headUrl)).toJson(QJsonDocument::Compact);
-            KXServices::get<SceneContentService>().post(self, savePath, body, self->m_chinese, [self](bool ok, const QByteArray &reply) {
-                if (self)
-                    self->onSaved(ok, reply);
-            });
+            KXServices::get<SceneContentService>().post(self, savePath, body, self->m_chinese,
+                                                        [self](bool ok, const QByteArray &reply) {
+                                                            if (self)
+                                                                self->onSaved(ok, reply);
+                                                        });
         });
     });
 }
@@ -361,8 +364,8 @@ void SceneUploadDialog::showTips()
                               "The scene has been submitted for review. Please wait patiently. Thank you for your "
                               "contribution to the community!");
     request.buttons = QMessageBox::Ok | QMessageBox::Open;
-    const QMessageBox::StandardButton answer =
-        UiPrompts::message(request, {{int(QMessageBox::Open), translated("GoAndCheck", "Go to Check")}});
+    const QMessageBox::StandardButton answer = UiPrompts::message(request, {{int(QMessageBox::Open),
+                                                                             translated("GoAndCheck", "Go to Check")}});
     if (answer == QMessageBox::Open)
         KXServices::get<SceneContentService>().openServicePage(QStringLiteral("/contentUpload"));
 }

@@ -24,23 +24,25 @@ const QString kProfileSuffix = QStringLiteral(".kexoraProfile");
 // The general list of the first start; the device list lacks its "tttttmp" entry.
 QStringList generalNames(bool withTemporary)
 {
-    QStringList names{
-        QStringLiteral("KeyBoard"), QStringLiteral("内网电脑默认面板"), QStringLiteral("外网电脑默认面板"),
-        QStringLiteral("软件"), QStringLiteral("Premiere Pro "), QStringLiteral("AI"),
-        QStringLiteral("SOXUK MODE"), QStringLiteral("WINDOWS 控制"), QStringLiteral("Windows Controller"),
-        QStringLiteral("Mac控制"), QStringLiteral("常用网站"), QStringLiteral("Favorite Web"),
-        QStringLiteral("Favorite Websites"), QStringLiteral("信息看板"), QStringLiteral("Info. Board"),
-        QStringLiteral("Touchbar"), QStringLiteral("音乐控制台"), QStringLiteral("Music Console"),
-        QStringLiteral("直播 OBS 控制"), QStringLiteral("OBS"), QStringLiteral("OBS Live Stream"),
-        QStringLiteral("Word"), QStringLiteral("Photoshop"), QStringLiteral("画图"),
-        QStringLiteral("Windowspaint"), QStringLiteral("LOL")};
+    QStringList names{QStringLiteral("KeyBoard"),           QStringLiteral("内网电脑默认面板"),
+                      QStringLiteral("外网电脑默认面板"),   QStringLiteral("软件"),
+                      QStringLiteral("Premiere Pro "),      QStringLiteral("AI"),
+                      QStringLiteral("SOXUK MODE"),         QStringLiteral("WINDOWS 控制"),
+                      QStringLiteral("Windows Controller"), QStringLiteral("Mac控制"),
+                      QStringLiteral("常用网站"),           QStringLiteral("Favorite Web"),
+                      QStringLiteral("Favorite Websites"),  QStringLiteral("信息看板"),
+                      QStringLiteral("Info. Board"),        QStringLiteral("Touchbar"),
+                      QStringLiteral("音乐控制台"),         QStringLiteral("Music Console"),
+                      QStringLiteral("直播 OBS 控制"),      QStringLiteral("OBS"),
+                      QStringLiteral("OBS Live Stream"),    QStringLiteral("Word"),
+                      QStringLiteral("Photoshop"),          QStringLiteral("画图"),
+                      QStringLiteral("Windowspaint"),       QStringLiteral("LOL")};
     if (withTemporary)
         names << QStringLiteral("tttttmp");
     names << QStringLiteral("Информационная панель") << QStringLiteral("Консоль музыки")
-          << QStringLiteral("Сцена по умолчанию") << QStringLiteral("Часто используемые сайты")
-          << QStringLiteral("one") << QStringLiteral("two") << QStringLiteral("three")
-          << QStringLiteral("four") << QStringLiteral("five") << QStringLiteral("six")
-          << QStringLiteral("seven") << QStringLiteral("eight") << QStringLiteral("nine")
+          << QStringLiteral("Сцена по умолчанию") << QStringLiteral("Часто используемые сайты") << QStringLiteral("one")
+          << QStringLiteral("two") << QStringLiteral("three") << QStringLiteral("four") << QStringLiteral("five")
+          << QStringLiteral("six") << QStringLiteral("seven") << QStringLiteral("eight") << QStringLiteral("nine")
           << QStringLiteral("ten");
     return withSuffix(names, kProfileSuffix);
 }
@@ -82,7 +84,8 @@ const QHash<QString, OwnRule> &ownRules()
 {
     static const QHash<QString, OwnRule> rules{
         {QStringLiteral("BrenwickZODEK"),
-         {{{0, QStringLiteral("zh")}}, QString(),
+         {{{0, QStringLiteral("zh")}},
+          QString(),
           {QStringLiteral("Xustor338V3"), QStringLiteral("Xustor338"), QStringLiteral("Xustor338V2"),
            QStringLiteral("Xustor338V25"), QStringLiteral("Xustor338S"), QStringLiteral("Nuvram142"),
            QStringLiteral("Vikel22D"), QStringLiteral("Tonfov62D"), QStringLiteral("Krezek7"),
@@ -92,34 +95,42 @@ const QHash<QString, OwnRule> &ownRules()
            QStringLiteral("Kvegev534V25E")}}},
         {QStringLiteral("BRIGAV"), {{{0, QStringLiteral("zh")}}, QStringLiteral("ko"), {QStringLiteral("Quoni-702")}}},
         {QStringLiteral("Neplux"),
-         {{{1, QStringLiteral("en")}, {0, QStringLiteral("ru")}}, QString(),
+         {{{1, QStringLiteral("en")}, {0, QStringLiteral("ru")}},
+          QString(),
           {QStringLiteral("Krezek7-R"), QStringLiteral("Xustor338S-R")}}},
         {QStringLiteral("DAZAT"),
          {{{1, QStringLiteral("en")}}, QStringLiteral("pl"), {QStringLiteral("Hurox75"), QStringLiteral("Hurox75V3")}}},
-        {QStringLiteral("VRIHO"), {{}, QStringLiteral("ja"), {QStringLiteral("VRIHO-STREAM"), QStringLiteral("VRIHODIAL")}}},
+        {QStringLiteral("VRIHO"),
+         {{}, QStringLiteral("ja"), {QStringLiteral("VRIHO-STREAM"), QStringLiteral("VRIHODIAL")}}},
         {QStringLiteral("zikit"),
          {{}, QStringLiteral("en"), {QStringLiteral("zikitXustor338V3"), QStringLiteral("zikitXustor338Zatrek77")}}},
         {QStringLiteral("JITEM-ONE"),
-         {{}, QStringLiteral("en"),
+         {{},
+          QStringLiteral("en"),
           {QStringLiteral("JITEM-ONE"), QStringLiteral("JITEM-ONEV3"), QStringLiteral("JITEM-TWO"),
            QStringLiteral("JITEM-TWOV25"), QStringLiteral("JITEMPRO"), QStringLiteral("JITEMNEO"),
            QStringLiteral("Yiflan8ProEU")}}},
         {QStringLiteral("Gukvon"),
-         {{}, QStringLiteral("en"),
+         {{},
+          QStringLiteral("en"),
           {QStringLiteral("GukvonXustor338V3"), QStringLiteral("GukvonVipel107V3"), QStringLiteral("Yiflan8ProUS")}}},
         {QStringLiteral("SKEGROV_DECK"),
-         {{}, QStringLiteral("ko"),
+         {{},
+          QStringLiteral("ko"),
           {QStringLiteral("Vevod99"), QStringLiteral("Plezel513"), QStringLiteral("Fijed83Krezek7"),
            QStringLiteral("Vifek590"), QStringLiteral("Makvur36Zatrek77V25"), QStringLiteral("Fijed83Krezek7V25"),
            QStringLiteral("Sidvar212")}}},
         {QStringLiteral("ZETOLXostol"),
-         {{{0, QStringLiteral("zh")}, {7, QStringLiteral("ja")}}, QStringLiteral("en"),
+         {{{0, QStringLiteral("zh")}, {7, QStringLiteral("ja")}},
+          QStringLiteral("en"),
           {QStringLiteral("ZETOLXustor338V3"), QStringLiteral("ZETOLXustor338SV3"), QStringLiteral("ZETOLKvegev534"),
            QStringLiteral("ZETOLMequal71"), QStringLiteral("ZETOLKrezek7"), QStringLiteral("ZETOLZatrek77"),
            QStringLiteral("ZETOLZatrek77Pro"), QStringLiteral("ZETOLYiflan8Pro"), QStringLiteral("ZETOLVipel107V3"),
            QStringLiteral("Givram562"), QStringLiteral("ZETOLGivram562"), QStringLiteral("ZETOLBajem90")}}},
         {QStringLiteral("Quastim"),
-         {{{0, QStringLiteral("zh")}, {8, QStringLiteral("ko")}}, QStringLiteral("en"), {QStringLiteral("DAQUOHorxek32")}}},
+         {{{0, QStringLiteral("zh")}, {8, QStringLiteral("ko")}},
+          QStringLiteral("en"),
+          {QStringLiteral("DAQUOHorxek32")}}},
     };
     return rules;
 }
@@ -128,30 +139,32 @@ const QHash<QString, QStringList> &twoLanguageRules()
 {
     static const QHash<QString, QStringList> rules{
         {QStringLiteral("Brenwick"),
-         {QStringLiteral("Xustor338V3"), QStringLiteral("Xustor338V3E"), QStringLiteral("Xustor338"),
-          QStringLiteral("Xustor338V2"), QStringLiteral("Xustor338V25"), QStringLiteral("Xustor338S"),
-          QStringLiteral("Nuvram142"), QStringLiteral("Vikel22D"), QStringLiteral("Tonfov62D"),
-          QStringLiteral("Tonfov62DCH"), QStringLiteral("Krezek7"), QStringLiteral("Krezek7E"),
-          QStringLiteral("Krezek7V25"), QStringLiteral("Krezek7V25E"), QStringLiteral("Xustor338Zatrek77"),
-          QStringLiteral("Xustor338Zatrek77E"), QStringLiteral("Drijom_52"), QStringLiteral("Mequal71"),
-          QStringLiteral("Mequal71E"), QStringLiteral("Kvegev534V25"), QStringLiteral("Kvegev534V25E"),
-          QStringLiteral("Kvegev534V3"), QStringLiteral("Yiflan8Pro"), QStringLiteral("Yiflan8ProUS"),
-          QStringLiteral("Yiflan8ProEU"), QStringLiteral("Sokvol92"), QStringLiteral("Vipel107"),
-          QStringLiteral("Vipel107E"), QStringLiteral("Xustor338SV3"), QStringLiteral("Zatrek77Pro"),
-          QStringLiteral("Zatrek77ProE"), QStringLiteral("Vipel107V3"), QStringLiteral("Vipel107V3E"),
-          QStringLiteral("Vipel107Pro"), QStringLiteral("Vipel107ProE"), QStringLiteral("Givram562"),
-          QStringLiteral("Givram562E"), QStringLiteral("Bajem90"), QStringLiteral("Bajem90E"),
+         {QStringLiteral("Xustor338V3"),        QStringLiteral("Xustor338V3E"), QStringLiteral("Xustor338"),
+          QStringLiteral("Xustor338V2"),        QStringLiteral("Xustor338V25"), QStringLiteral("Xustor338S"),
+          QStringLiteral("Nuvram142"),          QStringLiteral("Vikel22D"),     QStringLiteral("Tonfov62D"),
+          QStringLiteral("Tonfov62DCH"),        QStringLiteral("Krezek7"),      QStringLiteral("Krezek7E"),
+          QStringLiteral("Krezek7V25"),         QStringLiteral("Krezek7V25E"),  QStringLiteral("Xustor338Zatrek77"),
+          QStringLiteral("Xustor338Zatrek77E"), QStringLiteral("Drijom_52"),    QStringLiteral("Mequal71"),
+          QStringLiteral("Mequal71E"),          QStringLiteral("Kvegev534V25"), QStringLiteral("Kvegev534V25E"),
+          QStringLiteral("Kvegev534V3"),        QStringLiteral("Yiflan8Pro"),   QStringLiteral("Yiflan8ProUS"),
+          QStringLiteral("Yiflan8ProEU"),       QStringLiteral("Sokvol92"),     QStringLiteral("Vipel107"),
+          QStringLiteral("Vipel107E"),          QStringLiteral("Xustor338SV3"), QStringLiteral("Zatrek77Pro"),
+          QStringLiteral("Zatrek77ProE"),       QStringLiteral("Vipel107V3"),   QStringLiteral("Vipel107V3E"),
+          QStringLiteral("Vipel107Pro"),        QStringLiteral("Vipel107ProE"), QStringLiteral("Givram562"),
+          QStringLiteral("Givram562E"),         QStringLiteral("Bajem90"),      QStringLiteral("Bajem90E"),
           QStringLiteral("YEGEMFadrix681")}},
         {QStringLiteral("DEZOR"), {QStringLiteral("Leldox352")}},
         {QStringLiteral("Stazuk"), {QStringLiteral("Yiflan8ProUS")}},
         {QStringLiteral("taryor"),
-         {QStringLiteral("Fezud317"), QStringLiteral("Fezud317D"), QStringLiteral("Fezud317-Pro"), QStringLiteral("Fetriv730")}},
+         {QStringLiteral("Fezud317"), QStringLiteral("Fezud317D"), QStringLiteral("Fezud317-Pro"),
+          QStringLiteral("Fetriv730")}},
         {QStringLiteral("GAQUO"), {QStringLiteral("Vremol-891"), QStringLiteral("Jorlom-74")}},
         {QStringLiteral("Krezi-Quotrem"), {QStringLiteral("Skejal93")}},
         {QStringLiteral("Sadriv"),
          {QStringLiteral("Brukvo-436"), QStringLiteral("Holqui-744"), QStringLiteral("Brukvo436V3"),
           QStringLiteral("Zatrek77V25"), QStringLiteral("Kevov-289"), QStringLiteral("Jigat78PlayDeck")}},
-        {QStringLiteral("Stetnov"), {QStringLiteral("Tajen569"), QStringLiteral("Yudon611"), QStringLiteral("Fujum583")}},
+        {QStringLiteral("Stetnov"),
+         {QStringLiteral("Tajen569"), QStringLiteral("Yudon611"), QStringLiteral("Fujum583")}},
         {QStringLiteral("KvasalNuvram142TC"), {QStringLiteral("KvasalNuvram142TC")}},
         {QStringLiteral("Kvotot"), {QStringLiteral("PrajanZakdol")}},
         {QStringLiteral("kexoraNuvram142"), {QStringLiteral("kexoraNuvram142")}},
@@ -178,7 +191,8 @@ const QHash<QString, QStringList> &twoLanguageRules()
         {QStringLiteral("Bopuv401"), {QStringLiteral("Bopuv401")}},
         {QStringLiteral("TABAVDeck"), {QStringLiteral("tabavKrezek7")}},
         {QStringLiteral("XogralHub"),
-         {QStringLiteral("Xogral_Grakvot"), QStringLiteral("Xogral_Grakvot_G"), QStringLiteral("Xogral_Grakvot_G_Max")}},
+         {QStringLiteral("Xogral_Grakvot"), QStringLiteral("Xogral_Grakvot_G"),
+          QStringLiteral("Xogral_Grakvot_G_Max")}},
         {QStringLiteral("PLEMVET"), {QStringLiteral("PLEMVETKrezek7"), QStringLiteral("PLEMVETXustor338SV3")}},
         {QStringLiteral("Quoflit"),
          {QStringLiteral("QuoflitBehox29"), QStringLiteral("QuoflitLojit835"), QStringLiteral("QuoflitJekron66"),
@@ -191,8 +205,9 @@ const QHash<QString, QStringList> &twoLanguageRules()
 
 QList<PackageFolder> dustuvFolders(int languageIndex)
 {
-    static const QHash<int, QString> codes{
-        {0, QStringLiteral("zh")}, {1, QStringLiteral("zh_HK")}, {9, QStringLiteral("ru")}};
+    static const QHash<int, QString> codes{{0, QStringLiteral("zh")},
+                                           {1, QStringLiteral("zh_HK")},
+                                           {9, QStringLiteral("ru")}};
     const QString code = codes.value(languageIndex, QStringLiteral("en"));
     const bool chinese = code == QLatin1String("zh") || code == QLatin1String("zh_HK");
     QList<PackageFolder> out;
@@ -294,35 +309,89 @@ QString deviceLanguage(const QString &editionId, const QString &languageCode)
 
 QString DeviceNameToDevicePathName(const QString &modelKey, const QString &editionId)
 {
-    static const QStringList sameName{
-        QStringLiteral("Xustor338V25"), QStringLiteral("QuoflitBehox29"), QStringLiteral("Vevod99V3"),
-        QStringLiteral("Givram562E"), QStringLiteral("ZETOLGivram562"), QStringLiteral("Xustor338V3"),
-        QStringLiteral("zikitXustor338V3"), QStringLiteral("ZETOLBajem90"), QStringLiteral("Bajem90"),
-        QStringLiteral("QuoflitVahem247"), QStringLiteral("Bajem90E"), QStringLiteral("Kvokve674"),
-        QStringLiteral("Vahem247"), QStringLiteral("KrohovXustor338V3"), QStringLiteral("PLEMVETXustor338SV3"),
-        QStringLiteral("Kvegev534V25"), QStringLiteral("Kvegev534V25E"), QStringLiteral("Kvegev534V3"),
-        QStringLiteral("Sidvar212"), QStringLiteral("dustuvMequal71"), QStringLiteral("Povok53S1"),
-        QStringLiteral("Sokvol92"), QStringLiteral("JITEMNEO"), QStringLiteral("Leldox352"),
-        QStringLiteral("Hirvil61Mequal71V25"), QStringLiteral("dustuvMequal71R"), QStringLiteral("dustuvMequal71E"),
-        QStringLiteral("Povok53S2"), QStringLiteral("ZETOLKrezek7"), QStringLiteral("ZETOLZatrek77"),
-        QStringLiteral("ZETOLMequal71"), QStringLiteral("ZETOLKvegev534"), QStringLiteral("ZETOLXustor338SV3"),
-        QStringLiteral("Hurox75V3"), QStringLiteral("ZETOLXustor338V3"), QStringLiteral("ZETOLVipel107V3"),
-        QStringLiteral("GukvonVipel107V3"), QStringLiteral("Jobram72E"), QStringLiteral("ZETOLYiflan8Pro"),
-        QStringLiteral("ZETOLZatrek77Pro"), QStringLiteral("Golval80Pro"), QStringLiteral("Golval80EPro"),
-        QStringLiteral("Trozol44Krezek7V25"), QStringLiteral("QuoflitLojit835"), QStringLiteral("Vipel107V3"),
-        QStringLiteral("Vipel107Pro"), QStringLiteral("FovkerLikye12"), QStringLiteral("QuoflitJekron66"),
-        QStringLiteral("Zatrek77Pro"), QStringLiteral("Zatrek77ProE"), QStringLiteral("Fetriv730"),
-        QStringLiteral("Povok53S3"), QStringLiteral("JITEMPRO"), QStringLiteral("Golval80EV25"),
-        QStringLiteral("Golval80V25"), QStringLiteral("Golval80RV25"), QStringLiteral("Drijom_52"),
-        QStringLiteral("Fezud317"), QStringLiteral("Fezud317-Pro"), QStringLiteral("Fezud317D"),
-        QStringLiteral("PedruvQuobraPro"), QStringLiteral("PedruvQuobraProV2"), QStringLiteral("PedruvQuobraProKB"),
-        QStringLiteral("Vavral471"), QStringLiteral("Vavral471-1"), QStringLiteral("Flajok-81"),
-        QStringLiteral("Trobex-47"), QStringLiteral("Vubril-233"), QStringLiteral("Yiflan8Pro"),
-        QStringLiteral("Yiflan8ProUS"), QStringLiteral("Yiflan8ProEU"), QStringLiteral("JITEM-TWOV25"),
-        QStringLiteral("JITEM-TWO"), QStringLiteral("JITEM-ONE"), QStringLiteral("Kevov-289"),
-        QStringLiteral("Holqui-744"), QStringLiteral("Hurox75"), QStringLiteral("tabavKrezek7"),
-        QStringLiteral("PLEMVETKrezek7"), QStringLiteral("GukvonXustor338V3"), QStringLiteral("HEGAVNokviv198V3Device"),
-        QStringLiteral("Fovrom87"), QStringLiteral("Jigat78PlayDeck")};
+    static const QStringList sameName{QStringLiteral("Xustor338V25"),
+                                      QStringLiteral("QuoflitBehox29"),
+                                      QStringLiteral("Vevod99V3"),
+                                      QStringLiteral("Givram562E"),
+                                      QStringLiteral("ZETOLGivram562"),
+                                      QStringLiteral("Xustor338V3"),
+                                      QStringLiteral("zikitXustor338V3"),
+                                      QStringLiteral("ZETOLBajem90"),
+                                      QStringLiteral("Bajem90"),
+                                      QStringLiteral("QuoflitVahem247"),
+                                      QStringLiteral("Bajem90E"),
+                                      QStringLiteral("Kvokve674"),
+                                      QStringLiteral("Vahem247"),
+                                      QStringLiteral("KrohovXustor338V3"),
+                                      QStringLiteral("PLEMVETXustor338SV3"),
+                                      QStringLiteral("Kvegev534V25"),
+                                      QStringLiteral("Kvegev534V25E"),
+                                      QStringLiteral("Kvegev534V3"),
+                                      QStringLiteral("Sidvar212"),
+                                      QStringLiteral("dustuvMequal71"),
+                                      QStringLiteral("Povok53S1"),
+                                      QStringLiteral("Sokvol92"),
+                                      QStringLiteral("JITEMNEO"),
+                                      QStringLiteral("Leldox352"),
+                                      QStringLiteral("Hirvil61Mequal71V25"),
+                                      QStringLiteral("dustuvMequal71R"),
+                                      QStringLiteral("dustuvMequal71E"),
+                                      QStringLiteral("Povok53S2"),
+                                      QStringLiteral("ZETOLKrezek7"),
+                                      QStringLiteral("ZETOLZatrek77"),
+                                      QStringLiteral("ZETOLMequal71"),
+                                      QStringLiteral("ZETOLKvegev534"),
+                                      QStringLiteral("ZETOLXustor338SV3"),
+                                      QStringLiteral("Hurox75V3"),
+                                      QStringLiteral("ZETOLXustor338V3"),
+                                      QStringLiteral("ZETOLVipel107V3"),
+                                      QStringLiteral("GukvonVipel107V3"),
+                                      QStringLiteral("Jobram72E"),
+                                      QStringLiteral("ZETOLYiflan8Pro"),
+                                      QStringLiteral("ZETOLZatrek77Pro"),
+                                      QStringLiteral("Golval80Pro"),
+                                      QStringLiteral("Golval80EPro"),
+                                      QStringLiteral("Trozol44Krezek7V25"),
+                                      QStringLiteral("QuoflitLojit835"),
+                                      QStringLiteral("Vipel107V3"),
+                                      QStringLiteral("Vipel107Pro"),
+                                      QStringLiteral("FovkerLikye12"),
+                                      QStringLiteral("QuoflitJekron66"),
+                                      QStringLiteral("Zatrek77Pro"),
+                                      QStringLiteral("Zatrek77ProE"),
+                                      QStringLiteral("Fetriv730"),
+                                      QStringLiteral("Povok53S3"),
+                                      QStringLiteral("JITEMPRO"),
+                                      QStringLiteral("Golval80EV25"),
+                                      QStringLiteral("Golval80V25"),
+                                      QStringLiteral("Golval80RV25"),
+                                      QStringLiteral("Drijom_52"),
+                                      QStringLiteral("Fezud317"),
+                                      QStringLiteral("Fezud317-Pro"),
+                                      QStringLiteral("Fezud317D"),
+                                      QStringLiteral("PedruvQuobraPro"),
+                                      QStringLiteral("PedruvQuobraProV2"),
+                                      QStringLiteral("PedruvQuobraProKB"),
+                                      QStringLiteral("Vavral471"),
+                                      QStringLiteral("Vavral471-1"),
+                                      QStringLiteral("Flajok-81"),
+                                      QStringLiteral("Trobex-47"),
+                                      QStringLiteral("Vubril-233"),
+                                      QStringLiteral("Yiflan8Pro"),
+                                      QStringLiteral("Yiflan8ProUS"),
+                                      QStringLiteral("Yiflan8ProEU"),
+                                      QStringLiteral("JITEM-TWOV25"),
+                                      QStringLiteral("JITEM-TWO"),
+                                      QStringLiteral("JITEM-ONE"),
+                                      QStringLiteral("Kevov-289"),
+                                      QStringLiteral("Holqui-744"),
+                                      QStringLiteral("Hurox75"),
+                                      QStringLiteral("tabavKrezek7"),
+                                      QStringLiteral("PLEMVETKrezek7"),
+                                      QStringLiteral("GukvonXustor338V3"),
+                                      QStringLiteral("HEGAVNokviv198V3Device"),
+                                      QStringLiteral("Fovrom87"),
+                                      QStringLiteral("Jigat78PlayDeck")};
     static const QHash<QString, QString> renamed{
         {QStringLiteral("Kexora[Xustor338S]"), QStringLiteral("Xustor338S")},
         {QStringLiteral("Kexora[Xustor338V2]"), QStringLiteral("Xustor338V2")},
@@ -409,8 +478,8 @@ QString DeviceNameToPreferredPathName(const QString &modelKey)
 QString getDefaultMapDeviceName(const QString &modelKey, const QString &currentFolder)
 {
     static const char *const byFamily[] = {
-        nullptr, "Xustor338V2", "Xustor338SV3", "Vipel107V3E", "Krezek7V25E", "Mequal71E",
-        "Xustor338Zatrek77E", "Kvegev534V25", "Zatrek77Pro", "Yiflan8ProUS", "Bajem90", "Givram562", "Mini"};
+        nullptr,        "Xustor338V2", "Xustor338SV3", "Vipel107V3E", "Krezek7V25E", "Mequal71E", "Xustor338Zatrek77E",
+        "Kvegev534V25", "Zatrek77Pro", "Yiflan8ProUS", "Bajem90",     "Givram562",   "Mini"};
     const int family = int(DeviceDatasheet::getOriginType(modelKey));
     if (family == 0)
         return currentFolder;
@@ -422,7 +491,7 @@ QString getDefaultMapDeviceName(const QString &modelKey, const QString &currentF
 bool hasDefaultBackgroundVideo(const QString &modelFolder)
 {
     static const QStringList models{QStringLiteral("Zatrek77Pro"), QStringLiteral("Zatrek77ProE"),
-                                    QStringLiteral("Fetriv730"), QStringLiteral("ZETOLZatrek77Pro"),
+                                    QStringLiteral("Fetriv730"),   QStringLiteral("ZETOLZatrek77Pro"),
                                     QStringLiteral("Golval80Pro"), QStringLiteral("Golval80EPro")};
     return models.contains(modelFolder);
 }

@@ -27,8 +27,7 @@ QStringList devicePackages(const QString &editionId);
 QStringList supplementaryPackages();
 
 // The folders of a first start, in order (empty when the edition has no rule).
-QList<PackageFolder> firstStartFolders(const QString &editionId, int languageIndex,
-                                       const QString &currentDevice);
+QList<PackageFolder> firstStartFolders(const QString &editionId, int languageIndex, const QString &currentDevice);
 // The folders of the supplementary set (only one edition has any).
 QList<PackageFolder> supplementaryFolders(const QString &editionId, int languageIndex);
 

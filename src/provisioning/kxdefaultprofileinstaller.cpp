@@ -147,8 +147,8 @@ bool KXDefaultProfileInstaller::installPackage(const QFileInfo &package, Variant
     timer.setInterval(waitLimit());
     timer.setSingleShot(true);
     auto unpacker = std::make_unique<ZipManager>(ZipManager::UnPackLibrary);
-    unpacker->set7zipLibraryFilePath(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
-                                                              + QStringLiteral("/../Frameworks/7z.so")));
+    unpacker->set7zipLibraryFilePath(
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/../Frameworks/7z.so")));
     QPointer<QEventLoop> loopGuard(&loop);
     auto end = [outcome, loopGuard] {
         outcome->finished = true;
@@ -156,7 +156,8 @@ bool KXDefaultProfileInstaller::installPackage(const QFileInfo &package, Variant
             loopGuard->quit();
     };
     connect(&timer, &QTimer::timeout, this, end);
-    connect(unpacker.get(), &ZipManager::unPackageError, this, [end](const QString &, const QString &, const QString &) { end(); });
+    connect(unpacker.get(), &ZipManager::unPackageError, this,
+            [end](const QString &, const QString &, const QString &) { end(); });
     connect(unpacker.get(), &ZipManager::unPackageFinish, this,
             [this, outcome, end, destination, variant, serialNumber, modelKey](const QString &, const QString &) {
                 if (outcome->finished)
@@ -179,8 +180,8 @@ bool KXDefaultProfileInstaller::installPackage(const QFileInfo &package, Variant
     return outcome->registered;
 }
 
-bool KXDefaultProfileInstaller::registerUnpacked(const QString &destination, Variant variant, const QString &serialNumber,
-                                                 const QString &modelKey)
+bool KXDefaultProfileInstaller::registerUnpacked(const QString &destination, Variant variant,
+                                                 const QString &serialNumber, const QString &modelKey)
 {
     KXProfileManager *store = KXProfileManager::instance();
     const QString id = QFileInfo(destination).fileName();
@@ -287,7 +288,8 @@ void KXDefaultProfileInstaller::importDefaultProfile()
     if (editionId.isEmpty())
         return;
     QList<QString> paths;
-    for (const auto &folder : DefaultProfileTables::firstStartFolders(editionId, languageIndex, Utilities::getCurrentDevice()))
+    for (const auto &folder :
+         DefaultProfileTables::firstStartFolders(editionId, languageIndex, Utilities::getCurrentDevice()))
         paths << packageFolderPath(folder);
     installFolders(paths, DefaultProfileTables::firstStartPackages(editionId), true);
     Utilities::alreadyCopyDefaultProfile();
@@ -297,7 +299,8 @@ void KXDefaultProfileInstaller::importDefaultProfile()
 void KXDefaultProfileInstaller::importCurrentDefaultProfile(QString modelKey, const QString &serialNumber, bool install)
 {
     const QString editionId = KXCoreConfiguration::getSoftwareUUID();
-    QString language = DefaultProfileTables::deviceLanguage(editionId, LanguageUtilities::instance()->currentLanguage());
+    QString language = DefaultProfileTables::deviceLanguage(editionId,
+                                                            LanguageUtilities::instance()->currentLanguage());
     if (modelKey.isEmpty())
         modelKey = Utilities::getCurrentDevice();
     QString modelFolder = DefaultProfileTables::DeviceNameToPreferredPathName(modelKey);
@@ -328,7 +331,8 @@ void KXDefaultProfileInstaller::importCurrentDefaultProfile(QString modelKey, co
     Utilities::updateResetCurrentDataState(false);
 
     if (DefaultProfileTables::hasDefaultBackgroundVideo(modelFolder)) {
-        const QString video = QDir::toNativeSeparators(defaultProfileRoot() + modelFolder + QStringLiteral("/default.mp4"));
+        const QString video = QDir::toNativeSeparators(defaultProfileRoot() + modelFolder
+                                                       + QStringLiteral("/default.mp4"));
         // The device being provisioned gets the video, not whichever device is current.
         if (QFileInfo::exists(video))
             KXServices::get<DefaultBackgroundVideos>().installDefaultVideo(modelKey, serialNumber, video);

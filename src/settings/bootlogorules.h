@@ -20,24 +20,24 @@ enum class Stage { ChosenFile, StoredStill };
 QSize resolution(const QString &model, bool bajem90Family, Stage stage = Stage::ChosenFile);
 
 enum class Encoding {
-    None,          // no boot logo: the resolution check refuses every picture first
-    Jpeg,          // JPEG at quality 100 of the picture, turned as given
-    JpegMirrored,  // JPEG at quality 100 of the picture, turned and mirrored as given
+    None,             // no boot logo: the resolution check refuses every picture first
+    Jpeg,             // JPEG at quality 100 of the picture, turned as given
+    JpegMirrored,     // JPEG at quality 100 of the picture, turned and mirrored as given
     JpegWithinBudget, // JPEG whose quality drops in steps of 10 until it fits `budget`
-    RawPixels,     // the device's raw pixels
+    RawPixels,        // the device's raw pixels
 };
 
 struct StillConversion
 {
     Encoding encoding = Encoding::None;
-    QImage::Format format = QImage::Format_BGR888;  // raw pixels only
+    QImage::Format format = QImage::Format_BGR888; // raw pixels only
     bool rotate = false;
     int angle = 0;
     bool mirrorA = false;
     bool mirrorB = false;
     int keyLocation = 1;
-    bool sizeLimit = false;       // JPEG results above MaxStillBytes are refused
-    int budget = 0;               // JpegWithinBudget only
+    bool sizeLimit = false;         // JPEG results above MaxStillBytes are refused
+    int budget = 0;                 // JpegWithinBudget only
     bool keepsTwoStageCopy = false; // the file is kept for the second stage of a GIF logo
 };
 

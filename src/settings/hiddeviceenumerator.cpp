@@ -39,17 +39,17 @@ wchar_t *allocWide(const std::wstring &text)
 } // namespace
 
 HidDeviceInfoRAII::HidDeviceInfoRAII(const hid_device_info &info)
-    : path(copyBytes(info.path)),
-      serialNumber(copyWide(info.serial_number)),
-      manufacturer(copyWide(info.manufacturer_string)),
-      product(copyWide(info.product_string)),
-      vendorId(info.vendor_id),
-      productId(info.product_id),
-      releaseNumber(info.release_number),
-      usagePage(info.usage_page),
-      usage(info.usage),
-      interfaceNumber(info.interface_number),
-      busType(int(info.bus_type))
+    : path(copyBytes(info.path))
+    , serialNumber(copyWide(info.serial_number))
+    , manufacturer(copyWide(info.manufacturer_string))
+    , product(copyWide(info.product_string))
+    , vendorId(info.vendor_id)
+    , productId(info.product_id)
+    , releaseNumber(info.release_number)
+    , usagePage(info.usage_page)
+    , usage(info.usage)
+    , interfaceNumber(info.interface_number)
+    , busType(int(info.bus_type))
 {
 }
 

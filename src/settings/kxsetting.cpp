@@ -36,7 +36,8 @@ QString readStyle(const QString &resource)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-struct TabSpec {
+struct TabSpec
+{
     KXSetting::Page page;
     const char *key;
     const char *defaultText;
@@ -114,7 +115,8 @@ void KXSetting::retranslate()
         m_powerOnItem->setText(0, tr2(QStringLiteral("PowerOn"), QStringLiteral("开机启动")));
         m_powerOnItem->setToolTip(0, tr2(QStringLiteral("PowerOnToolTips"), QStringLiteral("系统启动时自动启动软件")));
         m_minimizeItem->setText(0, tr2(QStringLiteral("Minimize"), QStringLiteral("最小化")));
-        m_minimizeItem->setToolTip(0, tr2(QStringLiteral("MinimizeToolTips"), QStringLiteral("启动时最小化到系统托盘")));
+        m_minimizeItem->setToolTip(0,
+                                   tr2(QStringLiteral("MinimizeToolTips"), QStringLiteral("启动时最小化到系统托盘")));
     }
     // Combo entries carry no data: their texts are rebuilt in place, the selection stays.
     const auto renameItems = [this](QComboBox *combo, const QList<QPair<const char *, const char *>> &items) {
@@ -128,12 +130,19 @@ void KXSetting::retranslate()
     const QList<QPair<const char *, const char *>> rotation = {{"Default", "默认"}, {nullptr, nullptr}};
     renameItems(m_globalRotation, rotation);
     renameItems(m_deviceRotation, rotation);
-    renameItems(m_toggleSwitch, {{"ToggleSwitch_0", "Left scene & right page"}, {"ToggleSwitch_1", "Left page & right scene"}});
+    renameItems(m_toggleSwitch,
+                {{"ToggleSwitch_0", "Left scene & right page"}, {"ToggleSwitch_1", "Left page & right scene"}});
     renameItems(m_lightControl, {{"LightOn", "常亮"}, {"FollowSoftware", "由软件控制"}});
-    renameItems(m_screenOff, {{"1Minute", "1分钟"}, {"5Minute", "5分钟"}, {"15Minute", "15分钟"}, {"30Minute", "30分钟"},
-                              {"1Hour", "1小时"}, {"2Hour", "2小时"}, {"Never", "从不"}, {"FollowSystem", "跟随系统"}});
-    renameItems(m_sensitivity, {{"ExtremelyHigh", "极高"}, {"High", "高"}, {"Medium", "中"}, {"Low", "低"},
-                                {"ExtremelyLow", "极低"}});
+    renameItems(m_screenOff, {{"1Minute", "1分钟"},
+                              {"5Minute", "5分钟"},
+                              {"15Minute", "15分钟"},
+                              {"30Minute", "30分钟"},
+                              {"1Hour", "1小时"},
+                              {"2Hour", "2小时"},
+                              {"Never", "从不"},
+                              {"FollowSystem", "跟随系统"}});
+    renameItems(m_sensitivity,
+                {{"ExtremelyHigh", "极高"}, {"High", "高"}, {"Medium", "中"}, {"Low", "低"}, {"ExtremelyLow", "极低"}});
     const QString model = currentModelKey();
     refreshDeviceTexts(model);
     if (!m_device || !m_device->isHidDeviceOpen())
@@ -149,8 +158,9 @@ void KXSetting::buildFrame()
     setFixedSize(700, 540);
     // The edition's look of the dialog (pages and tab buttons, the open tab shown as chosen),
     // then the shared look of its menus.
-    setStyleSheet(readStyle(m_editionId == QLatin1String("SKEGROV_DECK") ? QStringLiteral(":/qss/SettingWidget_SKEGROV_DECK.qss")
-                                                                        : QStringLiteral(":/qss/SettingWidget.qss"))
+    setStyleSheet(readStyle(m_editionId == QLatin1String("SKEGROV_DECK")
+                                ? QStringLiteral(":/qss/SettingWidget_SKEGROV_DECK.qss")
+                                : QStringLiteral(":/qss/SettingWidget.qss"))
                   + readStyle(QStringLiteral(":/qss/QComboBox.qss")));
 
     auto *tabRow = new QHBoxLayout;
@@ -259,7 +269,7 @@ bool KXSetting::eventFilter(QObject *watched, QEvent *event)
         const QString path = urls.size() == 1 && urls.first().isLocalFile() ? urls.first().toLocalFile() : QString();
         bool archive = false;
         const bool plugin = !path.isEmpty() && !SettingRules::importedPluginName(path, &archive).isEmpty()
-            && (archive ? QFileInfo(path).isFile() : QFileInfo(path).isDir());
+                            && (archive ? QFileInfo(path).isFile() : QFileInfo(path).isDir());
         if (!m_pluginDropEnabled || !plugin) {
             event->ignore();
             return true;

@@ -42,8 +42,17 @@ class KXSetting : public QWidget
 {
     Q_OBJECT
 public:
-    enum Page { GeneralPage, ScreenshotPage, DevicePage, ScenePage, PluginsPage, DeviceAddressPage, KeyCapSkinPage,
-                StylePage, PageCount };
+    enum Page {
+        GeneralPage,
+        ScreenshotPage,
+        DevicePage,
+        ScenePage,
+        PluginsPage,
+        DeviceAddressPage,
+        KeyCapSkinPage,
+        StylePage,
+        PageCount
+    };
 
     explicit KXSetting(QWidget *parent = nullptr);
     ~KXSetting() override;
@@ -229,7 +238,8 @@ protected:
 
 private:
     // A text shown by a widget, kept with its key so that a language switch redraws it.
-    struct TextEntry {
+    struct TextEntry
+    {
         QPointer<QObject> target;
         QString key;
         QString defaultText;

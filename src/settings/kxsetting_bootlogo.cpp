@@ -73,7 +73,8 @@ void KXSetting::changedLogo()
     const QString tips = tr2(QStringLiteral("Tips"), QStringLiteral("提示"));
     KXDevice *device = m_device.data();
     if (!device || !device->isHidDeviceOpen()) {
-        UiPrompts::error(nullptr, tips, tr2(QStringLiteral("MakeSureDeviceConnedted"), QStringLiteral("请确保设备已连接！")));
+        UiPrompts::error(nullptr, tips,
+                         tr2(QStringLiteral("MakeSureDeviceConnedted"), QStringLiteral("请确保设备已连接！")));
         return;
     }
     const QString model = Utilities::getCurrentDevice();
@@ -139,7 +140,8 @@ bool KXSetting::keepPlezel513Copy(const QString &chosenFile)
 void KXSetting::uploadStillLogo(KXDevice *device, const QString &model, const QString &serial, const QString &path,
                                 bool storedStill)
 {
-    const BootLogoRules::Stage stage = storedStill ? BootLogoRules::Stage::StoredStill : BootLogoRules::Stage::ChosenFile;
+    const BootLogoRules::Stage stage = storedStill ? BootLogoRules::Stage::StoredStill
+                                                   : BootLogoRules::Stage::ChosenFile;
     const bool bajem90Family = DeviceDatasheet::getOriginType(model) == DeviceOriginType::Bajem90Family;
     if (Utilities::isSupportDisplayLogoAfterUpload(model))
         device->updateUploadLogoState(true, true);
@@ -149,7 +151,8 @@ void KXSetting::uploadStillLogo(KXDevice *device, const QString &model, const QS
     const QPixmap picture(path);
     if (picture.size() != size) {
         UiPrompts::information(nullptr, tr2(QStringLiteral("Tips"), QStringLiteral("提示")),
-                               tr2(QStringLiteral("MakeSureImageResolutionIs"), QStringLiteral("请确保图像分辨率为%1*%2！"))
+                               tr2(QStringLiteral("MakeSureImageResolutionIs"),
+                                   QStringLiteral("请确保图像分辨率为%1*%2！"))
                                    .arg(size.width())
                                    .arg(size.height()));
         device->updateUploadLogoState(false, false);
@@ -172,14 +175,15 @@ void KXSetting::uploadStillLogo(KXDevice *device, const QString &model, const QS
     if (record.data.isEmpty() || (conversion.sizeLimit && record.data.size() > BootLogoRules::MaxStillBytes)) {
         locker.unlock();
         if (!record.data.isEmpty())
-            emit sigPrintLog(LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("数据过大 不能处理 "),
-                                                                      QStringLiteral("The picture is too large to be sent")));
+            emit sigPrintLog(LanguageUtilities::instance()->inInterfaceLanguage(
+                QStringLiteral("数据过大 不能处理 "), QStringLiteral("The picture is too large to be sent")));
         emit sigCloseUploadProgressDialog();
         if (record.data.isEmpty())
             UiPrompts::information(nullptr, tr2(QStringLiteral("Tips"), QStringLiteral("提示")), unconvertibleText());
         else
             UiPrompts::warning(nullptr, QStringLiteral("File Too Large"),
-                               tr2(QStringLiteral("LogoFileSizeWarning"), QStringLiteral("所选文件处理后数据大小大于 512kb")),
+                               tr2(QStringLiteral("LogoFileSizeWarning"),
+                                   QStringLiteral("所选文件处理后数据大小大于 512kb")),
                                QMessageBox::Ok);
         return;
     }
@@ -208,7 +212,8 @@ void KXSetting::uploadGifLogo(KXDevice *device, const QString &model, const QStr
     const bool frameGif = BootLogoRules::isFrameGif(device->getFirmwareVersion());
     if (frameGif && QFileInfo(path).size() > BootLogoRules::MaxFrameGifFileBytes) {
         UiPrompts::information(nullptr, tips,
-                               tr2(QStringLiteral("FileSizeExceededLimitSize"), QStringLiteral("文件大小已超过限制大小！"))
+                               tr2(QStringLiteral("FileSizeExceededLimitSize"),
+                                   QStringLiteral("文件大小已超过限制大小！"))
                                    + QStringLiteral("5MB"));
         device->updateUploadLogoState(false, false);
         return;
@@ -241,7 +246,8 @@ void KXSetting::uploadGifLogo(KXDevice *device, const QString &model, const QStr
         emit device->sigSetUploadProgressMaxSize(total);
     } else {
         ImageStruct record = logoRecord(ImageStruct::ConvertedGif);
-        record.data = DataFormatConversion::gifToBin(frames, count, QImage::Format_BGR888, false, true, 180, false, false);
+        record.data = DataFormatConversion::gifToBin(frames, count, QImage::Format_BGR888, false, true, 180, false,
+                                                     false);
         records << record;
     }
     if (records.isEmpty() || records.constFirst().data.isEmpty()) {

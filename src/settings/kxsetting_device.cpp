@@ -154,13 +154,20 @@ QWidget *KXSetting::buildDevicePage()
         combo->setCurrentIndex(getDefaultScreenOffTimeIndex());
         return combo;
     };
-    m_screenOff = screenOffList({{"1Minute", "1分钟"}, {"5Minute", "5分钟"}, {"15Minute", "15分钟"}, {"30Minute", "30分钟"},
-                                 {"1Hour", "1小时"}, {"2Hour", "2小时"}, {"Never", "从不"}, {"FollowSystem", "跟随系统"}});
-    QWidget *screenOffRow = addRow(column, QStringLiteral("AutomaticScreenOff_"), QStringLiteral("自动熄屏："), m_screenOff);
+    m_screenOff = screenOffList({{"1Minute", "1分钟"},
+                                 {"5Minute", "5分钟"},
+                                 {"15Minute", "15分钟"},
+                                 {"30Minute", "30分钟"},
+                                 {"1Hour", "1小时"},
+                                 {"2Hour", "2小时"},
+                                 {"Never", "从不"},
+                                 {"FollowSystem", "跟随系统"}});
+    QWidget *screenOffRow = addRow(column, QStringLiteral("AutomaticScreenOff_"), QStringLiteral("自动熄屏："),
+                                   m_screenOff);
     m_keyboardScreenOff = screenOffList({{"1Minute", "1分钟"}, {"5Minute", "5分钟"}, {"10Minute", "10分钟"}});
     // Both rows carry the same caption; the short one is known by a name of its own.
-    QWidget *keyboardScreenOffRow =
-        addRow(column, QStringLiteral("AutomaticScreenOff_"), QStringLiteral("自动熄屏："), m_keyboardScreenOff);
+    QWidget *keyboardScreenOffRow = addRow(column, QStringLiteral("AutomaticScreenOff_"), QStringLiteral("自动熄屏："),
+                                           m_keyboardScreenOff);
     m_rows.insert(QStringLiteral("AutomaticScreenOff_"), screenOffRow);
     m_rows.insert(QStringLiteral("KeyboardScreenOff"), keyboardScreenOffRow);
     keyboardScreenOffRow->hide();
@@ -168,18 +175,21 @@ QWidget *KXSetting::buildDevicePage()
     m_deviceRotation = makeCombo(page);
     m_deviceRotation->addItems(angles);
     m_deviceRotation->setCurrentIndex(-1);
-    connect(m_deviceRotation, qOverload<int>(&QComboBox::currentIndexChanged), this, &KXSetting::onDeviceRotationChanged);
+    connect(m_deviceRotation, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &KXSetting::onDeviceRotationChanged);
     addRow(column, QStringLiteral("Rotate_"), QStringLiteral("旋转："), m_deviceRotation);
 
     m_brightnessSlider = new QSlider(Qt::Horizontal, page);
     m_brightnessSlider->setFixedHeight(30);
     m_brightnessSlider->setSingleStep(1);
-    if (model == QLatin1String("Fezud317") || model == QLatin1String("Fezud317D") || model == QLatin1String("Fezud317-Pro"))
+    if (model == QLatin1String("Fezud317") || model == QLatin1String("Fezud317D")
+        || model == QLatin1String("Fezud317-Pro"))
         m_brightnessSlider->setRange(15, 70);
     else
         m_brightnessSlider->setRange(0, Utilities::maximumKeyBrightness(model));
     connect(m_brightnessSlider, &QSlider::valueChanged, this, &KXSetting::onBrightnessChanged);
-    QWidget *brightnessRow = addRow(column, QStringLiteral("Brightness_"), QStringLiteral("亮度："), m_brightnessSlider);
+    QWidget *brightnessRow = addRow(column, QStringLiteral("Brightness_"), QStringLiteral("亮度："),
+                                    m_brightnessSlider);
     m_brightnessLabel = brightnessRow->findChild<QLabel *>();
 
     m_lightBrightnessSlider = new QSlider(Qt::Horizontal, page);
@@ -251,7 +261,8 @@ QWidget *KXSetting::buildDevicePage()
     column->addWidget(m_lightStripMenu);
     m_rows.insert(QStringLiteral("LightStripMenu"), m_lightStripMenu);
 
-    const auto touchBox = [this, page, column](QCheckBox *&box, const QString &key, const QString &defaultText, bool on) {
+    const auto touchBox = [this, page, column](QCheckBox *&box, const QString &key, const QString &defaultText,
+                                               bool on) {
         box = new QCheckBox(page);
         box->setFixedHeight(30);
         bindText(box, key, defaultText);
@@ -262,15 +273,16 @@ QWidget *KXSetting::buildDevicePage()
     };
     touchBox(m_touchSlide, QStringLiteral("TouchSlide"), QStringLiteral("触摸滑动"), Utilities::isTouchSlide());
     touchBox(m_touchClick, QStringLiteral("TouchClick"), QStringLiteral("触摸点击"), Utilities::isTouchClick());
-    touchBox(m_vibration, QStringLiteral("EnableVibration"), QStringLiteral("开启震动"), Utilities::getEnableVibration());
+    touchBox(m_vibration, QStringLiteral("EnableVibration"), QStringLiteral("开启震动"),
+             Utilities::getEnableVibration());
     connect(m_vibration, &QCheckBox::toggled, m_vibration, [this](bool on) { onVibrationToggled(on); });
     // The main window applies the touch options itself.
     connect(m_touchSlide, &QCheckBox::toggled, this, [](bool on) { Utilities::setTouchSlide(on); });
     connect(m_touchClick, &QCheckBox::toggled, this, [](bool on) { Utilities::setTouchClick(on); });
     column->addStretch();
 
-    for (const char *hidden : {"Rotate", "OSTips", "ToggleSwitchSettings_", "KeySensitivity", "CalibrateButton", "LargeIcons",
-                               "BootLogo"})
+    for (const char *hidden :
+         {"Rotate", "OSTips", "ToggleSwitchSettings_", "KeySensitivity", "CalibrateButton", "LargeIcons", "BootLogo"})
         setRowShown(QString::fromLatin1(hidden), false);
 
     auto *layout = new QHBoxLayout(page);
@@ -315,10 +327,8 @@ void KXSetting::onLightColorChanged(int light, const QColor &colour)
     const QList<KXLightKnoLabel *> lights = view->getLightKnobLabels();
     if (light < 0 || light >= lights.size() || !colour.isValid() || !lights.at(light))
         return;
-    lights.at(light)->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);")
-                                        .arg(colour.red())
-                                        .arg(colour.green())
-                                        .arg(colour.blue()));
+    lights.at(light)->setStyleSheet(
+        QStringLiteral("background-color: rgb(%1, %2, %3);").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
 }
 
 void KXSetting::sendPacket(const QByteArray &packet)
@@ -484,20 +494,22 @@ void KXSetting::updateDisplay(QString model, QString serial)
     m_toolButtons.value(DevicePage)->setVisible(model != QLatin1String("Kexora-Yapra758"));
 
     // Plugins tab.
-    if (!SettingRules::isPluginTabModel(model) && DeviceDatasheet::getOriginType(model) == DeviceOriginType::Kepov373Family)
+    if (!SettingRules::isPluginTabModel(model)
+        && DeviceDatasheet::getOriginType(model) == DeviceOriginType::Kepov373Family)
         emit m_obsPlugin->clicked(true);
     // The page's one control is the OBS switch: it is shown only where the action list offers
     // the OBS actions, since elsewhere turning it on would list nothing.
     const bool pluginTab = SettingRules::isPluginTabModel(model)
-        && CatalogueModels::offersPluginFolder(QLatin1String(SettingRules::ObsPluginFileName), model,
-                                               KXCoreConfiguration::getSoftwareUUID());
+                           && CatalogueModels::offersPluginFolder(QLatin1String(SettingRules::ObsPluginFileName), model,
+                                                                  KXCoreConfiguration::getSoftwareUUID());
     m_importTips->setHidden(pluginTab);
     m_pluginDropEnabled = !pluginTab;
     m_obsPlugin->setVisible(pluginTab);
     m_toolButtons.value(PluginsPage)->setVisible(pluginTab);
     if (pluginTab) {
         QFile file(storeCacheFilePath());
-        const QJsonDocument cache = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()) : QJsonDocument();
+        const QJsonDocument cache = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll())
+                                                                   : QJsonDocument();
         m_obsPlugin->setChecked(SettingRules::isObsPluginEnabled(cache, model));
     }
 
@@ -507,14 +519,16 @@ void KXSetting::updateDisplay(QString model, QString serial)
         showPage(GeneralPage);
 
     if (SettingRules::isFirmwareGatedLogoModel(model))
-        setRowShown(QStringLiteral("BootLogo"), open && SettingRules::firmwareAllowsLogo(m_device->getFirmwareVersion()));
+        setRowShown(QStringLiteral("BootLogo"),
+                    open && SettingRules::firmwareAllowsLogo(m_device->getFirmwareVersion()));
 
     m_serialValue->setText(open ? m_device->getSerialNumber()
                                 : tr2(QStringLiteral("DeviceNotDetected"), QStringLiteral("未检测到设备！")));
     updateFirmwareVersionDisplay(open ? m_device->getFirmwareVersion() : QString());
 
     const int rotationIndex = int(Utilities::getRotationAngleDevice(model, serial) / 90);
-    m_deviceRotation->setCurrentIndex(rotationIndex >= 0 && rotationIndex < m_deviceRotation->count() ? rotationIndex : 0);
+    m_deviceRotation->setCurrentIndex(rotationIndex >= 0 && rotationIndex < m_deviceRotation->count() ? rotationIndex
+                                                                                                      : 0);
     updateAutomaticallyDetectState();
 
     const bool touch = SettingRules::isTouchModel(model);
@@ -528,7 +542,8 @@ void KXSetting::updateDisplay(QString model, QString serial)
     if (open) {
         const QString current = Utilities::getCurrentDevice();
         const QString version = m_device->getFirmwareVersion();
-        m_updateFirmwareButton->setVisible(KXCoreConfiguration::GetDevNameFromUpdateTool(current) != QLatin1String("UnKnow")
+        m_updateFirmwareButton->setVisible(KXCoreConfiguration::GetDevNameFromUpdateTool(current)
+                                               != QLatin1String("UnKnow")
                                            && Utilities::GetDevUpdateToolCanUpdate_dev(current)
                                            && GetDevUpdateToolCanUpdate_Version(current, version));
         m_stripBrightness->Update();
@@ -676,17 +691,21 @@ void KXSetting::updateFirmwareVersionDisplay(const QString &version)
     if (shown.isEmpty())
         shown = orDefault(m_device->getFirmwareVersion());
     m_shownFirmware = shown.isEmpty() ? QStringLiteral("1.0.0.0") : shown;
-    m_firmwareValue->setText(m_editionId == QLatin1String("VRIHO") ? QLatin1Char('O') + m_shownFirmware : m_shownFirmware);
+    m_firmwareValue->setText(m_editionId == QLatin1String("VRIHO") ? QLatin1Char('O') + m_shownFirmware
+                                                                   : m_shownFirmware);
 }
 
 void KXSetting::updateFirmware()
 {
-    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("updateFirmware 点击更新固件按键"), QStringLiteral("updateFirmware the firmware update button was clicked"));
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+        QStringLiteral("updateFirmware 点击更新固件按键"),
+        QStringLiteral("updateFirmware the firmware update button was clicked"));
     const QString model = Utilities::getCurrentDevice();
     const QString version = m_device ? m_device->getFirmwareVersion() : QString();
     const QString tool = KXCoreConfiguration::GetDevNameFromUpdateTool(model);
-    const QString refusal = SettingRules::firmwareUpdateRefusal(
-        m_device != nullptr, tool, Utilities::GetDevUpdateToolCanUpdate_dev(model), GetDevUpdateToolCanUpdate_Version(model, version));
+    const QString refusal = SettingRules::firmwareUpdateRefusal(m_device != nullptr, tool,
+                                                                Utilities::GetDevUpdateToolCanUpdate_dev(model),
+                                                                GetDevUpdateToolCanUpdate_Version(model, version));
     if (!refusal.isEmpty()) {
         static const QHash<QString, QString> defaults = {
             {QStringLiteral("UnKnowDevice"), QStringLiteral("未知的设备")},

@@ -87,7 +87,7 @@ QString KXSetting::langNameToPathName(const QString &code)
 QString KXSetting::autoLaunchFilePath(const QString &applicationName)
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/com.")
-        + applicationName + QStringLiteral(".desktop");
+           + applicationName + QStringLiteral(".desktop");
 }
 
 void KXSetting::setAppAutoLaunch(const QString &applicationName)
@@ -192,7 +192,8 @@ QWidget *KXSetting::buildGeneralPage()
     m_bootTree->setExpandsOnDoubleClick(false);
     m_bootTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_bootTree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_bootTree->setStyleSheet(QStringLiteral("QTreeWidget { border: none; outline: none; color: rgb(230, 230, 230); }"));
+    m_bootTree->setStyleSheet(
+        QStringLiteral("QTreeWidget { border: none; outline: none; color: rgb(230, 230, 230); }"));
     m_powerOnItem = new QTreeWidgetItem(m_bootTree);
     m_minimizeItem = new QTreeWidgetItem(m_powerOnItem);
     for (QTreeWidgetItem *item : {m_powerOnItem, m_minimizeItem}) {
@@ -246,9 +247,10 @@ QWidget *KXSetting::buildGeneralPage()
     m_poweredBy = new QLabel(page);
     m_poweredBy->setAlignment(Qt::AlignCenter);
     m_poweredBy->setTextFormat(Qt::RichText);
-    m_poweredBy->setText(site.isEmpty() ? QStringLiteral("Powered By  Velmora")
-                                        : QStringLiteral("Powered By  <a href=\"%1\" style=\"color: white; ;\">Velmora</a>")
-                                              .arg(site.toHtmlEscaped()));
+    m_poweredBy->setText(site.isEmpty()
+                             ? QStringLiteral("Powered By  Velmora")
+                             : QStringLiteral("Powered By  <a href=\"%1\" style=\"color: white; ;\">Velmora</a>")
+                                   .arg(site.toHtmlEscaped()));
     m_poweredBy->setToolTip(site);
     m_poweredBy->setOpenExternalLinks(true);
     m_poweredBy->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse
@@ -311,8 +313,11 @@ void KXSetting::switchLanguage(int index)
     // The notice speaks the language the user chose: it is the one they can read.
     const QString code = Utilities::languageCodeForIndex(m_editionId, index, Utilities::getCurrentDevice());
     LanguageUtilities *language = LanguageUtilities::instance();
-    const QString message = language->getTranslation(QStringLiteral("SwitchLanguageToolTips"),
-                                                     QStringLiteral("应用语言已经切换到%1，程序会在当前窗口关闭后自动重启！"), code)
+    const QString message = language
+                                ->getTranslation(QStringLiteral("SwitchLanguageToolTips"),
+                                                 QStringLiteral(
+                                                     "应用语言已经切换到%1，程序会在当前窗口关闭后自动重启！"),
+                                                 code)
                                 .arg(m_languageCombo->itemText(index));
     const QString title = language->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示"), code);
     if (m_editionId == QLatin1String("JITEM-ONE")) {
@@ -322,7 +327,8 @@ void KXSetting::switchLanguage(int index)
             return;
         }
     }
-    qInfo().noquote() << language->inInterfaceLanguage(QStringLiteral("switchLanguage 保存所选语言"), QStringLiteral("switchLanguage saving the chosen language"));
+    qInfo().noquote() << language->inInterfaceLanguage(QStringLiteral("switchLanguage 保存所选语言"),
+                                                       QStringLiteral("switchLanguage saving the chosen language"));
     Utilities::saveLanguage(index);
     m_languageIndex = index;
     // The dialog's own texts change at once; the rest of the application follows with the
@@ -383,10 +389,12 @@ void KXSetting::ResetCurrentDev()
                            QMessageBox::Ok)
         != QMessageBox::Ok)
         return;
-    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("ResetCurrentDev 重置当前设备数据"), QStringLiteral("ResetCurrentDev resetting the current device's data"));
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+        QStringLiteral("ResetCurrentDev 重置当前设备数据"),
+        QStringLiteral("ResetCurrentDev resetting the current device's data"));
     const QString profiles = QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/profiles"));
-    const QStringList folders =
-        CheckManifestFilesAndDelete(profiles, Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber());
+    const QStringList folders = CheckManifestFilesAndDelete(profiles, Utilities::getCurrentDevice(),
+                                                            Utilities::getCurrentSerialNumber());
     Utilities::updateResetCurrentDataState(true);
     Utilities::setResetCurrentDataPluginName(folders);
     requestRestart();
@@ -395,14 +403,16 @@ void KXSetting::ResetCurrentDev()
 void KXSetting::resetApplicationData()
 {
     const QMessageBox::StandardButtons buttons = m_editionId == QLatin1String("JITEM-ONE")
-        ? QMessageBox::Ok | QMessageBox::Cancel
-        : QMessageBox::Ok;
+                                                     ? QMessageBox::Ok | QMessageBox::Cancel
+                                                     : QMessageBox::Ok;
     if (UiPrompts::warning(nullptr, tr2(QStringLiteral("Warning"), QStringLiteral("警告")),
-                           tr2(QStringLiteral("ResetDataToolTips"), QStringLiteral("当前操作会清空所有数据，并重新启动程序！")),
+                           tr2(QStringLiteral("ResetDataToolTips"),
+                               QStringLiteral("当前操作会清空所有数据，并重新启动程序！")),
                            buttons)
         != QMessageBox::Ok)
         return;
-    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("resetApplicationData 重置数据"), QStringLiteral("resetApplicationData resetting the data"));
+    qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+        QStringLiteral("resetApplicationData 重置数据"), QStringLiteral("resetApplicationData resetting the data"));
     emit sigResetApplicationData();
 }
 

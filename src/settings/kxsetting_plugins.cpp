@@ -90,7 +90,8 @@ bool KXSetting::importPlugin(const QString &path)
     PluginPackageInstaller &installer = KXServices::get<PluginPackageInstaller>();
     if (!installer.isReady()) {
         PackageGate::refuse(PackageGate::refusal(
-            tr2(QStringLiteral("PluginInstallUnavailable"), QStringLiteral("插件“%1”无法安装：插件列表尚未就绪。")).arg(name),
+            tr2(QStringLiteral("PluginInstallUnavailable"), QStringLiteral("插件“%1”无法安装：插件列表尚未就绪。"))
+                .arg(name),
             QStringLiteral("the plugin \"%1\" cannot be installed: no plugin installer").arg(name)));
         emit sigPluginImportRefused(path, QStringLiteral("no plugin installer"));
         return false;

@@ -48,10 +48,12 @@ void writeSetting(const QString &key, const QVariant &value)
 const QHash<QString, int> &colourModels()
 {
     static const QHash<QString, int> models = {
-        {QStringLiteral("ZETOLKvegev534"), 24}, {QStringLiteral("Kvegev534V3"), 24}, {QStringLiteral("Kvegev534V25E"), 24},
-        {QStringLiteral("Sidvar212"), 24},      {QStringLiteral("Bajem90"), 6},      {QStringLiteral("Bajem90E"), 6},
-        {QStringLiteral("Kvokve674"), 6},       {QStringLiteral("Vahem247"), 6},     {QStringLiteral("QuoflitVahem247"), 6},
-        {QStringLiteral("ZETOLBajem90"), 6},    {QStringLiteral("Bajem90Mini"), 10},
+        {QStringLiteral("ZETOLKvegev534"), 24}, {QStringLiteral("Kvegev534V3"), 24},
+        {QStringLiteral("Kvegev534V25E"), 24},  {QStringLiteral("Sidvar212"), 24},
+        {QStringLiteral("Bajem90"), 6},         {QStringLiteral("Bajem90E"), 6},
+        {QStringLiteral("Kvokve674"), 6},       {QStringLiteral("Vahem247"), 6},
+        {QStringLiteral("QuoflitVahem247"), 6}, {QStringLiteral("ZETOLBajem90"), 6},
+        {QStringLiteral("Bajem90Mini"), 10},
     };
     return models;
 }
@@ -90,7 +92,8 @@ bool ShowStrategy::shouldShowByFirmwareVersion_ZETOLKvegev534(KXDevice *device)
 // ---- Brightness ---------------------------------------------------------------------------------
 
 LightSpripBrightness::LightSpripBrightness(const QString &sliderStyle, QPointer<KXDevice> &device, QWidget *parent)
-    : QWidget(parent), m_device(device)
+    : QWidget(parent)
+    , m_device(device)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -102,7 +105,7 @@ LightSpripBrightness::LightSpripBrightness(const QString &sliderStyle, QPointer<
     m_slider->setSingleStep(1);
     m_slider->setStyleSheet(sliderStyle);
     m_slider->setRange(0, Utilities::maximumLedBrightness(m_device ? m_device->getCurrentDeviceUUID()
-                                                                       : QStringLiteral("Unknown device")));
+                                                                   : QStringLiteral("Unknown device")));
     {
         const QSignalBlocker blocker(m_slider);
         m_slider->setValue(loadSavedBrightness());
@@ -137,7 +140,7 @@ void LightSpripBrightness::Update()
 {
     KXDevice *device = m_device.data();
     const bool visible = device && lightSpripBrightnessSupported(device->getCurrentDeviceUUID())
-        && ShowStrategy::shouldShowByFirmwareVersion_ZETOLKvegev534(device);
+                         && ShowStrategy::shouldShowByFirmwareVersion_ZETOLKvegev534(device);
     setVisible(visible);
     if (device)
         m_slider->setMaximum(Utilities::maximumLedBrightness(device->getCurrentDeviceUUID()));
@@ -166,14 +169,16 @@ void LightSpripBrightness::switchonLight(KXDevice *device)
 {
     if (openAndSupported(device, &lightSpripBrightnessSupported))
         send(device, DevicePacket::lightStripBrightness(
-                         Utilities::getDeviceLightBrightness(QString(), device->getCurrentDeviceUUID(), device->getSerialNumber())
+                         Utilities::getDeviceLightBrightness(QString(), device->getCurrentDeviceUUID(),
+                                                             device->getSerialNumber())
                          & 0xFF));
 }
 
 // ---- Colour -------------------------------------------------------------------------------------
 
 LightSpripColor::LightSpripColor(QPointer<KXDevice> &device, QWidget *parent)
-    : QWidget(parent), m_device(device)
+    : QWidget(parent)
+    , m_device(device)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -268,12 +273,30 @@ QColor LightSpripColor::cappedColor(const QColor &colour)
     const float m = v - c;
     float rp = 0, gp = 0, bp = 0;
     switch (int(hh)) {
-    case 0: rp = c; gp = x; break;
-    case 1: rp = x; gp = c; break;
-    case 2: gp = c; bp = x; break;
-    case 3: gp = x; bp = c; break;
-    case 4: rp = x; bp = c; break;
-    case 5: rp = c; bp = x; break;
+    case 0:
+        rp = c;
+        gp = x;
+        break;
+    case 1:
+        rp = x;
+        gp = c;
+        break;
+    case 2:
+        gp = c;
+        bp = x;
+        break;
+    case 3:
+        gp = x;
+        bp = c;
+        break;
+    case 4:
+        rp = x;
+        bp = c;
+        break;
+    case 5:
+        rp = c;
+        bp = x;
+        break;
     default: break;
     }
     const auto byte = [m](float component) { return int(std::round((component + m) * 255.0f)); };
@@ -285,7 +308,8 @@ void LightSpripColor::sendDeviceColorChange(const QColor &colour)
     KXDevice *device = m_device.data();
     if (!openAndSupported(device, &lightSpripColorSupported))
         return;
-    send(device, DevicePacket::lightStripColour(cappedColor(colour), lightSpripLedCounts(device->getCurrentDeviceUUID())));
+    send(device,
+         DevicePacket::lightStripColour(cappedColor(colour), lightSpripLedCounts(device->getCurrentDeviceUUID())));
 }
 
 void LightSpripColor::sendResetDeviceColor()
@@ -328,14 +352,13 @@ void LightSpripColor::setColorBoxValue()
 
 void LightSpripColor::chooseColor()
 {
-    const QColor chosen = UiPrompts::getColor(m_colour, nullptr, text(QStringLiteral("SelectColor"), QStringLiteral("选择颜色")));
+    const QColor chosen = UiPrompts::getColor(m_colour, nullptr,
+                                              text(QStringLiteral("SelectColor"), QStringLiteral("选择颜色")));
     m_colour = chosen;
     if (!chosen.isValid())
         return;
-    m_colorBox->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);")
-                                  .arg(chosen.red())
-                                  .arg(chosen.green())
-                                  .arg(chosen.blue()));
+    m_colorBox->setStyleSheet(
+        QStringLiteral("background-color: rgb(%1, %2, %3);").arg(chosen.red()).arg(chosen.green()).arg(chosen.blue()));
     emit changeLightSpripColor(QColor(chosen.red(), chosen.green(), chosen.blue(), chosen.alpha()));
 }
 
@@ -355,7 +378,7 @@ void LightSpripColor::Update()
 {
     KXDevice *device = m_device.data();
     const bool visible = device && lightSpripColorSupported(device->getCurrentDeviceUUID())
-        && ShowStrategy::shouldShowByFirmwareVersion_ZETOLKvegev534(device);
+                         && ShowStrategy::shouldShowByFirmwareVersion_ZETOLKvegev534(device);
     setVisible(visible);
     if (!visible)
         return;
@@ -386,7 +409,8 @@ const QList<QPair<unsigned, unsigned>> &ledSwitchIds()
 } // namespace
 
 LightStripToggleSwitch::LightStripToggleSwitch(QPointer<KXDevice> &device, QWidget *parent)
-    : QWidget(parent), m_device(device)
+    : QWidget(parent)
+    , m_device(device)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -443,7 +467,7 @@ void LightStripToggleSwitch::Update()
 {
     KXDevice *device = m_device.data();
     const bool visible = device && LightStripToggleSwitchSupported(device->getCurrentDeviceUUID())
-        && ShowStrategy::shouldShowByFirmwareVersion_ZETOLKvegev534(device);
+                         && ShowStrategy::shouldShowByFirmwareVersion_ZETOLKvegev534(device);
     setVisible(visible);
     if (!visible)
         return;
@@ -458,7 +482,8 @@ void LightStripToggleSwitch::Update()
 // ---- Screen-off follow --------------------------------------------------------------------------
 
 ScreenOffDisconnectOption::ScreenOffDisconnectOption(QPointer<KXDevice> &device, QWidget *parent)
-    : QWidget(parent), m_device(device)
+    : QWidget(parent)
+    , m_device(device)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

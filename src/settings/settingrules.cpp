@@ -33,16 +33,18 @@ DeviceOriginType family(const QString &model)
 
 // ---- Language lists ----------------------------------------------------------------------------
 
-struct LanguageTable {
+struct LanguageTable
+{
     QStringList entries;
-    int replacement = -1;   // -1: an index beyond the list is kept
+    int replacement = -1; // -1: an index beyond the list is kept
     bool deviceRule = false;
 };
 
 QStringList generalList()
 {
-    return {QStringLiteral("中文"), QStringLiteral("English"), QStringLiteral("Portugués"), QStringLiteral("Español"),
-            QStringLiteral("Italiano"), QStringLiteral("Deutsch"), QStringLiteral("Français"), QStringLiteral("日本語")};
+    return {QStringLiteral("中文"),     QStringLiteral("English"),  QStringLiteral("Portugués"),
+            QStringLiteral("Español"),  QStringLiteral("Italiano"), QStringLiteral("Deutsch"),
+            QStringLiteral("Français"), QStringLiteral("日本語")};
 }
 
 LanguageTable languageTable(const QString &editionId)
@@ -53,7 +55,9 @@ LanguageTable languageTable(const QString &editionId)
         t.insert(QStringLiteral("DUSTUV"),
                  {{QStringLiteral("中文简体"), QStringLiteral("中文繁体"), en, QStringLiteral("Portugués"),
                    QStringLiteral("Español"), QStringLiteral("Italiano"), QStringLiteral("Deutsch"),
-                   QStringLiteral("Français"), QStringLiteral("日本語"), ru}, -1, false});
+                   QStringLiteral("Français"), QStringLiteral("日本語"), ru},
+                  -1,
+                  false});
         t.insert(QStringLiteral("DUSTUV_ru"), {{ru}, 0, false});
         t.insert(QStringLiteral("DUSTUV_zh_CN"), {{QStringLiteral("中文"), QStringLiteral("繁体中文")}, 0, false});
         t.insert(QStringLiteral("Bralvi"), {{QStringLiteral("العربية"), en}, 0, false});
@@ -65,13 +69,18 @@ LanguageTable languageTable(const QString &editionId)
         t.insert(QStringLiteral("DAZAT"), {{QStringLiteral("Polski"), en}, 0, false});
         t.insert(QStringLiteral("JITEM-ONE"),
                  {{en, QStringLiteral("Portugués"), QStringLiteral("Español"), QStringLiteral("Italiano"),
-                   QStringLiteral("Français"), QStringLiteral("Deutsch")}, 0, false});
-        t.insert(QStringLiteral("KvasalNuvram142TC"), {{QStringLiteral("繁体中文"), en, QStringLiteral("日本語")}, 0, false});
+                   QStringLiteral("Français"), QStringLiteral("Deutsch")},
+                  0,
+                  false});
+        t.insert(QStringLiteral("KvasalNuvram142TC"),
+                 {{QStringLiteral("繁体中文"), en, QStringLiteral("日本語")}, 0, false});
         t.insert(QStringLiteral("VRIHO"), {{QStringLiteral("日本語"), en}, 0, false});
         t.insert(QStringLiteral("kexoraNuvram142"), {{QStringLiteral("中文"), en, QStringLiteral("日本語")}, 0, false});
         t.insert(QStringLiteral("zikit"),
                  {{en, QStringLiteral("Deutsch"), QStringLiteral("Français"), QStringLiteral("日本語"),
-                   QStringLiteral("Italiano"), QStringLiteral("Español")}, -1, false});
+                   QStringLiteral("Italiano"), QStringLiteral("Español")},
+                  -1,
+                  false});
         t.insert(QStringLiteral("Quastim"), {generalList() << ko, -1, false});
         t.insert(QStringLiteral("BRIGAV"), {generalList() << ko, 8, false});
         t.insert(QStringLiteral("ZETOLXostol"), {generalList() << QStringLiteral("中文繁体") << ko, -1, false});
@@ -91,7 +100,8 @@ bool deviceRuleApplies(const LanguageTable &table, const QString &currentModel)
 
 // ---- Model lists -------------------------------------------------------------------------------
 
-struct LogoList {
+struct LogoList
+{
     QSet<QString> models;
     QSize size;
 };
@@ -99,40 +109,115 @@ struct LogoList {
 const QList<LogoList> &logoLists()
 {
     static const QList<LogoList> lists = {
-        {keys({"Kexora[Xustor338]", "Xustor338V3", "zikitXustor338V3", "KrohovXustor338V3", "Povok53Vision02_Xustor338V3",
-               "Brukvo436V3", "Xustor338V3E", "ZETOLXustor338V3", "GukvonXustor338V3", "HEGAV-Xetrom30",
-               "Kexora[Xustor338V2]", "Xustor338V25", "PedruvQuobraPro", "Kvasal-Zatrek77", "QuoflitJekron66",
-               "XogralGrakvotG", "zikitZatrek77", "Zatrek77Pro", "XogralGrakvotGMax", "Zatrek77ProE", "Fetriv730",
-               "ZETOLZatrek77Pro", "Golval80Pro", "Golval80EPro", "Povok53S3", "ZETOLZatrek77", "JITEMPRO", "Zatrek77V25",
-               "Golval80EV25", "Golval80V25", "Golval80RV25", "Makvur36Zatrek77V25", "Tazom828Zatrek77V25",
-               "Kvasal-Zatrek77E", "Gahix-268", "Trojar254Device", "Drijom_52", "Brukvo-436", "Povok53Vision02",
-               "PrajanZakdol", "Fezud317", "Fezud317-Pro", "Fezud317D", "Tajen569", "TRAFLAXXustor338-ARA",
-               "TRAFLAXXustor338_O", "Kexora[Beprav205]"}),
+        {keys({"Kexora[Xustor338]",
+               "Xustor338V3",
+               "zikitXustor338V3",
+               "KrohovXustor338V3",
+               "Povok53Vision02_Xustor338V3",
+               "Brukvo436V3",
+               "Xustor338V3E",
+               "ZETOLXustor338V3",
+               "GukvonXustor338V3",
+               "HEGAV-Xetrom30",
+               "Kexora[Xustor338V2]",
+               "Xustor338V25",
+               "PedruvQuobraPro",
+               "Kvasal-Zatrek77",
+               "QuoflitJekron66",
+               "XogralGrakvotG",
+               "zikitZatrek77",
+               "Zatrek77Pro",
+               "XogralGrakvotGMax",
+               "Zatrek77ProE",
+               "Fetriv730",
+               "ZETOLZatrek77Pro",
+               "Golval80Pro",
+               "Golval80EPro",
+               "Povok53S3",
+               "ZETOLZatrek77",
+               "JITEMPRO",
+               "Zatrek77V25",
+               "Golval80EV25",
+               "Golval80V25",
+               "Golval80RV25",
+               "Makvur36Zatrek77V25",
+               "Tazom828Zatrek77V25",
+               "Kvasal-Zatrek77E",
+               "Gahix-268",
+               "Trojar254Device",
+               "Drijom_52",
+               "Brukvo-436",
+               "Povok53Vision02",
+               "PrajanZakdol",
+               "Fezud317",
+               "Fezud317-Pro",
+               "Fezud317D",
+               "Tajen569",
+               "TRAFLAXXustor338-ARA",
+               "TRAFLAXXustor338_O",
+               "Kexora[Beprav205]"}),
          QSize(800, 480)},
         {keys({"Kvegev534V25", "ZETOLKvegev534", "Sidvar212", "Kvegev534V25E", "Kvegev534V3"}), QSize(480, 272)},
         {keys({"TRAFLAXNuvram142_REVOV"}), QSize(480, 800)},
         {keys({"Bajem90E", "Kvokve674", "Vahem247", "QuoflitVahem247", "Bajem90"}), QSize(1024, 600)},
-        {keys({"Jalsu64", "Gequa-415", "Flajok-81", "Kexora[Nuvram142]", "kexoraNuvram142", "Plezel513"}), QSize(480, 854)},
+        {keys({"Jalsu64", "Gequa-415", "Flajok-81", "Kexora[Nuvram142]", "kexoraNuvram142", "Plezel513"}),
+         QSize(480, 854)},
         {keys({"Kvasal-Mequal71", "Kevov-289", "dustuvMequal71", "Povok53S1", "Leldox352", "Sokvol92", "JITEMNEO",
                "Hirvil61Mequal71V25", "ZETOLMequal71", "dustuvMequal71E", "dustuvMequal71R", "Kvasal-Mequal71E",
                "Trobex-47"}),
          QSize(480, 854)},
-        {keys({"Kexora[Xustor338S]", "Nokviv198", "Xustor338S-R", "Vavral471", "Vavral471-1", "VRIHO-STREAM",
-               "PedruvQuobraProV2", "Vremol-891", "JITEM-ONE", "Hurox75", "Povok53Vision01", "TRAFLAXXustor338S-ARA",
-               "HEGAV-Nokviv198", "Xamon49", "Xamon49E", "Xamon49R", "Vevod99", "Yudon611", "VUVREK_Mefux324",
-               "Kujim_Mefux324", "Kvasal-Vralo88", "Sorzu9"}),
+        {keys({"Kexora[Xustor338S]",
+               "Nokviv198",
+               "Xustor338S-R",
+               "Vavral471",
+               "Vavral471-1",
+               "VRIHO-STREAM",
+               "PedruvQuobraProV2",
+               "Vremol-891",
+               "JITEM-ONE",
+               "Hurox75",
+               "Povok53Vision01",
+               "TRAFLAXXustor338S-ARA",
+               "HEGAV-Nokviv198",
+               "Xamon49",
+               "Xamon49E",
+               "Xamon49R",
+               "Vevod99",
+               "Yudon611",
+               "VUVREK_Mefux324",
+               "Kujim_Mefux324",
+               "Kvasal-Vralo88",
+               "Sorzu9"}),
          QSize(854, 480)},
-        {keys({"Kvasal-Krezek7", "QuoflitLojit835", "Krezek7-R", "Vubril233", "Yiflan8Pro", "Yiflan8ProUS", "Yiflan8ProEU",
-               "ZETOLYiflan8Pro", "Kvasal-Krezek7 ", "Povok53S2", "ZETOLKrezek7", "Trozol44Krezek7V25", "Grojen5",
-               "tabavKrezek7", "PLEMVETKrezek7", "VRIHODIALV25", "Fovrom87", "Kvasal-Krezek7E ", "Holqui-744",
-               "Fijed83Krezek7", "Fijed83Krezek7V25", "JITEM-TWOV25", "JITEM-TWO", "Kvasal-Krezek7E", "Fujum583",
-               "Maqua67", "Maqua67E", "Maqua67R", "Maqua67V25", "Maqua67EV25", "Maqua67RV25", "PedruvQuobraProKB"}),
+        {keys({"Kvasal-Krezek7",    "QuoflitLojit835",    "Krezek7-R",        "Vubril233",       "Yiflan8Pro",
+               "Yiflan8ProUS",      "Yiflan8ProEU",       "ZETOLYiflan8Pro",  "Kvasal-Krezek7 ", "Povok53S2",
+               "ZETOLKrezek7",      "Trozol44Krezek7V25", "Grojen5",          "tabavKrezek7",    "PLEMVETKrezek7",
+               "VRIHODIALV25",      "Fovrom87",           "Kvasal-Krezek7E ", "Holqui-744",      "Fijed83Krezek7",
+               "Fijed83Krezek7V25", "JITEM-TWOV25",       "JITEM-TWO",        "Kvasal-Krezek7E", "Fujum583",
+               "Maqua67",           "Maqua67E",           "Maqua67R",         "Maqua67V25",      "Maqua67EV25",
+               "Maqua67RV25",       "PedruvQuobraProKB"}),
          QSize(320, 240)},
         {keys({"Vubril-233"}), QSize(320, 240)},
-        {keys({"Kexora[Xustor338SV3]", "YEGEMFadrix681", "Gevrot-94", "QuoflitBehox29", "XogralGrakvot",
-               "PLEMVETXustor338SV3", "Vevod99V3", "Givram562E", "ZETOLGivram562", "Feflev961", "Vroron65_Xustor338SV3",
-               "Vroron65E_Xustor338SV3", "Vroron65R_Xustor338SV3", "HEGAVNokviv198V3Device", "Gelzal807V3Device",
-               "JITEM-ONEXustor338SV3", "ZETOLXustor338SV3", "Hurox75V3", "Vavral471_1V3", "Povok53Xustor338sV3"}),
+        {keys({"Kexora[Xustor338SV3]",
+               "YEGEMFadrix681",
+               "Gevrot-94",
+               "QuoflitBehox29",
+               "XogralGrakvot",
+               "PLEMVETXustor338SV3",
+               "Vevod99V3",
+               "Givram562E",
+               "ZETOLGivram562",
+               "Feflev961",
+               "Vroron65_Xustor338SV3",
+               "Vroron65E_Xustor338SV3",
+               "Vroron65R_Xustor338SV3",
+               "HEGAVNokviv198V3Device",
+               "Gelzal807V3Device",
+               "JITEM-ONEXustor338SV3",
+               "ZETOLXustor338SV3",
+               "Hurox75V3",
+               "Vavral471_1V3",
+               "Povok53Xustor338sV3"}),
          QSize(854, 480)},
         {keys({"Bajem90Mini"}), QSize(320, 240)},
     };
@@ -231,7 +316,8 @@ qint64 screenOffTimeForIndex(const QString &model, int index)
         static const qint64 three[] = {60000, 300000, 600000};
         return index >= 0 && index < 3 ? three[index] : 600000;
     }
-    static const qint64 eight[] = {60000, 300000, 900000, 1800000, 3600000, 7200000, ScreenOffNever, ScreenOffFollowSystem};
+    static const qint64 eight[] = {60000,   300000,  900000,         1800000,
+                                   3600000, 7200000, ScreenOffNever, ScreenOffFollowSystem};
     return index >= 0 && index < 8 ? eight[index] : ScreenOffFollowSystem;
 }
 
@@ -275,8 +361,8 @@ bool canUpdateFirmwareVersion(const QString &model, const QString &version)
         t.insert(QStringLiteral("Kvasal-Mequal71E"), QStringLiteral("V3.Mequal71E.01.006"));
         for (const char *key : {"Yiflan8Pro", "Yiflan8ProUS", "Yiflan8ProEU", "ZETOLYiflan8Pro"})
             t.insert(QString::fromLatin1(key), QStringLiteral("V3.Yiflan8_PRO.00.005"));
-        for (const char *key : {"Zatrek77Pro", "Zatrek77ProE", "ZETOLZatrek77Pro", "Golval80Pro", "XogralGrakvotGMax",
-                                "Golval80EPro"})
+        for (const char *key :
+             {"Zatrek77Pro", "Zatrek77ProE", "ZETOLZatrek77Pro", "Golval80Pro", "XogralGrakvotGMax", "Golval80EPro"})
             t.insert(QString::fromLatin1(key), QStringLiteral("V4.Zatrek77 Pro.01.006"));
         return t;
     }();
@@ -286,8 +372,8 @@ bool canUpdateFirmwareVersion(const QString &model, const QString &version)
 
 bool showsFirmwareRow(const QString &model)
 {
-    static const QSet<QString> hidden = keys({"HEGAV-Xetrom30", "Vubril-233", "Kexora[Beprav205]", "Kexora[Jubun170]",
-                                              "KR-OQUA_HOME", "Kexora-Yapra758"});
+    static const QSet<QString> hidden = keys(
+        {"HEGAV-Xetrom30", "Vubril-233", "Kexora[Beprav205]", "Kexora[Jubun170]", "KR-OQUA_HOME", "Kexora-Yapra758"});
     if (hidden.contains(model))
         return false;
     if (DeviceDatasheet::getDeviceVpidByUUID(model) != QPair<quint32, quint32>(0, 0))
@@ -325,7 +411,8 @@ QSize bootLogoResolution(const QString &model)
 
 bool isKeyLogoKeyboard(const QString &model)
 {
-    static const QSet<QString> set = keys({"Vubril233", "Yiflan8Pro", "Yiflan8ProUS", "Yiflan8ProEU", "ZETOLYiflan8Pro"});
+    static const QSet<QString> set = keys(
+        {"Vubril233", "Yiflan8Pro", "Yiflan8ProUS", "Yiflan8ProEU", "ZETOLYiflan8Pro"});
     return set.contains(model);
 }
 
@@ -364,19 +451,20 @@ bool isPluginTabModel(const QString &model)
 
 bool isTouchModel(const QString &model)
 {
-    static const QSet<QString> set = keys({"Kvasal-Zatrek77", "QuoflitJekron66", "XogralGrakvotG", "zikitZatrek77",
-                                           "Povok53S3", "Zatrek77Pro", "XogralGrakvotGMax", "Zatrek77ProE", "Fetriv730",
-                                           "ZETOLZatrek77Pro", "Golval80Pro", "Golval80EPro", "ZETOLZatrek77", "JITEMPRO",
-                                           "Zatrek77V25", "Golval80EV25", "Golval80V25", "Golval80RV25",
-                                           "Makvur36Zatrek77V25", "Tazom828Zatrek77V25", "Trojar254Device", "Gahix-268",
-                                           "Kvasal-Zatrek77E"});
+    static const QSet<QString> set = keys(
+        {"Kvasal-Zatrek77", "QuoflitJekron66",  "XogralGrakvotG",      "zikitZatrek77",
+         "Povok53S3",       "Zatrek77Pro",      "XogralGrakvotGMax",   "Zatrek77ProE",
+         "Fetriv730",       "ZETOLZatrek77Pro", "Golval80Pro",         "Golval80EPro",
+         "ZETOLZatrek77",   "JITEMPRO",         "Zatrek77V25",         "Golval80EV25",
+         "Golval80V25",     "Golval80RV25",     "Makvur36Zatrek77V25", "Tazom828Zatrek77V25",
+         "Trojar254Device", "Gahix-268",        "Kvasal-Zatrek77E"});
     return set.contains(model);
 }
 
 bool isLightStripModel(const QString &model)
 {
-    static const QSet<QString> set = keys({"Zatrek77Pro", "XogralGrakvotGMax", "Zatrek77ProE", "ZETOLZatrek77Pro",
-                                           "Golval80Pro", "Golval80EPro"});
+    static const QSet<QString> set = keys(
+        {"Zatrek77Pro", "XogralGrakvotGMax", "Zatrek77ProE", "ZETOLZatrek77Pro", "Golval80Pro", "Golval80EPro"});
     return set.contains(model);
 }
 

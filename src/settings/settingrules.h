@@ -25,8 +25,8 @@ QString langNameToPathName(const QString &code);
 int keyboardLayout(const QString &model, int languageIndex);
 
 // ---- Rotation --------------------------------------------------------------------------------
-int rotateIndexForAngle(int angle);   // 90 -> 1, 180 -> 2, 270 -> 3, else 0
-int rotateAngleForIndex(int index);   // 1..3 -> index * 90, else 0
+int rotateIndexForAngle(int angle); // 90 -> 1, 180 -> 2, 270 -> 3, else 0
+int rotateAngleForIndex(int index); // 1..3 -> index * 90, else 0
 
 // ---- Screen-off time -------------------------------------------------------------------------
 constexpr qint64 ScreenOffNever = 0;
@@ -71,8 +71,8 @@ bool isSensitivityModel(const QString &model);
 bool isLightingCommandModel(const QString &model);
 
 // ---- OBS Studio switch -----------------------------------------------------------------------
-extern const char *const ObsPluginTitle;     // "OBS Studio"
-extern const char *const ObsPluginFileName;  // "com.brenwick.kexora.obsstudio.kxPlugin"
+extern const char *const ObsPluginTitle;    // "OBS Studio"
+extern const char *const ObsPluginFileName; // "com.brenwick.kexora.obsstudio.kxPlugin"
 // The store cache with the model added to (enabled) or removed from the OBS Studio entry's
 // "device" list; an entry left without devices goes. Other members are kept.
 QJsonDocument switchObsPlugin(const QJsonDocument &storeCache, const QString &model, bool enabled);

@@ -4,7 +4,8 @@
 #include <QPainter>
 
 ToggleSwitch::ToggleSwitch(unsigned int height, QWidget *parent)
-    : QWidget(parent), m_animation(this, QByteArrayLiteral("offset"))
+    : QWidget(parent)
+    , m_animation(this, QByteArrayLiteral("offset"))
 {
     m_animation.setDuration(150);
     if (height != 0)

@@ -52,7 +52,10 @@ const QString buttonStyle = QStringLiteral(
 
 QString colourStyle(const QColor &colour)
 {
-    return QStringLiteral("background-color: rgb(%1, %2, %3);").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+    return QStringLiteral("background-color: rgb(%1, %2, %3);")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue());
 }
 
 QColor storedColour(const QString &model, const QString &serial, int light)
@@ -72,12 +75,14 @@ struct Zatrek77ProBackgroundMenu::PImpl
 };
 
 Zatrek77ProBackgroundMenu::Zatrek77ProBackgroundMenu(QWidget *parent)
-    : QPushButton(parent), d(std::make_unique<PImpl>())
+    : QPushButton(parent)
+    , d(std::make_unique<PImpl>())
 {
     setText(translated(QStringLiteral("BackgroundSelect"), QStringLiteral("背景选择")));
     d->menu = new QMenu(this);
     using Operation = void (KXActionCanvasLabel::*)();
-    const struct {
+    const struct
+    {
         const char *key;
         const char *defaultText;
         Operation operation;
@@ -89,7 +94,8 @@ Zatrek77ProBackgroundMenu::Zatrek77ProBackgroundMenu(QWidget *parent)
         {"ResetBackground", "重置背景", &KXActionCanvasLabel::ClearCapImage},
     };
     for (const auto &entry : entries) {
-        auto *action = new QAction(translated(QString::fromLatin1(entry.key), QString::fromUtf8(entry.defaultText)), d->menu);
+        auto *action = new QAction(translated(QString::fromLatin1(entry.key), QString::fromUtf8(entry.defaultText)),
+                                   d->menu);
         d->menu->addAction(action);
         d->actions.append(action);
         const Operation operation = entry.operation;
@@ -127,7 +133,11 @@ QList<QAction *> Zatrek77ProBackgroundMenu::backgroundActions() const
 
 struct Zatrek77ProLightStripMenu::Impl
 {
-    Impl(Zatrek77ProLightStripMenu *owner, QPointer<KXDevice> &device) : q(owner), device(device) {}
+    Impl(Zatrek77ProLightStripMenu *owner, QPointer<KXDevice> &device)
+        : q(owner)
+        , device(device)
+    {
+    }
 
     bool isDeviceSupport() const
     {
@@ -195,14 +205,15 @@ void Zatrek77ProLightStripMenu::Impl::showLight()
 {
     const int light = selector->currentData().toInt();
     const QColor colour = light >= 0 && light < DevicePacket::KnobLightBuffer::Lights
-        ? storedColour(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber(), light)
-        : QColor(Qt::black);
+                              ? storedColour(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber(), light)
+                              : QColor(Qt::black);
     colourButton->setStyleSheet(colourStyle(colour));
 }
 
 void Zatrek77ProLightStripMenu::Impl::chooseColour()
 {
-    QColor colour = UiPrompts::getColor(QColor(), nullptr, translated(QStringLiteral("SelectColor"), QStringLiteral("选择颜色")));
+    QColor colour = UiPrompts::getColor(QColor(), nullptr,
+                                        translated(QStringLiteral("SelectColor"), QStringLiteral("选择颜色")));
     if (!colour.isValid())
         colour = QColor(Qt::black);
     colourButton->setStyleSheet(colourStyle(colour));
@@ -245,7 +256,8 @@ Zatrek77ProLightStripMenu::Zatrek77ProLightStripMenu(QPointer<KXDevice> &device,
     d->selector->setItemDelegate(new CustomStyleItemDelegate(d->selector));
     d->selector->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     d->colourButton = new QPushButton(this);
-    d->restoreButton = new QPushButton(translated(QStringLiteral("Restore Default"), QStringLiteral("Restore Default")), this);
+    d->restoreButton = new QPushButton(translated(QStringLiteral("Restore Default"), QStringLiteral("Restore Default")),
+                                       this);
     d->restoreButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     d->restoreButton->setStyleSheet(buttonStyle);
     auto *layout = new QHBoxLayout(this);

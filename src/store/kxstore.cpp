@@ -85,8 +85,8 @@ bool KXStore::startListen(quint16 port)
         return true;
     }
     // A taken port is expected now and then; another one is taken.
-    qWarning() << "Store websocket server cannot listen on port" << port << "because of"
-               << m_server->errorString() << "- trying another port";
+    qWarning() << "Store websocket server cannot listen on port" << port << "because of" << m_server->errorString()
+               << "- trying another port";
     quint16 next = port;
     while (next == port)
         next = Utilities::getsARandomServerPort();
@@ -147,7 +147,7 @@ QString KXStore::connectScript() const
 bool KXStore::isSafeItemName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
 void KXStore::loadStore(const QString &section)
@@ -200,8 +200,9 @@ void KXStore::loadStore(const QString &section)
     connect(view, &QCefView::loadError, this,
             [this](int browserId, qint64 frameId, bool isMainFrame, int errorCode, const QString &errorMsg,
                    const QString &failedUrl) {
-                qCritical().noquote() << QStringLiteral("QCefView::loadError, browserId = %1, frameId = %2, isMainFrame = %3, "
-                                                        "errorCode = %4, errorMsg = %5, failedUrl = %6, %7")
+                qCritical().noquote() << QStringLiteral(
+                                             "QCefView::loadError, browserId = %1, frameId = %2, isMainFrame = %3, "
+                                             "errorCode = %4, errorMsg = %5, failedUrl = %6, %7")
                                              .arg(browserId)
                                              .arg(frameId)
                                              .arg(isMainFrame ? 1 : 0)

@@ -29,11 +29,11 @@ namespace {
 // The words of the profile store's import for a scene package it was not given.
 PackageGate::Refusal sceneRefusal(const QString &package, const QString &reason)
 {
-    return PackageGate::refusal(
-        LanguageUtilities::instance()
-            ->getTranslation(QStringLiteral("ImportSceneFailed"), QStringLiteral("无法导入场景包“%1”：%2"))
-            .arg(QFileInfo(package).fileName(), reason),
-        QStringLiteral("the profile package \"%1\" was not imported: %2").arg(package, reason));
+    return PackageGate::refusal(LanguageUtilities::instance()
+                                    ->getTranslation(QStringLiteral("ImportSceneFailed"),
+                                                     QStringLiteral("无法导入场景包“%1”：%2"))
+                                    .arg(QFileInfo(package).fileName(), reason),
+                                QStringLiteral("the profile package \"%1\" was not imported: %2").arg(package, reason));
 }
 
 } // namespace
@@ -49,7 +49,7 @@ QString KXStore::newDownloadFolder()
 bool KXStore::isDownloadFolder(const QString &folder)
 {
     return QFileInfo(folder).fileName().startsWith(QLatin1String(".store-"))
-        && QFileInfo(folder).absolutePath() == QFileInfo(Utilities::getKexoraStoreCachePath()).absoluteFilePath();
+           && QFileInfo(folder).absolutePath() == QFileInfo(Utilities::getKexoraStoreCachePath()).absoluteFilePath();
 }
 
 int KXStore::findByDownloader(const Downloader *downloader) const
@@ -70,10 +70,11 @@ void KXStore::reportFailure(const QString &module, const QString &title, const Q
 void KXStore::refuseDownload(const KXStoreDownloadItem &record, const QString &reason)
 {
     const QString said = LanguageUtilities::instance()
-                             ->getTranslation(QStringLiteral("StoreDownloadRefused"), QStringLiteral("“%1”未能下载：%2"))
+                             ->getTranslation(QStringLiteral("StoreDownloadRefused"),
+                                              QStringLiteral("“%1”未能下载：%2"))
                              .arg(record.title, reason);
-    PackageGate::refuse(PackageGate::refusal(
-        said, QStringLiteral("the store item \"%1\" (%2) was not downloaded: %3").arg(record.title, record.url, reason)));
+    PackageGate::refuse(PackageGate::refusal(said, QStringLiteral("the store item \"%1\" (%2) was not downloaded: %3")
+                                                       .arg(record.title, record.url, reason)));
     sendReply(record.module, QStringLiteral("downloadFailed"), {{QStringLiteral("message"), reason}}, record.title);
 }
 
@@ -135,8 +136,8 @@ void KXStore::startDownload(KXStoreDownloadItem item)
     downloader->startInBackground(item.url, target, 4, true);
 }
 
-void KXStore::downloadFinished(const QString &module, const QString &title, const QString &url,
-                               const QString &filePath, const QString &savePath)
+void KXStore::downloadFinished(const QString &module, const QString &title, const QString &url, const QString &filePath,
+                               const QString &savePath)
 {
     const QFileInfo file(filePath);
     const QString baseName = file.completeBaseName();
@@ -164,8 +165,9 @@ void KXStore::downloadFinished(const QString &module, const QString &title, cons
     // Plugins and icon packs come as archives only: any other file would be recorded as
     // installed while nothing was.
     if (module == QLatin1String("plugins") || module == QLatin1String("icons")) {
-        const PackageGate::Refusal refused = PackageGate::damaged(
-            filePath, Utilities::packageKindOfFolder(QFileInfo(savePath).fileName()), QStringLiteral("it is not a .zip archive"));
+        const PackageGate::Refusal refused =
+            PackageGate::damaged(filePath, Utilities::packageKindOfFolder(QFileInfo(savePath).fileName()),
+                                 QStringLiteral("it is not a .zip archive"));
         Utilities::deleteFileOrFolder(filePath);
         PackageGate::refuse(refused);
         reportFailure(module, title, refused.said);
@@ -198,7 +200,8 @@ void KXStore::importScene(const QString &module, const QString &title, const QSt
     auto *watcher = new QObject(this);
     auto failed = std::make_shared<bool>(false);
     connect(profiles, &KXProfileManager::sigImportProfileFinished, watcher,
-            [this, watcher, package, download, module, title, url, fileName](const QString &packagePath, const QString &folder) {
+            [this, watcher, package, download, module, title, url, fileName](const QString &packagePath,
+                                                                             const QString &folder) {
                 if (packagePath != package)
                     return;
                 watcher->deleteLater();
@@ -216,7 +219,8 @@ void KXStore::importScene(const QString &module, const QString &title, const QSt
             });
     // The import has said why in the window already.
     connect(profiles, &KXProfileManager::sigImportProfileFailed, watcher,
-            [this, watcher, package, download, module, title, failed](const QString &packagePath, const QString &reason) {
+            [this, watcher, package, download, module, title, failed](const QString &packagePath,
+                                                                      const QString &reason) {
                 if (packagePath != package)
                     return;
                 *failed = true;
@@ -237,13 +241,13 @@ void KXStore::importScene(const QString &module, const QString &title, const QSt
 // The archive is unpacked into a fresh folder beside the target first; the installed item is
 // replaced only when the archive held exactly that one folder and unpacked cleanly, so a bad
 // package leaves the previous one in place and records nothing.
-void KXStore::unpackPackage(const QString &module, const QString &title, const QString &url,
-                            const QString &filePath, const QString &savePath)
+void KXStore::unpackPackage(const QString &module, const QString &title, const QString &url, const QString &filePath,
+                            const QString &savePath)
 {
     const QString baseName = QFileInfo(filePath).completeBaseName();
     const QString localFile = QDir::toNativeSeparators(savePath + QLatin1Char('/') + baseName);
-    const QString staging = QDir::toNativeSeparators(
-        savePath + QStringLiteral("/.store-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QString staging = QDir::toNativeSeparators(savePath + QStringLiteral("/.store-")
+                                                     + QUuid::createUuid().toString(QUuid::WithoutBraces));
 
     // The limits of the kind of package the folder takes, checked before anything is unpacked.
     const Utilities::PackageKind kind = Utilities::packageKindOfFolder(QFileInfo(savePath).fileName());
@@ -254,15 +258,16 @@ void KXStore::unpackPackage(const QString &module, const QString &title, const Q
         return;
     }
     auto *unpacker = new ZipManager(ZipManager::UnPackLibrary, this);
-    unpacker->setUnpackLimits(Utilities::packageSizeLimit(kind), ZipManager::DefaultMaxEntries, Utilities::packageRatioLimit());
-    unpacker->set7zipLibraryFilePath(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
-                                                              + QStringLiteral("/../Frameworks/7z.so")));
+    unpacker->setUnpackLimits(Utilities::packageSizeLimit(kind), ZipManager::DefaultMaxEntries,
+                              Utilities::packageRatioLimit());
+    unpacker->set7zipLibraryFilePath(
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/../Frameworks/7z.so")));
     auto items = std::make_shared<QStringList>();
     connect(unpacker, &ZipManager::unPackageItems, this,
             [items](const QString &, const QStringList &topLevel) { *items = topLevel; });
     connect(unpacker, &ZipManager::unPackageError, this,
             [this, unpacker, staging, module, title, filePath, kind](const QString &, const QString &,
-                                                                      const QString &message) {
+                                                                     const QString &message) {
                 unpacker->deleteLater();
                 Utilities::deleteFileOrFolder(staging);
                 const PackageGate::Refusal damaged = PackageGate::damaged(filePath, kind, message);

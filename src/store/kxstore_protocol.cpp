@@ -51,7 +51,8 @@ QString native(const QString &folder, const QString &name)
 // questions before an install name the kinds alike.
 QString kindWord(const QString &kind)
 {
-    struct Kind {
+    struct Kind
+    {
         const char *kind;
         const char *key;
         const char *chinese;
@@ -87,8 +88,7 @@ void KXStore::sendReply(const QString &module, const QString &event, QJsonObject
 
 bool KXStore::ask(const QString &logText, const QString &key, const QString &defaultText, const QString &title)
 {
-    return askQuestion(logText.arg(title),
-                       LanguageUtilities::instance()->getTranslation(key, defaultText).arg(title));
+    return askQuestion(logText.arg(title), LanguageUtilities::instance()->getTranslation(key, defaultText).arg(title));
 }
 
 bool KXStore::askToInstall(const QString &logText, const QString &kind, const QString &title)
@@ -124,9 +124,8 @@ QJsonObject KXStore::registrationPayload() const
         {QStringLiteral("device"), device},
         {QStringLiteral("softwareUUID"), edition},
         {QStringLiteral("version"), Version},
-        {QStringLiteral("language"), device == QLatin1String("Kujim_Mefux324")
-                                         ? QStringLiteral("en")
-                                         : Utilities::getTranslatedFileName(edition)},
+        {QStringLiteral("language"),
+         device == QLatin1String("Kujim_Mefux324") ? QStringLiteral("en") : Utilities::getTranslatedFileName(edition)},
         {QStringLiteral("discoverCustomParameter"), KXCoreConfiguration::getStoreDiscoverCustomParameter()},
         {QStringLiteral("defaultDisplay"), m_section},
         {QStringLiteral("platform"), QSysInfo::productType()},
@@ -203,7 +202,8 @@ QJsonArray KXStore::installedContent()
     KXPluginManager *plugins = KXPluginManager::instance();
     // A plugin's name in the interface language, from its own language file when it has one.
     const auto addPlugin = [&](const QString &folder, const QJsonObject &manifest, bool builtIn) {
-        QString title = Utilities::getPluginOrLocalizationTranslatedText(Utilities::getTranslatedFilePath(edition, folder),
+        QString title = Utilities::getPluginOrLocalizationTranslatedText(Utilities::getTranslatedFilePath(edition,
+                                                                                                          folder),
                                                                          QStringLiteral("Name"));
         if (title.isEmpty())
             title = manifest.value(QLatin1String("Name")).toString();
@@ -263,7 +263,8 @@ QJsonObject KXStore::pageTexts()
         {QStringLiteral("done"), text("StoreDone", "完成")},
         {QStringLiteral("failed"), text("StoreFailed", "失败")},
         {QStringLiteral("notConfigured"),
-         KXServiceAddress::notSetUpText(text("StoreNotConfigured", "未为商店服务设置地址，商店暂时没有可提供的内容。"))},
+         KXServiceAddress::notSetUpText(
+             text("StoreNotConfigured", "未为商店服务设置地址，商店暂时没有可提供的内容。"))},
         {QStringLiteral("noAnswer"), text("StoreNoAnswer", "商店服务没有响应，请稍后再试。")},
         {QStringLiteral("nothingOffered"), text("StoreNothingOffered", "商店暂时没有提供任何内容。")},
         {QStringLiteral("nothingInstalled"), text("StoreNothingInstalled", "尚未安装任何内容。")},
@@ -305,11 +306,13 @@ void KXStore::onMessageReceived(const QString &message)
         }
         installFlow(module, event, url, title, payload);
     } else if (event == QLatin1String("requestUninstallPlugin")) {
-        const bool confirmed =
-            ask(logLine(QStringLiteral("请求卸载插件“%1”"), QStringLiteral("Asked to uninstall the plugin \"%1\"")),
-                QStringLiteral("SureUninstallPlugin"), QStringLiteral("确定要卸载插件“%1”吗？"), title);
-        sendReply(module, confirmed ? QStringLiteral("confirmUninstallPlugin") : QStringLiteral("cancelUninstallPlugin"),
-                  {}, title);
+        const bool confirmed = ask(logLine(QStringLiteral("请求卸载插件“%1”"),
+                                           QStringLiteral("Asked to uninstall the plugin \"%1\"")),
+                                   QStringLiteral("SureUninstallPlugin"), QStringLiteral("确定要卸载插件“%1”吗？"),
+                                   title);
+        sendReply(module,
+                  confirmed ? QStringLiteral("confirmUninstallPlugin") : QStringLiteral("cancelUninstallPlugin"), {},
+                  title);
         if (!confirmed)
             return;
         if (isSafeItemName(baseName) && KXStoreCacheHandler::isPluginInstall(title, baseName))
@@ -325,7 +328,8 @@ void KXStore::onMessageReceived(const QString &message)
         }
         installFlow(module, event, url, title, payload);
     } else if (event == QLatin1String("requestUninstallIconPack")) {
-        if (!ask(logLine(QStringLiteral("请求卸载图标库“%1”"), QStringLiteral("Asked to uninstall the icon pack \"%1\"")),
+        if (!ask(logLine(QStringLiteral("请求卸载图标库“%1”"),
+                         QStringLiteral("Asked to uninstall the icon pack \"%1\"")),
                  QStringLiteral("SureUninstallIconLibrary"), QStringLiteral("确定要卸载图标库“%1”吗？"), title)) {
             sendReply(module, QStringLiteral("cancelUninstallIconPack"), {}, title);
             return;
@@ -338,14 +342,16 @@ void KXStore::onMessageReceived(const QString &message)
         }
         sendReply(module, QStringLiteral("confirmUninstallIconPack"), {}, title);
     } else if (event == QLatin1String("requestDownloadAudio")) {
-        if (!ask(logLine(QStringLiteral("请求下载音频文件“%1”"), QStringLiteral("Asked to download the audio file \"%1\"")),
+        if (!ask(logLine(QStringLiteral("请求下载音频文件“%1”"),
+                         QStringLiteral("Asked to download the audio file \"%1\"")),
                  QStringLiteral("SureDownFile"), QStringLiteral("确定要下载“%1”吗？"), title)) {
             sendReply(module, QStringLiteral("cancelDownloadAudio"), {}, title);
             return;
         }
         requestAudioDownload(module, url, title, payload);
     } else if (event == QLatin1String("requestDeleteAudio")) {
-        if (!ask(logLine(QStringLiteral("请求删除音频文件“%1”"), QStringLiteral("Asked to delete the audio file \"%1\"")),
+        if (!ask(logLine(QStringLiteral("请求删除音频文件“%1”"),
+                         QStringLiteral("Asked to delete the audio file \"%1\"")),
                  QStringLiteral("SureDeleteFile"), QStringLiteral("确定要删除“%1”吗？"), title)) {
             sendReply(module, QStringLiteral("cancelDeleteAudio"), {}, title);
             return;
@@ -380,9 +386,9 @@ void KXStore::installFlow(const QString &module, const QString &event, const QSt
     const bool plugin = event == QLatin1String("requestInstallPlugin");
     const bool scenes = event == QLatin1String("requestInstallScenes");
     const bool iconPack = !plugin && !scenes;
-    QString reply = plugin ? QStringLiteral("confirmInstallPlugin")
-                   : scenes ? QStringLiteral("confirmInstallScenes")
-                            : QStringLiteral("confirmInstallIconPack");
+    QString reply = plugin   ? QStringLiteral("confirmInstallPlugin")
+                    : scenes ? QStringLiteral("confirmInstallScenes")
+                             : QStringLiteral("confirmInstallIconPack");
 
     KXStoreDownloadItem item;
     item.device = Utilities::getCurrentDevice();
@@ -420,7 +426,8 @@ void KXStore::installFlow(const QString &module, const QString &event, const QSt
         answer.insert(QStringLiteral("needToDownload"), false);
         reply = QStringLiteral("downloadCompleted");
         if (plugin) {
-            KXStoreCacheHandler::updateStoreCacheData(module, title, baseName, QString(), url, QStringLiteral("install"));
+            KXStoreCacheHandler::updateStoreCacheData(module, title, baseName, QString(), url,
+                                                      QStringLiteral("install"));
             emit sigShowRedownloadedPlugin(baseName, Utilities::getKexoraPluginsPath());
         }
     } else {

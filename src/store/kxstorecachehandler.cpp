@@ -22,7 +22,7 @@ const QString Scenes = QStringLiteral("scenes");
 bool isKind(const QString &kind)
 {
     return kind == QLatin1String("plugins") || kind == QLatin1String("icons") || kind == QLatin1String("music")
-        || kind == QLatin1String("sounds") || kind == Scenes;
+           || kind == QLatin1String("sounds") || kind == Scenes;
 }
 
 bool sceneIsThere(const QJsonObject &record)
@@ -108,7 +108,7 @@ bool writeCache(const QJsonObject &root)
 bool matches(const QJsonObject &record, const QString &title, const QString &fileName)
 {
     return (!title.isEmpty() && record.value(QStringLiteral("title")).toString() == title)
-        || (!fileName.isEmpty() && record.value(QStringLiteral("fileName")).toString() == fileName);
+           || (!fileName.isEmpty() && record.value(QStringLiteral("fileName")).toString() == fileName);
 }
 
 int findRecord(const QJsonArray &records, const QString &title, const QString &fileName)
@@ -158,7 +158,8 @@ QString KXStoreCacheHandler::storeCacheFilePath()
 
 QString KXStoreCacheHandler::defaultPluginsCachePath()
 {
-    return QDir::toNativeSeparators(KXBundle::resourcesPath() + QStringLiteral("/defaultData/defaultPluginsCache.json"));
+    return QDir::toNativeSeparators(KXBundle::resourcesPath()
+                                    + QStringLiteral("/defaultData/defaultPluginsCache.json"));
 }
 
 QJsonArray KXStoreCacheHandler::getDownloadedStoreCacheData(const QString &kind, const QString &modelKey)

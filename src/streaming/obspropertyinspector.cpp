@@ -151,10 +151,14 @@ void OBSPropertyInspector::buildConnectionWindow()
     m_window->setMaximumSize(400, 260);
     m_window->setWindowTitle(QStringLiteral("OBS Studio Plugin"));
 
-    m_hostEdit = makeField(m_window, QStringLiteral(
-        "\\b(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.){3}(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\b"));
-    m_portEdit = makeField(m_window, QStringLiteral(
-        "^([1-9][0-9]|[1-9][0-9]{2}|[1-9][0-9]{3}|[1-5][0-9]{4}|6[0-4][0-9]{3}|65[0-4][0-9]{2}|655[0-2][0-9]|6553[0-5])$"));
+    m_hostEdit = makeField(
+        m_window,
+        QStringLiteral(
+            "\\b(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.){3}(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\b"));
+    m_portEdit = makeField(
+        m_window,
+        QStringLiteral(
+            "^([1-9][0-9]|[1-9][0-9]{2}|[1-9][0-9]{3}|[1-5][0-9]{4}|6[0-4][0-9]{3}|65[0-4][0-9]{2}|655[0-2][0-9]|6553[0-5])$"));
     m_passwordEdit = makeField(m_window, QString::fromUtf8("[^\u4E00-\u9FA5]{0,32}"));
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_hostEdit->setObjectName(QStringLiteral("host"));
@@ -166,28 +170,38 @@ void OBSPropertyInspector::buildConnectionWindow()
         m_portEdit->setText(QString::number(m_client->getWebSocketServerPort()));
     m_passwordEdit->setText(m_client->getWebSocketServerPassword());
 
-    connect(m_hostEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
-        m_client->setWebSocketServerHost(text);
-    });
-    connect(m_portEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
-        m_client->setWebSocketServerPort(portValue(text));
-    });
-    connect(m_passwordEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
-        m_client->setWebSocketServerPassword(text);
-    });
+    connect(m_hostEdit, &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_client->setWebSocketServerHost(text); });
+    connect(m_portEdit, &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_client->setWebSocketServerPort(portValue(text)); });
+    connect(m_passwordEdit, &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_client->setWebSocketServerPassword(text); });
 
-    m_connectButton = new QPushButton(LanguageUtilities::instance()->getTranslation(QStringLiteral("ConnectToOBS"), QStringLiteral("连接"), QString()), m_window);
+    m_connectButton = new QPushButton(LanguageUtilities::instance()->getTranslation(QStringLiteral("ConnectToOBS"),
+                                                                                    QStringLiteral("连接"), QString()),
+                                      m_window);
     m_connectButton->setObjectName(QStringLiteral("connect"));
-    m_connectButton->setToolTip(LanguageUtilities::instance()->getTranslation(QStringLiteral("ConnectWithOBSToolTips"), QStringLiteral("与 OBS Studio 建立连接"), QString()));
+    m_connectButton->setToolTip(LanguageUtilities::instance()->getTranslation(QStringLiteral("ConnectWithOBSToolTips"),
+                                                                              QStringLiteral("与 OBS Studio 建立连接"),
+                                                                              QString()));
     m_connectButton->setMinimumHeight(28);
-    m_resetButton = new QPushButton(LanguageUtilities::instance()->getTranslation(QStringLiteral("ResetConnect"), QStringLiteral("重置连接"), QString()), m_window);
+    m_resetButton = new QPushButton(LanguageUtilities::instance()->getTranslation(QStringLiteral("ResetConnect"),
+                                                                                  QStringLiteral("重置连接"),
+                                                                                  QString()),
+                                    m_window);
     m_resetButton->setObjectName(QStringLiteral("reset"));
-    m_resetButton->setToolTip(LanguageUtilities::instance()->getTranslation(QStringLiteral("ResetConnectToolTips"), QStringLiteral("插件将不再与 OBS Studio 通信，并将要求新的配置"), QString()));
+    m_resetButton->setToolTip(
+        LanguageUtilities::instance()->getTranslation(QStringLiteral("ResetConnectToolTips"),
+                                                      QStringLiteral("插件将不再与 OBS Studio 通信，并将要求新的配置"),
+                                                      QString()));
     m_resetButton->setMinimumHeight(28);
     connect(m_connectButton, &QPushButton::clicked, this, &OBSPropertyInspector::onConnectClicked);
     connect(m_resetButton, &QPushButton::clicked, this, &OBSPropertyInspector::onResetClicked);
 
-    m_messageLine = new QLabel(LanguageUtilities::instance()->getTranslation(QStringLiteral("ServerToolTips"), QStringLiteral("请输入正确的服务器信息"), QString()), m_window);
+    m_messageLine = new QLabel(LanguageUtilities::instance()->getTranslation(QStringLiteral("ServerToolTips"),
+                                                                             QStringLiteral("请输入正确的服务器信息"),
+                                                                             QString()),
+                               m_window);
     m_messageLine->setObjectName(QStringLiteral("message"));
     m_messageLine->setMinimumHeight(24);
     m_messageLine->setAlignment(Qt::AlignCenter);
@@ -209,9 +223,12 @@ void OBSPropertyInspector::buildConnectionWindow()
     };
     auto *layout = new QVBoxLayout(m_window);
     QLabel *captions[] = {
-        makeCaption(m_window, LanguageUtilities::instance()->getTranslation(QStringLiteral("ServerIP"), QStringLiteral("服务器IP"), QString())),
-        makeCaption(m_window, LanguageUtilities::instance()->getTranslation(QStringLiteral("ServerPort"), QStringLiteral("服务器端口"), QString())),
-        makeCaption(m_window, LanguageUtilities::instance()->getTranslation(QStringLiteral("ServerPassword"), QStringLiteral("服务器密码"), QString())),
+        makeCaption(m_window, LanguageUtilities::instance()->getTranslation(QStringLiteral("ServerIP"),
+                                                                            QStringLiteral("服务器IP"), QString())),
+        makeCaption(m_window, LanguageUtilities::instance()->getTranslation(QStringLiteral("ServerPort"),
+                                                                            QStringLiteral("服务器端口"), QString())),
+        makeCaption(m_window, LanguageUtilities::instance()->getTranslation(QStringLiteral("ServerPassword"),
+                                                                            QStringLiteral("服务器密码"), QString())),
     };
     // The fields start in one column.
     int captionWidth = 0;
@@ -262,17 +279,22 @@ void OBSPropertyInspector::updateStatusLine()
 {
     LanguageUtilities *language = LanguageUtilities::instance();
     if (m_connected) {
-        m_statusLine->setText(language->getTranslation(QStringLiteral("ConnectWithOBS"), QStringLiteral("已与 OBS Studio 建立连接"), QString()));
+        m_statusLine->setText(language->getTranslation(QStringLiteral("ConnectWithOBS"),
+                                                       QStringLiteral("已与 OBS Studio 建立连接"), QString()));
     } else if (!alreadySetServerInfo()) {
         m_statusLine->setText(language->getTranslation(
             QStringLiteral("OBSNeverConnected"),
-            QStringLiteral("Not connected: no connection to OBS Studio has been made yet. Use \"View Connection Info\" to connect."),
+            QStringLiteral(
+                "Not connected: no connection to OBS Studio has been made yet. Use \"View Connection Info\" to connect."),
             QString()));
     } else if (!m_lastError.isEmpty()) {
-        m_statusLine->setText(language->getTranslation(QStringLiteral("OBSNotConnectedBecause"), QStringLiteral("Not connected: %1"), QString())
+        m_statusLine->setText(language
+                                  ->getTranslation(QStringLiteral("OBSNotConnectedBecause"),
+                                                   QStringLiteral("Not connected: %1"), QString())
                                   .arg(m_lastError));
     } else {
-        m_statusLine->setText(language->getTranslation(QStringLiteral("NotConnectWithOBS"), QStringLiteral("未与 OBS Studio 建立连接"), QString()));
+        m_statusLine->setText(language->getTranslation(QStringLiteral("NotConnectWithOBS"),
+                                                       QStringLiteral("未与 OBS Studio 建立连接"), QString()));
     }
 }
 
@@ -292,11 +314,15 @@ void OBSPropertyInspector::hideMessage()
 void OBSPropertyInspector::onConnectClicked()
 {
     if (m_hostEdit->text().isEmpty()) {
-        showMessage(LanguageUtilities::instance()->getTranslation(QStringLiteral("ServerIPToolTips"), QStringLiteral("WebSocket服务器地址不能为空！"), QString()));
+        showMessage(LanguageUtilities::instance()->getTranslation(QStringLiteral("ServerIPToolTips"),
+                                                                  QStringLiteral("WebSocket服务器地址不能为空！"),
+                                                                  QString()));
         return;
     }
     if (m_portEdit->text().isEmpty()) {
-        showMessage(LanguageUtilities::instance()->getTranslation(QStringLiteral("ServerPortToolTips"), QStringLiteral("WebSocket服务器端口不能为空！"), QString()));
+        showMessage(LanguageUtilities::instance()->getTranslation(QStringLiteral("ServerPortToolTips"),
+                                                                  QStringLiteral("WebSocket服务器端口不能为空！"),
+                                                                  QString()));
         return;
     }
     m_messageLine->hide();
@@ -342,11 +368,17 @@ void OBSPropertyInspector::onConnectStateChanged(bool isConnected)
         disconnectionPass();
     }
     if (isConnected) {
-        m_connectButton->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("DisconnectFromOBS"), QStringLiteral("断开连接"), QString()));
-        m_connectButton->setToolTip(LanguageUtilities::instance()->getTranslation(QStringLiteral("DisconnectFromOBSToolTips"), QStringLiteral("断开与 OBS Studio 的连接"), QString()));
+        m_connectButton->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("DisconnectFromOBS"),
+                                                                               QStringLiteral("断开连接"), QString()));
+        m_connectButton->setToolTip(
+            LanguageUtilities::instance()->getTranslation(QStringLiteral("DisconnectFromOBSToolTips"),
+                                                          QStringLiteral("断开与 OBS Studio 的连接"), QString()));
     } else {
-        m_connectButton->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("ConnectToOBS"), QStringLiteral("连接"), QString()));
-        m_connectButton->setToolTip(LanguageUtilities::instance()->getTranslation(QStringLiteral("ConnectWithOBSToolTips"), QStringLiteral("与 OBS Studio 建立连接"), QString()));
+        m_connectButton->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("ConnectToOBS"),
+                                                                               QStringLiteral("连接"), QString()));
+        m_connectButton->setToolTip(
+            LanguageUtilities::instance()->getTranslation(QStringLiteral("ConnectWithOBSToolTips"),
+                                                          QStringLiteral("与 OBS Studio 建立连接"), QString()));
     }
     updateStatusLine();
     emit sigConnectionStateChanges(isConnected);

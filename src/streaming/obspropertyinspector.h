@@ -31,15 +31,28 @@ class OBSPropertyInspector : public QWidget
     Q_OBJECT
 public:
     // One OBS key on screen.
-    struct VisibleKey {
+    struct VisibleKey
+    {
         QString actionUUID;
         QString context;
         QJsonObject settings;
     };
 
     // The action kinds; Unknown for any other UUID.
-    enum Kind { Unknown, Record, Stream, VirtualCamera, StudioMode, Screenshot, Transition, Scene, Source,
-                MixerAudio, ShortcutUp, ShortcutDown };
+    enum Kind {
+        Unknown,
+        Record,
+        Stream,
+        VirtualCamera,
+        StudioMode,
+        Screenshot,
+        Transition,
+        Scene,
+        Source,
+        MixerAudio,
+        ShortcutUp,
+        ShortcutDown
+    };
     static Kind kindOf(const QString &actionUUID);
     // The inputs whose audio the mixer drop-down offers.
     static bool isAudioInputKind(const QString &inputKind);
@@ -73,8 +86,7 @@ public slots:
     void willAppear(const QString &actionUUID, const QString &context, const QJsonObject &settings);
     void willDisappear(const QString &actionUUID, const QString &context);
 
-    void updatePropertyInspectorDisplay(const QString &actionUUID, const QString &context,
-                                        const QJsonObject &settings);
+    void updatePropertyInspectorDisplay(const QString &actionUUID, const QString &context, const QJsonObject &settings);
     void updateSceneList(const OBSScenes &scenes);
     void updateSourceList(const QString &sceneName);
     void updateInputList(const QList<OBSInput> &inputs);
@@ -136,7 +148,7 @@ private:
     QJsonObject m_serverSettings;
     bool m_connected = false;
     bool m_connectionWindowOffered = false;
-    QString m_lastError;   // why the last connection attempt failed, until one succeeds
+    QString m_lastError; // why the last connection attempt failed, until one succeeds
     void updateStatusLine();
 
     QWidget *m_window = nullptr; // top-level, owned

@@ -20,7 +20,7 @@ const QString kPrefix = QStringLiteral("com.brenwick.kexora.obsstudio.");
 bool isToggle(OBSPropertyInspector::Kind kind)
 {
     return kind == OBSPropertyInspector::Record || kind == OBSPropertyInspector::Stream
-        || kind == OBSPropertyInspector::VirtualCamera || kind == OBSPropertyInspector::StudioMode;
+           || kind == OBSPropertyInspector::VirtualCamera || kind == OBSPropertyInspector::StudioMode;
 }
 
 int stateFor(bool active)
@@ -97,9 +97,8 @@ void OBSPropertyInspector::connectStateSignals()
         m_studioModeEnabled = enabled;
         statePass(StudioMode, enabled);
     });
-    connect(m_client, &C::sigGetRecordDirectory, this, [this](const QString &, const QString &directory) {
-        m_recordDirectory = directory;
-    });
+    connect(m_client, &C::sigGetRecordDirectory, this,
+            [this](const QString &, const QString &directory) { m_recordDirectory = directory; });
 }
 
 void OBSPropertyInspector::statePass(Kind kind, bool active)
@@ -135,15 +134,9 @@ void OBSPropertyInspector::keyDown(const QString &actionUUID, const QJsonObject 
 {
     const QString none;
     switch (kindOf(actionUUID)) {
-    case Record:
-        m_client->toggleRecord(none);
-        break;
-    case Stream:
-        m_client->toggleStream(none);
-        break;
-    case VirtualCamera:
-        m_client->toggleVirtualCam(none);
-        break;
+    case Record: m_client->toggleRecord(none); break;
+    case Stream: m_client->toggleStream(none); break;
+    case VirtualCamera: m_client->toggleVirtualCam(none); break;
     case StudioMode:
         // The flag changes only when OBS reports it.
         m_client->setStudioModeEnabled(!m_studioModeEnabled, none);
@@ -155,28 +148,17 @@ void OBSPropertyInspector::keyDown(const QString &actionUUID, const QJsonObject 
                                            none);
         break;
     }
-    case Transition:
-        m_client->triggerStudioModeTransition(none);
-        break;
-    case Scene:
-        m_client->setCurrentProgramScene(settings.value(QStringLiteral("scene")).toString(), none);
-        break;
-    case Source:
-        toggleSource(settings);
-        break;
-    case MixerAudio:
-        m_client->toggleInputMute(settings.value(QStringLiteral("mixerSourceId")).toString(), none);
-        break;
+    case Transition: m_client->triggerStudioModeTransition(none); break;
+    case Scene: m_client->setCurrentProgramScene(settings.value(QStringLiteral("scene")).toString(), none); break;
+    case Source: toggleSource(settings); break;
+    case MixerAudio: m_client->toggleInputMute(settings.value(QStringLiteral("mixerSourceId")).toString(), none); break;
     case ShortcutUp:
     case ShortcutDown:
-    case Unknown:
-        break;
+    case Unknown: break;
     }
 }
 
-void OBSPropertyInspector::keyUp(const QString &, const QJsonObject &, bool)
-{
-}
+void OBSPropertyInspector::keyUp(const QString &, const QJsonObject &, bool) {}
 
 QString OBSPropertyInspector::screenshotPath()
 {
@@ -190,7 +172,7 @@ QString OBSPropertyInspector::screenshotPath()
         m_recordDirectory = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     }
     const QString name = QStringLiteral("Screenshot ")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss-zzz"));
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss-zzz"));
     return QDir::toNativeSeparators(m_recordDirectory + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
@@ -232,18 +214,10 @@ void OBSPropertyInspector::willAppear(const QString &actionUUID, const QString &
     bool active = false;
     if (m_client->isIdentified()) {
         switch (kind) {
-        case Record:
-            active = m_recordStatus.outputActive();
-            break;
-        case Stream:
-            active = m_streamStatus.outputActive();
-            break;
-        case VirtualCamera:
-            active = m_virtualCamActive;
-            break;
-        default:
-            active = m_studioModeEnabled;
-            break;
+        case Record: active = m_recordStatus.outputActive(); break;
+        case Stream: active = m_streamStatus.outputActive(); break;
+        case VirtualCamera: active = m_virtualCamActive; break;
+        default: active = m_studioModeEnabled; break;
         }
     }
     emit sigSetState(context, stateFor(active));

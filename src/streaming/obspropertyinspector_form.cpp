@@ -21,7 +21,8 @@ namespace {
 
 QString tr_(const char *key, const char *fallback)
 {
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback), QString());
+    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback),
+                                                         QString());
 }
 
 QLabel *caption(QWidget *parent, const QString &text)
@@ -56,11 +57,16 @@ bool OBSPropertyInspector::isAudioInputKind(const QString &inputKind)
     // OBS Studio's audio sources on Windows and macOS, and those of Linux (PulseAudio, ALSA,
     // JACK), without which the mixer would offer nothing here.
     static const QStringList kinds{
-        QStringLiteral("browser_source"),          QStringLiteral("ffmpeg_source"),
-        QStringLiteral("dshow_input"),             QStringLiteral("wasapi_output_capture"),
-        QStringLiteral("wasapi_input_capture"),    QStringLiteral("wasapi_process_output_capture"),
-        QStringLiteral("coreaudio_input_capture"), QStringLiteral("pulse_input_capture"),
-        QStringLiteral("pulse_output_capture"),    QStringLiteral("alsa_input_capture"),
+        QStringLiteral("browser_source"),
+        QStringLiteral("ffmpeg_source"),
+        QStringLiteral("dshow_input"),
+        QStringLiteral("wasapi_output_capture"),
+        QStringLiteral("wasapi_input_capture"),
+        QStringLiteral("wasapi_process_output_capture"),
+        QStringLiteral("coreaudio_input_capture"),
+        QStringLiteral("pulse_input_capture"),
+        QStringLiteral("pulse_output_capture"),
+        QStringLiteral("alsa_input_capture"),
         QStringLiteral("jack_output_client"),
     };
     return kinds.contains(inputKind);
@@ -148,7 +154,8 @@ void OBSPropertyInspector::connectListSignals()
         m_scenes = scenes;
         const QJsonArray list = m_scenes.scenes();
         for (const QJsonValue &scene : list)
-            requestItemList(QJsonObject{{QStringLiteral("sceneName"), scene.toObject().value(QStringLiteral("sceneName"))}},
+            requestItemList(QJsonObject{{QStringLiteral("sceneName"),
+                                         scene.toObject().value(QStringLiteral("sceneName"))}},
                             false);
     });
     connect(m_client, &C::sigGetSceneItemList, this, &OBSPropertyInspector::onGetSceneItemList);
@@ -172,11 +179,13 @@ void OBSPropertyInspector::connectListSignals()
     connect(m_client, &C::sigSceneItemCreated, this, [this](int, int, const QString &sceneName, const QString &) {
         requestItemList(QJsonObject{{QStringLiteral("sceneName"), sceneName}}, false);
     });
-    connect(m_client, &C::sigSceneItemListReindexed, this, [this](const QList<OBSSceneItem> &, const QString &sceneName) {
-        requestItemList(QJsonObject{{QStringLiteral("sceneName"), sceneName}}, false);
+    connect(m_client, &C::sigSceneItemListReindexed, this,
+            [this](const QList<OBSSceneItem> &, const QString &sceneName) {
+                requestItemList(QJsonObject{{QStringLiteral("sceneName"), sceneName}}, false);
+            });
+    connect(m_client, &C::sigSceneItemRemoved, this, [this](int, const QString &sceneName, const QString &sourceName) {
+        onSceneItemRemoved(sceneName, sourceName);
     });
-    connect(m_client, &C::sigSceneItemRemoved, this,
-            [this](int, const QString &sceneName, const QString &sourceName) { onSceneItemRemoved(sceneName, sourceName); });
     connect(m_client, &C::sigSceneItemEnableStateChanged, this, &OBSPropertyInspector::onSceneItemEnableStateChanged);
     connect(m_client, &C::sigInputCreated, this, [this](OBSInput input) {
         m_inputs.append(input);
@@ -480,7 +489,7 @@ void OBSPropertyInspector::applyRename(const std::function<bool(QJsonObject &, K
             const Kind kind = kindOf(actionUUID);
             // A key's context is its ActionID without dashes.
             return kind != Unknown && !onScreen.contains(QString(actionID).remove(QLatin1Char('-')))
-                && rename(settings, kind);
+                   && rename(settings, kind);
         });
     if (!written.isEmpty()) {
         qInfo().noquote() << "OBS rename stored in" << written.size() << "profile manifests";
@@ -542,7 +551,7 @@ void OBSPropertyInspector::onInputNameChanged(const QString &newName, const QStr
 
     auto rename = [&](QJsonObject &settings, Kind kind) {
         const QString key = kind == MixerAudio ? QStringLiteral("mixerSourceId")
-                          : kind == Source     ? QStringLiteral("sourceId")
+                            : kind == Source   ? QStringLiteral("sourceId")
                                                : QString();
         if (key.isEmpty() || settings.value(key).toString() != oldName)
             return false;

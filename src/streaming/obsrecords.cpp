@@ -66,17 +66,41 @@ QList<QString> texts(const QJsonObject &o, const QString &key)
 using namespace OBSJson;
 
 #define KX_TEXT(Class, getter, setter, key) \
-    QString Class::getter() const { return text(m_data, QStringLiteral(key)); } \
-    void Class::setter(const QString &value) { m_data.insert(QStringLiteral(key), value); }
+    QString Class::getter() const \
+    { \
+        return text(m_data, QStringLiteral(key)); \
+    } \
+    void Class::setter(const QString &value) \
+    { \
+        m_data.insert(QStringLiteral(key), value); \
+    }
 #define KX_INT(Class, getter, setter, key) \
-    int Class::getter() const { return integer(m_data, QStringLiteral(key)); } \
-    void Class::setter(int value) { m_data.insert(QStringLiteral(key), value); }
+    int Class::getter() const \
+    { \
+        return integer(m_data, QStringLiteral(key)); \
+    } \
+    void Class::setter(int value) \
+    { \
+        m_data.insert(QStringLiteral(key), value); \
+    }
 #define KX_BOOL(Class, getter, setter, key) \
-    bool Class::getter() const { return boolean(m_data, QStringLiteral(key)); } \
-    void Class::setter(bool value) { m_data.insert(QStringLiteral(key), value); }
+    bool Class::getter() const \
+    { \
+        return boolean(m_data, QStringLiteral(key)); \
+    } \
+    void Class::setter(bool value) \
+    { \
+        m_data.insert(QStringLiteral(key), value); \
+    }
 #define KX_OBJECT(Class, getter, setter, key) \
-    QJsonObject Class::getter() const { return object(m_data, QStringLiteral(key)); } \
-    void Class::setter(const QJsonObject &value) { m_data.insert(QStringLiteral(key), value); }
+    QJsonObject Class::getter() const \
+    { \
+        return object(m_data, QStringLiteral(key)); \
+    } \
+    void Class::setter(const QJsonObject &value) \
+    { \
+        m_data.insert(QStringLiteral(key), value); \
+    }
 
 KX_TEXT(OBSInput, inputName, setInputName, "inputName")
 KX_TEXT(OBSInput, inputKind, setInputKind, "inputKind")
@@ -107,12 +131,30 @@ void OBSSceneItem::setSceneItemTransform(OBSSceneItemTransformInfo value)
     m_data.insert(QStringLiteral("sceneItemTransform"), value.getSceneItemTransformData());
 }
 
-QString OBSTransitionSettings::transitionName() const { return text(m_data, QStringLiteral("transitionName")); }
-QString OBSTransitionSettings::transitionKind() const { return text(m_data, QStringLiteral("transitionKind")); }
-int OBSTransitionSettings::transitionDuration() const { return integer(m_data, QStringLiteral("transitionDuration")); }
-bool OBSTransitionSettings::transitionFixed() const { return boolean(m_data, QStringLiteral("transitionFixed")); }
-bool OBSTransitionSettings::transitionConfigurable() const { return boolean(m_data, QStringLiteral("transitionConfigurable")); }
-QJsonObject OBSTransitionSettings::transitionSettings() const { return object(m_data, QStringLiteral("transitionSettings")); }
+QString OBSTransitionSettings::transitionName() const
+{
+    return text(m_data, QStringLiteral("transitionName"));
+}
+QString OBSTransitionSettings::transitionKind() const
+{
+    return text(m_data, QStringLiteral("transitionKind"));
+}
+int OBSTransitionSettings::transitionDuration() const
+{
+    return integer(m_data, QStringLiteral("transitionDuration"));
+}
+bool OBSTransitionSettings::transitionFixed() const
+{
+    return boolean(m_data, QStringLiteral("transitionFixed"));
+}
+bool OBSTransitionSettings::transitionConfigurable() const
+{
+    return boolean(m_data, QStringLiteral("transitionConfigurable"));
+}
+QJsonObject OBSTransitionSettings::transitionSettings() const
+{
+    return object(m_data, QStringLiteral("transitionSettings"));
+}
 
 KX_BOOL(OBSOutputStatus, outputActive, setOutputActive, "outputActive")
 KX_BOOL(OBSOutputStatus, outputPaused, setOutputPaused, "outputPaused")
@@ -123,13 +165,25 @@ KX_INT(OBSOutputStatus, outputDuration, setOutputDuration, "outputDuration")
 KX_INT(OBSOutputStatus, outputBytes, setOutputBytes, "outputBytes")
 KX_INT(OBSOutputStatus, outputSkippedFrames, setOutputSkippedFrames, "outputSkippedFrames")
 KX_INT(OBSOutputStatus, outputTotalFrames, setOutputTotalFrames, "outputTotalFrames")
-double OBSOutputStatus::outputCongestion() const { return number(m_data, QStringLiteral("outputCongestion")); }
-void OBSOutputStatus::setOutputCongestion(double value) { m_data.insert(QStringLiteral("outputCongestion"), value); }
+double OBSOutputStatus::outputCongestion() const
+{
+    return number(m_data, QStringLiteral("outputCongestion"));
+}
+void OBSOutputStatus::setOutputCongestion(double value)
+{
+    m_data.insert(QStringLiteral("outputCongestion"), value);
+}
 
 KX_TEXT(OBSScenes, currentProgramSceneName, setCurrentProgramSceneName, "currentProgramSceneName")
 KX_TEXT(OBSScenes, currentPreviewSceneName, setCurrentPreviewSceneName, "currentPreviewSceneName")
-QJsonArray OBSScenes::scenes() const { return array(m_data, QStringLiteral("scenes")); }
-void OBSScenes::setScenes(const QJsonArray &value) { m_data.insert(QStringLiteral("scenes"), value); }
+QJsonArray OBSScenes::scenes() const
+{
+    return array(m_data, QStringLiteral("scenes"));
+}
+void OBSScenes::setScenes(const QJsonArray &value)
+{
+    m_data.insert(QStringLiteral("scenes"), value);
+}
 
 void OBSScenes::removeSceneName(const QString &sceneName)
 {
@@ -179,7 +233,7 @@ void OBSScenes::removeSceneItem(const QString &sceneName, const QString &name)
     m_items.erase(std::remove_if(m_items.begin(), m_items.end(),
                                  [&](const QPair<QString, OBSSceneItem> &entry) {
                                      return entry.first == sceneName
-                                         && (entry.second.sourceName() == name || entry.second.groupName() == name);
+                                            && (entry.second.sourceName() == name || entry.second.groupName() == name);
                                  }),
                   m_items.end());
 }
@@ -232,20 +286,59 @@ QList<OBSSceneItem> OBSScenes::groupSceneItemList(const QString &groupName, int 
     return list;
 }
 
-double OBSStats::cpuUsage() const { return number(m_data, QStringLiteral("cpuUsage")); }
-double OBSStats::memoryUsage() const { return number(m_data, QStringLiteral("memoryUsage")); }
-double OBSStats::availableDiskSpace() const { return number(m_data, QStringLiteral("availableDiskSpace")); }
-double OBSStats::activeFps() const { return number(m_data, QStringLiteral("activeFps")); }
-double OBSStats::averageFrameRenderTime() const { return number(m_data, QStringLiteral("averageFrameRenderTime")); }
-int OBSStats::renderSkippedFrames() const { return integer(m_data, QStringLiteral("renderSkippedFrames")); }
-int OBSStats::renderTotalFrames() const { return integer(m_data, QStringLiteral("renderTotalFrames")); }
-int OBSStats::outputSkippedFrames() const { return integer(m_data, QStringLiteral("outputSkippedFrames")); }
-int OBSStats::outputTotalFrames() const { return integer(m_data, QStringLiteral("outputTotalFrames")); }
-int OBSStats::webSocketSessionIncomingMessages() const { return integer(m_data, QStringLiteral("webSocketSessionIncomingMessages")); }
-int OBSStats::webSocketSessionOutgoingMessages() const { return integer(m_data, QStringLiteral("webSocketSessionOutgoingMessages")); }
+double OBSStats::cpuUsage() const
+{
+    return number(m_data, QStringLiteral("cpuUsage"));
+}
+double OBSStats::memoryUsage() const
+{
+    return number(m_data, QStringLiteral("memoryUsage"));
+}
+double OBSStats::availableDiskSpace() const
+{
+    return number(m_data, QStringLiteral("availableDiskSpace"));
+}
+double OBSStats::activeFps() const
+{
+    return number(m_data, QStringLiteral("activeFps"));
+}
+double OBSStats::averageFrameRenderTime() const
+{
+    return number(m_data, QStringLiteral("averageFrameRenderTime"));
+}
+int OBSStats::renderSkippedFrames() const
+{
+    return integer(m_data, QStringLiteral("renderSkippedFrames"));
+}
+int OBSStats::renderTotalFrames() const
+{
+    return integer(m_data, QStringLiteral("renderTotalFrames"));
+}
+int OBSStats::outputSkippedFrames() const
+{
+    return integer(m_data, QStringLiteral("outputSkippedFrames"));
+}
+int OBSStats::outputTotalFrames() const
+{
+    return integer(m_data, QStringLiteral("outputTotalFrames"));
+}
+int OBSStats::webSocketSessionIncomingMessages() const
+{
+    return integer(m_data, QStringLiteral("webSocketSessionIncomingMessages"));
+}
+int OBSStats::webSocketSessionOutgoingMessages() const
+{
+    return integer(m_data, QStringLiteral("webSocketSessionOutgoingMessages"));
+}
 
-QString OBSTransition::currentSceneTransitionName() const { return text(m_data, QStringLiteral("currentSceneTransitionName")); }
-QString OBSTransition::currentSceneTransitionKind() const { return text(m_data, QStringLiteral("currentSceneTransitionKind")); }
+QString OBSTransition::currentSceneTransitionName() const
+{
+    return text(m_data, QStringLiteral("currentSceneTransitionName"));
+}
+QString OBSTransition::currentSceneTransitionKind() const
+{
+    return text(m_data, QStringLiteral("currentSceneTransitionKind"));
+}
 
 QList<OBSTransitionSettings> OBSTransition::transitions() const
 {
@@ -256,23 +349,65 @@ QList<OBSTransitionSettings> OBSTransition::transitions() const
     return list;
 }
 
-QString OBSVersion::obsVersion() const { return text(m_data, QStringLiteral("obsVersion")); }
-QString OBSVersion::pluginVersion() const { return text(m_data, QStringLiteral("obsWebSocketVersion")); }
-double OBSVersion::rpcVersion() const { return number(m_data, QStringLiteral("rpcVersion")); }
-QList<QString> OBSVersion::availableRequests() const { return texts(m_data, QStringLiteral("availableRequests")); }
-QList<QString> OBSVersion::supportedImageFormats() const { return texts(m_data, QStringLiteral("supportedImageFormats")); }
-QString OBSVersion::platform() const { return text(m_data, QStringLiteral("platform")); }
-QString OBSVersion::platformDescription() const { return text(m_data, QStringLiteral("platformDescription")); }
+QString OBSVersion::obsVersion() const
+{
+    return text(m_data, QStringLiteral("obsVersion"));
+}
+QString OBSVersion::pluginVersion() const
+{
+    return text(m_data, QStringLiteral("obsWebSocketVersion"));
+}
+double OBSVersion::rpcVersion() const
+{
+    return number(m_data, QStringLiteral("rpcVersion"));
+}
+QList<QString> OBSVersion::availableRequests() const
+{
+    return texts(m_data, QStringLiteral("availableRequests"));
+}
+QList<QString> OBSVersion::supportedImageFormats() const
+{
+    return texts(m_data, QStringLiteral("supportedImageFormats"));
+}
+QString OBSVersion::platform() const
+{
+    return text(m_data, QStringLiteral("platform"));
+}
+QString OBSVersion::platformDescription() const
+{
+    return text(m_data, QStringLiteral("platformDescription"));
+}
 
-QString OBSProfile::currentProfileName() const { return text(m_data, QStringLiteral("currentProfileName")); }
-QList<QString> OBSProfile::profiles() const { return texts(m_data, QStringLiteral("profiles")); }
+QString OBSProfile::currentProfileName() const
+{
+    return text(m_data, QStringLiteral("currentProfileName"));
+}
+QList<QString> OBSProfile::profiles() const
+{
+    return texts(m_data, QStringLiteral("profiles"));
+}
 
-bool OBSOutputStateChanged::outputActive() const { return boolean(m_data, QStringLiteral("outputActive")); }
-QString OBSOutputStateChanged::outputState() const { return text(m_data, QStringLiteral("outputState")); }
-QString OBSOutputStateChanged::outputPath() const { return text(m_data, QStringLiteral("outputPath")); }
+bool OBSOutputStateChanged::outputActive() const
+{
+    return boolean(m_data, QStringLiteral("outputActive"));
+}
+QString OBSOutputStateChanged::outputState() const
+{
+    return text(m_data, QStringLiteral("outputState"));
+}
+QString OBSOutputStateChanged::outputPath() const
+{
+    return text(m_data, QStringLiteral("outputPath"));
+}
 
-double OBSVolumeInfo::inputVolumeMul() const { return number(m_data, QStringLiteral("inputVolumeMul")); }
-double OBSVolumeInfo::inputVolumeDb() const { return number(m_data, QStringLiteral("inputVolumeDb")); }
+double OBSVolumeInfo::inputVolumeMul() const
+{
+    return number(m_data, QStringLiteral("inputVolumeMul"));
+}
+double OBSVolumeInfo::inputVolumeDb() const
+{
+    return number(m_data, QStringLiteral("inputVolumeDb"));
+}
 
 void registerOBSMetaTypes()
 {

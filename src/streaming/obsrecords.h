@@ -18,9 +18,9 @@ QJsonObject getResponseData(const QString &message);
 
 namespace OBSJson {
 QString text(const QJsonObject &o, const QString &key);
-int integer(const QJsonObject &o, const QString &key);     // 0 unless a whole number in int32
+int integer(const QJsonObject &o, const QString &key); // 0 unless a whole number in int32
 double number(const QJsonObject &o, const QString &key);
-bool boolean(const QJsonObject &o, const QString &key);    // only a JSON boolean counts
+bool boolean(const QJsonObject &o, const QString &key); // only a JSON boolean counts
 QJsonObject object(const QJsonObject &o, const QString &key);
 QJsonArray array(const QJsonObject &o, const QString &key);
 QList<QString> texts(const QJsonObject &o, const QString &key); // a non-string element gives ""
@@ -29,7 +29,10 @@ QList<QString> texts(const QJsonObject &o, const QString &key); // a non-string 
 class OBSInput
 {
 public:
-    OBSInput(const QJsonObject &data = QJsonObject()) : m_data(data) {}
+    OBSInput(const QJsonObject &data = QJsonObject())
+        : m_data(data)
+    {
+    }
     QJsonObject getInputData() const { return m_data; }
     void setInputData(const QJsonObject &data) { m_data = data; }
     QString inputName() const;
@@ -52,7 +55,10 @@ private:
 class OBSSceneItemTransformInfo
 {
 public:
-    OBSSceneItemTransformInfo(const QJsonObject &data = QJsonObject()) : m_data(data) {}
+    OBSSceneItemTransformInfo(const QJsonObject &data = QJsonObject())
+        : m_data(data)
+    {
+    }
     QJsonObject getSceneItemTransformData() const { return m_data; }
     void setSceneItemTransformData(const QJsonObject &data) { m_data = data; }
 
@@ -65,7 +71,10 @@ private:
 class OBSSceneItem
 {
 public:
-    OBSSceneItem(const QJsonObject &data = QJsonObject()) : m_data(data) {}
+    OBSSceneItem(const QJsonObject &data = QJsonObject())
+        : m_data(data)
+    {
+    }
     QJsonObject getSceneItemData() const { return m_data; }
     void setSceneItemData(const QJsonObject &data) { m_data = data; }
     int sceneItemId() const;
@@ -100,7 +109,10 @@ private:
 class OBSTransitionSettings
 {
 public:
-    OBSTransitionSettings(const QJsonObject &data = QJsonObject()) : m_data(data) {}
+    OBSTransitionSettings(const QJsonObject &data = QJsonObject())
+        : m_data(data)
+    {
+    }
     QString transitionName() const;
     QString transitionKind() const;
     int transitionDuration() const;
@@ -116,7 +128,10 @@ private:
 class OBSOutputStatus
 {
 public:
-    OBSOutputStatus(const QString &message = QString()) : m_data(getResponseData(message)) {}
+    OBSOutputStatus(const QString &message = QString())
+        : m_data(getResponseData(message))
+    {
+    }
     void setOutputStatus(const QJsonObject &data) { m_data = data; }
     bool outputActive() const;
     void setOutputActive(bool value);
@@ -148,7 +163,10 @@ private:
 class OBSScenes
 {
 public:
-    OBSScenes(const QString &message = QString()) : m_data(getResponseData(message)) {}
+    OBSScenes(const QString &message = QString())
+        : m_data(getResponseData(message))
+    {
+    }
     QJsonObject getScenesData() const { return m_data; }
     void setScenesData(const QJsonObject &data) { m_data = data; }
     QString currentProgramSceneName() const;
@@ -177,7 +195,10 @@ private:
 class OBSStats
 {
 public:
-    OBSStats(const QString &message = QString()) : m_data(getResponseData(message)) {}
+    OBSStats(const QString &message = QString())
+        : m_data(getResponseData(message))
+    {
+    }
     double cpuUsage() const;
     double memoryUsage() const;
     double availableDiskSpace() const;
@@ -197,7 +218,10 @@ private:
 class OBSTransition
 {
 public:
-    OBSTransition(const QString &message = QString()) : m_data(getResponseData(message)) {}
+    OBSTransition(const QString &message = QString())
+        : m_data(getResponseData(message))
+    {
+    }
     QString currentSceneTransitionName() const;
     QString currentSceneTransitionKind() const;
     QList<OBSTransitionSettings> transitions() const;
@@ -209,7 +233,10 @@ private:
 class OBSVersion
 {
 public:
-    OBSVersion(const QString &message = QString()) : m_data(getResponseData(message)) {}
+    OBSVersion(const QString &message = QString())
+        : m_data(getResponseData(message))
+    {
+    }
     QString obsVersion() const;
     QString pluginVersion() const; // the obs-websocket version
     double rpcVersion() const;
@@ -225,7 +252,10 @@ private:
 class OBSProfile
 {
 public:
-    OBSProfile(const QString &message = QString()) : m_data(getResponseData(message)) {}
+    OBSProfile(const QString &message = QString())
+        : m_data(getResponseData(message))
+    {
+    }
     QString currentProfileName() const;
     QList<QString> profiles() const;
 
@@ -236,7 +266,10 @@ private:
 class OBSOutputStateChanged
 {
 public:
-    OBSOutputStateChanged(const QString &message = QString()) : m_data(getResponseData(message)) {}
+    OBSOutputStateChanged(const QString &message = QString())
+        : m_data(getResponseData(message))
+    {
+    }
     bool outputActive() const;
     QString outputState() const;
     QString outputPath() const;
@@ -248,7 +281,10 @@ private:
 class OBSVolumeInfo
 {
 public:
-    OBSVolumeInfo(const QString &message = QString()) : m_data(getResponseData(message)) {}
+    OBSVolumeInfo(const QString &message = QString())
+        : m_data(getResponseData(message))
+    {
+    }
     double inputVolumeMul() const;
     double inputVolumeDb() const;
 

@@ -14,12 +14,15 @@ namespace {
 
 QString noSocketText()
 {
-    return LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("Websocket 没有初始化！"), QStringLiteral("The WebSocket is not set up!"));
+    return LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("Websocket 没有初始化！"),
+                                                              QStringLiteral("The WebSocket is not set up!"));
 }
 
 QString notConnectedText()
 {
-    return LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("Websocket 没有连接到服务器！"), QStringLiteral("The WebSocket is not connected to the server!"));
+    return LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("Websocket 没有连接到服务器！"),
+                                                              QStringLiteral(
+                                                                  "The WebSocket is not connected to the server!"));
 }
 
 // obs-websocket closes the session with this code when the Identify's authentication is wrong.
@@ -53,9 +56,18 @@ OBSWebSocketClient::~OBSWebSocketClient()
     }
 }
 
-void OBSWebSocketClient::setWebSocketServerHost(const QString &host) { webSocketServerHost = host; }
-void OBSWebSocketClient::setWebSocketServerPort(unsigned short port) { webSocketServerPort = port; }
-void OBSWebSocketClient::setWebSocketServerPassword(const QString &password) { webSocketServerPassword = password; }
+void OBSWebSocketClient::setWebSocketServerHost(const QString &host)
+{
+    webSocketServerHost = host;
+}
+void OBSWebSocketClient::setWebSocketServerPort(unsigned short port)
+{
+    webSocketServerPort = port;
+}
+void OBSWebSocketClient::setWebSocketServerPassword(const QString &password)
+{
+    webSocketServerPassword = password;
+}
 
 void OBSWebSocketClient::connectToOBSStudioWebSocketServer()
 {
@@ -66,15 +78,21 @@ void OBSWebSocketClient::connectToOBSStudioWebSocketServer()
     const QAbstractSocket::SocketState state = webSocket->state();
     if (state == QAbstractSocket::ConnectingState || state == QAbstractSocket::ConnectedState
         || state == QAbstractSocket::HostLookupState) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("已连接到 OBS Studio WebSocket 服务器，请勿重复连接！"), QStringLiteral("Already connected to the OBS Studio WebSocket server: not connecting again!"));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("已连接到 OBS Studio WebSocket 服务器，请勿重复连接！"),
+            QStringLiteral("Already connected to the OBS Studio WebSocket server: not connecting again!"));
         return;
     }
     if (webSocketServerHost.isEmpty()) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("OBS Studio WebSocket 服务器地址不能为空！"), QStringLiteral("The OBS Studio WebSocket server address must not be empty!"));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("OBS Studio WebSocket 服务器地址不能为空！"),
+            QStringLiteral("The OBS Studio WebSocket server address must not be empty!"));
         return;
     }
     if (webSocketServerPort == 0) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("OBS Studio WebSocket 服务器端口不能小于零！"), QStringLiteral("The OBS Studio WebSocket server port must not be below zero!"));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("OBS Studio WebSocket 服务器端口不能小于零！"),
+            QStringLiteral("The OBS Studio WebSocket server port must not be below zero!"));
         return;
     }
     QUrl url;
@@ -114,7 +132,8 @@ QString OBSWebSocketClient::createMessageUUID()
 
 QString OBSWebSocketClient::authenticationString(const QString &password, const QString &salt, const QString &challenge)
 {
-    const QByteArray secret = QCryptographicHash::hash((password + salt).toUtf8(), QCryptographicHash::Sha256).toBase64();
+    const QByteArray secret =
+        QCryptographicHash::hash((password + salt).toUtf8(), QCryptographicHash::Sha256).toBase64();
     return QString::fromLatin1(
         QCryptographicHash::hash(secret + challenge.toUtf8(), QCryptographicHash::Sha256).toBase64());
 }
@@ -221,23 +240,16 @@ void OBSWebSocketClient::onTextMessage(const QString &message)
         return;
     const QJsonObject d = document.object().value(QStringLiteral("d")).toObject();
     switch (opValue.toInt(-1)) {
-    case OBSWebSocketOpCode::Hello:
-        handleHello(d);
-        break;
+    case OBSWebSocketOpCode::Hello: handleHello(d); break;
     case OBSWebSocketOpCode::Identified:
         identified = true;
         negotiatedRpcVersion = d.value(QStringLiteral("negotiatedRpcVersion")).toInt(0);
         QTimer::singleShot(0, this, [this] { emit sigHelloFinished(); });
         break;
-    case OBSWebSocketOpCode::Event:
-        handleEvents(d);
-        break;
+    case OBSWebSocketOpCode::Event: handleEvents(d); break;
     case OBSWebSocketOpCode::Request:
-    case OBSWebSocketOpCode::RequestResponse:
-        handleRequestResponse(message);
-        break;
-    default:
-        break;
+    case OBSWebSocketOpCode::RequestResponse: handleRequestResponse(message); break;
+    default: break;
     }
 }
 

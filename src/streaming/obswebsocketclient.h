@@ -52,8 +52,8 @@ public:
     bool isIdentified() const { return identified; }
     static QString createMessageUUID();
 
-    QString sendRequest(OBSWebSocketOpCode::OBSWebSocketOpCode op, QString requestType,
-                        QJsonObject requestData, QString requestId);
+    QString sendRequest(OBSWebSocketOpCode::OBSWebSocketOpCode op, QString requestType, QJsonObject requestData,
+                        QString requestId);
     QString sendRequest(QString requestType, QJsonObject requestData, QString requestId);
 
     // The obs-websocket 5 authentication string for a password and the Hello's salt and challenge.
@@ -79,7 +79,8 @@ public:
     QString createProfile(QString profileName, QString requestId);
     QString removeProfile(QString profileName, QString requestId);
     QString getProfileParameter(QString parameterCategory, QString parameterName, QString requestId);
-    QString setProfileParameter(QString parameterCategory, QString parameterName, QString parameterValue, QString requestId);
+    QString setProfileParameter(QString parameterCategory, QString parameterName, QString parameterValue,
+                                QString requestId);
     QString getVideoSettings(QString requestId);
     QString setVideoSettings(QJsonObject videoSettings, QString requestId);
     QString getStreamServiceSettings(QString requestId);
@@ -161,7 +162,8 @@ public:
     QString removeSceneItem(QString sceneName, int sceneItemId, QString requestId);
     QString duplicateSceneItem(QString sceneName, int sceneItemId, QString destinationSceneName, QString requestId);
     QString getSceneItemTransform(QString sceneName, int sceneItemId, QString requestId);
-    QString setSceneItemTransform(QString sceneName, int sceneItemId, QJsonObject sceneItemTransform, QString requestId);
+    QString setSceneItemTransform(QString sceneName, int sceneItemId, QJsonObject sceneItemTransform,
+                                  QString requestId);
     QString getSceneItemEnabled(QString sceneName, int sceneItemId, QString requestId);
     QString setSceneItemEnabled(QString sceneName, int sceneItemId, bool sceneItemEnabled, QString requestId);
     QString getSceneItemLocked(QString sceneName, int sceneItemId, QString requestId);

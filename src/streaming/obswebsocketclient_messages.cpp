@@ -32,15 +32,24 @@ QList<OBSSceneItem> sceneItems(const QJsonObject &o)
 const QSet<QString> &droppedEvents()
 {
     static const QSet<QString> events{
-        QStringLiteral("CurrentProfileChanging"), QStringLiteral("CurrentProfileChanged"),
-        QStringLiteral("ProfileListChanged"), QStringLiteral("InputActiveStateChanged"),
-        QStringLiteral("InputShowStateChanged"), QStringLiteral("InputAudioBalanceChanged"),
-        QStringLiteral("InputVolumeMeters"), QStringLiteral("CurrentSceneTransitionChanged"),
-        QStringLiteral("CurrentSceneTransitionDurationChanged"), QStringLiteral("SceneTransitionStarted"),
-        QStringLiteral("SceneTransitionEnded"), QStringLiteral("SceneTransitionVideoEnded"),
-        QStringLiteral("SourceFilterListReindexed"), QStringLiteral("SourceFilterCreated"),
-        QStringLiteral("SourceFilterRemoved"), QStringLiteral("SourceFilterNameChanged"),
-        QStringLiteral("SourceFilterEnableStateChanged"), QStringLiteral("ReplayBufferSaved"),
+        QStringLiteral("CurrentProfileChanging"),
+        QStringLiteral("CurrentProfileChanged"),
+        QStringLiteral("ProfileListChanged"),
+        QStringLiteral("InputActiveStateChanged"),
+        QStringLiteral("InputShowStateChanged"),
+        QStringLiteral("InputAudioBalanceChanged"),
+        QStringLiteral("InputVolumeMeters"),
+        QStringLiteral("CurrentSceneTransitionChanged"),
+        QStringLiteral("CurrentSceneTransitionDurationChanged"),
+        QStringLiteral("SceneTransitionStarted"),
+        QStringLiteral("SceneTransitionEnded"),
+        QStringLiteral("SceneTransitionVideoEnded"),
+        QStringLiteral("SourceFilterListReindexed"),
+        QStringLiteral("SourceFilterCreated"),
+        QStringLiteral("SourceFilterRemoved"),
+        QStringLiteral("SourceFilterNameChanged"),
+        QStringLiteral("SourceFilterEnableStateChanged"),
+        QStringLiteral("ReplayBufferSaved"),
         QStringLiteral("SceneItemTransformChanged"),
     };
     return events;

@@ -6,18 +6,29 @@
 using Data = QJsonObject;
 
 // General
-QString OBSWebSocketClient::getVersion(QString id) { return sendRequest("GetVersion", {}, id); }
-QString OBSWebSocketClient::getStats(QString id) { return sendRequest("GetStats", {}, id); }
+QString OBSWebSocketClient::getVersion(QString id)
+{
+    return sendRequest("GetVersion", {}, id);
+}
+QString OBSWebSocketClient::getStats(QString id)
+{
+    return sendRequest("GetStats", {}, id);
+}
 QString OBSWebSocketClient::broadcastCustomEvent(QJsonObject eventData, QString id)
 {
     return sendRequest("BroadcastCustomEvent", Data{{"eventData", eventData}}, id);
 }
-QString OBSWebSocketClient::callVendorRequest(QString vendorName, QString requestType, QJsonObject requestData, QString id)
+QString OBSWebSocketClient::callVendorRequest(QString vendorName, QString requestType, QJsonObject requestData,
+                                              QString id)
 {
     return sendRequest("CallVendorRequest",
-                       Data{{"vendorName", vendorName}, {"requestType", requestType}, {"requestData", requestData}}, id);
+                       Data{{"vendorName", vendorName}, {"requestType", requestType}, {"requestData", requestData}},
+                       id);
 }
-QString OBSWebSocketClient::getHotkeyList(QString id) { return sendRequest("GetHotkeyList", {}, id); }
+QString OBSWebSocketClient::getHotkeyList(QString id)
+{
+    return sendRequest("GetHotkeyList", {}, id);
+}
 QString OBSWebSocketClient::triggerHotkeyByName(QString hotkeyName, QString id)
 {
     return sendRequest("TriggerHotkeyByName", Data{{"hotkeyName", hotkeyName}}, id);
@@ -34,11 +45,18 @@ QString OBSWebSocketClient::getPersistentData(QString realm, QString slotName, Q
 }
 QString OBSWebSocketClient::setPersistentData(QString realm, QString slotName, QJsonObject slotValue, QString id)
 {
-    return sendRequest("SetPersistentData", Data{{"realm", realm}, {"slotName", slotName}, {"slotValue", slotValue}}, id);
+    return sendRequest("SetPersistentData", Data{{"realm", realm}, {"slotName", slotName}, {"slotValue", slotValue}},
+                       id);
 }
 // The current collection's name comes with the list.
-QString OBSWebSocketClient::getCurrentSceneCollection(QString id) { return sendRequest("GetSceneCollectionList", {}, id); }
-QString OBSWebSocketClient::getSceneCollectionList(QString id) { return sendRequest("GetSceneCollectionList", {}, id); }
+QString OBSWebSocketClient::getCurrentSceneCollection(QString id)
+{
+    return sendRequest("GetSceneCollectionList", {}, id);
+}
+QString OBSWebSocketClient::getSceneCollectionList(QString id)
+{
+    return sendRequest("GetSceneCollectionList", {}, id);
+}
 QString OBSWebSocketClient::setCurrentSceneCollection(QString sceneCollectionName, QString id)
 {
     return sendRequest("SetCurrentSceneCollection", Data{{"sceneCollectionName", sceneCollectionName}}, id);
@@ -47,7 +65,10 @@ QString OBSWebSocketClient::createSceneCollection(QString sceneCollectionName, Q
 {
     return sendRequest("CreateSceneCollection", Data{{"sceneCollectionName", sceneCollectionName}}, id);
 }
-QString OBSWebSocketClient::getProfileList(QString id) { return sendRequest("GetProfileList", {}, id); }
+QString OBSWebSocketClient::getProfileList(QString id)
+{
+    return sendRequest("GetProfileList", {}, id);
+}
 QString OBSWebSocketClient::setCurrentProfile(QString profileName, QString id)
 {
     return sendRequest("SetCurrentProfile", Data{{"profileName", profileName}}, id);
@@ -74,19 +95,29 @@ QString OBSWebSocketClient::setProfileParameter(QString parameterCategory, QStri
                             {"parameterValue", parameterValue}},
                        id);
 }
-QString OBSWebSocketClient::getVideoSettings(QString id) { return sendRequest("GetVideoSettings", {}, id); }
+QString OBSWebSocketClient::getVideoSettings(QString id)
+{
+    return sendRequest("GetVideoSettings", {}, id);
+}
 QString OBSWebSocketClient::setVideoSettings(QJsonObject videoSettings, QString id)
 {
     return sendRequest("SetVideoSettings", videoSettings, id);
 }
-QString OBSWebSocketClient::getStreamServiceSettings(QString id) { return sendRequest("GetStreamServiceSettings", {}, id); }
-QString OBSWebSocketClient::setStreamServiceSettings(QString streamServiceType, QJsonObject streamServiceSettings, QString id)
+QString OBSWebSocketClient::getStreamServiceSettings(QString id)
+{
+    return sendRequest("GetStreamServiceSettings", {}, id);
+}
+QString OBSWebSocketClient::setStreamServiceSettings(QString streamServiceType, QJsonObject streamServiceSettings,
+                                                     QString id)
 {
     return sendRequest("SetStreamServiceSettings",
                        Data{{"streamServiceType", streamServiceType}, {"streamServiceSettings", streamServiceSettings}},
                        id);
 }
-QString OBSWebSocketClient::getRecordDirectory(QString id) { return sendRequest("GetRecordDirectory", {}, id); }
+QString OBSWebSocketClient::getRecordDirectory(QString id)
+{
+    return sendRequest("GetRecordDirectory", {}, id);
+}
 QString OBSWebSocketClient::setRecordDirectory(QString recordDirectory, QString id)
 {
     return sendRequest("SetRecordDirectory", Data{{"recordDirectory", recordDirectory}}, id);
@@ -97,8 +128,8 @@ QString OBSWebSocketClient::getSourceActive(QString sourceName, QString id)
 {
     return sendRequest("GetSourceActive", Data{{"sourceName", sourceName}}, id);
 }
-QString OBSWebSocketClient::getSourceScreenshot(QString sourceName, QString imageFormat, int imageWidth, int imageHeight,
-                                                int imageCompressionQuality, QString id)
+QString OBSWebSocketClient::getSourceScreenshot(QString sourceName, QString imageFormat, int imageWidth,
+                                                int imageHeight, int imageCompressionQuality, QString id)
 {
     Data data{{"sourceName", sourceName}, {"imageFormat", imageFormat}};
     // Negative numbers mean "OBS's own choice".
@@ -126,14 +157,26 @@ QString OBSWebSocketClient::saveSourceScreenshot(QString sourceName, QString ima
 }
 
 // Scenes
-QString OBSWebSocketClient::getSceneList(QString id) { return sendRequest("GetSceneList", {}, id); }
-QString OBSWebSocketClient::getGroupList(QString id) { return sendRequest("GetGroupList", {}, id); }
-QString OBSWebSocketClient::getCurrentProgramScene(QString id) { return sendRequest("GetCurrentProgramScene", {}, id); }
+QString OBSWebSocketClient::getSceneList(QString id)
+{
+    return sendRequest("GetSceneList", {}, id);
+}
+QString OBSWebSocketClient::getGroupList(QString id)
+{
+    return sendRequest("GetGroupList", {}, id);
+}
+QString OBSWebSocketClient::getCurrentProgramScene(QString id)
+{
+    return sendRequest("GetCurrentProgramScene", {}, id);
+}
 QString OBSWebSocketClient::setCurrentProgramScene(QString sceneName, QString id)
 {
     return sendRequest("SetCurrentProgramScene", Data{{"sceneName", sceneName}}, id);
 }
-QString OBSWebSocketClient::getCurrentPreviewScene(QString id) { return sendRequest("GetCurrentPreviewScene", {}, id); }
+QString OBSWebSocketClient::getCurrentPreviewScene(QString id)
+{
+    return sendRequest("GetCurrentPreviewScene", {}, id);
+}
 QString OBSWebSocketClient::setCurrentPreviewScene(QString sceneName, QString id)
 {
     return sendRequest("SetCurrentPreviewScene", Data{{"sceneName", sceneName}}, id);
@@ -178,7 +221,10 @@ QString OBSWebSocketClient::getInputKindList(bool unversioned, QString id)
         data.insert("unversioned", true);
     return sendRequest("GetInputKindList", data, id);
 }
-QString OBSWebSocketClient::getSpecialInputs(QString id) { return sendRequest("GetSpecialInputs", {}, id); }
+QString OBSWebSocketClient::getSpecialInputs(QString id)
+{
+    return sendRequest("GetSpecialInputs", {}, id);
+}
 QString OBSWebSocketClient::createInput(QString sceneName, QString inputName, QString inputKind,
                                         QJsonObject inputSettings, bool sceneItemEnabled, QString id)
 {
@@ -278,9 +324,18 @@ QString OBSWebSocketClient::pressInputPropertiesButton(QString inputName, QStrin
 }
 
 // Transitions
-QString OBSWebSocketClient::getTransitionKindList(QString id) { return sendRequest("GetTransitionKindList", {}, id); }
-QString OBSWebSocketClient::getSceneTransitionList(QString id) { return sendRequest("GetSceneTransitionList", {}, id); }
-QString OBSWebSocketClient::getCurrentSceneTransition(QString id) { return sendRequest("GetCurrentSceneTransition", {}, id); }
+QString OBSWebSocketClient::getTransitionKindList(QString id)
+{
+    return sendRequest("GetTransitionKindList", {}, id);
+}
+QString OBSWebSocketClient::getSceneTransitionList(QString id)
+{
+    return sendRequest("GetSceneTransitionList", {}, id);
+}
+QString OBSWebSocketClient::getCurrentSceneTransition(QString id)
+{
+    return sendRequest("GetCurrentSceneTransition", {}, id);
+}
 QString OBSWebSocketClient::setCurrentSceneTransition(QString transitionName, QString id)
 {
     return sendRequest("SetCurrentSceneTransition", Data{{"transitionName", transitionName}}, id);
@@ -332,7 +387,8 @@ QString OBSWebSocketClient::removeSourceFilter(QString sourceName, QString filte
 {
     return sendRequest("RemoveSourceFilter", Data{{"sourceName", sourceName}, {"filterName", filterName}}, id);
 }
-QString OBSWebSocketClient::setSourceFilterName(QString sourceName, QString filterName, QString newFilterName, QString id)
+QString OBSWebSocketClient::setSourceFilterName(QString sourceName, QString filterName, QString newFilterName,
+                                                QString id)
 {
     return sendRequest("SetSourceFilterName",
                        Data{{"sourceName", sourceName}, {"filterName", filterName}, {"newFilterName", newFilterName}},
@@ -357,7 +413,8 @@ QString OBSWebSocketClient::setSourceFilterSettings(QString sourceName, QString 
                             {"overlay", overlay}},
                        id);
 }
-QString OBSWebSocketClient::setSourceFilterEnabled(QString sourceName, QString filterName, bool filterEnabled, QString id)
+QString OBSWebSocketClient::setSourceFilterEnabled(QString sourceName, QString filterName, bool filterEnabled,
+                                                   QString id)
 {
     return sendRequest("SetSourceFilterEnabled",
                        Data{{"sourceName", sourceName}, {"filterName", filterName}, {"filterEnabled", filterEnabled}},
@@ -380,15 +437,16 @@ QString OBSWebSocketClient::getSceneItemId(QString sceneName, QString sourceName
 }
 QString OBSWebSocketClient::createSceneItem(QString sceneName, QString sourceName, bool sceneItemEnabled, QString id)
 {
-    return sendRequest("CreateSceneItem",
-                       Data{{"sceneName", sceneName}, {"sourceName", sourceName}, {"sceneItemEnabled", sceneItemEnabled}},
-                       id);
+    return sendRequest(
+        "CreateSceneItem",
+        Data{{"sceneName", sceneName}, {"sourceName", sourceName}, {"sceneItemEnabled", sceneItemEnabled}}, id);
 }
 QString OBSWebSocketClient::removeSceneItem(QString sceneName, int sceneItemId, QString id)
 {
     return sendRequest("RemoveSceneItem", Data{{"sceneName", sceneName}, {"sceneItemId", sceneItemId}}, id);
 }
-QString OBSWebSocketClient::duplicateSceneItem(QString sceneName, int sceneItemId, QString destinationSceneName, QString id)
+QString OBSWebSocketClient::duplicateSceneItem(QString sceneName, int sceneItemId, QString destinationSceneName,
+                                               QString id)
 {
     return sendRequest("DuplicateSceneItem",
                        Data{{"sceneName", sceneName},
@@ -403,11 +461,9 @@ QString OBSWebSocketClient::getSceneItemTransform(QString sceneName, int sceneIt
 QString OBSWebSocketClient::setSceneItemTransform(QString sceneName, int sceneItemId, QJsonObject sceneItemTransform,
                                                   QString id)
 {
-    return sendRequest("SetSceneItemTransform",
-                       Data{{"sceneName", sceneName},
-                            {"sceneItemId", sceneItemId},
-                            {"sceneItemTransform", sceneItemTransform}},
-                       id);
+    return sendRequest(
+        "SetSceneItemTransform",
+        Data{{"sceneName", sceneName}, {"sceneItemId", sceneItemId}, {"sceneItemTransform", sceneItemTransform}}, id);
 }
 QString OBSWebSocketClient::getSceneItemEnabled(QString sceneName, int sceneItemId, QString id)
 {
@@ -415,9 +471,9 @@ QString OBSWebSocketClient::getSceneItemEnabled(QString sceneName, int sceneItem
 }
 QString OBSWebSocketClient::setSceneItemEnabled(QString sceneName, int sceneItemId, bool sceneItemEnabled, QString id)
 {
-    return sendRequest("SetSceneItemEnabled",
-                       Data{{"sceneName", sceneName}, {"sceneItemId", sceneItemId}, {"sceneItemEnabled", sceneItemEnabled}},
-                       id);
+    return sendRequest(
+        "SetSceneItemEnabled",
+        Data{{"sceneName", sceneName}, {"sceneItemId", sceneItemId}, {"sceneItemEnabled", sceneItemEnabled}}, id);
 }
 QString OBSWebSocketClient::getSceneItemLocked(QString sceneName, int sceneItemId, QString id)
 {
@@ -425,9 +481,9 @@ QString OBSWebSocketClient::getSceneItemLocked(QString sceneName, int sceneItemI
 }
 QString OBSWebSocketClient::setSceneItemLocked(QString sceneName, int sceneItemId, bool sceneItemLocked, QString id)
 {
-    return sendRequest("SetSceneItemLocked",
-                       Data{{"sceneName", sceneName}, {"sceneItemId", sceneItemId}, {"sceneItemLocked", sceneItemLocked}},
-                       id);
+    return sendRequest(
+        "SetSceneItemLocked",
+        Data{{"sceneName", sceneName}, {"sceneItemId", sceneItemId}, {"sceneItemLocked", sceneItemLocked}}, id);
 }
 QString OBSWebSocketClient::getSceneItemIndex(QString sceneName, int sceneItemId, QString id)
 {
@@ -446,25 +502,56 @@ QString OBSWebSocketClient::getSceneItemBlendMode(QString sceneName, int sceneIt
 QString OBSWebSocketClient::setSceneItemBlendMode(QString sceneName, int sceneItemId, QString sceneItemBlendMode,
                                                   QString id)
 {
-    return sendRequest("SetSceneItemBlendMode",
-                       Data{{"sceneName", sceneName},
-                            {"sceneItemId", sceneItemId},
-                            {"sceneItemBlendMode", sceneItemBlendMode}},
-                       id);
+    return sendRequest(
+        "SetSceneItemBlendMode",
+        Data{{"sceneName", sceneName}, {"sceneItemId", sceneItemId}, {"sceneItemBlendMode", sceneItemBlendMode}}, id);
 }
 
 // Outputs
-QString OBSWebSocketClient::getVirtualCamStatus(QString id) { return sendRequest("GetVirtualCamStatus", {}, id); }
-QString OBSWebSocketClient::toggleVirtualCam(QString id) { return sendRequest("ToggleVirtualCam", {}, id); }
-QString OBSWebSocketClient::startVirtualCam(QString id) { return sendRequest("StartVirtualCam", {}, id); }
-QString OBSWebSocketClient::stopVirtualCam(QString id) { return sendRequest("StopVirtualCam", {}, id); }
-QString OBSWebSocketClient::getReplayBufferStatus(QString id) { return sendRequest("GetReplayBufferStatus", {}, id); }
-QString OBSWebSocketClient::toggleReplayBuffer(QString id) { return sendRequest("ToggleReplayBuffer", {}, id); }
-QString OBSWebSocketClient::startReplayBuffer(QString id) { return sendRequest("StartReplayBuffer", {}, id); }
-QString OBSWebSocketClient::stopReplayBuffer(QString id) { return sendRequest("StopReplayBuffer", {}, id); }
-QString OBSWebSocketClient::saveReplayBuffer(QString id) { return sendRequest("SaveReplayBuffer", {}, id); }
-QString OBSWebSocketClient::getLastReplayBufferReplay(QString id) { return sendRequest("GetLastReplayBufferReplay", {}, id); }
-QString OBSWebSocketClient::getOutputList(QString id) { return sendRequest("GetOutputList", {}, id); }
+QString OBSWebSocketClient::getVirtualCamStatus(QString id)
+{
+    return sendRequest("GetVirtualCamStatus", {}, id);
+}
+QString OBSWebSocketClient::toggleVirtualCam(QString id)
+{
+    return sendRequest("ToggleVirtualCam", {}, id);
+}
+QString OBSWebSocketClient::startVirtualCam(QString id)
+{
+    return sendRequest("StartVirtualCam", {}, id);
+}
+QString OBSWebSocketClient::stopVirtualCam(QString id)
+{
+    return sendRequest("StopVirtualCam", {}, id);
+}
+QString OBSWebSocketClient::getReplayBufferStatus(QString id)
+{
+    return sendRequest("GetReplayBufferStatus", {}, id);
+}
+QString OBSWebSocketClient::toggleReplayBuffer(QString id)
+{
+    return sendRequest("ToggleReplayBuffer", {}, id);
+}
+QString OBSWebSocketClient::startReplayBuffer(QString id)
+{
+    return sendRequest("StartReplayBuffer", {}, id);
+}
+QString OBSWebSocketClient::stopReplayBuffer(QString id)
+{
+    return sendRequest("StopReplayBuffer", {}, id);
+}
+QString OBSWebSocketClient::saveReplayBuffer(QString id)
+{
+    return sendRequest("SaveReplayBuffer", {}, id);
+}
+QString OBSWebSocketClient::getLastReplayBufferReplay(QString id)
+{
+    return sendRequest("GetLastReplayBufferReplay", {}, id);
+}
+QString OBSWebSocketClient::getOutputList(QString id)
+{
+    return sendRequest("GetOutputList", {}, id);
+}
 QString OBSWebSocketClient::getOutputStatus(QString outputName, QString id)
 {
     return sendRequest("GetOutputStatus", Data{{"outputName", outputName}}, id);
@@ -491,23 +578,56 @@ QString OBSWebSocketClient::setOutputSettings(QString outputName, QJsonObject ou
 }
 
 // Stream
-QString OBSWebSocketClient::getStreamStatus(QString id) { return sendRequest("GetStreamStatus", {}, id); }
-QString OBSWebSocketClient::toggleStream(QString id) { return sendRequest("ToggleStream", {}, id); }
-QString OBSWebSocketClient::startStream(QString id) { return sendRequest("StartStream", {}, id); }
-QString OBSWebSocketClient::stopStream(QString id) { return sendRequest("StopStream", {}, id); }
+QString OBSWebSocketClient::getStreamStatus(QString id)
+{
+    return sendRequest("GetStreamStatus", {}, id);
+}
+QString OBSWebSocketClient::toggleStream(QString id)
+{
+    return sendRequest("ToggleStream", {}, id);
+}
+QString OBSWebSocketClient::startStream(QString id)
+{
+    return sendRequest("StartStream", {}, id);
+}
+QString OBSWebSocketClient::stopStream(QString id)
+{
+    return sendRequest("StopStream", {}, id);
+}
 QString OBSWebSocketClient::sendStreamCaption(QString captionText, QString id)
 {
     return sendRequest("SendStreamCaption", Data{{"captionText", captionText}}, id);
 }
 
 // Record
-QString OBSWebSocketClient::getRecordStatus(QString id) { return sendRequest("GetRecordStatus", {}, id); }
-QString OBSWebSocketClient::toggleRecord(QString id) { return sendRequest("ToggleRecord", {}, id); }
-QString OBSWebSocketClient::startRecord(QString id) { return sendRequest("StartRecord", {}, id); }
-QString OBSWebSocketClient::stopRecord(QString id) { return sendRequest("StopRecord", {}, id); }
-QString OBSWebSocketClient::toggleRecordPause(QString id) { return sendRequest("ToggleRecordPause", {}, id); }
-QString OBSWebSocketClient::pauseRecord(QString id) { return sendRequest("PauseRecord", {}, id); }
-QString OBSWebSocketClient::resumeRecord(QString id) { return sendRequest("ResumeRecord", {}, id); }
+QString OBSWebSocketClient::getRecordStatus(QString id)
+{
+    return sendRequest("GetRecordStatus", {}, id);
+}
+QString OBSWebSocketClient::toggleRecord(QString id)
+{
+    return sendRequest("ToggleRecord", {}, id);
+}
+QString OBSWebSocketClient::startRecord(QString id)
+{
+    return sendRequest("StartRecord", {}, id);
+}
+QString OBSWebSocketClient::stopRecord(QString id)
+{
+    return sendRequest("StopRecord", {}, id);
+}
+QString OBSWebSocketClient::toggleRecordPause(QString id)
+{
+    return sendRequest("ToggleRecordPause", {}, id);
+}
+QString OBSWebSocketClient::pauseRecord(QString id)
+{
+    return sendRequest("PauseRecord", {}, id);
+}
+QString OBSWebSocketClient::resumeRecord(QString id)
+{
+    return sendRequest("ResumeRecord", {}, id);
+}
 
 // Media inputs
 QString OBSWebSocketClient::getMediaInputStatus(QString inputName, QString id)
@@ -520,8 +640,8 @@ QString OBSWebSocketClient::setMediaInputCursor(QString inputName, int mediaCurs
 }
 QString OBSWebSocketClient::offsetMediaInputCursor(QString inputName, int mediaCursorOffset, QString id)
 {
-    return sendRequest("OffsetMediaInputCursor", Data{{"inputName", inputName}, {"mediaCursorOffset", mediaCursorOffset}},
-                       id);
+    return sendRequest("OffsetMediaInputCursor",
+                       Data{{"inputName", inputName}, {"mediaCursorOffset", mediaCursorOffset}}, id);
 }
 QString OBSWebSocketClient::triggerMediaInputAction(QString inputName, QString mediaAction, QString id)
 {
@@ -529,7 +649,10 @@ QString OBSWebSocketClient::triggerMediaInputAction(QString inputName, QString m
 }
 
 // User interface
-QString OBSWebSocketClient::getStudioModeEnabled(QString id) { return sendRequest("GetStudioModeEnabled", {}, id); }
+QString OBSWebSocketClient::getStudioModeEnabled(QString id)
+{
+    return sendRequest("GetStudioModeEnabled", {}, id);
+}
 QString OBSWebSocketClient::setStudioModeEnabled(bool studioModeEnabled, QString id)
 {
     return sendRequest("SetStudioModeEnabled", Data{{"studioModeEnabled", studioModeEnabled}}, id);
@@ -546,7 +669,10 @@ QString OBSWebSocketClient::openInputInteractDialog(QString inputName, QString i
 {
     return sendRequest("OpenInputInteractDialog", Data{{"inputName", inputName}}, id);
 }
-QString OBSWebSocketClient::getMonitorList(QString id) { return sendRequest("GetMonitorList", {}, id); }
+QString OBSWebSocketClient::getMonitorList(QString id)
+{
+    return sendRequest("GetMonitorList", {}, id);
+}
 QString OBSWebSocketClient::openVideoMixProjector(QString videoMixType, QString projectorGeometry, int monitorIndex,
                                                   QString id)
 {
@@ -556,9 +682,10 @@ QString OBSWebSocketClient::openVideoMixProjector(QString videoMixType, QString 
                             {"monitorIndex", monitorIndex}},
                        id);
 }
-QString OBSWebSocketClient::openSourceProjector(QString sourceName, QString projectorGeometry, int monitorIndex, QString id)
+QString OBSWebSocketClient::openSourceProjector(QString sourceName, QString projectorGeometry, int monitorIndex,
+                                                QString id)
 {
-    return sendRequest("OpenSourceProjector",
-                       Data{{"sourceName", sourceName}, {"projectorGeometry", projectorGeometry}, {"monitorIndex", monitorIndex}},
-                       id);
+    return sendRequest(
+        "OpenSourceProjector",
+        Data{{"sourceName", sourceName}, {"projectorGeometry", projectorGeometry}, {"monitorIndex", monitorIndex}}, id);
 }

@@ -19,8 +19,8 @@ constexpr quint16 kDefaultLocalPort = 20919;
 const char kNotLinked[] = "ERROR: Application is not linked!";
 const char kNotConfigured[] = "ERROR: YouTube is not configured!";
 const char kNoBroadcast[] = "Could not find an appropriate broadcast. Please make sure that you are live streaming.";
-const QString kLiveBroadcasts =
-    QStringLiteral("/youtube/v3/liveBroadcasts?part=snippet,status&broadcastStatus=active&broadcastType=all");
+const QString kLiveBroadcasts = QStringLiteral(
+    "/youtube/v3/liveBroadcasts?part=snippet,status&broadcastStatus=active&broadcastType=all");
 
 QString setting(const QString &key)
 {
@@ -88,8 +88,8 @@ void YouTube::configure()
 bool YouTube::isConfigured() const
 {
     return !KXServiceAddress::baseUrl(accountsUrlKey()).isEmpty()
-        && !KXServiceAddress::baseUrl(googleApiUrlKey()).isEmpty()
-        && !KXServiceAddress::baseUrl(youTubeApiUrlKey()).isEmpty() && !setting(clientIdKey()).isEmpty();
+           && !KXServiceAddress::baseUrl(googleApiUrlKey()).isEmpty()
+           && !KXServiceAddress::baseUrl(youTubeApiUrlKey()).isEmpty() && !setting(clientIdKey()).isEmpty();
 }
 
 bool YouTube::getLinkedStatus()
@@ -222,8 +222,9 @@ QJsonObject YouTube::liveBroadcast(const QJsonObject &body)
 
 void YouTube::getGoogleUserInformation()
 {
-    emit updateLoginStatus(LanguageUtilities::instance()->getTranslation(
-        QStringLiteral("LoggingInPleaseWait"), QStringLiteral("正在登录，请稍候..."), QString()));
+    emit updateLoginStatus(LanguageUtilities::instance()->getTranslation(QStringLiteral("LoggingInPleaseWait"),
+                                                                         QStringLiteral("正在登录，请稍候..."),
+                                                                         QString()));
     request(UserInfo, googleApiUrlKey(), QStringLiteral("/oauth2/v1/userinfo?"),
             &YouTube::onGetGoogleInformationFinished, nullptr);
 }
@@ -242,7 +243,8 @@ void YouTube::onGetGoogleInformationFinished(int requestId, QNetworkReply::Netwo
             handleAuthenticationRequiredError();
         return;
     }
-    static const Outcomes texts{"", "Unable to get google user information! ", "Account response is undefined or null."};
+    static const Outcomes texts{"", "Unable to get google user information! ",
+                                "Account response is undefined or null."};
     QJsonObject body;
     if (!replyUsable(UserInfo, requestId, error, replyData, texts, &YouTube::updateLoginStatus, &body))
         return;
@@ -260,8 +262,9 @@ void YouTube::sendChatMessage(const QString &message)
         return;
     }
     if (message.isEmpty()) {
-        const QString text = LanguageUtilities::instance()->getTranslation(
-            QStringLiteral("ChatMessageCannotBeEmpty"), QStringLiteral("聊天消息不能为空！"), QString());
+        const QString text = LanguageUtilities::instance()->getTranslation(QStringLiteral("ChatMessageCannotBeEmpty"),
+                                                                           QStringLiteral("聊天消息不能为空！"),
+                                                                           QString());
         qWarning().noquote() << text;
         emit updateSendChatMessageRequestResult(text);
         return;
@@ -287,10 +290,10 @@ void YouTube::onStartSendChatMessage(int requestId, QNetworkReply::NetworkError 
     const QString chatId =
         broadcast.value(QStringLiteral("snippet")).toObject().value(QStringLiteral("liveChatId")).toString();
     const QJsonObject post{
-        {QStringLiteral("snippet"),
-         QJsonObject{{QStringLiteral("liveChatId"), chatId},
-                     {QStringLiteral("type"), QStringLiteral("textMessageEvent")},
-                     {QStringLiteral("textMessageDetails"), QJsonObject{{QStringLiteral("messageText"), m_chatMessage}}}}}};
+        {QStringLiteral("snippet"), QJsonObject{{QStringLiteral("liveChatId"), chatId},
+                                                {QStringLiteral("type"), QStringLiteral("textMessageEvent")},
+                                                {QStringLiteral("textMessageDetails"),
+                                                 QJsonObject{{QStringLiteral("messageText"), m_chatMessage}}}}}};
     const QByteArray postBody = QJsonDocument(post).toJson(QJsonDocument::Compact);
     request(Chat, youTubeApiUrlKey(), QStringLiteral("/youtube/v3/liveChat/messages?part=snippet"),
             &YouTube::onSendChatMessageFinished, &YouTube::updateSendChatMessageRequestResult, true, &postBody);

@@ -75,8 +75,9 @@ private:
     // Each chain reads only the answer to its own latest request, so one chain never silences
     // another.
     enum Chain { UserInfo, Chat, Viewers, Single, ChainCount };
-    struct Outcomes {
-        const char *error;   // %1: the network error's number
+    struct Outcomes
+    {
+        const char *error; // %1: the network error's number
         const char *bodyPrefix;
         const char *empty;
     };

@@ -15,7 +15,8 @@ namespace {
 
 QString text(const char *key, const char *fallback)
 {
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback), QString());
+    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback),
+                                                         QString());
 }
 
 QLabel *caption(QWidget *parent, const QString &label)
@@ -122,7 +123,8 @@ YouTubePluginWidget::YouTubePluginWidget(QWidget *parent)
     m_chatOutcomeSection = section(this, chatOutcomeRow);
     m_chatOutcome = outcomeLine(m_chatOutcomeSection, "chatOutcome");
     QLabel *chatOutcomeCaption = caption(m_chatOutcomeSection, text("OperationResult_", "操作结果："));
-    chatOutcomeCaption->setToolTip(text("ChatMessageOperationResultToolTips", "最后一次执行“聊天消息”操作返回的结果。"));
+    chatOutcomeCaption->setToolTip(
+        text("ChatMessageOperationResultToolTips", "最后一次执行“聊天消息”操作返回的结果。"));
     chatOutcomeRow->addWidget(chatOutcomeCaption);
     chatOutcomeRow->addWidget(m_chatOutcome);
 
@@ -145,11 +147,13 @@ YouTubePluginWidget::YouTubePluginWidget(QWidget *parent)
     layout->addWidget(m_chatOutcomeSection);
     layout->addWidget(m_viewersOutcomeSection);
 
-    connect(m_chatWatchdog, &QTimer::timeout, this, [this] { updateChatMessageRequestResult(QString::fromLatin1(kNoAnswer)); });
+    connect(m_chatWatchdog, &QTimer::timeout, this,
+            [this] { updateChatMessageRequestResult(QString::fromLatin1(kNoAnswer)); });
     connect(m_viewersWatchdog, &QTimer::timeout, this,
             [this] { updateViewersCountsRequestResult(QString::fromLatin1(kNoAnswer)); });
 
-    connect(m_loginButton, &QPushButton::clicked, m_client, [this] { m_client->doOAuth(O2::GrantFlowAuthorizationCode); });
+    connect(m_loginButton, &QPushButton::clicked, m_client,
+            [this] { m_client->doOAuth(O2::GrantFlowAuthorizationCode); });
     connect(m_logoutButton, &QPushButton::clicked, this, &YouTubePluginWidget::logout);
     connect(m_messageEditor, &QTextEdit::textChanged, this, &YouTubePluginWidget::onMessageEdited);
     connect(m_client, &YouTube::linkingFailed, this, &YouTubePluginWidget::onLinkingFailed);
@@ -188,8 +192,8 @@ void YouTubePluginWidget::logout()
 void YouTubePluginWidget::onLoginStatus(const QString &status)
 {
     const bool notice = status.startsWith(QLatin1String("Unable to get google user information!"))
-        || status.startsWith(QLatin1String("Account response is undefined or null."))
-        || status.startsWith(text("LoggingInPleaseWait", "正在登录，请稍候..."));
+                        || status.startsWith(QLatin1String("Account response is undefined or null."))
+                        || status.startsWith(text("LoggingInPleaseWait", "正在登录，请稍候..."));
     if (notice) {
         updateAccountOAuthRequestResult(status);
         return;
@@ -205,9 +209,7 @@ void YouTubePluginWidget::onLinkingFailed()
     updateAccountOAuthRequestResult(QStringLiteral("User login failure!"));
 }
 
-void YouTubePluginWidget::onLinkingSucceeded()
-{
-}
+void YouTubePluginWidget::onLinkingSucceeded() {}
 
 void YouTubePluginWidget::onMessageEdited()
 {

@@ -114,9 +114,9 @@ QString reportPath(const QDateTime &written)
 
 QString headerLine()
 {
-    return joined({QStringLiteral("index"), QStringLiteral("VID"), QStringLiteral("PID"), QStringLiteral("SerialNumber"),
-                   QStringLiteral("UsagePage"), QStringLiteral("Usage"), QStringLiteral("Product"),
-                   QStringLiteral("Interface"), QStringLiteral("Manufacturer")});
+    return joined({QStringLiteral("index"), QStringLiteral("VID"), QStringLiteral("PID"),
+                   QStringLiteral("SerialNumber"), QStringLiteral("UsagePage"), QStringLiteral("Usage"),
+                   QStringLiteral("Product"), QStringLiteral("Interface"), QStringLiteral("Manufacturer")});
 }
 
 QString dashLine()
@@ -163,7 +163,8 @@ QStringList accessLines(const QList<QJsonObject> &devices, const Roots &roots)
                 continue;
             anyNode = true;
             const QString path = QDir(roots.dev).filePath(it.key());
-            struct stat info {};
+            struct stat info
+            {};
             if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
                 lines << QStringLiteral("  %1: missing").arg(path);
                 continue;
@@ -193,7 +194,8 @@ QStringList accessLines(const QList<QJsonObject> &devices, const Roots &roots)
         if (rules.isEmpty())
             lines << QStringLiteral("  no udev rule names vendor %1; one such as SUBSYSTEM==\"hidraw\", "
                                     "ATTRS{idVendor}==\"%1\", TAG+=\"uaccess\" in /etc/udev/rules.d gives the "
-                                    "signed-in user access").arg(vendor);
+                                    "signed-in user access")
+                         .arg(vendor);
         else
             lines << QStringLiteral("  udev rules naming vendor %1: %2").arg(vendor, rules.join(QStringLiteral(", ")));
     }
@@ -234,11 +236,13 @@ Written writeReport(const Enumerator &enumerate, const Roots &roots, const QDate
 QString outcomeText(const Written &report)
 {
     LanguageUtilities *language = LanguageUtilities::instance();
-    return report.ok ? language->getTranslation(QStringLiteral("ConnectionReportWritten"),
-                                                QStringLiteral("连接检测报告已写入：\n%1"))
+    return report.ok ? language
+                           ->getTranslation(QStringLiteral("ConnectionReportWritten"),
+                                            QStringLiteral("连接检测报告已写入：\n%1"))
                            .arg(report.path)
-                     : language->getTranslation(QStringLiteral("ConnectionReportNotWritten"),
-                                                QStringLiteral("无法写入连接检测报告：\n%1"))
+                     : language
+                           ->getTranslation(QStringLiteral("ConnectionReportNotWritten"),
+                                            QStringLiteral("无法写入连接检测报告：\n%1"))
                            .arg(report.path);
 }
 

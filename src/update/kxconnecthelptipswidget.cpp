@@ -81,7 +81,9 @@ void KXConnectHelpTipsWidget::initWidget()
 
     auto *bar = new QWidget(this);
     bar->setFixedHeight(64);
-    m_detect = new QCheckBox(language->getTranslation(QStringLiteral("AutomaticallyDetect"), QStringLiteral("自动检测并提示")), bar);
+    m_detect = new QCheckBox(language->getTranslation(QStringLiteral("AutomaticallyDetect"),
+                                                      QStringLiteral("自动检测并提示")),
+                             bar);
     m_detect->setFixedHeight(20);
     m_detect->setChecked(Utilities::isAutomaticallyDetect());
     connect(m_detect, &QCheckBox::toggled, this, [](bool on) {
@@ -89,7 +91,8 @@ void KXConnectHelpTipsWidget::initWidget()
         KXServices::get<AutomaticDetectionFollower>().automaticDetectionChanged();
     });
 
-    struct ButtonEntry {
+    struct ButtonEntry
+    {
         const char *key;
         const char *fallback;
         void (KXConnectHelpTipsWidget::*slot)();
@@ -197,15 +200,19 @@ void KXConnectHelpTipsWidget::updatePage()
                                QStringLiteral("SUPPORT_Likye12")};
     switch (m_page) {
     case 0:
-        showPage(QStringLiteral("ConnectHelpTips0"),
-                 QStringLiteral("<span style=\"font-weight: bold;\">您似乎遇到了点问题</span><br><br>未能正常识别到您的设备，是否进入故障排查帮您更好地解决问题？这可能会占用您一些时间"),
-                 {QStringLiteral("Cancel"), QStringLiteral("Enter")});
+        showPage(
+            QStringLiteral("ConnectHelpTips0"),
+            QStringLiteral(
+                "<span style=\"font-weight: bold;\">您似乎遇到了点问题</span><br><br>未能正常识别到您的设备，是否进入故障排查帮您更好地解决问题？这可能会占用您一些时间"),
+            {QStringLiteral("Cancel"), QStringLiteral("Enter")});
         m_page = 1;
         break;
     case 2:
-        showPage(QStringLiteral("ConnectHelpTips2"),
-                 QStringLiteral("<span style=\"font-weight: bold;\">请您根据提示，进行相应检测(%1)</span><br><br>我已将设备直接连接到PC上而非拓展坞&HUB等接口。<br>为了保障供电稳定，建议使用USB3.0以上接口。"),
-                 question, stepNumber(m_page));
+        showPage(
+            QStringLiteral("ConnectHelpTips2"),
+            QStringLiteral(
+                "<span style=\"font-weight: bold;\">请您根据提示，进行相应检测(%1)</span><br><br>我已将设备直接连接到PC上而非拓展坞&HUB等接口。<br>为了保障供电稳定，建议使用USB3.0以上接口。"),
+            question, stepNumber(m_page));
         break;
     case 3: {
         if (!showsVersionStep()) {
@@ -215,50 +222,65 @@ void KXConnectHelpTipsWidget::updatePage()
         }
         const QString page = setting(downloadPageSetting());
         if (edition == QLatin1String("ZETOLXostol"))
-            showPage(QStringLiteral("ConnectHelpTips3"),
-                     QStringLiteral("<span style=\"font-weight: bold;\">请您根据提示，进行相应操作(%1)</span><br><br>我已是最新版本软件。<br>软件内更新：Setting - General - Check for update<br><a href=\"%2\">前往官网</a> 下载。"),
-                     question, stepNumber(m_page), page);
+            showPage(
+                QStringLiteral("ConnectHelpTips3"),
+                QStringLiteral(
+                    "<span style=\"font-weight: bold;\">请您根据提示，进行相应操作(%1)</span><br><br>我已是最新版本软件。<br>软件内更新：Setting - General - Check for update<br><a href=\"%2\">前往官网</a> 下载。"),
+                question, stepNumber(m_page), page);
         else
-            showPage(QStringLiteral("ConnectHelpTips3_2"),
-                     QStringLiteral("<span style=\"font-weight: bold;\">请您根据提示，进行相应操作(%1)</span><br><br>我已是最新版本软件。<br>软件内更新：Setting - General - Check for update<br><a href=\"%2\">前往下载</a>。"),
-                     question, stepNumber(m_page), page);
+            showPage(
+                QStringLiteral("ConnectHelpTips3_2"),
+                QStringLiteral(
+                    "<span style=\"font-weight: bold;\">请您根据提示，进行相应操作(%1)</span><br><br>我已是最新版本软件。<br>软件内更新：Setting - General - Check for update<br><a href=\"%2\">前往下载</a>。"),
+                question, stepNumber(m_page), page);
         break;
     }
     case 4:
-        showPage(QStringLiteral("ConnectHelpTips4"),
-                 QStringLiteral("<span style=\"font-weight: bold;\">请您根据提示，进行相应操作(%1)</span><br><br>我已尝试过更换电脑接口、USB线材。"),
-                 question, stepNumber(m_page));
+        showPage(
+            QStringLiteral("ConnectHelpTips4"),
+            QStringLiteral(
+                "<span style=\"font-weight: bold;\">请您根据提示，进行相应操作(%1)</span><br><br>我已尝试过更换电脑接口、USB线材。"),
+            question, stepNumber(m_page));
         // No page offers the model choice, so the base-port step of one family never shows.
         ++m_page;
         break;
     case 5:
-        showPage(QStringLiteral("ConnectHelpTips5"),
-                 QStringLiteral("<span style=\"font-weight: bold;\">请您根据提示，进行相应操作(%1)</span><br><br>我已接入设备底座标记的PC接口而非其它接口。"),
-                 question, stepNumber(m_page));
+        showPage(
+            QStringLiteral("ConnectHelpTips5"),
+            QStringLiteral(
+                "<span style=\"font-weight: bold;\">请您根据提示，进行相应操作(%1)</span><br><br>我已接入设备底座标记的PC接口而非其它接口。"),
+            question, stepNumber(m_page));
         break;
     case 6:
-        showPage(QStringLiteral("ConnectHelpTips6"),
-                 QStringLiteral("<span style=\"font-weight: bold;\">生成检测报告</span><br><br>请您点击下方按钮，进行设备检测操作，将会生成一份检测报告存储到您的电脑本地，请您联系技术支持时候进行提交。"),
-                 {QStringLiteral("SUPPORT_Likye12"), QStringLiteral("CancelDetection"), QStringLiteral("DetectionDevice")});
+        showPage(
+            QStringLiteral("ConnectHelpTips6"),
+            QStringLiteral(
+                "<span style=\"font-weight: bold;\">生成检测报告</span><br><br>请您点击下方按钮，进行设备检测操作，将会生成一份检测报告存储到您的电脑本地，请您联系技术支持时候进行提交。"),
+            {QStringLiteral("SUPPORT_Likye12"), QStringLiteral("CancelDetection"), QStringLiteral("DetectionDevice")});
         break;
     case 7:
         if (edition == QLatin1String("Brenwick"))
-            showPage(QStringLiteral("ConnectHelpTips7_2"),
-                     QStringLiteral("<span style=\"font-weight: bold;\">感谢您的配合</span><br><br>如果可以，您可以在软件右下角的社区以联系我们，我们会在第一时间给您提供技术支持。"),
-                     {QStringLiteral("SUPPORT_Likye12"), QStringLiteral("Finish"), QStringLiteral("openFolder")});
+            showPage(
+                QStringLiteral("ConnectHelpTips7_2"),
+                QStringLiteral(
+                    "<span style=\"font-weight: bold;\">感谢您的配合</span><br><br>如果可以，您可以在软件右下角的社区以联系我们，我们会在第一时间给您提供技术支持。"),
+                {QStringLiteral("SUPPORT_Likye12"), QStringLiteral("Finish"), QStringLiteral("openFolder")});
         // The page names only buttons it shows: without a support address there is no
         // support button to click.
         else if (setting(supportMailSetting()).isEmpty())
-            showPage(QStringLiteral("ConnectHelpTips7_3"),
-                     QStringLiteral("<span style=\"font-weight: bold;\">感谢您的配合</span><br><br>请将检测报告发送给您设备的技术支持。点击“打开文件夹”可找到该报告。"),
-                     {QStringLiteral("Finish"), QStringLiteral("openFolder")});
+            showPage(
+                QStringLiteral("ConnectHelpTips7_3"),
+                QStringLiteral(
+                    "<span style=\"font-weight: bold;\">感谢您的配合</span><br><br>请将检测报告发送给您设备的技术支持。点击“打开文件夹”可找到该报告。"),
+                {QStringLiteral("Finish"), QStringLiteral("openFolder")});
         else
-            showPage(QStringLiteral("ConnectHelpTips7"),
-                     QStringLiteral("<span style=\"font-weight: bold;\">感谢您的配合</span><br><br>如果可以，您可以点击技术支持以联系我们，我们会在第一时间对您的问题进行分析处理。"),
-                     {QStringLiteral("SUPPORT_Likye12"), QStringLiteral("Finish"), QStringLiteral("openFolder")});
+            showPage(
+                QStringLiteral("ConnectHelpTips7"),
+                QStringLiteral(
+                    "<span style=\"font-weight: bold;\">感谢您的配合</span><br><br>如果可以，您可以点击技术支持以联系我们，我们会在第一时间对您的问题进行分析处理。"),
+                {QStringLiteral("SUPPORT_Likye12"), QStringLiteral("Finish"), QStringLiteral("openFolder")});
         break;
-    default:
-        break;
+    default: break;
     }
     if (edition == QLatin1String("Brenwick"))
         button(QStringLiteral("SUPPORT_Likye12"))->hide();
@@ -288,8 +310,8 @@ void KXConnectHelpTipsWidget::pageAdditions()
 void KXConnectHelpTipsWidget::inspectionReport()
 {
     ++m_page;
-    const InspectionReport::Written report =
-        InspectionReport::writeReport([] { return KXDevice::getAllConnectedDevices(); });
+    const InspectionReport::Written report = InspectionReport::writeReport(
+        [] { return KXDevice::getAllConnectedDevices(); });
     updatePage();
     // The last step speaks of the report as written; when it is not, the user hears why.
     if (!report.ok)
@@ -317,7 +339,9 @@ void KXConnectHelpTipsWidget::openFolder()
         request.kind = UiPrompts::Kind::Warning;
         request.parent = this;
         request.title = language->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示"));
-        request.text = language->getTranslation(QStringLiteral("OpenFolderFailed"), QStringLiteral("系统无法打开文件夹：\n%1"))
+        request.text = language
+                           ->getTranslation(QStringLiteral("OpenFolderFailed"),
+                                            QStringLiteral("系统无法打开文件夹：\n%1"))
                            .arg(QDir::toNativeSeparators(folder));
         request.styleSheet = QStringLiteral("QLabel { color: white;}");
         request.buttons = QMessageBox::Ok;

@@ -29,7 +29,8 @@ QString configuredTool()
 // Only the administrator may change it: owned by root, no write bit for group or others.
 QString rootOnly(const QString &path, bool regularFile)
 {
-    struct stat info {};
+    struct stat info
+    {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return QStringLiteral("%1 does not exist").arg(path);
     if (regularFile && !S_ISREG(info.st_mode))
@@ -54,13 +55,18 @@ QString kxUpdateCheckVersion::versionKey(const QString &localVersion)
 {
     const QStringList parts = localVersion.split(QLatin1Char('.'));
     return parts.size() >= 4 && parts.at(1).contains(QLatin1String("_HBOE")) ? QStringLiteral("Version_HBOE")
-                                                                              : QStringLiteral("Version");
+                                                                             : QStringLiteral("Version");
 }
 
-QString kxUpdateCheckVersion::offeredVersion(const QByteArray &document, const QString &devName, const QString &localVersion)
+QString kxUpdateCheckVersion::offeredVersion(const QByteArray &document, const QString &devName,
+                                             const QString &localVersion)
 {
-    const QJsonObject entry = QJsonDocument::fromJson(document).object().value(QLatin1String("CurrentVersion")).toObject()
-                                  .value(devName).toObject();
+    const QJsonObject entry = QJsonDocument::fromJson(document)
+                                  .object()
+                                  .value(QLatin1String("CurrentVersion"))
+                                  .toObject()
+                                  .value(devName)
+                                  .toObject();
     const QString offered = entry.value(versionKey(localVersion)).toString();
     return !offered.isEmpty() && VersionRules::compareVersion(localVersion, offered) < 0 ? offered : QString();
 }
@@ -91,8 +97,9 @@ bool kxUpdateCheckVersion::runUpgradeFirmware(const QString &devName)
     if (!refusal.isEmpty()) {
         qWarning() << "The firmware update tool is not started:" << refusal;
         UiPrompts::error(nullptr, language->getTranslation(QStringLiteral("Error"), QStringLiteral("错误")),
-                         language->getTranslation(QStringLiteral("FirmwareToolRefused"),
-                                                  QStringLiteral("The firmware update tool cannot be started safely: %1"))
+                         language
+                             ->getTranslation(QStringLiteral("FirmwareToolRefused"),
+                                              QStringLiteral("The firmware update tool cannot be started safely: %1"))
                              .arg(refusal));
         return false;
     }
@@ -100,8 +107,9 @@ bool kxUpdateCheckVersion::runUpgradeFirmware(const QString &devName)
     // The user sees exactly what will run with administrator rights.
     const auto answer = UiPrompts::question(
         nullptr, language->getTranslation(QStringLiteral("NeedToUpDate_Title"), QStringLiteral("固件更新")),
-        language->getTranslation(QStringLiteral("FirmwareToolCommand"),
-                                 QStringLiteral("The firmware is written by this command, with administrator rights:\n%1"))
+        language
+            ->getTranslation(QStringLiteral("FirmwareToolCommand"),
+                             QStringLiteral("The firmware is written by this command, with administrator rights:\n%1"))
             .arg(command.join(QLatin1Char(' '))),
         QMessageBox::Ok | QMessageBox::Cancel);
     if (answer != QMessageBox::Ok)
@@ -134,14 +142,16 @@ void kxUpdateCheckVersion::checkVersion(const QString &devName, const QString &l
     LanguageUtilities *language = LanguageUtilities::instance();
     const QString address = KXCoreConfiguration::getFirmwareInformationUrl(serviceKey());
     if (address.isEmpty()) {
-        const QString text = KXServiceAddress::notSetUpText(language->getTranslation(
-            QStringLiteral("UpdateNotConfigured"), QStringLiteral("未配置更新服务，无法检查更新。")));
+        const QString text = KXServiceAddress::notSetUpText(
+            language->getTranslation(QStringLiteral("UpdateNotConfigured"),
+                                     QStringLiteral("未配置更新服务，无法检查更新。")));
         finishCheck(text, text);
         return;
     }
-    m_reply = Downloader::requestDocument(address, this, [this, check](const QByteArray &body, QNetworkReply::NetworkError error) {
-        onDocument(check, body, error == QNetworkReply::NoError);
-    });
+    m_reply = Downloader::requestDocument(address, this,
+                                          [this, check](const QByteArray &body, QNetworkReply::NetworkError error) {
+                                              onDocument(check, body, error == QNetworkReply::NoError);
+                                          });
 }
 
 void kxUpdateCheckVersion::finishCheck(const QString &outcome, const QString &message)
@@ -151,7 +161,8 @@ void kxUpdateCheckVersion::finishCheck(const QString &outcome, const QString &me
     emit sigCheckFinished(outcome);
     if (!message.isEmpty())
         UiPrompts::information(nullptr,
-                               LanguageUtilities::instance()->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示")),
+                               LanguageUtilities::instance()->getTranslation(QStringLiteral("Tips"),
+                                                                             QStringLiteral("提示")),
                                message);
 }
 
@@ -162,13 +173,15 @@ void kxUpdateCheckVersion::onDocument(quint64 check, const QByteArray &document,
     LanguageUtilities *language = LanguageUtilities::instance();
     if (!reached || QJsonDocument::fromJson(document).object().isEmpty()) {
         const QString text = language->getTranslation(QStringLiteral("UpdateCheckFailed"),
-                                                      QStringLiteral("The update service could not be reached. Try again later."));
+                                                      QStringLiteral(
+                                                          "The update service could not be reached. Try again later."));
         finishCheck(text, text);
         return;
     }
     const QString offered = offeredVersion(document, m_devName, m_localVersion);
     if (offered.isEmpty()) {
-        const QString text = language->getTranslation(QStringLiteral("FirmwareIsLatestVersion"), QStringLiteral("固件已是最新版本"));
+        const QString text = language->getTranslation(QStringLiteral("FirmwareIsLatestVersion"),
+                                                      QStringLiteral("固件已是最新版本"));
         finishCheck(text, text);
         return;
     }

@@ -48,12 +48,13 @@ Result verify(const QString &packagePath, const QByteArray &expectedSha256Hex, c
         return result;
     }
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    const bool verified =
-        context && EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) == 1
-        && EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
-                            size_t(signature.size()), reinterpret_cast<const unsigned char *>(content.constData()),
-                            size_t(content.size()))
-               == 1;
+    const bool verified = context && EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) == 1
+                          && EVP_DigestVerify(context.get(),
+                                              reinterpret_cast<const unsigned char *>(signature.constData()),
+                                              size_t(signature.size()),
+                                              reinterpret_cast<const unsigned char *>(content.constData()),
+                                              size_t(content.size()))
+                                 == 1;
     if (!verified) {
         result.reason = QStringLiteral("the package's signature does not verify");
         return result;

@@ -48,7 +48,8 @@ Updater::Updater(QWidget *parent)
     setAttribute(Qt::WA_ShowModal);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint);
-    setWindowTitle(LanguageUtilities::instance()->getTranslation(QStringLiteral("AppUpdates"), QStringLiteral("应用更新")));
+    setWindowTitle(
+        LanguageUtilities::instance()->getTranslation(QStringLiteral("AppUpdates"), QStringLiteral("应用更新")));
     setMinimumSize(480, 320);
     // Its own look: it may open over windows whose style flattens buttons.
     setStyleSheet(QStringLiteral(
@@ -88,7 +89,8 @@ Updater::Updater(QWidget *parent)
            &Updater::doNotUpdate);
     button(m_redownload, language->getTranslation(QStringLiteral("Redownload"), QStringLiteral("重新下载")), 80,
            &Updater::startUpdate);
-    button(m_cancel, language->getTranslation(QStringLiteral("Cancel"), QStringLiteral("取消")), 40, &Updater::cancelUpdate);
+    button(m_cancel, language->getTranslation(QStringLiteral("Cancel"), QStringLiteral("取消")), 40,
+           &Updater::cancelUpdate);
 
     auto *row = new QHBoxLayout;
     row->addStretch();
@@ -171,17 +173,19 @@ void Updater::checkForUpdates(bool silent, int mode)
         // Nothing to ask: a visible check says so, a background check stays quiet.
         if (!silent) {
             isShowUpdateWidget(false, QString(), QString());
-            setMessage(KXServiceAddress::notSetUpText(LanguageUtilities::instance()->getTranslation(
-                QStringLiteral("UpdateNotConfigured"), QStringLiteral("未配置更新服务，无法检查更新。"))));
+            setMessage(KXServiceAddress::notSetUpText(
+                LanguageUtilities::instance()->getTranslation(QStringLiteral("UpdateNotConfigured"),
+                                                              QStringLiteral("未配置更新服务，无法检查更新。"))));
             present();
         }
         m_busy = false;
         return;
     }
 
-    Downloader::requestDocument(address, this, [this, silent, mode](const QByteArray &body, QNetworkReply::NetworkError) {
-        onDocument(silent, mode, body);
-    });
+    Downloader::requestDocument(address, this,
+                                [this, silent, mode](const QByteArray &body, QNetworkReply::NetworkError) {
+                                    onDocument(silent, mode, body);
+                                });
 }
 
 void Updater::onDocument(bool silent, int mode, const QByteArray &reply)
@@ -227,8 +231,9 @@ void Updater::onDocument(bool silent, int mode, const QByteArray &reply)
         if (reply.isEmpty()) {
             // A failed fetch is not an up-to-date answer.
             isShowUpdateWidget(false, QString(), QString());
-            setMessage(LanguageUtilities::instance()->getTranslation(QStringLiteral("UpdateCheckFailed"),
-                                  QStringLiteral("The update service could not be reached. Try again later.")));
+            setMessage(LanguageUtilities::instance()->getTranslation(
+                QStringLiteral("UpdateCheckFailed"),
+                QStringLiteral("The update service could not be reached. Try again later.")));
         } else {
             const QString shown = editionId == QLatin1String("VRIHO") ? QStringLiteral("V") + current : current;
             isShowUpdateWidget(false, QString(), QString());
@@ -296,8 +301,8 @@ void Updater::startUpdate()
     const QJsonObject offer = m_document.value(QLatin1String("CurrentVersion")).toObject();
     m_localPath = getFileName(offer.value(QLatin1String("fileURL")).toString());
     if (m_localPath.isEmpty()) {
-        setMessage(LanguageUtilities::instance()->getTranslation(QStringLiteral("UpdateNoFileName"),
-                              QStringLiteral("The update document names no package file.")));
+        setMessage(LanguageUtilities::instance()->getTranslation(
+            QStringLiteral("UpdateNoFileName"), QStringLiteral("The update document names no package file.")));
         showButtons(false, false, false, false, true, true);
         return;
     }
@@ -320,7 +325,8 @@ void Updater::updateDownloadProgress(int value)
 
 void Updater::downloadError(QNetworkReply::NetworkError error, const QString &errorString)
 {
-    qCritical() << "downloadError" << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error) << errorString;
+    qCritical() << "downloadError" << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error)
+                << errorString;
     setMessage(errorString.isEmpty() ? QStringLiteral("Download error: %1").arg(int(error))
                                      : QStringLiteral("Download error: ") + errorString);
     // The user can try again.
@@ -362,8 +368,9 @@ void Updater::handOver(const QString &path)
             return;
         }
         qCritical() << "The update package was not handed over:" << outcome->reason << path;
-        self->setMessage(LanguageUtilities::instance()->getTranslation(QStringLiteral("UpdateRefused"),
-                                    QStringLiteral("The update package was not installed: %1"))
+        self->setMessage(LanguageUtilities::instance()
+                             ->getTranslation(QStringLiteral("UpdateRefused"),
+                                              QStringLiteral("The update package was not installed: %1"))
                              .arg(outcome->reason));
         self->showButtons(false, false, false, false, true, true);
         emit self->sigInstallRefused(outcome->reason);
@@ -374,9 +381,10 @@ void Updater::handOver(const QString &path)
 void Updater::cancelUpdate()
 {
     LanguageUtilities *language = LanguageUtilities::instance();
-    const auto answer = UiPrompts::error(nullptr, language->getTranslation(QStringLiteral("CancelDownload"), QStringLiteral("取消下载")),
-                                         language->getTranslation(QStringLiteral("SureCancelDownload"), QStringLiteral("确定要取消下载？")),
-                                         QMessageBox::Ok | QMessageBox::Cancel);
+    const auto answer = UiPrompts::error(
+        nullptr, language->getTranslation(QStringLiteral("CancelDownload"), QStringLiteral("取消下载")),
+        language->getTranslation(QStringLiteral("SureCancelDownload"), QStringLiteral("确定要取消下载？")),
+        QMessageBox::Ok | QMessageBox::Cancel);
     if (isVisible() && answer == QMessageBox::Ok) {
         if (m_downloader)
             m_downloader->cancelInBackground();

@@ -32,11 +32,13 @@ UpdaterFirmware::UpdaterFirmware(QWidget *parent)
     // Release notes as rich text only: no scripts, no local files.
     m_notes = new QTextBrowser(this);
     m_notes->setOpenLinks(false);
-    m_skip = new QCheckBox(language->getTranslation(QStringLiteral("SkipThisVersion"), QStringLiteral("忽略此版本")), this);
+    m_skip = new QCheckBox(language->getTranslation(QStringLiteral("SkipThisVersion"), QStringLiteral("忽略此版本")),
+                           this);
     m_skip->hide();
     connect(m_skip, &QCheckBox::toggled, this, &UpdaterFirmware::skipThisVersion);
     m_ok = new QPushButton(language->getTranslation(QStringLiteral("Ok"), QStringLiteral("确定")), this);
-    m_start = new QPushButton(language->getTranslation(QStringLiteral("StartUpdate"), QStringLiteral("开始更新")), this);
+    m_start = new QPushButton(language->getTranslation(QStringLiteral("StartUpdate"), QStringLiteral("开始更新")),
+                              this);
     m_notNow = new QPushButton(language->getTranslation(QStringLiteral("NotUpdate"), QStringLiteral("暂不更新")), this);
     connect(m_ok, &QPushButton::clicked, this, &UpdaterFirmware::doNotUpdate);
     connect(m_start, &QPushButton::clicked, this, &UpdaterFirmware::startUpdate);
@@ -55,8 +57,9 @@ UpdaterFirmware::UpdaterFirmware(QWidget *parent)
 
 bool UpdaterFirmware::isCheckedModel(const QString &modelKey)
 {
-    static const QStringList models{QStringLiteral("Bajem90"), QStringLiteral("QuoflitVahem247"), QStringLiteral("Zatrek77Pro"),
-                                    QStringLiteral("Kvokve674"), QStringLiteral("Vahem247"), QStringLiteral("Bajem90E")};
+    static const QStringList models{QStringLiteral("Bajem90"),     QStringLiteral("QuoflitVahem247"),
+                                    QStringLiteral("Zatrek77Pro"), QStringLiteral("Kvokve674"),
+                                    QStringLiteral("Vahem247"),    QStringLiteral("Bajem90E")};
     return models.contains(modelKey) || DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::Bajem90Family;
 }
 
@@ -74,10 +77,11 @@ bool UpdaterFirmware::checkForUpdates(bool silent, int, const QString &modelKey,
     if (address.isEmpty())
         return false;
     m_busy = true;
-    Downloader::requestDocument(address, this, [this, silent, modelKey, localVersion](const QByteArray &body,
-                                                                                      QNetworkReply::NetworkError) {
-        onDocument(silent, modelKey, localVersion, body);
-    });
+    Downloader::requestDocument(address, this,
+                                [this, silent, modelKey, localVersion](const QByteArray &body,
+                                                                       QNetworkReply::NetworkError) {
+                                    onDocument(silent, modelKey, localVersion, body);
+                                });
     return true;
 }
 
@@ -98,7 +102,8 @@ void UpdaterFirmware::onDocument(bool silent, const QString &modelKey, const QSt
         newer = false;
     if (newer) {
         const QJsonObject notes = entry.value(QLatin1String("ReleaseNotes")).toObject();
-        QString notesAddress = notes.value(Utilities::getLanguageString(KXCoreConfiguration::getSoftwareUUID())).toString();
+        QString notesAddress =
+            notes.value(Utilities::getLanguageString(KXCoreConfiguration::getSoftwareUUID())).toString();
         if (notesAddress.isEmpty())
             notesAddress = notes.value(QLatin1String("en")).toString();
         if (notesAddress.isEmpty()) {
@@ -112,9 +117,11 @@ void UpdaterFirmware::onDocument(bool silent, const QString &modelKey, const QSt
     }
     if (!silent) {
         LanguageUtilities *language = LanguageUtilities::instance();
-        m_message->setText(language->getTranslation(QStringLiteral("AlreadyIsLastVersion"),
-                                                    QStringLiteral("你当前使用的版本已经是最新版本了！\n%1 %2 是最新版本。"))
-                               .arg(KXCoreConfiguration::getSoftwareName(), VersionRules::currentApplicationVersion()));
+        m_message->setText(
+            language
+                ->getTranslation(QStringLiteral("AlreadyIsLastVersion"),
+                                 QStringLiteral("你当前使用的版本已经是最新版本了！\n%1 %2 是最新版本。"))
+                .arg(KXCoreConfiguration::getSoftwareName(), VersionRules::currentApplicationVersion()));
         m_ok->show();
         m_skip->hide();
         m_start->hide();
@@ -129,8 +136,9 @@ void UpdaterFirmware::offer(const QString &notesHtml)
 {
     LanguageUtilities *language = LanguageUtilities::instance();
     m_notes->setHtml(notesHtml);
-    m_message->setText(language->getTranslation(QStringLiteral("HaveNewFirmwareVersion"), QStringLiteral("检测到新版本固件"))
-                       + language->getTranslation(QStringLiteral("LabelColon"), QStringLiteral("：")) + m_offeredVersion);
+    m_message->setText(
+        language->getTranslation(QStringLiteral("HaveNewFirmwareVersion"), QStringLiteral("检测到新版本固件"))
+        + language->getTranslation(QStringLiteral("LabelColon"), QStringLiteral("：")) + m_offeredVersion);
     m_ok->hide();
     m_skip->show();
     m_start->show();

@@ -42,7 +42,7 @@ QList<QPair<QString, int>> placementValues(const QString &area, const VedioFloat
 }
 
 // A placement from stored numbers (absent ones give 0); never narrowed.
-template<typename Lookup>
+template <typename Lookup>
 VedioFloatPair placementFrom(const QString &area, Lookup value)
 {
     VedioFloatPair pair;
@@ -93,7 +93,9 @@ QString suffixOf(const QString &source)
 
 } // namespace
 
-BackgroundStore::BackgroundStore(const QString &model, const QString &serial) : m_model(model), m_serial(serial)
+BackgroundStore::BackgroundStore(const QString &model, const QString &serial)
+    : m_model(model)
+    , m_serial(serial)
 {
 }
 
@@ -248,8 +250,8 @@ void BackgroundStore::clearArea(bool top)
 {
     const QString area = top ? QStringLiteral("Top") : QStringLiteral("Bottom");
     KXSettings::Group settings = KXSettings::instance().group(group());
-    for (const QString &suffix : {QStringLiteral("PixMap_UI"), QStringLiteral("PixMap_DEV"),
-                                  QStringLiteral("PixMap_VEDIO_DEV")}) {
+    for (const QString &suffix :
+         {QStringLiteral("PixMap_UI"), QStringLiteral("PixMap_DEV"), QStringLiteral("PixMap_VEDIO_DEV")}) {
         Utilities::removeBackgroundRecordFile(settings.value(area + suffix).toString());
         settings.remove(area + suffix);
     }
@@ -258,8 +260,8 @@ void BackgroundStore::clearArea(bool top)
 void BackgroundStore::clearFullData()
 {
     KXSettings::Group settings = KXSettings::instance().group(group());
-    for (const QString &key : {QStringLiteral("TopPixMap_UI"), QStringLiteral("BottomPixMap_UI"),
-                               QStringLiteral("FullPixMap_VEDIO_DEV")}) {
+    for (const QString &key :
+         {QStringLiteral("TopPixMap_UI"), QStringLiteral("BottomPixMap_UI"), QStringLiteral("FullPixMap_VEDIO_DEV")}) {
         Utilities::removeBackgroundRecordFile(settings.value(key).toString());
         settings.remove(key);
     }
@@ -299,8 +301,9 @@ BackgroundStore::Stored BackgroundStore::read(const QString &profileName, const 
         for (int area = 0; area < 3; ++area) {
             stored.ui[area] = settings.value(areaName(area) + QStringLiteral("PixMap_UI")).toString();
             stored.device[area] = settings.value(areaName(area) + QStringLiteral("PixMap_DEV")).toString();
-            stored.position[area] = QPointF(float(settingsNumber(QStringLiteral("constructImageData_x_") + areaName(area))),
-                                            float(settingsNumber(QStringLiteral("constructImageData_y_") + areaName(area))));
+            stored.position[area] =
+                QPointF(float(settingsNumber(QStringLiteral("constructImageData_x_") + areaName(area))),
+                        float(settingsNumber(QStringLiteral("constructImageData_y_") + areaName(area))));
         }
         return stored;
     }
@@ -313,10 +316,11 @@ BackgroundStore::Stored BackgroundStore::read(const QString &profileName, const 
     stored.video[Full] = profileFile(chosen, manifest.value(QStringLiteral("FullPixMap_VEDIO_DEV")).toString());
     for (int area = 0; area < 3; ++area) {
         stored.ui[area] = profileFile(chosen, manifest.value(areaName(area) + QStringLiteral("PixMap_UI")).toString());
-        stored.device[area] =
-            profileFile(chosen, manifest.value(areaName(area) + QStringLiteral("PixMap_DEV")).toString());
+        stored.device[area] = profileFile(chosen,
+                                          manifest.value(areaName(area) + QStringLiteral("PixMap_DEV")).toString());
         stored.position[area] = QPointF(float(manifestNumber(QStringLiteral("constructImageData_x_") + areaName(area))),
-                                        float(manifestNumber(QStringLiteral("constructImageData_y_") + areaName(area))));
+                                        float(
+                                            manifestNumber(QStringLiteral("constructImageData_y_") + areaName(area))));
     }
     return stored;
 }

@@ -49,10 +49,10 @@ public:
     // ---- reading (applying to the device) ----------------------------------------------------
     struct Stored
     {
-        QString ui[3];        // UI picture path by area
-        QString device[3];    // device picture path by area
-        QPointF position[3];  // picture position by area
-        QString video[3];     // video path by area
+        QString ui[3];       // UI picture path by area
+        QString device[3];   // device picture path by area
+        QPointF position[3]; // picture position by area
+        QString video[3];    // video path by area
         VedioFloatPair placement[3];
     };
     // What is stored. The profile storage reads the given profile (the one the device shows);

@@ -92,7 +92,8 @@ DeviceMediaUploadWindow::DeviceMediaUploadWindow(const Texts &texts, QWidget *lo
     for (QHBoxLayout *row : {pathRow, locationRow, progressRow}) {
         auto *caption = qobject_cast<QLabel *>(row->itemAt(0)->widget());
         caption->ensurePolished();
-        captionWidth = qMax(captionWidth, caption->fontMetrics().horizontalAdvance(caption->text()) + 2 * caption->margin() + 2);
+        captionWidth = qMax(captionWidth,
+                            caption->fontMetrics().horizontalAdvance(caption->text()) + 2 * caption->margin() + 2);
         captions << caption;
     }
     for (QLabel *caption : std::as_const(captions))
@@ -178,14 +179,12 @@ void DeviceMediaUploadWindow::connectDevice()
     KXDevice *bound = device.data();
     if (!bound)
         return;
-    connections << connect(bound, &KXDevice::sigExceededLogoSizeLimit, this,
-                           &DeviceMediaUploadWindow::exceededLogoSizeLimit)
-                << connect(bound, &KXDevice::sigSetUploadProgressMaxSize, this,
-                           &DeviceMediaUploadWindow::setMaxProgressSize)
-                << connect(bound, &KXDevice::sigUpdateLogoUploadProgress, this,
-                           &DeviceMediaUploadWindow::updateUploadProgress)
-                << connect(bound, &KXDevice::sigLogoUploaded, this, &DeviceMediaUploadWindow::uploadFinished)
-                << connect(bound, &KXDevice::sigLogoUploadError, this, &DeviceMediaUploadWindow::uploadError);
+    connections
+        << connect(bound, &KXDevice::sigExceededLogoSizeLimit, this, &DeviceMediaUploadWindow::exceededLogoSizeLimit)
+        << connect(bound, &KXDevice::sigSetUploadProgressMaxSize, this, &DeviceMediaUploadWindow::setMaxProgressSize)
+        << connect(bound, &KXDevice::sigUpdateLogoUploadProgress, this, &DeviceMediaUploadWindow::updateUploadProgress)
+        << connect(bound, &KXDevice::sigLogoUploaded, this, &DeviceMediaUploadWindow::uploadFinished)
+        << connect(bound, &KXDevice::sigLogoUploadError, this, &DeviceMediaUploadWindow::uploadError);
 }
 
 void DeviceMediaUploadWindow::disconnectDevice()

@@ -2,7 +2,9 @@
 
 #include "upload/kxgifdisplayupdatewindow.h"
 
-GifBootLogoUpload::GifBootLogoUpload(QObject *parent) : QObject(parent), window(new KXGifDisplayUpdateWindow(nullptr))
+GifBootLogoUpload::GifBootLogoUpload(QObject *parent)
+    : QObject(parent)
+    , window(new KXGifDisplayUpdateWindow(nullptr))
 {
 }
 

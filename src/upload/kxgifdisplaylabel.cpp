@@ -5,7 +5,8 @@
 #include <QPixmap>
 #include <QTimer>
 
-KXGifDisplayLabel::KXGifDisplayLabel(QWidget *parent) : QLabel(parent)
+KXGifDisplayLabel::KXGifDisplayLabel(QWidget *parent)
+    : QLabel(parent)
 {
     decoder = new KXGIFTool(this);
     connect(decoder, &KXGIFTool::sigGifDecodeFinished, this, &KXGifDisplayLabel::onDecodeFinished);

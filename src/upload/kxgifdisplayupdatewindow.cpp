@@ -73,9 +73,8 @@ bool KXGifDisplayUpdateWindow::interruptsOnClose(const QString &modelKey) const
 
 void KXGifDisplayUpdateWindow::selectGif()
 {
-    const QString path =
-        UiPrompts::getOpenFileName(this, text("SelectGif", "选择动图"), Utilities::getOpenFilePath(),
-                                   QStringLiteral("%1 ( *.gif )").arg(text("Image", "图像")));
+    const QString path = UiPrompts::getOpenFileName(this, text("SelectGif", "选择动图"), Utilities::getOpenFilePath(),
+                                                    QStringLiteral("%1 ( *.gif )").arg(text("Image", "图像")));
     if (path.isEmpty())
         return;
     pathField()->setText(path);
@@ -116,10 +115,11 @@ bool KXGifDisplayUpdateWindow::uploadGif(const QString &path)
     int count = int(gif.frames.size());
     if (count > kMaxLogoFrames) {
         count = kMaxLogoFrames;
-        showInformation(text("GifFrameNumberToolTips", "动图帧数大于%1帧，可能无法达到预期的显示效果").arg(kMaxLogoFrames));
+        showInformation(
+            text("GifFrameNumberToolTips", "动图帧数大于%1帧，可能无法达到预期的显示效果").arg(kMaxLogoFrames));
     }
-    const QByteArray pixels =
-        DataFormatConversion::gifToBin(gif.frames, count, QImage::Format_RGB16, false, true, 90.0, false, false);
+    const QByteArray pixels = DataFormatConversion::gifToBin(gif.frames, count, QImage::Format_RGB16, false, true, 90.0,
+                                                             false, false);
     if (pixels.isEmpty()) {
         showError("Error", "Error", QStringLiteral("No frames extracted from the GIF."));
         return false;
@@ -141,8 +141,8 @@ bool KXGifDisplayUpdateWindow::uploadVideoWay(const QString &path)
     }
     const QString model = device->getCurrentDeviceUUID();
     const bool limited = UploadModelGroups::isSizeLimitedVideoModel(model);
-    const QByteArray movie =
-        MediaConvert::framesToMemMov(MediaConvert::GetImagesFromGIF(path, 240, 320, limited ? 270 : 0));
+    const QByteArray movie = MediaConvert::framesToMemMov(
+        MediaConvert::GetImagesFromGIF(path, 240, 320, limited ? 270 : 0));
     if (movie.isEmpty()) {
         showError("Error", "Error", QStringLiteral("movData Size is Err.!"));
         return false;

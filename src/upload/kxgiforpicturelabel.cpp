@@ -48,7 +48,9 @@ bool isAnimation(const QString &path)
 
 } // namespace
 
-KXGifOrPictureLabel::KXGifOrPictureLabel(QWidget *parent, KXDevice *boundDevice) : QLabel(parent), device(boundDevice)
+KXGifOrPictureLabel::KXGifOrPictureLabel(QWidget *parent, KXDevice *boundDevice)
+    : QLabel(parent)
+    , device(boundDevice)
 {
     dialog = new KXUploadDialog(nullptr);
     setFixedSize(360, 230);
@@ -151,9 +153,9 @@ void KXGifOrPictureLabel::chooseOrForgetSlot(int slot)
     if (path.isEmpty())
         return;
     if (QPixmap(path).size() != QSize(320, 480) && !isAnimation(path)) {
-        CustomMessageBox::showInformation(LanguageUtilities::instance(), nullptr, tr_("Tips", "提示"),
-                                          tr_("MakeSureImageResolutionIs", "请确保图像分辨率为%1*%2！").arg(320).arg(480),
-                                          QMessageBox::Ok);
+        CustomMessageBox::showInformation(
+            LanguageUtilities::instance(), nullptr, tr_("Tips", "提示"),
+            tr_("MakeSureImageResolutionIs", "请确保图像分辨率为%1*%2！").arg(320).arg(480), QMessageBox::Ok);
         return;
     }
     Utilities::saveOpenFilePath(QFileInfo(path).path());
@@ -178,9 +180,9 @@ bool KXGifOrPictureLabel::startUpload(const QString &path, int slot)
         const QImage image(path);
         if (image.isNull()) {
             // Nothing readable would reach the device as an empty picture.
-            CustomMessageBox::showInformation(LanguageUtilities::instance(), nullptr, tr_("Tips", "提示"),
-                                              tr_("MakeSureImageResolutionIs", "请确保图像分辨率为%1*%2！").arg(320).arg(480),
-                                              QMessageBox::Ok);
+            CustomMessageBox::showInformation(
+                LanguageUtilities::instance(), nullptr, tr_("Tips", "提示"),
+                tr_("MakeSureImageResolutionIs", "请确保图像分辨率为%1*%2！").arg(320).arg(480), QMessageBox::Ok);
             return false;
         }
         dialog->setCurrentDevice(target);

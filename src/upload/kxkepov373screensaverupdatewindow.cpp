@@ -31,16 +31,17 @@ const QSize kStillSize(320, 480);
 
 QComboBox *makeSelector()
 {
-    return DeviceMediaUploadWindow::makeSlotSelector({QStringLiteral("1 gif"), QStringLiteral("2 jpg jpeg png"), QStringLiteral("3 jpg jpeg png"),
-                                 QStringLiteral("4 jpg jpeg png")});
+    return DeviceMediaUploadWindow::makeSlotSelector({QStringLiteral("1 gif"), QStringLiteral("2 jpg jpeg png"),
+                                                      QStringLiteral("3 jpg jpeg png"),
+                                                      QStringLiteral("4 jpg jpeg png")});
 }
 
 } // namespace
 
 KXKepov373ScreensaverUpdateWindow::KXKepov373ScreensaverUpdateWindow(QWidget *parent)
-    : DeviceMediaUploadWindow({"UpdateScreensaver", "更新屏保", "ScreensaverPathPlaceholderText", "请输入需要更新的屏保路径",
-                               "SelectScreensaver", "选择屏保", "ScreensaverLocation_", "屏保位置：", "UpdateScreensaver",
-                               "更新屏保"},
+    : DeviceMediaUploadWindow({"UpdateScreensaver", "更新屏保", "ScreensaverPathPlaceholderText",
+                               "请输入需要更新的屏保路径", "SelectScreensaver", "选择屏保", "ScreensaverLocation_",
+                               "屏保位置：", "UpdateScreensaver", "更新屏保"},
                               makeSelector(), parent)
 {
     selector = findChild<QComboBox *>();
@@ -133,7 +134,8 @@ bool KXKepov373ScreensaverUpdateWindow::startUpload(const QString &path, int slo
     if (gif) {
         const QList<GifFrame> frames = screensaverFramesFromGif(path);
         if (frames.isEmpty()) {
-            qWarning() << "startUpload" << " No frames extracted from the GIF.";
+            qWarning() << "startUpload"
+                       << " No frames extracted from the GIF.";
             showError("Error", "Error", QStringLiteral("No frames extracted from the GIF."));
             return false;
         }
@@ -149,7 +151,8 @@ bool KXKepov373ScreensaverUpdateWindow::startUpload(const QString &path, int slo
         }
     }
     if (movie.isEmpty()) {
-        qWarning() << "startUpload" << " Video wrong, video is empty";
+        qWarning() << "startUpload"
+                   << " Video wrong, video is empty";
         showError("Error", "Error", QStringLiteral("Video wrong, video is empty"));
         return false;
     }
@@ -166,7 +169,8 @@ bool KXKepov373ScreensaverUpdateWindow::startUpload(const QString &path, int slo
 }
 
 KXKepov373ScreensaverLabel::KXKepov373ScreensaverLabel(QWidget *parent, bool canUpdateImage)
-    : QLabel(parent), canUpdate(canUpdateImage)
+    : QLabel(parent)
+    , canUpdate(canUpdateImage)
 {
     setStyleSheet(QStringLiteral("QLabel { color: rgb(255, 255, 255); border: 1px solid rgb(71, 71, 71); }"));
 }

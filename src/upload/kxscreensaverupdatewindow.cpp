@@ -29,9 +29,9 @@ QComboBox *makeSelector()
 } // namespace
 
 KXScreensaverUpdateWindow::KXScreensaverUpdateWindow(QWidget *parent)
-    : DeviceMediaUploadWindow({"UpdateScreensaver", "更新屏保", "ScreensaverPathPlaceholderText", "请输入需要更新的屏保路径",
-                               "SelectScreensaver", "选择屏保", "ScreensaverLocation_", "屏保位置：", "UpdateScreensaver",
-                               "更新屏保"},
+    : DeviceMediaUploadWindow({"UpdateScreensaver", "更新屏保", "ScreensaverPathPlaceholderText",
+                               "请输入需要更新的屏保路径", "SelectScreensaver", "选择屏保", "ScreensaverLocation_",
+                               "屏保位置：", "UpdateScreensaver", "更新屏保"},
                               makeSelector(), parent)
 {
     selector = findChild<QComboBox *>();
@@ -66,9 +66,9 @@ QSize KXScreensaverUpdateWindow::requiredSize() const
 
 void KXScreensaverUpdateWindow::selectScreensaver()
 {
-    const QString path = UiPrompts::getOpenFileName(
-        this, text("SelectScreensaver", "选择屏保"), Utilities::getOpenFilePath(),
-        QStringLiteral("%1 ( *.jpg *.jpeg *.png )").arg(text("Image", "图像")));
+    const QString path =
+        UiPrompts::getOpenFileName(this, text("SelectScreensaver", "选择屏保"), Utilities::getOpenFilePath(),
+                                   QStringLiteral("%1 ( *.jpg *.jpeg *.png )").arg(text("Image", "图像")));
     if (path.isEmpty())
         return;
     Utilities::saveOpenFilePath(QFileInfo(path).path());

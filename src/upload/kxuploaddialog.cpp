@@ -15,7 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-KXUploadDialog::KXUploadDialog(QWidget *parent) : QDialog(parent)
+KXUploadDialog::KXUploadDialog(QWidget *parent)
+    : QDialog(parent)
 {
     setWindowTitle(tr_("UploadProfile", "配置上传"));
     setAttribute(Qt::WA_ShowModal);

@@ -33,7 +33,7 @@ public:
         AVRational frameRate{1000, 1};
         int gop = 10;
         int64_t bitRate = 8000000;
-        int quality = 0;              // > 0: fixed quantiser instead of a bit rate
+        int quality = 0; // > 0: fixed quantiser instead of a bit rate
         AVPixelFormat pixelFormat = AV_PIX_FMT_YUVJ420P;
     };
 
@@ -215,7 +215,7 @@ private:
         avformat_free_context(m_format);
         m_format = nullptr;
         if (m_failed && !m_finished && !m_memory && !m_setup.path.isEmpty())
-            QFile::remove(m_setup.path);   // a broken file is worse than none
+            QFile::remove(m_setup.path); // a broken file is worse than none
     }
 
     Setup m_setup;
@@ -371,7 +371,7 @@ bool imagesToMp4_MAC(const QList<QByteArray> &jpegs, const QString &outputPath, 
     for (int i = 0; i < jpegs.size(); ++i) {
         const QImage image = QImage::fromData(jpegs.at(i), "JPEG");
         if (image.isNull())
-            continue;   // its time slot stays empty
+            continue; // its time slot stays empty
         if (!writer.fillFrom(image) || !writer.encode(i, 1))
             return false;
     }
@@ -430,7 +430,7 @@ bool convertMP4toMOV(const QString &inputPath, const QString &outputPath, int wi
                 rotate180YUV420P(writer.frame());
             // Times move from the input's units to 1/30 s; two frames never share a time.
             const int64_t source = decoded->best_effort_timestamp != AV_NOPTS_VALUE ? decoded->best_effort_timestamp
-                                                                                     : lastPts + 1;
+                                                                                    : lastPts + 1;
             int64_t pts = av_rescale_q(source, inputBase, AVRational{1, 30});
             if (pts <= lastPts)
                 pts = lastPts + 1;
@@ -476,7 +476,7 @@ void rotate180YUV420P(AVFrame *frame)
             uint8_t *a = data + top * lineSize;
             uint8_t *b = data + bottom * lineSize;
             if (top == bottom) {
-                std::reverse(a, a + w);   // the middle row of an odd height turns in place
+                std::reverse(a, a + w); // the middle row of an odd height turns in place
             } else {
                 for (int x = 0; x < w; ++x)
                     std::swap(a[x], b[w - 1 - x]);

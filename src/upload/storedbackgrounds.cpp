@@ -73,8 +73,7 @@ void UpDateBackGroundUI_Send2Dev(KXDeviceDisplayWidget *view)
         return;
     const QString model = view->getCurrentDeviceUUID();
     const KXDeviceDisplayWidget::PagePosition position = view->pagePosition();
-    const BackgroundStore::Stored stored =
-        storeOf(view).read(position.mainProfileName, position.mainProfilePath);
+    const BackgroundStore::Stored stored = storeOf(view).read(position.mainProfileName, position.mainProfilePath);
     KXDevice *device = view->getCurrentDevice().data();
 
     QPixmap ui[3];
@@ -141,8 +140,7 @@ void UpDateBackGroundVedio_Send2Dev(KXDeviceDisplayWidget *view)
         return;
     const QString model = view->getCurrentDeviceUUID();
     const KXDeviceDisplayWidget::PagePosition position = view->pagePosition();
-    const BackgroundStore::Stored stored =
-        storeOf(view).read(position.mainProfileName, position.mainProfilePath);
+    const BackgroundStore::Stored stored = storeOf(view).read(position.mainProfileName, position.mainProfilePath);
 
     // An empty whole-screen path stops a running whole-screen video too: it is no longer stored.
     view->StopVideoDecoderThreadAndDeleteFull();
@@ -150,7 +148,7 @@ void UpDateBackGroundVedio_Send2Dev(KXDeviceDisplayWidget *view)
         startDecoder(view, BackgroundStore::Full, stored.video[BackgroundStore::Full],
                      stored.placement[BackgroundStore::Full]);
     if (BackgroundStore::usesProfileStorage(model))
-        return;   // the profile keeps only the whole-screen video
+        return; // the profile keeps only the whole-screen video
     for (int area : {int(BackgroundStore::Top), int(BackgroundStore::Bottom)}) {
         view->StopVideoDecoderThreadAndDelete(area == BackgroundStore::Top);
         if (!stored.video[area].isEmpty())
@@ -217,7 +215,10 @@ public:
             view->update();
         }
     }
-    void clearArea(KXDeviceDisplayWidget *view, bool top) override { ClearVedioAndStaticBackGroundJsonAndUI(view, top); }
+    void clearArea(KXDeviceDisplayWidget *view, bool top) override
+    {
+        ClearVedioAndStaticBackGroundJsonAndUI(view, top);
+    }
     void clearFull(KXDeviceDisplayWidget *view) override { ClearVedioBackGroundFull(view); }
     void setCellBackground(KXActionCanvasLabel *cell, const QPixmap &picture, bool top) override
     {

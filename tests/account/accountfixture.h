@@ -46,7 +46,8 @@ inline void fresh()
 }
 
 // The test plays the browser: it records what the application opens.
-struct Browser {
+struct Browser
+{
     QMutex mutex;
     QList<QUrl> opened;
     Browser()
@@ -65,8 +66,9 @@ struct Browser {
     }
 };
 
-struct RecordingInstaller : KXContentInstaller {
-    QStringList downloads;     // "tag id name address update"
+struct RecordingInstaller : KXContentInstaller
+{
+    QStringList downloads; // "tag id name address update"
     QStringList cacheDeletions;
     QStringList frontChecks;
     QStringList cancels;

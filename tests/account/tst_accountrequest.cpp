@@ -16,14 +16,12 @@ private slots:
     {
         QTest::addColumn<QString>("arguments");
         QTest::addColumn<QStringList>("values"); // event, token, product id
-        QTest::newRow("login") << "kexora://open?event=login&token=abc%2B%2F%3D"
-                               << QStringList{"login", "abc+/=", ""};
+        QTest::newRow("login") << "kexora://open?event=login&token=abc%2B%2F%3D" << QStringList{"login", "abc+/=", ""};
         QTest::newRow("product, any order") << "exe;kexora://x?productID=42&event=downloadKexoraIcon&token=t"
                                             << QStringList{"downloadKexoraIcon", "t", "42"};
         QTest::newRow("no query") << "kexora://open" << QStringList{"", "", ""};
         QTest::newRow("a file, not an address") << "exe;/home/u/a.kxbundle?event=login" << QStringList{"", "", ""};
-        QTest::newRow("lookalike keys ignored") << "kexora://x?myevent=login&tokens=1"
-                                                << QStringList{"", "", ""};
+        QTest::newRow("lookalike keys ignored") << "kexora://x?myevent=login&tokens=1" << QStringList{"", "", ""};
     }
     void parse()
     {
@@ -46,8 +44,8 @@ private slots:
         QTest::newRow("downloadTakivScene") << "downloadTakivScene" << true << "getTakivScene";
         QTest::newRow("getKexoraNumberKeycap") << "getKexoraNumberKeycap" << true << "getKexoraNumberKeycap";
         QTest::newRow("downloadTakivKeycapSkin") << "downloadTakivKeycapSkin" << true << "getTakivKeycapSkin";
-        QTest::newRow("getKexoraAnimatedBackground") << "getKexoraAnimatedBackground" << true
-                                                     << "getKexoraAnimatedBackground";
+        QTest::newRow("getKexoraAnimatedBackground")
+            << "getKexoraAnimatedBackground" << true << "getKexoraAnimatedBackground";
         QTest::newRow("downloadKexoraBundle") << "downloadKexoraBundle" << true << "getKexoraBundle";
         QTest::newRow("unknown") << "installEverything" << false << "";
     }

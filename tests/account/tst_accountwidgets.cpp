@@ -171,8 +171,7 @@ private slots:
         QString longest;
         for (QAction *action : actions)
             longest = action->text().size() > longest.size() ? action->text() : longest;
-        QCOMPARE(button.menu()->minimumWidth(),
-                 qMax(32, button.menu()->fontMetrics().horizontalAdvance(longest) + 64));
+        QCOMPARE(button.menu()->minimumWidth(), qMax(32, button.menu()->fontMetrics().horizontalAdvance(longest) + 64));
 
         // "Logout" goes through the account and comes back as the signed-out state.
         actions.at(3)->trigger();

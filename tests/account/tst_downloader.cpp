@@ -49,7 +49,8 @@ private:
     QTemporaryDir m_dir;
     QString target() const { return m_dir.path() + "/item.bin"; }
 
-    struct Fetched {
+    struct Fetched
+    {
         QByteArray body;
         QNetworkReply::NetworkError error = QNetworkReply::NoError;
     };
@@ -58,10 +59,13 @@ private:
         QObject context;
         Fetched fetched;
         bool came = false;
-        Downloader::requestDocument(url, &context, [&](const QByteArray &body, QNetworkReply::NetworkError error) {
-            came = true;
-            fetched = {body, error};
-        }, timeoutMs);
+        Downloader::requestDocument(
+            url, &context,
+            [&](const QByteArray &body, QNetworkReply::NetworkError error) {
+                came = true;
+                fetched = {body, error};
+            },
+            timeoutMs);
         if (!KXTest::waitFor([&] { return came; }, 20000))
             fetched.error = QNetworkReply::UnknownNetworkError;
         return fetched;
@@ -264,7 +268,8 @@ private slots:
         KXTest::writeFile(target(), "older version");
         Downloader downloader;
         const QByteArray hash = QCryptographicHash::hash(rightHash ? file.content : QByteArray("other"),
-                                                         QCryptographicHash::Sha256).toHex();
+                                                         QCryptographicHash::Sha256)
+                                    .toHex();
         downloader.setExpectedSha256(hash);
         QSignalSpy completed(&downloader, &Downloader::sigDownloadCompleted);
         downloader.readyToDownload(server.url("/f"), target(), 4);

@@ -21,7 +21,8 @@ void setBase(const QString &key, const QString &value)
 }
 
 // The order in which the two signals of a request arrived, with their first argument.
-struct Outcome {
+struct Outcome
+{
     QStringList order;
     QList<QVariantList> returns;
     QList<QVariantList> errors;
@@ -78,7 +79,8 @@ private slots:
         QCOMPARE(outcome.errors.at(0).at(2).toString(), QString("service not configured"));
         QVERIFY(outcome.returns.at(0).at(3).toString().isEmpty());
         QVERIFY(server.requests().isEmpty());
-        QCOMPARE(request.postAddErrorLogRequest("d", "dev", "soft", "", "", "1", 0), QNetworkReply::ProtocolUnknownError);
+        QCOMPARE(request.postAddErrorLogRequest("d", "dev", "soft", "", "", "1", 0),
+                 QNetworkReply::ProtocolUnknownError);
     }
 
     void plainHttpElsewhereIsRefused()
@@ -97,11 +99,11 @@ private slots:
         QTest::addColumn<int>("form");
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("path");
-        QTest::addColumn<QByteArray>("token");      // Authorization and satoken, "-" when absent
-        QTest::addColumn<QByteArray>("lang");       // "lang" header, "-" when absent
-        QTest::addColumn<QByteArray>("Lang");       // "Lang" header of postHttpRequest2, "-" when absent
+        QTest::addColumn<QByteArray>("token"); // Authorization and satoken, "-" when absent
+        QTest::addColumn<QByteArray>("lang");  // "lang" header, "-" when absent
+        QTest::addColumn<QByteArray>("Lang");  // "Lang" header of postHttpRequest2, "-" when absent
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QStringList>("recorded");  // address, type, product id of the return signal
+        QTest::addColumn<QStringList>("recorded"); // address, type, product id of the return signal
 
         QTest::newRow("GET path") << 0 << QByteArray("GET") << "/user/info" << QByteArray("-") << QByteArray("-")
                                   << QByteArray("-") << QByteArray() << QStringList({"/user/info", "", ""});
@@ -114,13 +116,11 @@ private slots:
         QTest::newRow("POST empty body") << 3 << QByteArray("POST") << "/client/order/product" << QByteArray("tok+/=")
                                          << QByteArray("-") << QByteArray("-") << QByteArray()
                                          << QStringList({"/client/order/product", "getAll", ""});
-        QTest::newRow("POST2 lang false") << 4 << QByteArray("POST") << "/user/productInfo/save"
-                                          << QByteArray("tok+/=") << QByteArray("-") << QByteArray("")
-                                          << QByteArray("{\"a\":1}")
-                                          << QStringList({"/user/productInfo/save", "t", "p"});
-        QTest::newRow("POST2 lang true") << 5 << QByteArray("POST") << "/user/productInfo/save"
-                                         << QByteArray("tok+/=") << QByteArray("-") << QByteArray("zh-CN")
-                                         << QByteArray("{\"a\":1}")
+        QTest::newRow("POST2 lang false")
+            << 4 << QByteArray("POST") << "/user/productInfo/save" << QByteArray("tok+/=") << QByteArray("-")
+            << QByteArray("") << QByteArray("{\"a\":1}") << QStringList({"/user/productInfo/save", "t", "p"});
+        QTest::newRow("POST2 lang true") << 5 << QByteArray("POST") << "/user/productInfo/save" << QByteArray("tok+/=")
+                                         << QByteArray("-") << QByteArray("zh-CN") << QByteArray("{\"a\":1}")
                                          << QStringList({"/user/productInfo/save", "t", "p"});
         QTest::newRow("POST4 telemetry") << 6 << QByteArray("POST") << "/software/add" << QByteArray("-")
                                          << QByteArray("-") << QByteArray("-") << QByteArray("{\"b\":2}")
@@ -176,11 +176,21 @@ private slots:
         QTest::addColumn<QString>("edition");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("value");
-        QTest::newRow("zh_CN") << "KEXORA_DUSTUV" << "zh_CN" << "zh-CN";
-        QTest::newRow("en") << "KEXORA_DUSTUV" << "en" << "en-US";
-        QTest::newRow("ja") << "KEXORA_DUSTUV" << "ja" << "en-US";
-        QTest::newRow("zh_HK") << "KEXORA_DUSTUV" << "zh_HK" << "en-US";
-        QTest::newRow("Q-Vreplal always English") << "Q-Vreplal" << "zh_CN" << "en-US";
+        QTest::newRow("zh_CN") << "KEXORA_DUSTUV"
+                               << "zh_CN"
+                               << "zh-CN";
+        QTest::newRow("en") << "KEXORA_DUSTUV"
+                            << "en"
+                            << "en-US";
+        QTest::newRow("ja") << "KEXORA_DUSTUV"
+                            << "ja"
+                            << "en-US";
+        QTest::newRow("zh_HK") << "KEXORA_DUSTUV"
+                               << "zh_HK"
+                               << "en-US";
+        QTest::newRow("Q-Vreplal always English") << "Q-Vreplal"
+                                                  << "zh_CN"
+                                                  << "en-US";
     }
     void langValue()
     {
@@ -255,7 +265,7 @@ private slots:
 
     void blockingGet_data()
     {
-        QTest::addColumn<QString>("path");     // "" for an invalid address
+        QTest::addColumn<QString>("path"); // "" for an invalid address
         QTest::addColumn<QByteArray>("result");
         QTest::addColumn<QString>("warning");
         QTest::newRow("answer") << "/ok" << QByteArray("body") << "";
@@ -310,8 +320,7 @@ private slots:
         setBase("TelemetryService/BaseUrl", server.baseUrl());
         KXHttpRequest request;
         request.setErrorLogTimeout(300);
-        const QNetworkReply::NetworkError result =
-            request.postAddErrorLogRequest("d", "dev", "soft", "", "", "1", 0);
+        const QNetworkReply::NetworkError result = request.postAddErrorLogRequest("d", "dev", "soft", "", "", "1", 0);
         server.releaseHanging();
         QVERIFY(result != QNetworkReply::NoError);
     }

@@ -46,13 +46,15 @@ private slots:
         KXHttpRequest request;
         QCOMPARE(request.uploadFileToALiYunOSS("AKID0123456789abcdefghij", "secret0123456789abcdefghijklmn",
                                                server.baseUrl(), "region-7", "bucket-a",
-                                               "SoftwareManagement/error_log_v2/txt/a b.txt", dir.path() + "/report.txt"),
+                                               "SoftwareManagement/error_log_v2/txt/a b.txt",
+                                               dir.path() + "/report.txt"),
                  1);
         const auto puts = server.requests("PUT", "/SoftwareManagement/error_log_v2/txt/a b.txt");
         QCOMPARE(puts.size(), 1);
         const auto &put = puts.first();
         QCOMPARE(put.body, QByteArray("crash report body"));
-        QCOMPARE(server.objects().value("/SoftwareManagement/error_log_v2/txt/a b.txt"), QByteArray("crash report body"));
+        QCOMPARE(server.objects().value("/SoftwareManagement/error_log_v2/txt/a b.txt"),
+                 QByteArray("crash report body"));
 
         const QByteArray authorization = put.header("authorization");
         QVERIFY(!authorization.contains("secret0123"));
@@ -67,10 +69,17 @@ private slots:
 
         // The signature over what the storage actually received.
         const QByteArray canonical = "PUT\n/bucket-a/SoftwareManagement/error_log_v2/txt/a%20b.txt\n\n"
-                                     "content-type:" + put.header("content-type") + "\n"
-                                     "host:" + put.header("host") + "\n"
-                                     "x-oss-content-sha256:" + put.header("x-oss-content-sha256") + "\n"
-                                     "x-oss-date:" + stamp + "\n\nhost\nUNSIGNED-PAYLOAD";
+                                     "content-type:"
+                                     + put.header("content-type")
+                                     + "\n"
+                                       "host:"
+                                     + put.header("host")
+                                     + "\n"
+                                       "x-oss-content-sha256:"
+                                     + put.header("x-oss-content-sha256")
+                                     + "\n"
+                                       "x-oss-date:"
+                                     + stamp + "\n\nhost\nUNSIGNED-PAYLOAD";
         const QByteArray toSign = "OSS4-HMAC-SHA256\n" + stamp + "\n" + date + "/region-7/oss/aliyun_v4_request\n"
                                   + QCryptographicHash::hash(canonical, QCryptographicHash::Sha256).toHex();
         QByteArray key = opensslHmac(QByteArray("aliyun_v4secret0123456789abcdefghijklmn").toHex(), date);
@@ -117,7 +126,8 @@ private slots:
         QCOMPARE(request.uploadFileToALiYunOSS("", "", server.baseUrl(), "r", "b", "k2", dir.path() + "/f"), 0);
         QCOMPARE(server.requests().size(), 1);
         // Plain HTTP leaves only to the loopback host.
-        QCOMPARE(request.uploadFileToALiYunOSS("id", "secret", "http://example.invalid", "r", "b", "k", dir.path() + "/f"),
+        QCOMPARE(request.uploadFileToALiYunOSS("id", "secret", "http://example.invalid", "r", "b", "k",
+                                               dir.path() + "/f"),
                  0);
     }
 };

@@ -11,15 +11,16 @@ namespace {
 
 void install(const QString &folder, const QString &version)
 {
-    const QByteArray manifest = version.isNull()
-        ? QByteArray("{\"Name\":\"x\"}")
-        : QJsonDocument(QJsonObject{{"Version", version}}).toJson();
+    const QByteArray manifest = version.isNull() ? QByteArray("{\"Name\":\"x\"}")
+                                                 : QJsonDocument(QJsonObject{{"Version", version}}).toJson();
     KXTest::writeFile(folder + "/manifest.json", manifest);
 }
 
 QJsonObject product(const QString &id, const QString &version, const QString &fileName)
 {
-    return QJsonObject{{"id", id}, {"version", version}, {"name", "Item " + id},
+    return QJsonObject{{"id", id},
+                       {"version", version},
+                       {"name", "Item " + id},
                        {"download", "https://cdn.example.test/files/" + fileName}};
 }
 
@@ -30,7 +31,8 @@ class TestProductReplies : public QObject
     Q_OBJECT
 private:
     // A signed-in account on the stand-in, with the recording installer.
-    struct Session {
+    struct Session
+    {
         KXServiceStandIn server;
         RecordingInstaller installer;
         KXUser user;
@@ -69,54 +71,55 @@ private slots:
         QTest::addColumn<QString>("installedVersion"); // null: manifest without "Version"
         QTest::addColumn<QStringList>("downloads");
         QTest::addColumn<int>("notices");
-        QTest::addColumn<QStringList>("reloaded");     // sigUpdatePlugin names (and cache deletions)
+        QTest::addColumn<QStringList>("reloaded"); // sigUpdatePlugin names (and cache deletions)
         QTest::addColumn<QStringList>("frontChecks");
 
         const QJsonObject plugin = product("p1", "1.2.0", "Tool.KXPLUGIN");
         const QString pluginDownload = "getKexoraPlugin p1 Item p1 https://cdn.example.test/files/Tool.KXPLUGIN new";
-        QTest::newRow("plugin not installed") << "onGetPlugin" << plugin << "" << "" << QStringList{pluginDownload}
-                                              << 0 << QStringList() << QStringList();
+        QTest::newRow("plugin not installed")
+            << "onGetPlugin" << plugin << ""
+            << "" << QStringList{pluginDownload} << 0 << QStringList() << QStringList();
         QTest::newRow("plugin installed, same version")
-            << "onGetPlugin" << plugin << "plugins/Tool.KXPLUGIN" << "1.2.0" << QStringList() << 1
-            << QStringList{"Tool.kxPlugin"} << QStringList();
+            << "onGetPlugin" << plugin << "plugins/Tool.KXPLUGIN"
+            << "1.2.0" << QStringList() << 1 << QStringList{"Tool.kxPlugin"} << QStringList();
         QTest::newRow("plugin installed, older")
-            << "onGetPlugin" << plugin << "plugins/Tool.KXPLUGIN" << "1.1.9" << QStringList{pluginDownload} << 0
-            << QStringList() << QStringList();
+            << "onGetPlugin" << plugin << "plugins/Tool.KXPLUGIN"
+            << "1.1.9" << QStringList{pluginDownload} << 0 << QStringList() << QStringList();
         QTest::newRow("plugin installed without version")
             << "onGetPlugin" << plugin << "plugins/Tool.KXPLUGIN" << QString() << QStringList{pluginDownload} << 0
             << QStringList() << QStringList();
         QTest::newRow("sister plugin keeps its tag")
-            << "onGetTakivPlugin" << plugin << "" << ""
-            << QStringList{"getTakivPlugin p1 Item p1 https://cdn.example.test/files/Tool.KXPLUGIN new"} << 0
+            << "onGetTakivPlugin" << plugin << ""
+            << "" << QStringList{"getTakivPlugin p1 Item p1 https://cdn.example.test/files/Tool.KXPLUGIN new"} << 0
             << QStringList() << QStringList();
 
         const QJsonObject icons = product("p1", "2.0", "pack.zip");
         QTest::newRow("icon pack installed under its pack name")
-            << "onGetIconPack" << icons << "icons/pack.kxIconPack" << "2.0" << QStringList() << 1 << QStringList()
-            << QStringList();
+            << "onGetIconPack" << icons << "icons/pack.kxIconPack"
+            << "2.0" << QStringList() << 1 << QStringList() << QStringList();
         QTest::newRow("icon pack older")
-            << "onGetIconPack" << icons << "icons/pack.kxIconPack" << "1.0"
-            << QStringList{"getKexoraIcon p1 Item p1 https://cdn.example.test/files/pack.zip new"} << 0
+            << "onGetIconPack" << icons << "icons/pack.kxIconPack"
+            << "1.0" << QStringList{"getKexoraIcon p1 Item p1 https://cdn.example.test/files/pack.zip new"} << 0
             << QStringList() << QStringList();
 
         const QJsonObject scene = product("p1", "1.0", "Scene.kexoraProfile");
         QTest::newRow("scene always downloads, then checks its plugins")
-            << "onGetScene" << scene << "profiles/Scene.kexoraProfile" << "1.0"
-            << QStringList{"getKexoraScene p1 Item p1 https://cdn.example.test/files/Scene.kexoraProfile new"} << 0
-            << QStringList() << QStringList{"p1"};
+            << "onGetScene" << scene << "profiles/Scene.kexoraProfile"
+            << "1.0" << QStringList{"getKexoraScene p1 Item p1 https://cdn.example.test/files/Scene.kexoraProfile new"}
+            << 0 << QStringList() << QStringList{"p1"};
         QTest::newRow("bundle always downloads")
-            << "onGetKXbundle" << product("p1", "1.0", "b.kxbundle") << "" << ""
-            << QStringList{"getKexoraBundle p1 Item p1 https://cdn.example.test/files/b.kxbundle new"} << 0
+            << "onGetKXbundle" << product("p1", "1.0", "b.kxbundle") << ""
+            << "" << QStringList{"getKexoraBundle p1 Item p1 https://cdn.example.test/files/b.kxbundle new"} << 0
             << QStringList() << QStringList();
 
         QJsonObject otherId = plugin;
         otherId["id"] = "p2";
-        QTest::newRow("reply for another id") << "onGetPlugin" << otherId << "" << "" << QStringList() << 0
-                                              << QStringList() << QStringList();
+        QTest::newRow("reply for another id") << "onGetPlugin" << otherId << ""
+                                              << "" << QStringList() << 0 << QStringList() << QStringList();
         QJsonObject numericId = plugin;
         numericId["id"] = 1;
-        QTest::newRow("numeric id never matches") << "onGetPlugin" << numericId << "" << "" << QStringList() << 0
-                                                  << QStringList() << QStringList();
+        QTest::newRow("numeric id never matches") << "onGetPlugin" << numericId << ""
+                                                  << "" << QStringList() << 0 << QStringList() << QStringList();
     }
     void singleProduct()
     {
@@ -132,8 +135,9 @@ private slots:
         Session s;
         if (!installedFolder.isEmpty())
             install(Utilities::getAppDataLocation() + "/" + installedFolder, installedVersion);
-        s.server.route("GET", "/user/productInfo/get/p1", KXServiceStandIn::Reply::with(
-            200, QJsonDocument(QJsonObject{{"code", 200}, {"data", served}}).toJson()));
+        s.server.route(
+            "GET", "/user/productInfo/get/p1",
+            KXServiceStandIn::Reply::with(200, QJsonDocument(QJsonObject{{"code", 200}, {"data", served}}).toJson()));
         QVERIFY(s.signIn());
         QSignalSpy noticeSpy(&s.user, &KXUser::sigCreateTmpNotification);
         QSignalSpy updateSpy(&s.user, &KXUser::sigUpdatePlugin);
@@ -213,7 +217,8 @@ private slots:
         install(Utilities::getKexoraPluginsPath() + "/Old.kxPlugin", "1.0.0");
         install(Utilities::getKexoraPluginsPath() + "/Same.kxPlugin", "2.0.0");
         install(Utilities::getKexoraIconsPath() + "/Icons.kxIconPack", "1.0");
-        s.server.setOwned(QJsonArray{product("a", "1.0.1", "Old.kxPlugin.zip"), product("b", "2.0.0", "Same.kxPlugin.zip"),
+        s.server.setOwned(QJsonArray{product("a", "1.0.1", "Old.kxPlugin.zip"),
+                                     product("b", "2.0.0", "Same.kxPlugin.zip"),
                                      product("c", "9.0", "Missing.kxPlugin.zip"), product("", "9.0", "NoId.zip")},
                           QJsonArray{product("d", "1.1", "Icons.kxIconPack.zip")});
         QVERIFY(s.signIn());

@@ -21,7 +21,8 @@ using namespace AccountFixture;
 namespace {
 
 // One entry of a fixture archive: a file with its bytes, a folder ("d") or a link ("l" to data).
-struct Entry {
+struct Entry
+{
     QByteArray name;
     QByteArray data;
     char type = 'f';
@@ -155,20 +156,49 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("signal");
         QTest::addColumn<QString>("type");
-        QTest::newRow("plugin") << "getKexoraPlugin" << "Tool.kxPlugin.kxplugin" << "Tool.kxPlugin" << "Tool.kxPlugin"
-                                << "plugins" << "sigLoadPlugin" << "plugin";
-        QTest::newRow("icon pack, upper-case ending") << "getKexoraIcon" << "Pack.KXICON" << "Pack.kxIconPack"
-                                                      << "Pack.kxIconPack" << "icons" << "sigLoadIconPack" << "iconpack";
+        QTest::newRow("plugin") << "getKexoraPlugin"
+                                << "Tool.kxPlugin.kxplugin"
+                                << "Tool.kxPlugin"
+                                << "Tool.kxPlugin"
+                                << "plugins"
+                                << "sigLoadPlugin"
+                                << "plugin";
+        QTest::newRow("icon pack, upper-case ending") << "getKexoraIcon"
+                                                      << "Pack.KXICON"
+                                                      << "Pack.kxIconPack"
+                                                      << "Pack.kxIconPack"
+                                                      << "icons"
+                                                      << "sigLoadIconPack"
+                                                      << "iconpack";
         // Endings come in any case; the pack lands where its library looks.
-        QTest::newRow("icon pack, lower-case ending") << "getKexoraIcon" << "Pack.kxicon" << "Pack.kxiconpack"
-                                                      << "Pack.kxIconPack" << "icons" << "sigLoadIconPack" << "iconpack";
-        QTest::newRow("number key caps") << "getKexoraNumberKeycap" << "Set.KXCap" << "Set.kxCapPack" << "Set.kxCapPack"
-                                         << "keycap" << "sigAddKeyPadPack" << "iconpack";
-        QTest::newRow("number key caps, lower-case ending") << "getKexoraNumberKeycap" << "Set.kxcap" << "Set.kxcappack"
-                                                            << "Set.kxCapPack" << "keycap" << "sigAddKeyPadPack"
+        QTest::newRow("icon pack, lower-case ending") << "getKexoraIcon"
+                                                      << "Pack.kxicon"
+                                                      << "Pack.kxiconpack"
+                                                      << "Pack.kxIconPack"
+                                                      << "icons"
+                                                      << "sigLoadIconPack"
+                                                      << "iconpack";
+        QTest::newRow("number key caps") << "getKexoraNumberKeycap"
+                                         << "Set.KXCap"
+                                         << "Set.kxCapPack"
+                                         << "Set.kxCapPack"
+                                         << "keycap"
+                                         << "sigAddKeyPadPack"
+                                         << "iconpack";
+        QTest::newRow("number key caps, lower-case ending") << "getKexoraNumberKeycap"
+                                                            << "Set.kxcap"
+                                                            << "Set.kxcappack"
+                                                            << "Set.kxCapPack"
+                                                            << "keycap"
+                                                            << "sigAddKeyPadPack"
                                                             << "iconpack";
-        QTest::newRow("keyboard skin") << "getTakivKeycapSkin" << "Blue.keycapskin" << "Blue.keycapskin"
-                                       << "Blue.keycapskin" << "yiflan8keycap" << "sigAddKeycapSkin" << "yiflan8cap";
+        QTest::newRow("keyboard skin") << "getTakivKeycapSkin"
+                                       << "Blue.keycapskin"
+                                       << "Blue.keycapskin"
+                                       << "Blue.keycapskin"
+                                       << "yiflan8keycap"
+                                       << "sigAddKeycapSkin"
+                                       << "yiflan8cap";
     }
 
     void archivesInstallPerKind()
@@ -181,7 +211,7 @@ private slots:
         QFETCH(QString, signal);
         QFETCH(QString, type);
         serve("/files/" + fileName, zipOf({{archived.toUtf8() + "/", {}, 'd'},
-                                          {archived.toUtf8() + "/manifest.json", R"({"Version":"1.0"})"}}));
+                                           {archived.toUtf8() + "/manifest.json", R"({"Version":"1.0"})"}}));
         QSignalSpy loadPlugin(m_user.get(), &KXUser::sigLoadPlugin);
         QSignalSpy loadIcons(m_user.get(), &KXUser::sigLoadIconPack);
         QSignalSpy keypad(m_user.get(), &KXUser::sigAddKeyPadPack);
@@ -227,14 +257,15 @@ private slots:
     {
         QFETCH(QString, fileName);
         QFETCH(bool, installs);
-        serve("/files/" + fileName, zipOf({{"Pack.kxIconPack/", {}, 'd'},
-                                          {"Pack.kxIconPack/manifest.json", R"({"Version":"1.0"})"}}));
+        serve("/files/" + fileName,
+              zipOf({{"Pack.kxIconPack/", {}, 'd'}, {"Pack.kxIconPack/manifest.json", R"({"Version":"1.0"})"}}));
         m_server->addAccount("tk", QJsonObject{{"name", "Buyer"}});
-        m_server->addProduct(QJsonObject{{"id", "9"}, {"version", "1.0"}, {"name", "Shiny"},
-                                         {"download", m_server->url("/files/" + fileName)}});
+        m_server->addProduct(QJsonObject{
+            {"id", "9"}, {"version", "1.0"}, {"name", "Shiny"}, {"download", m_server->url("/files/" + fileName)}});
         QSignalSpy done(m_content.get(), &KXPurchasedContent::installed);
         QSignalSpy told(m_user.get(), &KXUser::sigCreateNotification);
-        QVERIFY(KXAccountRequest::parse("kexora://x?event=downloadKexoraIcon&token=tk&productID=9").dispatch(m_user.get()));
+        QVERIFY(
+            KXAccountRequest::parse("kexora://x?event=downloadKexoraIcon&token=tk&productID=9").dispatch(m_user.get()));
         if (installs) {
             QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
             QVERIFY(QFileInfo::exists(appData("icons/Pack.kxIconPack/manifest.json")));
@@ -257,8 +288,7 @@ private slots:
             << QList<Entry>{{"Tool.kxPlugin/manifest.json", "new"}, {"../../escaped.txt", "x"}} << false;
         QTest::newRow("link leaving the folder")
             << QList<Entry>{{"Tool.kxPlugin/manifest.json", "new"}, {"Tool.kxPlugin/up", "/etc", 'l'}} << false;
-        QTest::newRow("two items") << QList<Entry>{{"Tool.kxPlugin/manifest.json", "new"}, {"Other/x", "y"}}
-                                   << false;
+        QTest::newRow("two items") << QList<Entry>{{"Tool.kxPlugin/manifest.json", "new"}, {"Other/x", "y"}} << false;
         QTest::newRow("item of another kind") << QList<Entry>{{"Tool.kxIconPack/manifest.json", "new"}} << false;
         QTest::newRow("loose file") << QList<Entry>{{"manifest.json", "new"}} << false;
     }
@@ -387,7 +417,8 @@ private slots:
         QSignalSpy mark(m_user.get(), &KXUser::sigUpdateNotificationButtonState);
         KXPurchasedContent::saveLocalNotification(m_user.get(), "a", "m", "information", 1, "first", "plugin");
         KXPurchasedContent::saveLocalNotification(m_user.get(), "b", "m", "success", 3000000000LL, "second", "plugin");
-        const QJsonObject document = QJsonDocument::fromJson(KXTest::readFile(KXPurchasedContent::notificationFile())).object();
+        const QJsonObject document =
+            QJsonDocument::fromJson(KXTest::readFile(KXPurchasedContent::notificationFile())).object();
         QCOMPARE(document.value("other").toInt(), 7);
         const QJsonArray list = document.value("notifications").toArray();
         QCOMPARE(list.at(0).toObject().value("title").toString(), QString("second"));
@@ -410,11 +441,19 @@ private slots:
         KXTest::writeFile(appData("plugins/Have.kxPlugin/manifest.json"), R"({"Version":"2"})");
         serve("/files/Need.kxPlugin.kxplugin", zipOf({{"Need.kxPlugin/manifest.json", R"({"Version":"1"})"}}));
         m_server->route("GET", "/user/productInfo/getBatch", [this](const KXServiceStandIn::Request &) {
-            const QJsonArray data{
-                QJsonObject{{"id", "have"}, {"owned", "1"}, {"download", m_server->url("/files/Have.kxPlugin.kxplugin")}, {"name", "Have"}},
-                QJsonObject{{"id", "need"}, {"download", m_server->url("/files/Need.kxPlugin.kxplugin")}, {"name", "Need"}},
-                QJsonObject{{"id", "buy"}, {"owned", "0"}, {"download", m_server->url("/files/Buy.kxplugin")}, {"name", "Buy"}}};
-            return KXServiceStandIn::Reply::with(200, QJsonDocument(QJsonObject{{"code", 200}, {"data", data}}).toJson());
+            const QJsonArray data{QJsonObject{{"id", "have"},
+                                              {"owned", "1"},
+                                              {"download", m_server->url("/files/Have.kxPlugin.kxplugin")},
+                                              {"name", "Have"}},
+                                  QJsonObject{{"id", "need"},
+                                              {"download", m_server->url("/files/Need.kxPlugin.kxplugin")},
+                                              {"name", "Need"}},
+                                  QJsonObject{{"id", "buy"},
+                                              {"owned", "0"},
+                                              {"download", m_server->url("/files/Buy.kxplugin")},
+                                              {"name", "Buy"}}};
+            return KXServiceStandIn::Reply::with(200,
+                                                 QJsonDocument(QJsonObject{{"code", 200}, {"data", data}}).toJson());
         });
         UiPrompts::Script prompts;
         prompts.then(UiPrompts::Answer::press(QMessageBox::Yes)).then(UiPrompts::Answer::press(QMessageBox::Yes));
@@ -444,10 +483,14 @@ private slots:
     {
         QTest::addColumn<QString>("edition");
         QTest::addColumn<QString>("path");
-        QTest::newRow("Krezi") << "Krezi-Gelzal807" << "/login_prikvid";
-        QTest::newRow("Q") << "Q-Vreplal" << "/login_qVreplal";
-        QTest::newRow("ZETOL") << "ZETOLXostol" << "/login_ZETOL";
-        QTest::newRow("other") << "Anything" << "/login";
+        QTest::newRow("Krezi") << "Krezi-Gelzal807"
+                               << "/login_prikvid";
+        QTest::newRow("Q") << "Q-Vreplal"
+                           << "/login_qVreplal";
+        QTest::newRow("ZETOL") << "ZETOLXostol"
+                               << "/login_ZETOL";
+        QTest::newRow("other") << "Anything"
+                               << "/login";
     }
 
     void loginPathPerEdition()

@@ -37,7 +37,7 @@ private slots:
     // Consent and a configured address are both needed; no answer yet counts as no.
     void nothingLeavesWithoutConsentAndAddress_data()
     {
-        QTest::addColumn<QString>("stored");  // "" : nothing stored
+        QTest::addColumn<QString>("stored"); // "" : nothing stored
         QTest::addColumn<bool>("configured");
         QTest::addColumn<bool>("sent");
         QTest::newRow("agreed, configured") << "Agree" << true << true;
@@ -134,11 +134,11 @@ private slots:
         reporter.uploadSoftwareAdd();
         QTRY_VERIFY(reporter.softwareRecordId() > 0);
         now += 1500;
-        reporter.upLoadDeviceInfo(device("SN1"));   // within 1999 ms of the last: skipped
-        reporter.upLoadDeviceInfo(device("SN2"));   // another serial: sent
-        reporter.upLoadDeviceInfo(device(""));      // no serial: sent
+        reporter.upLoadDeviceInfo(device("SN1")); // within 1999 ms of the last: skipped
+        reporter.upLoadDeviceInfo(device("SN2")); // another serial: sent
+        reporter.upLoadDeviceInfo(device(""));    // no serial: sent
         now += 2500;
-        reporter.upLoadDeviceInfo(device("SN1"));   // later: sent
+        reporter.upLoadDeviceInfo(device("SN1")); // later: sent
         QTRY_COMPARE(server.requests("POST", "/device/add").size(), 3);
         const auto records = server.requests("POST", "/device/add");
         QStringList serials;

@@ -16,13 +16,19 @@ constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDev
 QFileDevice::Permissions modeOf(const QString &path)
 {
     return QFile::permissions(path)
-        & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-           | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
-           | QFileDevice::ExeOther);
+           & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+              | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+              | QFileDevice::ExeOther);
 }
 
-QString secretsFile() { return Utilities::getAppDataLocation() + "/secrets.json"; }
-QString keyFile() { return Utilities::getAppDataLocation() + "/secrets.key"; }
+QString secretsFile()
+{
+    return Utilities::getAppDataLocation() + "/secrets.json";
+}
+QString keyFile()
+{
+    return Utilities::getAppDataLocation() + "/secrets.key";
+}
 
 bool anyFileContains(const QByteArray &text)
 {

@@ -235,7 +235,7 @@ private slots:
 
     void accountPage_data()
     {
-        QTest::addColumn<int>("language");   // 0: zh_CN, 1: zh_HK
+        QTest::addColumn<int>("language"); // 0: zh_CN, 1: zh_HK
         QTest::addColumn<QString>("lang");
         QTest::newRow("zh_CN becomes zh") << 0 << "zh";
         QTest::newRow("zh_HK stays") << 1 << "zh_HK";
@@ -257,7 +257,8 @@ private slots:
         user.setToken(QPointer<QWebSocket>(), "a+b/c=");
         user.updateLoginState(true, QJsonObject());
         const QString url = user.accountPageUrl();
-        QVERIFY2(url.startsWith("https://site.example.test/login?software=Kexora&client="), qPrintable(url + " edition " + edition));
+        QVERIFY2(url.startsWith("https://site.example.test/login?software=Kexora&client="),
+                 qPrintable(url + " edition " + edition));
         QVERIFY2(url.contains("&lang=" + lang + "&page=userInfo&token=a%2Bb%2Fc%3D"), qPrintable(url));
         QVERIFY(url.endsWith("token=a%2Bb%2Fc%3D"));
     }

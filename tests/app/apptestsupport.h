@@ -164,8 +164,8 @@ inline void resetForStart(const QString &model, const QString &serial)
 }
 
 // One virtual keypad plugged in (not yet connected) and a new window.
-inline bool openWindow(std::unique_ptr<Kexora> &window, std::shared_ptr<KXVirtualDevice> &pad,
-                       const QString &model, const QString &serial)
+inline bool openWindow(std::unique_ptr<Kexora> &window, std::shared_ptr<KXVirtualDevice> &pad, const QString &model,
+                       const QString &serial)
 {
     pad = KXVirtualDevices::add(model, serial, nullptr, false);
     if (!pad)
@@ -177,8 +177,8 @@ inline bool openWindow(std::unique_ptr<Kexora> &window, std::shared_ptr<KXVirtua
 
 // An end-to-end start: clean user data and seams, one virtual keypad plugged in as the current
 // device, and a new window (the keypad is connected when the test says so).
-inline bool startWindow(std::unique_ptr<Kexora> &window, std::shared_ptr<KXVirtualDevice> &pad,
-                        const QString &model, const QString &serial)
+inline bool startWindow(std::unique_ptr<Kexora> &window, std::shared_ptr<KXVirtualDevice> &pad, const QString &model,
+                        const QString &serial)
 {
     resetForStart(model, serial);
     return openWindow(window, pad, model, serial);
@@ -259,14 +259,15 @@ inline void stopWindow(std::unique_ptr<Kexora> &window, std::shared_ptr<KXVirtua
 class RecordingKexora : public Kexora
 {
 public:
-    struct Call {
+    struct Call
+    {
         QString name;
         int vid = 0;
         int pid = 0;
         QString serialNumber;
         bool lockScreen = false;
-        bool screenLocked = false;      // the window's screen-locked flag at the call
-        int sleepAllowed = 0;           // how often the source had been told that sleep may go on
+        bool screenLocked = false; // the window's screen-locked flag at the call
+        int sleepAllowed = 0;      // how often the source had been told that sleep may go on
     };
 
     QList<Call> calls;

@@ -21,7 +21,8 @@
 
 namespace MainWindowTest {
 
-struct OpenPad {
+struct OpenPad
+{
     std::shared_ptr<KXVirtualDevice> pad;
     std::unique_ptr<KXDevice> device;
 };
@@ -44,7 +45,7 @@ inline OpenPad openPad(const QString &modelKey, const QString &serial, bool open
 }
 
 // The visible top-level widget of that class and object name, or null.
-template<typename T>
+template <typename T>
 T *findTopLevel(const QString &objectName)
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -57,7 +58,7 @@ T *findTopLevel(const QString &objectName)
 
 // Polls for the named box or dialog and hands it to `act` once (the box may be running its own
 // event loop by then). Returns the timer; it stops itself after acting.
-template<typename T>
+template <typename T>
 QTimer *answerWhenShown(const QString &objectName, std::function<void(T *)> act, int *seen = nullptr)
 {
     auto *timer = new QTimer;

@@ -163,8 +163,8 @@ private slots:
         AppTest::resetSeams();
         const QByteArray death = qgetenv("KX_CHILD_DEATH");
         if (death == "segv") {
-            QBreakpadHandler::instance()->setDumpPath(
-                QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/dumps"));
+            QBreakpadHandler::instance()->setDumpPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                                      + QStringLiteral("/dumps"));
             QVERIFY(QBreakpadHandler::instance()->isInstalled());
         }
         const QString dieAt = qEnvironmentVariable("KX_CHILD_DIE_AT");
@@ -176,7 +176,9 @@ private slots:
             if (dieAt == QStringLiteral("profile:") + item)
                 die(death);
         };
-        { Kexora window; }
+        {
+            Kexora window;
+        }
         QFAIL("the start went through without dying");
     }
 };

@@ -31,7 +31,8 @@ namespace {
 class RecordingServer : public QObject
 {
 public:
-    struct Request {
+    struct Request
+    {
         QByteArray method;
         QByteArray path;
         QByteArray body;
@@ -129,8 +130,8 @@ class TestCrashDump : public QObject, public CrashReportConsent
     {
         const QString path = dumps() + QStringLiteral("/6f1c2f84-2b1e-4f55-9a3e-0c2a5c1d7e10");
         KXTest::writeFile(path + QStringLiteral(".dmp"),
-                  "crash report\nsignal: 11 SIGSEGV\ntime: 1714555812\npid: 42\nrun: " + crashedRun.toUtf8()
-                      + "\nbacktrace:\n/opt/Kexora(+0x10)[0x55]\n");
+                          "crash report\nsignal: 11 SIGSEGV\ntime: 1714555812\npid: 42\nrun: " + crashedRun.toUtf8()
+                              + "\nbacktrace:\n/opt/Kexora(+0x10)[0x55]\n");
         KXTest::writeFile(path + QStringLiteral(".pending"), "6f1c2f84-2b1e-4f55-9a3e-0c2a5c1d7e10.dmp\n");
         KXTest::writeFile(KXLog::logFolder() + KXLog::firstFileName(crashedRun), "first\r\n");
         for (int i = 1; i <= pieces; ++i)
@@ -164,7 +165,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(int, signal);
-        const QString folder = dumps() + QStringLiteral("/deeper");   // created with its parents
+        const QString folder = dumps() + QStringLiteral("/deeper"); // created with its parents
         QProcessEnvironment env = KXAppChild::environment(QStringLiteral("crash"));
         env.insert(QStringLiteral("KX_CHILD_DUMPS"), folder);
         env.insert(QStringLiteral("KX_CHILD_RUN"), crashedRun);
@@ -199,7 +200,7 @@ private slots:
         QCOMPARE(announced.size(), 1);
         QCOMPARE(announced.first().first().toString(), QDir(dumps()).absoluteFilePath(QFileInfo(path).fileName()));
         QCOMPARE(QBreakpadHandler::instance()->reportPendingDumps(dumps()), 0);
-        QVERIFY(QFile::exists(path + QStringLiteral(".dmp")));   // the report itself stays
+        QVERIFY(QFile::exists(path + QStringLiteral(".dmp"))); // the report itself stays
     }
 
     void uploadOrderAndKeys_data()
@@ -207,9 +208,12 @@ private slots:
         QTest::addColumn<int>("pieces");
         QTest::addColumn<QString>("edition");
         QTest::addColumn<QString>("segment");
-        QTest::newRow("no roll-over") << 0 << "DUSTUV" << "DUSTUV";
-        QTest::newRow("three pieces") << 3 << "DUSTUV" << "DUSTUV";
-        QTest::newRow("blank, slash and backslash") << 0 << "A B/C\\D" << "A_B_C_D";
+        QTest::newRow("no roll-over") << 0 << "DUSTUV"
+                                      << "DUSTUV";
+        QTest::newRow("three pieces") << 3 << "DUSTUV"
+                                      << "DUSTUV";
+        QTest::newRow("blank, slash and backslash") << 0 << "A B/C\\D"
+                                                    << "A_B_C_D";
     }
     void uploadOrderAndKeys()
     {
@@ -228,12 +232,15 @@ private slots:
 
         const QString date = crash.time.toString(QStringLiteral("yyyy-MM-dd"));
         const QString stamp = QStringLiteral("1714555812000_linux_");
-        const QString tail = QLatin1Char('/') + date + QLatin1Char('/') + segment + QStringLiteral("/3.10.200.0420/") + stamp;
+        const QString tail = QLatin1Char('/') + date + QLatin1Char('/') + segment + QStringLiteral("/3.10.200.0420/")
+                             + stamp;
         QStringList expected{QStringLiteral("SoftwareManagement/error_log_v2/dmp") + tail + QFileInfo(path).fileName()
-                             + QStringLiteral(".dmp"),
-                             QStringLiteral("SoftwareManagement/error_log_v2/txt") + tail + KXLog::firstFileName(crashedRun)};
+                                 + QStringLiteral(".dmp"),
+                             QStringLiteral("SoftwareManagement/error_log_v2/txt") + tail
+                                 + KXLog::firstFileName(crashedRun)};
         for (int i = 1; i <= pieces; ++i)
-            expected.append(QStringLiteral("SoftwareManagement/error_log_v2/txt") + tail + KXLog::pieceFileName(crashedRun, i));
+            expected.append(QStringLiteral("SoftwareManagement/error_log_v2/txt") + tail
+                            + KXLog::pieceFileName(crashedRun, i));
         QCOMPARE(transport.keys, expected);
         for (const QString &key : std::as_const(transport.keys))
             QCOMPARE(key.count(QLatin1Char('/')), 6);
@@ -242,8 +249,10 @@ private slots:
         const QJsonObject report = transport.reports.first();
         QCOMPARE(report.value(QLatin1String("describe")).toString(), QStringLiteral("软件崩溃，异常结束"));
         QCOMPARE(report.value(QLatin1String("errorTxtCount")).toInt(), pieces + 1);
-        QCOMPARE(report.value(QLatin1String("errorDmp")).toString(), QStringLiteral("https://store.example/") + expected.at(0));
-        QCOMPARE(report.value(QLatin1String("errorTxt")).toString(), QStringLiteral("https://store.example/") + expected.at(1));
+        QCOMPARE(report.value(QLatin1String("errorDmp")).toString(),
+                 QStringLiteral("https://store.example/") + expected.at(0));
+        QCOMPARE(report.value(QLatin1String("errorTxt")).toString(),
+                 QStringLiteral("https://store.example/") + expected.at(1));
         QCOMPARE(report.value(QLatin1String("version")).toString(), QStringLiteral("3.10.200.0420"));
         QCOMPARE(report.value(QLatin1String("deviceName")).toString(), QStringLiteral("Model"));
     }
@@ -256,7 +265,7 @@ private slots:
         consented = true;
         const QString path = leaveCrash(1);
 
-        KXCrashUpload::handleDumpCallBack(path);   // returns at once; a worker sends
+        KXCrashUpload::handleDumpCallBack(path); // returns at once; a worker sends
         QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 4, 20000);
 
         QCOMPARE(server.requests.at(0).method, QByteArray("PUT"));
@@ -303,10 +312,7 @@ private slots:
                                            : QStringLiteral("Crash report kept and not sent: no consent")));
     }
 
-    void nobodyHasConsentedUntilAsked()
-    {
-        QVERIFY(!KXCrashUpload::hasConsent());
-    }
+    void nobodyHasConsentedUntilAsked() { QVERIFY(!KXCrashUpload::hasConsent()); }
 };
 
 KX_TEST(TestCrashDump)

@@ -33,7 +33,7 @@ class FakeLogind : public QObject
 public:
     QStringList inhibitArguments;
     int inhibitCalls = 0;
-    int readEnd = -1;   // our end of the last inhibitor handed out
+    int readEnd = -1; // our end of the last inhibitor handed out
 
     ~FakeLogind() override
     {
@@ -49,8 +49,7 @@ public:
     }
 
 public slots:
-    QDBusUnixFileDescriptor Inhibit(const QString &what, const QString &who, const QString &why,
-                                    const QString &mode)
+    QDBusUnixFileDescriptor Inhibit(const QString &what, const QString &who, const QString &why, const QString &mode)
     {
         ++inhibitCalls;
         inhibitArguments = {what, who, why, mode};
@@ -60,7 +59,7 @@ public slots:
         if (readEnd >= 0)
             ::close(readEnd);
         readEnd = fds[0];
-        QDBusUnixFileDescriptor handed(fds[1]);   // a copy travels; ours is closed
+        QDBusUnixFileDescriptor handed(fds[1]); // a copy travels; ours is closed
         ::close(fds[1]);
         return handed;
     }
@@ -94,17 +93,21 @@ private:
         return QDBusConnection::connectToBus(address, role + QString::number(++connectionCount));
     }
 
-    static void emitSignal(QDBusConnection &bus, const QString &path, const QString &interface,
-                           const QString &name, const QVariantList &arguments = {})
+    static void emitSignal(QDBusConnection &bus, const QString &path, const QString &interface, const QString &name,
+                           const QVariantList &arguments = {})
     {
         QDBusMessage message = QDBusMessage::createSignal(path, interface, name);
         message.setArguments(arguments);
         QVERIFY(bus.send(message));
     }
 
-    struct Bus {
+    struct Bus
+    {
         Bus(const QDBusConnection &servicesBus, const QDBusConnection &clientBus)
-            : services(servicesBus), client(clientBus) {}
+            : services(servicesBus)
+            , client(clientBus)
+        {
+        }
         // Hands the names back, so that the next test can own them.
         ~Bus()
         {
@@ -134,8 +137,8 @@ private slots:
         const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (program.isEmpty())
             QSKIP("dbus-daemon is not installed");
-        daemon.start(program, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                               QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
+        daemon.start(program, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                               QStringLiteral("--print-address=1")});
         QVERIFY(daemon.waitForStarted());
         QTRY_VERIFY(daemon.canReadLine());
         address = QString::fromUtf8(daemon.readLine()).trimmed();
@@ -167,7 +170,7 @@ private slots:
                    QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), {true});
         QTRY_COMPARE(willSleep.count(), 1);
         QVERIFY(KXTest::drainPostedEvents());
-        QVERIFY(!bus->logind.inhibitorReleased());   // still waiting for the receiver
+        QVERIFY(!bus->logind.inhibitorReleased()); // still waiting for the receiver
 
         source.allowSleep();
         QTRY_VERIFY(bus->logind.inhibitorReleased());
@@ -259,8 +262,10 @@ private slots:
         onEmptyBus.start();
         // The bus answers in turn: once it has answered a call made after the source's own,
         // the source has its answers too, and has heard them.
-        QDBusMessage ping = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                                           QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+        QDBusMessage ping = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                           QStringLiteral("/org/freedesktop/DBus"),
+                                                           QStringLiteral("org.freedesktop.DBus.Peer"),
+                                                           QStringLiteral("Ping"));
         QCOMPARE(empty.call(ping, QDBus::Block, KXTest::waitLimitMs).type(), QDBusMessage::ReplyMessage);
         QVERIFY(KXTest::drainPostedEvents());
         QVERIFY(!onEmptyBus.holdsSleepDelay());

@@ -35,7 +35,8 @@ private slots:
 
         const QStringList shown = lines(debugger);
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} <b>shown</b> as it came$"))
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral("^\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} <b>shown</b> as it came$"))
                      .match(shown.first())
                      .hasMatch(),
                  qPrintable(shown.first()));

@@ -35,10 +35,7 @@ private:
     // The calibration of the window's settings dialog, recorded.
     void calibrate(KXDevice *device) override { calibrated << device; }
 
-    static QSettings settings()
-    {
-        return QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-    }
+    static QSettings settings() { return QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat); }
     static QList<QByteArray> operations(const KXVirtualDevice &pad, KXDeviceOperation::Code code)
     {
         QList<QByteArray> out;
@@ -57,10 +54,7 @@ private:
         }
         return count;
     }
-    void connected(KXDevice *device)
-    {
-        window->onDeviceConnected(device);
-    }
+    void connected(KXDevice *device) { window->onDeviceConnected(device); }
 
 private slots:
     void init()
@@ -191,12 +185,14 @@ private slots:
         OpenPad open = openPad("Feflev961", "MAG001");
         QVERIFY(open.device && open.device->isHidDeviceOpen());
         int shown = 0;
-        answerWhenShown<QDialog>("KXFirstConnectionCalibration", [](QDialog *dialog) {
-            dialog->findChild<QPushButton *>("calibrate")->click();
-            answerWhenShown<QMessageBox>("KXCalibrationConfirm", [](QMessageBox *box) {
-                box->buttons().first()->click();
-            });
-        }, &shown);
+        answerWhenShown<QDialog>(
+            "KXFirstConnectionCalibration",
+            [](QDialog *dialog) {
+                dialog->findChild<QPushButton *>("calibrate")->click();
+                answerWhenShown<QMessageBox>("KXCalibrationConfirm",
+                                             [](QMessageBox *box) { box->buttons().first()->click(); });
+            },
+            &shown);
         connected(open.device.get());
         QVERIFY(!Utilities::isFirstConnection("Feflev961", "MAG001"));
         QCOMPARE(shown, 0);
@@ -208,7 +204,8 @@ private slots:
 
         // Connected again: no question (one would be shown from what the connection posted).
         int again = 0;
-        answerWhenShown<QDialog>("KXFirstConnectionCalibration", [](QDialog *dialog) { dialog->reject(); }, &again);
+        answerWhenShown<QDialog>(
+            "KXFirstConnectionCalibration", [](QDialog *dialog) { dialog->reject(); }, &again);
         connected(open.device.get());
         QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(shown, 1);
@@ -223,16 +220,16 @@ private slots:
         Utilities::setFirstConnection("Feflev961", "MAG002", false);
         settings().setValue("firmwareVersion/Feflev961MAG002", "OLD");
         int shown = 0;
-        answerWhenShown<QMessageBox>("KXFirmwareCalibrationNotice", [](QMessageBox *box) {
-            box->buttons().first()->click();
-        }, &shown);
+        answerWhenShown<QMessageBox>(
+            "KXFirmwareCalibrationNotice", [](QMessageBox *box) { box->buttons().first()->click(); }, &shown);
         connected(open.device.get());
         QCOMPARE(settings().value("firmwareVersion/Feflev961MAG002").toString(), open.device->getDeviceVersion());
         QTRY_COMPARE(shown, 1);
         QTRY_COMPARE(calibrated.size(), 1);
 
         int again = 0;
-        answerWhenShown<QMessageBox>("KXFirmwareCalibrationNotice", [](QMessageBox *box) { box->reject(); }, &again);
+        answerWhenShown<QMessageBox>(
+            "KXFirmwareCalibrationNotice", [](QMessageBox *box) { box->reject(); }, &again);
         connected(open.device.get());
         QVERIFY(KXTest::drainPostedEvents());
         QVERIFY(!findTopLevel<QMessageBox>("KXFirmwareCalibrationNotice"));

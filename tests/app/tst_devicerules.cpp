@@ -43,8 +43,8 @@ private slots:
         QFETCH(int, usage);
         QFETCH(int, usagePage);
         QFETCH(int, kind);
-        const QJsonObject record{{"VID", vid}, {"PID", pid}, {"SerialNumber", "S1"}, {"UsagePage", usagePage},
-                                 {"Usage", usage}};
+        const QJsonObject record{
+            {"VID", vid}, {"PID", pid}, {"SerialNumber", "S1"}, {"UsagePage", usagePage}, {"Usage", usage}};
         QCOMPARE(int(classifyInterface(fromRecord(record))), kind);
     }
 
@@ -84,27 +84,24 @@ private slots:
         // Xamon49E is sold outside Russia and China, Xamon49R in Russia, Xamon49 in China.
         QTest::newRow("international, zh_CN") << ed << 0x300 << 0x1010 << "zh_CN" << false << false << "" << -1;
         QTest::newRow("international, en") << ed << 0x300 << 0x1010 << "en" << false << false << "" << -1;
-        QTest::newRow("international, zh_HK") << ed << 0x300 << 0x1010 << "zh_HK" << false << true
-                                              << "Switch to English" << english;
-        QTest::newRow("international, ru") << ed << 0x300 << 0x1010 << "ru" << false << true
-                                           << "Switch to English" << english;
+        QTest::newRow("international, zh_HK")
+            << ed << 0x300 << 0x1010 << "zh_HK" << false << true << "Switch to English" << english;
+        QTest::newRow("international, ru")
+            << ed << 0x300 << 0x1010 << "ru" << false << true << "Switch to English" << english;
         QTest::newRow("Russia, ru") << ed << 0x300 << 0x1020 << "ru" << false << false << "" << -1;
-        QTest::newRow("Russia, en") << ed << 0x300 << 0x1020 << "en" << false << true << "Switch to Russian"
-                                    << russian;
-        QTest::newRow("China, en, simplified") << ed << 0x5548 << 0x6674 << "en" << false << true
-                                               << "Switch to Chinese" << simplified;
-        QTest::newRow("China, en, traditional") << ed << 0x5548 << 0x6674 << "en" << true << true
-                                                << "Switch to Chinese" << traditional;
+        QTest::newRow("Russia, en") << ed << 0x300 << 0x1020 << "en" << false << true << "Switch to Russian" << russian;
+        QTest::newRow("China, en, simplified")
+            << ed << 0x5548 << 0x6674 << "en" << false << true << "Switch to Chinese" << simplified;
+        QTest::newRow("China, en, traditional")
+            << ed << 0x5548 << 0x6674 << "en" << true << true << "Switch to Chinese" << traditional;
         QTest::newRow("China, zh_HK") << ed << 0x5548 << 0x6674 << "zh_HK" << false << false << "" << -1;
-        QTest::newRow("one of the fixed Chinese pairs") << ed << 0x6603 << 0x1005 << "de" << false << true
-                                                        << "Switch to Chinese" << simplified;
-        QTest::newRow("sold everywhere (5548:6672)") << ed << 0x5548 << 0x6672 << "ru" << false << false << ""
-                                                     << -1;
+        QTest::newRow("one of the fixed Chinese pairs")
+            << ed << 0x6603 << 0x1005 << "de" << false << true << "Switch to Chinese" << simplified;
+        QTest::newRow("sold everywhere (5548:6672)") << ed << 0x5548 << 0x6672 << "ru" << false << false << "" << -1;
         QTest::newRow("in no set") << ed << 0x5548 << 0x1020 << "ru" << false << false << "" << -1;
         QTest::newRow("Brenwick asks too") << "Brenwick" << 0x300 << 0x1020 << "en" << false << true
                                            << "Switch to Russian" << Utilities::getRussianCode("Brenwick");
-        QTest::newRow("other edition never asks") << "Quastim" << 0x300 << 0x1020 << "en" << false << false << ""
-                                                  << -1;
+        QTest::newRow("other edition never asks") << "Quastim" << 0x300 << 0x1020 << "en" << false << false << "" << -1;
     }
     void regionRule()
     {
@@ -149,8 +146,10 @@ private slots:
     {
         QTest::addColumn<QString>("edition");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("any edition") << "DUSTUV" << "Kexora - Device is Connected";
-        QTest::newRow("VRIHO shows the version") << "VRIHO" << "Kexora - V3.10.200.0420 - Device is Connected";
+        QTest::newRow("any edition") << "DUSTUV"
+                                     << "Kexora - Device is Connected";
+        QTest::newRow("VRIHO shows the version") << "VRIHO"
+                                                 << "Kexora - V3.10.200.0420 - Device is Connected";
     }
     void title()
     {
@@ -184,8 +183,8 @@ private slots:
         QFETCH(bool, storesLeft);
 
         bool storeLeft = false;
-        const QList<QPair<quint8, quint8>> commands =
-            groupC ? groupCDirectionCommands(stored, direction, &storeLeft) : groupADirectionCommands(stored, direction);
+        const QList<QPair<quint8, quint8>> commands = groupC ? groupCDirectionCommands(stored, direction, &storeLeft)
+                                                             : groupADirectionCommands(stored, direction);
         QList<int> seconds;
         for (const auto &command : commands) {
             QCOMPARE(command.first, quint8(0));
@@ -215,10 +214,7 @@ private slots:
         QCOMPARE(got, type);
     }
 
-    void keyboardInfoRequest()
-    {
-        QCOMPARE(keyboardInfoPacket(), QByteArray::fromHex("4352540000494E464F"));
-    }
+    void keyboardInfoRequest() { QCOMPARE(keyboardInfoPacket(), QByteArray::fromHex("4352540000494E464F")); }
 };
 
 KX_TEST(TestDeviceRules)

@@ -61,10 +61,7 @@ class TestE2eCatalogue : public QObject
     std::unique_ptr<Kexora> window;
     std::shared_ptr<KXVirtualDevice> pad;
 
-    KXDeviceDisplayWidget *view() const
-    {
-        return window->actionCanvas()->getDeviceWidget(model, serial).data();
-    }
+    KXDeviceDisplayWidget *view() const { return window->actionCanvas()->getDeviceWidget(model, serial).data(); }
 
 private slots:
     void initTestCase()
@@ -98,13 +95,15 @@ private slots:
         QList<KXActionCanvasLabel *> cells = window->actionCanvas()->getCurrentDisplayActionCanvasLabel();
         KXActionCanvasLabel *firstFree = nullptr;
         for (KXActionCanvasLabel *cell : cells) {
-            if (cell->record().getThisActionUUID().isEmpty() && cell->record().getController() == QLatin1String("Keypad")) {
+            if (cell->record().getThisActionUUID().isEmpty()
+                && cell->record().getController() == QLatin1String("Keypad")) {
                 firstFree = cell;
                 break;
             }
         }
         QVERIFY(firstFree);
-        const QString place = QStringLiteral("%1,%2").arg(firstFree->record().getColumn()).arg(firstFree->record().getRow());
+        const QString place =
+            QStringLiteral("%1,%2").arg(firstFree->record().getColumn()).arg(firstFree->record().getRow());
 
         window->show();
         QVERIFY(KXTest::waitForExposed(window.get()));
@@ -119,7 +118,8 @@ private slots:
         const QJsonObject page = KXProfileManager::instance()->getProfilePages(mainId, mainPath());
         const QString current = page.value("Current").toString();
         const QString folder = current == mainId ? mainPath() : mainPath() + "/profiles/" + current;
-        const QJsonObject stored = Utilities::getManifestJsonData(folder).value("Actions").toObject().value(place).toObject();
+        const QJsonObject stored =
+            Utilities::getManifestJsonData(folder).value("Actions").toObject().value(place).toObject();
         QCOMPARE(stored.value("UUID").toString(), QString("com.brenwick.kexora.system.website"));
     }
 
@@ -128,16 +128,17 @@ private slots:
     {
         QVERIFY(AppTest::connectAndShowKeypad(*window, *pad, model, serial));
         KXActionTreeWidget *tree = window->actionCatalogue();
-        const ActionData website(rowOf(tree, "com.brenwick.kexora.system.website")
-                                     ->data(0, KXActionTreeWidget::DataRole).toJsonObject());
+        const ActionData website(
+            rowOf(tree, "com.brenwick.kexora.system.website")->data(0, KXActionTreeWidget::DataRole).toJsonObject());
         int free = 0;
         for (KXActionCanvasLabel *cell : window->actionCanvas()->getCurrentDisplayActionCanvasLabel())
-            free += cell->record().getThisActionUUID().isEmpty() && cell->record().getController() == QLatin1String("Keypad");
+            free += cell->record().getThisActionUUID().isEmpty()
+                    && cell->record().getController() == QLatin1String("Keypad");
         QVERIFY(free > 0);
         for (int i = 0; i < free; ++i)
             tree->AddAction(website);
-        const QStringList before = KXProfileManager::instance()->getProfilePages(mainId, mainPath())
-                                       .value("Pages").toVariant().toStringList();
+        const QStringList before =
+            KXProfileManager::instance()->getProfilePages(mainId, mainPath()).value("Pages").toVariant().toStringList();
         QCOMPARE(before.size(), 3);
 
         tree->AddAction(website);
@@ -148,9 +149,11 @@ private slots:
         QVERIFY(!before.contains(added));
         QCOMPARE(after.mid(2), before.mid(1));
         QCOMPARE(pages.value("Current").toString(), added);
-        const QJsonObject actions = Utilities::getManifestJsonData(mainPath() + "/profiles/" + added).value("Actions").toObject();
+        const QJsonObject actions =
+            Utilities::getManifestJsonData(mainPath() + "/profiles/" + added).value("Actions").toObject();
         QCOMPARE(actions.size(), 1);
-        QCOMPARE(actions.begin().value().toObject().value("UUID").toString(), QString("com.brenwick.kexora.system.website"));
+        QCOMPARE(actions.begin().value().toObject().value("UUID").toString(),
+                 QString("com.brenwick.kexora.system.website"));
     }
 
     // A plugin package handed to the running instance (a second start or an opened file) is

@@ -67,7 +67,8 @@ public:
     {
         if (!KXTest::waitFor([&store] { return store.isListening(); }, 10000))
             return false;
-        socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/?token=%2").arg(store.getServerPort()).arg(store.sessionToken())));
+        socket.open(
+            QUrl(QStringLiteral("ws://127.0.0.1:%1/?token=%2").arg(store.getServerPort()).arg(store.sessionToken())));
         return KXTest::waitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000);
     }
     void send(const QString &module, const QString &event, const QJsonObject &payload)
@@ -172,7 +173,8 @@ private slots:
             grid = candidate->getIconPackFileName() == "Fresh.kxIconPack" ? candidate : grid;
         QVERIFY(grid);
         UiPrompts::Script removal;
-        removal.then([](const UiPrompts::Request &request) { return UiPrompts::Answer::choose(request.entries.last()); })
+        removal
+            .then([](const UiPrompts::Request &request) { return UiPrompts::Answer::choose(request.entries.last()); })
             .then(UiPrompts::Answer::press(QMessageBox::Ok));
         QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, QPoint(5, 5));
         QCOMPARE(removal.asked().size(), 2);
@@ -192,7 +194,8 @@ private slots:
         QVERIFY(page.open(*window->storeWindow()));
         UiPrompts::Script script;
         script.then(UiPrompts::Answer::press(QMessageBox::Ok));
-        page.send("icons", "requestUninstallIconPack", {{"url", "http://h/files/Old.kxIconPack.zip"}, {"title", "Old"}});
+        page.send("icons", "requestUninstallIconPack",
+                  {{"url", "http://h/files/Old.kxIconPack.zip"}, {"title", "Old"}});
         QTRY_VERIFY_WITH_TIMEOUT(!lists(library, "Old.kxIconPack"), 10000);
         QVERIFY(!QFileInfo::exists(Utilities::getKexoraIconsPath() + "/Old.kxIconPack"));
     }

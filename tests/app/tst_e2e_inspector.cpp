@@ -88,7 +88,11 @@ private slots:
         const QImage before = pad->screen().keyImages.value(key->record().getLocation());
         inspector->titleEdit()->setPlainText("Renamed");
         const QJsonObject stored = QJsonDocument::fromJson(KXTest::readFile(mainPath() + "/manifest.json"))
-                                       .object().value("Actions").toObject().value("0,0").toObject();
+                                       .object()
+                                       .value("Actions")
+                                       .toObject()
+                                       .value("0,0")
+                                       .toObject();
         QCOMPARE(stored.value("States").toArray().at(0).toObject().value("Title").toString(), QString("Renamed"));
         // The key's own picture, now with the new title, reaches the keypad at once.
         QTRY_VERIFY(!pad->screen().keyImages.value(key->record().getLocation()).isNull()

@@ -40,15 +40,9 @@ private slots:
         LanguageUtilities::instance()->setLanguageString("en");
     }
 
-    void init()
-    {
-        QVERIFY(AppTest::startWindow(window, pad, model, serial));
-    }
+    void init() { QVERIFY(AppTest::startWindow(window, pad, model, serial)); }
 
-    void cleanup()
-    {
-        AppTest::stopWindow(window, pad);
-    }
+    void cleanup() { AppTest::stopWindow(window, pad); }
 
     void keypadViewGetsItsSkinStrip()
     {

@@ -44,8 +44,10 @@ QString mainPath()
 
 QJsonObject storedActions()
 {
-    return QJsonDocument::fromJson(KXTest::readFile(mainPath() + "/manifest.json")).object()
-        .value("Actions").toObject();
+    return QJsonDocument::fromJson(KXTest::readFile(mainPath() + "/manifest.json"))
+        .object()
+        .value("Actions")
+        .toObject();
 }
 
 } // namespace
@@ -124,8 +126,10 @@ private slots:
         QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
         const QJsonObject pasted = storedActions().value("4,0").toObject();
         QCOMPARE(pasted.value("UUID").toString(), website);
-        QVERIFY(pasted.value("ActionID").toString() != storedActions().value("0,0").toObject().value("ActionID").toString());
-        QTRY_VERIFY(!keypadImage(pasteTarget->record()).isNull() && keypadImage(pasteTarget->record()) != emptyPasteKey);
+        QVERIFY(pasted.value("ActionID").toString()
+                != storedActions().value("0,0").toObject().value("ActionID").toString());
+        QTRY_VERIFY(!keypadImage(pasteTarget->record()).isNull()
+                    && keypadImage(pasteTarget->record()) != emptyPasteKey);
         const QImage pastedKey = keypadImage(pasteTarget->record());
 
         // Delete, after the question.
@@ -155,8 +159,9 @@ private slots:
             Kexora::MultiMyCopy(records, action, mainPath());
         }
         QCOMPARE(records->size(), 3);
-        QCOMPARE(Utilities::QJsonObjectToActionData(records->first()->property("kxActionData").toJsonObject()).Controller,
-                 QStringLiteral("Keypad"));
+        QCOMPARE(
+            Utilities::QJsonObjectToActionData(records->first()->property("kxActionData").toJsonObject()).Controller,
+            QStringLiteral("Keypad"));
 
         // Keys 0,0 (taken), 1,0 and 2,0 (free): two records fit, the third finds no key.
         const QList<KXActionCanvasLabel *> keys{cellAt(0, 0), cellAt(1, 0), cellAt(2, 0)};
@@ -185,7 +190,8 @@ private slots:
                 key->AddAction(copy);
             }
         }
-        const QJsonArray pagesBefore = KXProfileManager::instance()->getProfilePages(mainId, mainPath()).value("Pages").toArray();
+        const QJsonArray pagesBefore =
+            KXProfileManager::instance()->getProfilePages(mainId, mainPath()).value("Pages").toArray();
         QCOMPARE(pagesBefore.size(), 3);
 
         QList<QMimeData *> *records = window->copyRecordList();
@@ -197,7 +203,8 @@ private slots:
         Kexora::MultiMyCopy(records, second, mainPath());
         window->pasteIntoSelectedKeys();
 
-        const QJsonArray pagesAfter = KXProfileManager::instance()->getProfilePages(mainId, mainPath()).value("Pages").toArray();
+        const QJsonArray pagesAfter =
+            KXProfileManager::instance()->getProfilePages(mainId, mainPath()).value("Pages").toArray();
         QCOMPARE(pagesAfter.size(), 4);
         QCOMPARE(pagesAfter.at(0), pagesBefore.at(0));
         QVERIFY(!pagesBefore.contains(pagesAfter.at(1))); // the new page follows the current one
@@ -205,7 +212,10 @@ private slots:
         const QString newPage = pagesAfter.at(1).toString();
         QCOMPARE(view()->pagePosition().currentProfileName, newPage);
         const QJsonObject stored = QJsonDocument::fromJson(
-            KXTest::readFile(mainPath() + "/profiles/" + newPage + "/manifest.json")).object().value("Actions").toObject();
+                                       KXTest::readFile(mainPath() + "/profiles/" + newPage + "/manifest.json"))
+                                       .object()
+                                       .value("Actions")
+                                       .toObject();
         QStringList titles;
         for (const QJsonValue &action : stored)
             titles << action.toObject().value("States").toArray().at(0).toObject().value("Title").toString();

@@ -64,7 +64,10 @@ private:
                                          Q_ARG(QString, serial));
     }
 
-    KXActionCanvasLabel *cellAt(int location) const { return AppTest::cellAtLocation(*window, model, serial, location); }
+    KXActionCanvasLabel *cellAt(int location) const
+    {
+        return AppTest::cellAtLocation(*window, model, serial, location);
+    }
 
     bool keypadListed()
     {
@@ -76,7 +79,8 @@ private:
     }
 
     // Records every action the canvas runs for a key: the cell and the action it held then.
-    struct Run {
+    struct Run
+    {
         QString model;
         QString serial;
         int location = -1;
@@ -88,8 +92,8 @@ private:
         QList<Run> runs;
         void performAction(KXActionCanvasLabel *cell, bool, bool, int, const QString &, int) override
         {
-            runs.append({cell->record().getCurrentDeviceUUID(), cell->record().getSerialNumber(), cell->record().getLocation(),
-                         cell->record().getActionData().ActionID});
+            runs.append({cell->record().getCurrentDeviceUUID(), cell->record().getSerialNumber(),
+                         cell->record().getLocation(), cell->record().getActionData().ActionID});
         }
         void onKeyDown(KXActionCanvasLabel *, bool) override {}
         void sendThisPixmap(KXActionCanvasLabel *) override {}
@@ -133,10 +137,7 @@ private slots:
         LanguageUtilities::instance()->setLanguageString("en");
     }
 
-    void init()
-    {
-        QVERIFY(AppTest::startWindow(window, pad, model, serial));
-    }
+    void init() { QVERIFY(AppTest::startWindow(window, pad, model, serial)); }
 
     void cleanup()
     {

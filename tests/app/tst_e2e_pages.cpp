@@ -57,10 +57,7 @@ class TestE2ePages : public QObject
     std::unique_ptr<Kexora> window;
     std::shared_ptr<KXVirtualDevice> pad;
 
-    KXDeviceDisplayWidget *view() const
-    {
-        return window->actionCanvas()->getDeviceWidget(model, serial).data();
-    }
+    KXDeviceDisplayWidget *view() const { return window->actionCanvas()->getDeviceWidget(model, serial).data(); }
 
     // The cell at a "column,row" place of the keypad's keys.
     KXActionCanvasLabel *cellAt(const QString &place) const
@@ -78,8 +75,10 @@ class TestE2ePages : public QObject
     {
         QMap<QString, QString> titles;
         for (KXActionCanvasLabel *cell : view()->getGridCells()) {
-            if (!cell->record().getActionData().UUID.isEmpty() && cell->record().getController() != QLatin1String("btn"))
-                titles.insert(QStringLiteral("%1,%2").arg(cell->record().getColumn()).arg(cell->record().getRow()), cell->record().getTitle(-1));
+            if (!cell->record().getActionData().UUID.isEmpty()
+                && cell->record().getController() != QLatin1String("btn"))
+                titles.insert(QStringLiteral("%1,%2").arg(cell->record().getColumn()).arg(cell->record().getRow()),
+                              cell->record().getTitle(-1));
         }
         return titles;
     }
@@ -101,7 +100,8 @@ class TestE2ePages : public QObject
     QMap<int, QRgb> imagesOfPage(int index) const
     {
         KXActionCanvasLabel *cell = cellAt(pagePlaces.at(index));
-        return cell ? QMap<int, QRgb>{{cell->record().getLocation(), colourOf(pageTitles.at(index)).rgb()}} : QMap<int, QRgb>();
+        return cell ? QMap<int, QRgb>{{cell->record().getLocation(), colourOf(pageTitles.at(index)).rgb()}}
+                    : QMap<int, QRgb>();
     }
     QString storedCurrentPage() const
     {
@@ -115,10 +115,7 @@ private slots:
         LanguageUtilities::instance()->setLanguageString("en");
     }
 
-    void init()
-    {
-        QVERIFY(AppTest::startPagesWindow(window, pad, model, serial, mainId));
-    }
+    void init() { QVERIFY(AppTest::startPagesWindow(window, pad, model, serial, mainId)); }
 
     void cleanup() { AppTest::stopWindow(window, pad); }
 
@@ -133,11 +130,12 @@ private slots:
         QCOMPARE(shownTitles(), titlesOfPage(0));
         QTRY_COMPARE(keypadImages(), imagesOfPage(0));
 
-        struct Move {
+        struct Move
+        {
             int button;
             int page; // 0-based page shown afterwards
         };
-        const QList<Move> moves{{nextPageButton, 1}, {nextPageButton, 2}, {nextPageButton, 0},
+        const QList<Move> moves{{nextPageButton, 1},     {nextPageButton, 2},     {nextPageButton, 0},
                                 {previousPageButton, 2}, {previousPageButton, 1}, {firstPageButton, 0}};
         for (const Move &move : moves) {
             const QString step = QStringLiteral("button %1 to page %2").arg(move.button).arg(move.page + 1);

@@ -39,7 +39,8 @@ class TestE2eToolbars : public QObject
         auto *view = store->findChild<QtCefViewWidget *>("KXStoreWebView");
         if (!view)
             return QString();
-        return KXWebPageTest::evaluate(view, QStringLiteral("document.getElementById('status').textContent"), 5000).toString();
+        return KXWebPageTest::evaluate(view, QStringLiteral("document.getElementById('status').textContent"), 5000)
+            .toString();
     }
 
 private slots:
@@ -141,15 +142,21 @@ private slots:
         QTest::addColumn<QString>("settingKey");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("edition site") << "DEZOR" << "EditionSupport/WebSite" << "https://dezor.example/"
+        QTest::newRow("edition site") << "DEZOR"
+                                      << "EditionSupport/WebSite"
+                                      << "https://dezor.example/"
                                       << "https://dezor.example";
         QTest::newRow("edition site not set") << "DEZOR" << QString() << QString() << QString();
-        QTest::newRow("plavud video tutorials") << "Stazuk" << "PlavudSite/BaseUrl_Stazuk"
-                                                << "https://plavud.example" << "https://plavud.example/VideoTutorial/";
-        QTest::newRow("another edition's site is not used") << "Stazuk" << "PlavudSite/BaseUrl"
+        QTest::newRow("plavud video tutorials") << "Stazuk"
+                                                << "PlavudSite/BaseUrl_Stazuk"
+                                                << "https://plavud.example"
+                                                << "https://plavud.example/VideoTutorial/";
+        QTest::newRow("another edition's site is not used") << "Stazuk"
+                                                            << "PlavudSite/BaseUrl"
                                                             << "https://plavud.example" << QString();
-        QTest::newRow("store page elsewhere") << "Brenwick" << "EditionSupport/WebSite" << "https://dezor.example"
-                                              << QString();
+        QTest::newRow("store page elsewhere") << "Brenwick"
+                                              << "EditionSupport/WebSite"
+                                              << "https://dezor.example" << QString();
     }
     void tutorialsPages()
     {

@@ -45,8 +45,8 @@ private:
         QtSQLite sql;
         QStringList columns;
         QStringList values;
-        sql.selectByGetTable(database.toUtf8(), "SELECT name, sql FROM sqlite_master WHERE type = 'table'",
-                             columns, values);
+        sql.selectByGetTable(database.toUtf8(), "SELECT name, sql FROM sqlite_master WHERE type = 'table'", columns,
+                             values);
         QHash<QString, QString> out;
         for (int i = 0; i + 1 < values.size(); i += 2)
             out.insert(values.at(i), values.at(i + 1));
@@ -75,17 +75,16 @@ private slots:
         AppTest::resetSeams();
     }
 
-    void cleanupTestCase()
-    {
-        AppTest::resetSeams();
-    }
+    void cleanupTestCase() { AppTest::resetSeams(); }
 
     // Runs first in its process: the version record is written once per process.
     void firstStartPreparesEverything()
     {
         QVERIFY(!QFileInfo::exists(appData()));
         Utilities::saveCurrentDevice(QStringLiteral("UnknownDevice"));
-        { Kexora window; }
+        {
+            Kexora window;
+        }
 
         for (const QString &name : Kexora::runtimeFolderNames())
             QVERIFY2(QFileInfo(appData() + QLatin1Char('/') + name).isDir(), qPrintable(name));
@@ -112,12 +111,21 @@ private slots:
         QTest::addColumn<QString>("edition");
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("profileTable");
-        QTest::newRow("plain") << "DUSTUV" << "Xamon49E" << "Xamon49E";
-        QTest::newRow("model is the edition") << "XUDRAK" << "XUDRAK" << "XUDRAKDevice";
-        QTest::newRow("quotes") << "Ed\"it'ion" << "Mo\"\"del" << "Mo\"\"del";
-        QTest::newRow("statement in the name") << "E\"; DROP TABLE victim; --" << "M'); DELETE FROM victim; --"
+        QTest::newRow("plain") << "DUSTUV"
+                               << "Xamon49E"
+                               << "Xamon49E";
+        QTest::newRow("model is the edition") << "XUDRAK"
+                                              << "XUDRAK"
+                                              << "XUDRAKDevice";
+        QTest::newRow("quotes") << "Ed\"it'ion"
+                                << "Mo\"\"del"
+                                << "Mo\"\"del";
+        QTest::newRow("statement in the name") << "E\"; DROP TABLE victim; --"
+                                               << "M'); DELETE FROM victim; --"
                                                << "M'); DELETE FROM victim; --";
-        QTest::newRow("brackets and blanks") << "[E] x" << "`M` y;" << "`M` y;";
+        QTest::newRow("brackets and blanks") << "[E] x"
+                                             << "`M` y;"
+                                             << "`M` y;";
     }
 
     void tableNamesAreOnlyEverIdentifiers()
@@ -132,7 +140,7 @@ private slots:
         QVERIFY(sql.executeSqlCmdBySetup(databasePath().toUtf8(), "INSERT INTO victim VALUES ('kept')"));
 
         Kexora::createCacheTables(databasePath(), edition, model);
-        Kexora::createCacheTables(databasePath(), edition, model);   // existing tables stay
+        Kexora::createCacheTables(databasePath(), edition, model); // existing tables stay
 
         const QHash<QString, QString> found = tables(databasePath());
         QCOMPARE(QSet<QString>(found.keyBegin(), found.keyEnd()),
@@ -149,7 +157,9 @@ private slots:
         KXEdition::EditionKeyOverride edition(QStringLiteral("Kvotot_Link"));
         const QString editionId = KXCoreConfiguration::getSoftwareUUID();
         QVERIFY(editionId.contains(QLatin1String("DROP TABLE")));
-        { Kexora window; }
+        {
+            Kexora window;
+        }
         QVERIFY(tables(databasePath()).contains(editionId));
     }
 
@@ -178,7 +188,8 @@ private slots:
         QFETCH(bool, versionChanged);
         QFETCH(bool, secondSetInstalled);
         QFETCH(bool, copy);
-        QCOMPARE(Kexora::shouldCopyDefaultPlugins(edition, profilesInstalled, versionChanged, secondSetInstalled), copy);
+        QCOMPARE(Kexora::shouldCopyDefaultPlugins(edition, profilesInstalled, versionChanged, secondSetInstalled),
+                 copy);
     }
 
     void defaultPluginsAreCopiedOverExistingOnes()
@@ -189,7 +200,9 @@ private slots:
         writeFile(appData() + QStringLiteral("/plugins/com.user.kxPlugin/manifest.json"), "mine");
 
         AppTest::LogCapture log;
-        { Kexora window; }
+        {
+            Kexora window;
+        }
         QCOMPARE(readFile(copiedPlugin()), QByteArray("new"));
         QCOMPARE(readFile(appData() + QStringLiteral("/plugins/com.user.kxPlugin/manifest.json")), QByteArray("mine"));
         QVERIFY(log.lines(QtInfoMsg).contains(QStringLiteral("The default plugin data is set!")));
@@ -200,7 +213,9 @@ private slots:
         QTemporaryDir bundle;
         makeBundle(bundle);
         KXEdition::EditionKeyOverride edition(QStringLiteral("Kvebrid_Dock"));
-        { Kexora window; }
+        {
+            Kexora window;
+        }
         QVERIFY(!QFileInfo::exists(copiedPlugin()));
     }
 
@@ -209,7 +224,9 @@ private slots:
         QTemporaryDir emptyBundle;
         KXBundle::setResourcesPathForTesting(emptyBundle.path());
         AppTest::LogCapture log;
-        { Kexora window; }
+        {
+            Kexora window;
+        }
         QVERIFY(QDir(appData() + QStringLiteral("/plugins")).isEmpty());
         QVERIFY(!log.lines(QtInfoMsg).contains(QStringLiteral("The default plugin data is set!")));
         QVERIFY(!log.lines(QtWarningMsg).contains(QStringLiteral("Could not set the default plugin data!")));
@@ -231,12 +248,14 @@ private slots:
         writeFile(outside);
         Utilities::updateResetDataState(true);
 
-        { Kexora window; }
+        {
+            Kexora window;
+        }
 
         QCOMPARE(Utilities::getLanguage(KXCoreConfiguration::getSoftwareUUID()), 3);
         QCOMPARE(Utilities::getCurrentDevice(), model);
         QCOMPARE(Utilities::getCurrentSerialNumber(), QStringLiteral("SN-123"));
-        QVERIFY(Utilities::getShowQueryExitApplicationDialogFlag());   // back to its default
+        QVERIFY(Utilities::getShowQueryExitApplicationDialogFlag()); // back to its default
         QVERIFY(!Utilities::isResetData());
         QVERIFY(!QFileInfo::exists(appData() + QStringLiteral("/profiles/P")));
         QVERIFY(!QFileInfo::exists(appData() + QStringLiteral("/plugins/com.p.kxPlugin")));
@@ -255,19 +274,22 @@ private slots:
         writeFile(kept);
         writeFile(appData() + QStringLiteral("/profiles/Q/manifest.json"));
         writeFile(appData() + QStringLiteral("/profiles/R/manifest.json"));
-        Utilities::setResetCurrentDataPluginName({appData() + QStringLiteral("/profiles/missing"),
-                                                  appData() + QStringLiteral("/profiles/Q"),
-                                                  kept,
-                                                  appData() + QStringLiteral("/profiles/../../../../../outside-device")});
+        Utilities::setResetCurrentDataPluginName(
+            {appData() + QStringLiteral("/profiles/missing"), appData() + QStringLiteral("/profiles/Q"), kept,
+             appData() + QStringLiteral("/profiles/../../../../../outside-device")});
         Utilities::updateResetCurrentDataState(true);
 
         AppTest::LogCapture log;
-        { Kexora window; }
+        {
+            Kexora window;
+        }
 
         QVERIFY(!QFileInfo::exists(appData() + QStringLiteral("/profiles/Q")));
         QVERIFY(QFileInfo::exists(appData() + QStringLiteral("/profiles/R/manifest.json")));
         QVERIFY(QFileInfo::exists(kept));
-        QCOMPARE(log.lines(QtCriticalMsg).count(QStringLiteral("Some files in the data folder are in use and could not all be deleted!")), 3);
+        QCOMPARE(log.lines(QtCriticalMsg)
+                     .count(QStringLiteral("Some files in the data folder are in use and could not all be deleted!")),
+                 3);
     }
 };
 

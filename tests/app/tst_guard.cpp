@@ -18,23 +18,22 @@ class TestGuard : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup()
-    {
-        TimerTool::setClockForTesting({});
-    }
+    void cleanup() { TimerTool::setClockForTesting({}); }
 
     void secondStartHandsItsArgumentsOverAndEndsWithOne()
     {
         QProcess first;
         KXAppChild::start(first, QStringLiteral("guard"));
-        QVERIFY2(KXAppChild::waitForLine(first, QStringLiteral("serving"), 15000), first.readAllStandardError().constData());
+        QVERIFY2(KXAppChild::waitForLine(first, QStringLiteral("serving"), 15000),
+                 first.readAllStandardError().constData());
 
         // The socket is the user's own.
         const QFileInfo socket(KXApplication::localServerPath(KXStartup::serverName()));
         QVERIFY(socket.exists());
         QVERIFY(socket.absolutePath().startsWith(KXTest::homeDir()));
-        QCOMPARE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                                         | QFile::WriteOther | QFile::ExeOther),
+        QCOMPARE(socket.permissions()
+                     & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                        | QFile::ExeOther),
                  QFile::Permissions());
 
         QProcess second;
@@ -42,7 +41,8 @@ private slots:
         QVERIFY(second.waitForFinished(KXTest::waitLimitMs));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 1);
-        QVERIFY(QString::fromUtf8(second.readAllStandardError()).contains(QLatin1String("Another instance is already running")));
+        QVERIFY(QString::fromUtf8(second.readAllStandardError())
+                    .contains(QLatin1String("Another instance is already running")));
 
         // The arguments arrive as one JSON array, the program path first, so a ";" inside an
         // argument stays in it. The second start hands them over on the connection the first
@@ -157,12 +157,13 @@ private slots:
         KXAppChild::start(child, QStringLiteral("guard"), {}, env);
         QVERIFY(child.waitForFinished(KXTest::waitLimitMs));
         QCOMPARE(child.exitCode(), 2);
-        QVERIFY(QString::fromUtf8(child.readAllStandardError()).contains(QLatin1String("Failed to start local server:")));
+        QVERIFY(
+            QString::fromUtf8(child.readAllStandardError()).contains(QLatin1String("Failed to start local server:")));
     }
 
     void pressesAreReportedAtMostOncePerSecond_data()
     {
-        QTest::addColumn<QList<int>>("presses");   // milliseconds after start
+        QTest::addColumn<QList<int>>("presses"); // milliseconds after start
         QTest::addColumn<int>("reported");
         QTest::newRow("within the first second after start") << QList<int>{0, 500, 999} << 0;
         QTest::newRow("after a quiet second, 600 ms apart") << QList<int>{1000, 1600} << 1;

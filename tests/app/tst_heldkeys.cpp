@@ -26,7 +26,10 @@ class TestHeldKeys : public QObject
     const QString model = QStringLiteral("Xamon49E");
     const QString serial = QStringLiteral("HELD0001");
 
-    KXActionCanvasLabel *cellAt(int location) const { return AppTest::cellAtLocation(*window, model, serial, location); }
+    KXActionCanvasLabel *cellAt(int location) const
+    {
+        return AppTest::cellAtLocation(*window, model, serial, location);
+    }
 
 private slots:
     void init()

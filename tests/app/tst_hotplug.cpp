@@ -49,8 +49,8 @@ class TestHotplug : public QObject
 
     bool control(const char *command)
     {
-        return KXVirtualControl::execute({{QStringLiteral("cmd"), QLatin1String(command)},
-                                          {QStringLiteral("serial"), serial}})
+        return KXVirtualControl::execute(
+                   {{QStringLiteral("cmd"), QLatin1String(command)}, {QStringLiteral("serial"), serial}})
             .value(QStringLiteral("ok"))
             .toBool();
     }

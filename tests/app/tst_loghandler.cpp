@@ -23,10 +23,7 @@ class TestLogHandler : public QObject
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    static void info(const QString &text)
-    {
-        outputMessage(QtInfoMsg, QMessageLogContext(), text);
-    }
+    static void info(const QString &text) { outputMessage(QtInfoMsg, QMessageLogContext(), text); }
 
     // A file of the given size, made without writing every byte.
     static void presize(const QString &path, qint64 size)
@@ -56,22 +53,22 @@ private slots:
         QTest::newRow("fatal") << int(QtFatalMsg) << "f" << stamp + "Fatal: f\r\n";
         QTest::newRow("debug is never written") << int(QtDebugMsg) << "d" << QString();
         QTest::newRow("placeholder kept") << int(QtInfoMsg) << "%1 and %2" << stamp + "Info: %1 and %2\r\n";
-        QTest::newRow("library noise dropped") << int(QtWarningMsg) << "libpng warning: iCCP: known incorrect sRGB profile"
-                                               << QString();
+        QTest::newRow("library noise dropped")
+            << int(QtWarningMsg) << "libpng warning: iCCP: known incorrect sRGB profile" << QString();
         QTest::newRow("noise with a full stop is kept")
             << int(QtWarningMsg) << "libpng warning: iCCP: known incorrect sRGB profile."
             << stamp + "Warning: libpng warning: iCCP: known incorrect sRGB profile.\r\n";
-        QTest::newRow("closed socket noise dropped") << int(QtCriticalMsg)
-                                                     << "Critical: WebSocket is already in CLOSING or CLOSED state."
-                                                     << QString();
-        QTest::newRow("token in a request") << int(QtInfoMsg) << "exe;kexora://open?event=login&token=abc123&productID=7"
-                                            << stamp + "Info: exe;kexora://open?event=login&token=***&productID=7\r\n";
+        QTest::newRow("closed socket noise dropped")
+            << int(QtCriticalMsg) << "Critical: WebSocket is already in CLOSING or CLOSED state." << QString();
+        QTest::newRow("token in a request")
+            << int(QtInfoMsg) << "exe;kexora://open?event=login&token=abc123&productID=7"
+            << stamp + "Info: exe;kexora://open?event=login&token=***&productID=7\r\n";
         QTest::newRow("password in JSON") << int(QtInfoMsg) << "{\"user\":\"u\",\"password\": \"hunter2\"}"
                                           << stamp + "Info: {\"user\":\"u\",\"password\": \"***\"}\r\n";
-        QTest::newRow("authorization header") << int(QtInfoMsg) << "Authorization: Bearer eyJabc.def"
-                                              << stamp + "Info: Authorization: Bearer ***\r\n";
-        QTest::newRow("user token member") << int(QtInfoMsg) << "userToken=zzz;next"
-                                           << stamp + "Info: userToken=***;next\r\n";
+        QTest::newRow("authorization header")
+            << int(QtInfoMsg) << "Authorization: Bearer eyJabc.def" << stamp + "Info: Authorization: Bearer ***\r\n";
+        QTest::newRow("user token member")
+            << int(QtInfoMsg) << "userToken=zzz;next" << stamp + "Info: userToken=***;next\r\n";
     }
     void lineFormat()
     {
@@ -90,7 +87,7 @@ private slots:
         QCOMPARE(firstFile(), QDir(folder()).filePath(QStringLiteral("log-2024-05-01-09-30-12.txt")));
         const QByteArray content = read(firstFile());
         const QList<QByteArray> lines = content.split('\n');
-        QCOMPARE(lines.size(), 3);                     // two lines and the end after the last
+        QCOMPARE(lines.size(), 3); // two lines and the end after the last
         QVERIFY(lines.at(0).endsWith("] Info: " + QStringLiteral("第一行 one").toUtf8() + '\r'));
         QVERIFY(lines.at(1).endsWith("] Critical: two\r"));
         QVERIFY(QRegularExpression(QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\] Info: "))
@@ -142,7 +139,7 @@ private slots:
         for (int roll = 1; roll <= rolls; ++roll) {
             info(QStringLiteral("line %1").arg(roll));
             QVERIFY(read(piece(roll)).endsWith(QStringLiteral("Info: line %1\r\n").arg(roll).toUtf8()));
-            presize(piece(roll), KXLog::pieceSize);   // as if filled by a flood
+            presize(piece(roll), KXLog::pieceSize); // as if filled by a flood
             QVERIFY(KXLog::runFiles(folder(), logFileName).size() <= KXLog::maxRunFiles);
         }
         info(QStringLiteral("last"));
@@ -150,7 +147,7 @@ private slots:
         for (int index = rolls + 2 - (KXLog::maxRunFiles - 1); index <= rolls + 1; ++index)
             expected << piece(index);
         QCOMPARE(KXLog::runFiles(folder(), logFileName), expected);
-        QCOMPARE(QFileInfo(firstFile()).size(), KXLog::pieceSize);   // the start of the run stays
+        QCOMPARE(QFileInfo(firstFile()).size(), KXLog::pieceSize); // the start of the run stays
         QVERIFY(read(piece(rolls + 1)).endsWith("Info: last\r\n"));
         QCOMPARE(QDir(folder()).entryList(QDir::Files).size(), KXLog::maxRunFiles);
     }
@@ -163,7 +160,8 @@ private slots:
         for (int t = 0; t < threads; ++t) {
             workers.append(QThread::create([t] {
                 for (int i = 0; i < perThread; ++i)
-                    outputMessage(QtWarningMsg, QMessageLogContext(), QStringLiteral("thread %1 line %2 xxxxxxxxxxxxxxxx").arg(t).arg(i));
+                    outputMessage(QtWarningMsg, QMessageLogContext(),
+                                  QStringLiteral("thread %1 line %2 xxxxxxxxxxxxxxxx").arg(t).arg(i));
             }));
             workers.last()->start();
         }
@@ -190,7 +188,7 @@ private slots:
             QFile(QDir(folder()).filePath(KXLog::pieceFileName(run, 1))).open(QIODevice::WriteOnly);
         }
         QFile(QDir(folder()).filePath(QStringLiteral("notes.txt"))).open(QIODevice::WriteOnly);
-        KXLog::beginRun(runs.first());   // the running run is never removed, however old
+        KXLog::beginRun(runs.first()); // the running run is never removed, however old
 
         QCOMPARE(KXLog::pruneOldRuns(folder(), 10), 2);
         QVERIFY(QFile::exists(QDir(folder()).filePath(KXLog::firstFileName(runs.at(0)))));

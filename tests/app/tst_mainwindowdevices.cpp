@@ -95,11 +95,14 @@ private slots:
         int shown = 0;
         QString buttonText;
         bool cancelHidden = false;
-        answerWhenShown<QMessageBox>("KXRegionPrompt", [&](QMessageBox *box) {
-            buttonText = box->buttons().first()->text();
-            cancelHidden = box->escapeButton() && !box->escapeButton()->isVisible();
-            QTest::keyClick(box, Qt::Key_Escape);
-        }, &shown);
+        answerWhenShown<QMessageBox>(
+            "KXRegionPrompt",
+            [&](QMessageBox *box) {
+                buttonText = box->buttons().first()->text();
+                cancelHidden = box->escapeButton() && !box->escapeButton()->isVisible();
+                QTest::keyClick(box, Qt::Key_Escape);
+            },
+            &shown);
 
         window->connectToDevice(0x300, 0x1020, "RU0001");
         QVERIFY(!findTopLevel<QMessageBox>("KXRegionPrompt"));
@@ -111,8 +114,8 @@ private slots:
         QCOMPARE(exits, 0);
         QCOMPARE(Utilities::getLanguage(KXCoreConfiguration::getSoftwareUUID()), languageBefore);
 
-        answerWhenShown<QMessageBox>("KXRegionPrompt", [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); },
-                                     &shown);
+        answerWhenShown<QMessageBox>(
+            "KXRegionPrompt", [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); }, &shown);
         window->connectToDevice(0x300, 0x1020, "RU0001");
         QTRY_COMPARE(shown, 2);
     }
@@ -121,13 +124,13 @@ private slots:
     void regionSwitchStoresLanguageAndRestarts()
     {
         int shown = 0;
-        answerWhenShown<QMessageBox>("KXRegionPrompt", [](QMessageBox *box) {
-            box->buttons().first()->click();
-        }, &shown);
+        answerWhenShown<QMessageBox>(
+            "KXRegionPrompt", [](QMessageBox *box) { box->buttons().first()->click(); }, &shown);
         window->connectToDevice(0x300, 0x1020, "RU0001");
         QTRY_COMPARE(shown, 1);
         QTRY_COMPARE(exits, 1);
-        QCOMPARE(Utilities::getLanguage(KXCoreConfiguration::getSoftwareUUID()), Utilities::getRussianCode(KXCoreConfiguration::getSoftwareUUID()));
+        QCOMPARE(Utilities::getLanguage(KXCoreConfiguration::getSoftwareUUID()),
+                 Utilities::getRussianCode(KXCoreConfiguration::getSoftwareUUID()));
 
         // Nothing more is asked or connected before the process has gone.
         window->connectToDevice(0x300, 0x1020, "RU0002");
@@ -140,9 +143,8 @@ private slots:
     void regionExitQuitsWithoutRestart()
     {
         int shown = 0;
-        answerWhenShown<QMessageBox>("KXRegionPrompt", [](QMessageBox *box) {
-            buttonWithText(box, Kexora::tr("Exit"))->click();
-        }, &shown);
+        answerWhenShown<QMessageBox>(
+            "KXRegionPrompt", [](QMessageBox *box) { buttonWithText(box, Kexora::tr("Exit"))->click(); }, &shown);
         window->connectToDevice(0x300, 0x1020, "RU0001");
         QTRY_COMPARE(exits, 1);
         window.reset();
@@ -190,15 +192,20 @@ private slots:
         QTest::addColumn<QString>("call");
         QTest::addColumn<QString>("calledSerial");
 
-        QTest::newRow("arrival") << 0x300 << 0x1010 << "S1" << true << false << "connectToDevice" << "S1";
-        QTest::newRow("removal") << 0x300 << 0x1010 << "S1" << false << false << "disconnectFromDevice" << "S1";
-        QTest::newRow("composite serial dropped") << 0x5548 << 0x6667 << "AB&CD" << true << false
-                                                  << "connectToDevice" << "";
+        QTest::newRow("arrival") << 0x300 << 0x1010 << "S1" << true << false << "connectToDevice"
+                                 << "S1";
+        QTest::newRow("removal") << 0x300 << 0x1010 << "S1" << false << false << "disconnectFromDevice"
+                                 << "S1";
+        QTest::newRow("composite serial dropped") << 0x5548 << 0x6667 << "AB&CD" << true << false << "connectToDevice"
+                                                  << "";
         QTest::newRow("plain serial kept") << 0x5548 << 0x6667 << "ABCD" << true << false << "connectToDevice"
                                            << "ABCD";
-        QTest::newRow("lamp controller") << 0x6603 << 0x0001 << "L1" << true << false << "connectToDevice" << "L1";
-        QTest::newRow("unknown device") << 0x1234 << 0x5678 << "X" << true << false << "" << "";
-        QTest::newRow("screen locked") << 0x300 << 0x1010 << "S1" << true << true << "" << "";
+        QTest::newRow("lamp controller") << 0x6603 << 0x0001 << "L1" << true << false << "connectToDevice"
+                                         << "L1";
+        QTest::newRow("unknown device") << 0x1234 << 0x5678 << "X" << true << false << ""
+                                        << "";
+        QTest::newRow("screen locked") << 0x300 << 0x1010 << "S1" << true << true << ""
+                                       << "";
     }
     void hotPlugSlot()
     {
@@ -226,7 +233,8 @@ private slots:
     // The text of the switcher names the model; the full serial number comes alongside.
     void currentDeviceChange()
     {
-        struct CountingClipboard final : CellClipboard {
+        struct CountingClipboard final : CellClipboard
+        {
             CountingClipboard() { KXServices::provide<CellClipboard>(this); }
             ~CountingClipboard() override { KXServices::withdraw<CellClipboard>(this); }
             void clear() override { ++clears; }
@@ -266,13 +274,12 @@ private slots:
         OpenPad open = openPad("Xamon49E", "T0001");
         QVERIFY(open.device && open.device->isHidDeviceOpen());
         QVERIFY(QMetaObject::invokeMethod(window.get(), "updateTitleDisplay", Q_ARG(KXDevice *, open.device.get())));
-        QCOMPARE(window->windowTitle(), KXCoreConfiguration::getSoftwareName() + " - "
-                                            + "Device connected");
+        QCOMPARE(window->windowTitle(), KXCoreConfiguration::getSoftwareName() + " - " + "Device connected");
         open.device->closeHidDevice();
         QVERIFY(QMetaObject::invokeMethod(window.get(), "updateTitleDisplay", Q_ARG(KXDevice *, open.device.get())));
         QVERIFY(!open.device->isHidDeviceOpen());
-        QCOMPARE(window->windowTitle(), KXCoreConfiguration::getSoftwareName() + " - "
-                                            + QStringLiteral("No device detected!"));
+        QCOMPARE(window->windowTitle(),
+                 KXCoreConfiguration::getSoftwareName() + " - " + QStringLiteral("No device detected!"));
     }
 };
 

@@ -94,9 +94,15 @@ private slots:
         QTest::addColumn<QString>("edition");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("colour");
-        QTest::newRow("SKEGROV_DECK") << "SKEGROV_DECK" << ":/qss/MainWidget_SKEGROV_DECK.qss" << "#232323";
-        QTest::newRow("Kvotot") << "Kvotot" << ":/qss/MainWidget_Kvotot.qss" << "#702979";
-        QTest::newRow("not named") << "Brenwick" << ":/qss/MainWidget.qss" << "#232323";
+        QTest::newRow("SKEGROV_DECK") << "SKEGROV_DECK"
+                                      << ":/qss/MainWidget_SKEGROV_DECK.qss"
+                                      << "#232323";
+        QTest::newRow("Kvotot") << "Kvotot"
+                                << ":/qss/MainWidget_Kvotot.qss"
+                                << "#702979";
+        QTest::newRow("not named") << "Brenwick"
+                                   << ":/qss/MainWidget.qss"
+                                   << "#232323";
     }
     void styleSheetPerEdition()
     {
@@ -181,7 +187,8 @@ private slots:
         Kexora::wireTouchbar(nullptr, nullptr);
         Kexora::wireLightKnobs({}, nullptr);
         // disconnect() answers whether there was anything to undo.
-        QVERIFY(!QObject::disconnect(&cell, &KXActionCanvasLabel::sigShowActionPropertyInspectorWidget, nullptr, nullptr));
+        QVERIFY(
+            !QObject::disconnect(&cell, &KXActionCanvasLabel::sigShowActionPropertyInspectorWidget, nullptr, nullptr));
         QVERIFY(!QObject::disconnect(&cell.runner(), &KXCellRunner::sigGetYouTubeViewersCounts, nullptr, nullptr));
     }
 

@@ -87,7 +87,8 @@ private slots:
         ProfileInformation nameless(QString(), QString(), model);
         nameless.deviceSerialNumber = serial;
         invoke("onSelectProfile", nameless);
-        QCOMPARE(selectedName(), KXProfileManager::instance()->getManifestProfileNameList().value(model).first().kxProfileName);
+        QCOMPARE(selectedName(),
+                 KXProfileManager::instance()->getManifestProfileNameList().value(model).first().kxProfileName);
     }
 
     void creatingSelectsTheNewProfile()

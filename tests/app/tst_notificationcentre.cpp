@@ -35,8 +35,10 @@ private slots:
         QSignalSpy unread(centre, &KXNotificationWidget::sigClearUnreadMessageNotifications);
         QVERIFY(centre->emptyTip()->isVisibleTo(centre));
         QVERIFY(!centre->clearButton()->isVisibleTo(centre));
-        centre->loadingMessageNotification(QJsonObject{{"data", "Pack"}, {"title", "Download started"}, {"status", "success"}});
-        centre->loadingMessageNotification(QJsonObject{{"data", "Pack"}, {"title", "Installed"}, {"status", "Success"}});
+        centre->loadingMessageNotification(
+            QJsonObject{{"data", "Pack"}, {"title", "Download started"}, {"status", "success"}});
+        centre->loadingMessageNotification(
+            QJsonObject{{"data", "Pack"}, {"title", "Installed"}, {"status", "Success"}});
         QCOMPARE(unread.size(), 2);
         QCOMPARE(unread.last().at(0).toBool(), true);
         const QList<KXNotificationItem *> rows = centre->rows();
@@ -69,7 +71,8 @@ private slots:
         QCOMPARE(unread.at(0).at(0).toBool(), false);
         QVERIFY(!centre->rows().at(0)->isUnread());
         QTRY_VERIFY(centre->isHidden());
-        const QJsonObject cache = QJsonDocument::fromJson(KXTest::readFile(KXNotificationWidget::cacheFilePath())).object();
+        const QJsonObject cache =
+            QJsonDocument::fromJson(KXTest::readFile(KXNotificationWidget::cacheFilePath())).object();
         QCOMPARE(cache.value("notifications").toArray(), QJsonArray());
         QCOMPARE(cache.value("other").toObject().value("kept").toBool(), true);
         centre->updateLocation(window->size());
@@ -80,14 +83,16 @@ private slots:
     // reader of the old file reads all of it, and the new one is whole.
     void closingRewritesTheStoredNoticesWhole()
     {
-        const QByteArray before = R"({"notifications":[{"data":"x","message":"a long enough notice"}],"other":{"kept":true}})";
+        const QByteArray before =
+            R"({"notifications":[{"data":"x","message":"a long enough notice"}],"other":{"kept":true}})";
         KXTest::writeFile(KXNotificationWidget::cacheFilePath(), before);
         QFile reader(KXNotificationWidget::cacheFilePath());
         QVERIFY(reader.open(QIODevice::ReadOnly));
         centre->showNotificationWidget();
         centre->hideNotificationWidget();
         QCOMPARE(reader.readAll(), before);
-        const QJsonObject cache = QJsonDocument::fromJson(KXTest::readFile(KXNotificationWidget::cacheFilePath())).object();
+        const QJsonObject cache =
+            QJsonDocument::fromJson(KXTest::readFile(KXNotificationWidget::cacheFilePath())).object();
         QCOMPARE(cache.value("notifications").toArray(), QJsonArray());
         QCOMPARE(cache.value("other").toObject().value("kept").toBool(), true);
     }

@@ -42,7 +42,8 @@ private slots:
         QVERIFY(KXTest::passDelay(50));
         QVERIFY(!obs->client()->isConnected());
         QCOMPARE(obs->findChild<QLabel *>("status")->text(),
-                 LanguageUtilities::instance()->getTranslation("NotConnectWithOBS", "未与 OBS Studio 建立连接", QString()));
+                 LanguageUtilities::instance()->getTranslation("NotConnectWithOBS", "未与 OBS Studio 建立连接",
+                                                               QString()));
 
         auto *view = obs->findChild<QPushButton *>("viewConnectInfo");
         QVERIFY(view);
@@ -59,7 +60,8 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         window.onConnectActionCanvasLabelSignal({&cell});
         QSignalSpy states(window.streamingActions(), &KXStreamingActions::sigSetState);
-        emit cell.runner().sigWillAppearForPrivatePluginAction("com.brenwick.kexora.obsstudio.stream", "ctx", QJsonObject());
+        emit cell.runner().sigWillAppearForPrivatePluginAction("com.brenwick.kexora.obsstudio.stream", "ctx",
+                                                               QJsonObject());
         QCOMPARE(window.obsInspector()->visibleKeys().size(), 1);
         QCOMPARE(states.size(), 1);
         emit cell.runner().sigWillDisappearForPrivatePluginAction("com.brenwick.kexora.obsstudio.stream", "ctx");

@@ -81,12 +81,15 @@ private slots:
 
         QVERIFY(QMetaObject::invokeMethod(&window, "quitApp"));
         QVERIFY(!preloadView());
-        QVERIFY(QMetaObject::invokeMethod(&window, "quitApp"));   // nothing left to release
+        QVERIFY(QMetaObject::invokeMethod(&window, "quitApp")); // nothing left to release
     }
 
     void windowTakesThePageWithIt()
     {
-        { Kexora window; QVERIFY(preloadView()); }
+        {
+            Kexora window;
+            QVERIFY(preloadView());
+        }
         QVERIFY(!preloadView());
     }
 

@@ -22,7 +22,7 @@ class TestProgram : public QObject
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("KEXORA_QUIT_AFTER_MS"), QStringLiteral("60000"));   // never left behind
+        env.insert(QStringLiteral("KEXORA_QUIT_AFTER_MS"), QStringLiteral("60000")); // never left behind
         return env;
     }
 
@@ -40,10 +40,7 @@ class TestProgram : public QObject
     }
 
 private slots:
-    void init()
-    {
-        KXTest::resetUserData();
-    }
+    void init() { KXTest::resetUserData(); }
 
     void secondStartHandsOverAndEnds()
     {
@@ -62,7 +59,8 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(logs().contains(QLatin1String("Request of another instance:")), 15000);
         const QString all = logs();
-        QVERIFY(all.contains(QLatin1String("] Info: Another instance is already running. Handing the arguments over.\r\n")));
+        QVERIFY(all.contains(
+            QLatin1String("] Info: Another instance is already running. Handing the arguments over.\r\n")));
         QVERIFY(all.contains(QLatin1String("kexora://open?event=login&token=***")));
         QVERIFY(!all.contains(QLatin1String("S3CRET")));
         QVERIFY(all.contains(QLatin1String("] Info: 3.10.200.0420\r\n")));

@@ -30,7 +30,8 @@ class TestQuit : public QObject
 
 private:
     QList<int> exits;
-    struct Launch {
+    struct Launch
+    {
         QString program;
         QStringList arguments;
         QString folder;
@@ -50,7 +51,8 @@ private:
     }
 
     // Answers the next modal dialog as soon as it runs; reports what it saw.
-    struct Answer {
+    struct Answer
+    {
         bool shown = false;
         QString title;
         QString text;
@@ -100,14 +102,11 @@ private slots:
         answerers.clear();
     }
 
-    void cleanupTestCase()
-    {
-        AppTest::resetSeams();
-    }
+    void cleanupTestCase() { AppTest::resetSeams(); }
 
     void exitAsks_data()
     {
-        QTest::addColumn<QString>("button");   // "exit", "cancel" or "close" (the title bar's)
+        QTest::addColumn<QString>("button"); // "exit", "cancel" or "close" (the title bar's)
         QTest::addColumn<bool>("tick");
         QTest::addColumn<bool>("quits");
         QTest::addColumn<bool>("asksNextTime");
@@ -154,9 +153,10 @@ private slots:
     void exitDialogWords_data()
     {
         QTest::addColumn<QString>("editionKey");
-        QTest::addColumn<QString>("titleKey");     // empty: the software name is the title
+        QTest::addColumn<QString>("titleKey"); // empty: the software name is the title
         QTest::newRow("built edition") << QString() << QString();
-        QTest::newRow("taryor") << "taryor_Control_Deck" << "Warning";
+        QTest::newRow("taryor") << "taryor_Control_Deck"
+                                << "Warning";
     }
 
     void exitDialogWords()
@@ -237,7 +237,7 @@ private slots:
         auto window = std::make_unique<Kexora>();
         QVERIFY(QMetaObject::invokeMethod(window.get(), request.toLatin1().constData()));
         QCOMPARE(exits, QList<int>{0});
-        QVERIFY(launches.isEmpty());   // only once the window is destroyed
+        QVERIFY(launches.isEmpty()); // only once the window is destroyed
         QCOMPARE(Utilities::isResetData(), resetAsked);
         window.reset();
 
@@ -269,7 +269,7 @@ private slots:
         QVERIFY(KXApplicationVisibility::isHidden());
         QVERIFY(exits.isEmpty());
 
-        window.resize(1150, 850);   // whatever happens to it while hidden
+        window.resize(1150, 850); // whatever happens to it while hidden
         QVERIFY(QMetaObject::invokeMethod(&window, "showKexora"));
         QVERIFY(window.isVisible());
         QVERIFY(other.isVisible());
@@ -307,7 +307,7 @@ private slots:
             (agree ? statement->agreeButton() : statement->declineButton())->click();
         });
         Kexora window;
-        QVERIFY(!answer->shown);   // never inside the constructor
+        QVERIFY(!answer->shown); // never inside the constructor
         // Past the statement's 50 ms.
         QVERIFY(KXTest::passDelay(300));
         QCOMPARE(answer->shown, shown);

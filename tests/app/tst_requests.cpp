@@ -133,8 +133,8 @@ private slots:
     void hostileActionPackageIsRefused()
     {
         const QString package = files.filePath("evil.kxaction");
-        QVERIFY(KXTest::makeZip(package, {{"manifest.json", actionManifest("Evil", "Keypad")},
-                                          {"../../outside.txt", "x"}}));
+        QVERIFY(KXTest::makeZip(package,
+                                {{"manifest.json", actionManifest("Evil", "Keypad")}, {"../../outside.txt", "x"}}));
         QSignalSpy copied(window.get(), &Kexora::sigActionPackageCopied);
         UiPrompts::Script prompts;
         window->restoreWindow("exe;" + package);
@@ -166,7 +166,8 @@ private slots:
         const QString bundle = bundleFolder + "/set.kxbundle";
         QVERIFY(KXTest::makeZip(bundle, {{"icons/pack.kxicon", iconFile.readAll()}}));
         window->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest({"exe", bundle})));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(Utilities::getKexoraIconsPath() + "/Arrows.kxIconPack/icons/up.png"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(Utilities::getKexoraIconsPath() + "/Arrows.kxIconPack/icons/up.png"),
+                                 10000);
         QVERIFY(window->isVisible());
     }
 

@@ -57,8 +57,9 @@ private slots:
         QFETCH(QString, edition);
         QFETCH(bool, drawText);
         QFETCH(QStringList, arguments);
-        QCOMPARE(KXStartup::splashArguments(edition, QStringLiteral("splash.gif"), drawText, QStringLiteral("Dustuv Deck"),
-                                            QStringLiteral("3.10.200.0420"), QStringLiteral("Loading")),
+        QCOMPARE(KXStartup::splashArguments(edition, QStringLiteral("splash.gif"), drawText,
+                                            QStringLiteral("Dustuv Deck"), QStringLiteral("3.10.200.0420"),
+                                            QStringLiteral("Loading")),
                  arguments);
     }
 
@@ -175,7 +176,8 @@ private slots:
         QVERIFY(thread->wait(60000));
         QVERIFY(interface > 0);
         // Darkening adds about a third more ink at this size; a tenth is well clear of noise.
-        QVERIFY2(interface * 10 < darkened * 9, qPrintable(QStringLiteral("%1 against %2").arg(interface).arg(darkened)));
+        QVERIFY2(interface * 10 < darkened * 9,
+                 qPrintable(QStringLiteral("%1 against %2").arg(interface).arg(darkened)));
     }
 };
 

@@ -82,8 +82,8 @@ private:
                 return false;
             }
         }
-        const QList<ProfileInformation> listed =
-            KXProfileManager::instance()->getManifestProfileNameList().value(QStringLiteral("Xustor338V3"));
+        const QList<ProfileInformation> listed = KXProfileManager::instance()->getManifestProfileNameList().value(
+            QStringLiteral("Xustor338V3"));
         return listed.size() == 1 && listed.first().kxProfileName == fixtureProfile()
                && listed.first().name == QStringLiteral("Scene 1");
     }
@@ -106,45 +106,105 @@ private slots:
         AppTest::resetSeams();
     }
 
-    void cleanupTestCase()
-    {
-        AppTest::resetSeams();
-    }
+    void cleanupTestCase() { AppTest::resetSeams(); }
 
     void recoveryOnStart_data()
     {
         QTest::addColumn<int>("stage");
-        QTest::addColumn<QString>("errorInfo");   // "<plugin>" and "<outside>" stand for paths
-        QTest::addColumn<QString>("ending");      // how that start ended (recordEnding)
-        QTest::addColumn<QString>("setAside");    // what is moved into the quarantine, "" for nothing
-        QTest::addColumn<QString>("stagesSeen");  // the stage on disk at each risky step
+        QTest::addColumn<QString>("errorInfo");  // "<plugin>" and "<outside>" stand for paths
+        QTest::addColumn<QString>("ending");     // how that start ended (recordEnding)
+        QTest::addColumn<QString>("setAside");   // what is moved into the quarantine, "" for nothing
+        QTest::addColumn<QString>("stagesSeen"); // the stage on disk at each risky step
         QTest::addColumn<bool>("logged");
 
-        QTest::newRow("0: complete last time") << 0 << "" << "crashed" << "" << "1,2,3,4" << false;
-        QTest::newRow("1: environment check") << 1 << "" << "crashed" << "data" << "1,2,3,4" << true;
-        QTest::newRow("1: with error information") << 1 << "P1" << "crashed" << "data" << "1,2,3,4" << true;
-        QTest::newRow("2: preload page, skipped this time") << 2 << "" << "crashed" << "" << "1,3,4" << false;
-        QTest::newRow("3: one profile") << 3 << "P1" << "crashed" << "P1" << "1,2,3,4" << true;
-        QTest::newRow("3: no profile named") << 3 << "" << "crashed" << "" << "1,2,3,4" << true;
-        QTest::newRow("3: name leaving the profiles") << 3 << "../config" << "crashed" << "" << "1,2,3,4" << true;
-        QTest::newRow("3: name leaving the data") << 3 << "../../../../../outside" << "crashed" << "" << "1,2,3,4" << true;
-        QTest::newRow("3: the profiles folder itself") << 3 << "." << "crashed" << "" << "1,2,3,4" << true;
-        QTest::newRow("4: installed plug-in") << 4 << "<plugin>" << "crashed" << "com.a.kxPlugin" << "1,2,3,4" << true;
-        QTest::newRow("4: path outside the data") << 4 << "<outside>" << "crashed" << "" << "1,2,3,4" << true;
-        QTest::newRow("4: no plug-in named") << 4 << "" << "crashed" << "" << "1,2,3,4" << true;
-        QTest::newRow("5: unknown stage") << 5 << "P1" << "crashed" << "" << "1,2,3,4" << false;
-        QTest::newRow("-1: unknown stage") << -1 << "P1" << "crashed" << "" << "1,2,3,4" << false;
+        QTest::newRow("0: complete last time") << 0 << ""
+                                               << "crashed"
+                                               << ""
+                                               << "1,2,3,4" << false;
+        QTest::newRow("1: environment check") << 1 << ""
+                                              << "crashed"
+                                              << "data"
+                                              << "1,2,3,4" << true;
+        QTest::newRow("1: with error information") << 1 << "P1"
+                                                   << "crashed"
+                                                   << "data"
+                                                   << "1,2,3,4" << true;
+        QTest::newRow("2: preload page, skipped this time") << 2 << ""
+                                                            << "crashed"
+                                                            << ""
+                                                            << "1,3,4" << false;
+        QTest::newRow("3: one profile") << 3 << "P1"
+                                        << "crashed"
+                                        << "P1"
+                                        << "1,2,3,4" << true;
+        QTest::newRow("3: no profile named") << 3 << ""
+                                             << "crashed"
+                                             << ""
+                                             << "1,2,3,4" << true;
+        QTest::newRow("3: name leaving the profiles") << 3 << "../config"
+                                                      << "crashed"
+                                                      << ""
+                                                      << "1,2,3,4" << true;
+        QTest::newRow("3: name leaving the data") << 3 << "../../../../../outside"
+                                                  << "crashed"
+                                                  << ""
+                                                  << "1,2,3,4" << true;
+        QTest::newRow("3: the profiles folder itself") << 3 << "."
+                                                       << "crashed"
+                                                       << ""
+                                                       << "1,2,3,4" << true;
+        QTest::newRow("4: installed plug-in") << 4 << "<plugin>"
+                                              << "crashed"
+                                              << "com.a.kxPlugin"
+                                              << "1,2,3,4" << true;
+        QTest::newRow("4: path outside the data") << 4 << "<outside>"
+                                                  << "crashed"
+                                                  << ""
+                                                  << "1,2,3,4" << true;
+        QTest::newRow("4: no plug-in named") << 4 << ""
+                                             << "crashed"
+                                             << ""
+                                             << "1,2,3,4" << true;
+        QTest::newRow("5: unknown stage") << 5 << "P1"
+                                          << "crashed"
+                                          << ""
+                                          << "1,2,3,4" << false;
+        QTest::newRow("-1: unknown stage") << -1 << "P1"
+                                           << "crashed"
+                                           << ""
+                                           << "1,2,3,4" << false;
 
         // Killed, with no report of ours: resumed, nothing moved and nothing skipped.
-        QTest::newRow("1: killed") << 1 << "" << "killed" << "" << "1,2,3,4" << false;
-        QTest::newRow("2: killed, page loaded") << 2 << "" << "killed" << "" << "1,2,3,4" << false;
-        QTest::newRow("3: killed at a profile") << 3 << "P1" << "killed" << "" << "1,2,3,4" << false;
-        QTest::newRow("4: killed at a plug-in") << 4 << "<plugin>" << "killed" << "" << "1,2,3,4" << false;
+        QTest::newRow("1: killed") << 1 << ""
+                                   << "killed"
+                                   << ""
+                                   << "1,2,3,4" << false;
+        QTest::newRow("2: killed, page loaded") << 2 << ""
+                                                << "killed"
+                                                << ""
+                                                << "1,2,3,4" << false;
+        QTest::newRow("3: killed at a profile") << 3 << "P1"
+                                                << "killed"
+                                                << ""
+                                                << "1,2,3,4" << false;
+        QTest::newRow("4: killed at a plug-in") << 4 << "<plugin>"
+                                                << "killed"
+                                                << ""
+                                                << "1,2,3,4" << false;
         // The same place twice in a row is no crash either (older versions took it for one
         // and left this record).
-        QTest::newRow("1: killed twice") << 1 << "" << "killed twice" << "" << "1,2,3,4" << false;
-        QTest::newRow("3: killed twice at a profile") << 3 << "P1" << "killed twice" << "" << "1,2,3,4" << false;
-        QTest::newRow("4: killed twice at a plug-in") << 4 << "<plugin>" << "killed twice" << "" << "1,2,3,4" << false;
+        QTest::newRow("1: killed twice") << 1 << ""
+                                         << "killed twice"
+                                         << ""
+                                         << "1,2,3,4" << false;
+        QTest::newRow("3: killed twice at a profile") << 3 << "P1"
+                                                      << "killed twice"
+                                                      << ""
+                                                      << "1,2,3,4" << false;
+        QTest::newRow("4: killed twice at a plug-in") << 4 << "<plugin>"
+                                                      << "killed twice"
+                                                      << ""
+                                                      << "1,2,3,4" << false;
     }
 
     void recoveryOnStart()
@@ -186,13 +246,16 @@ private slots:
         const bool recoveryLogged = !critical.isEmpty()
                                     && critical.first().startsWith(QLatin1String("An exception was detected"));
         QCOMPARE(recoveryLogged, logged);
-        if (logged)   // the error information follows in the debug stream's quotes
-            QVERIFY2(critical.first().endsWith(QLatin1Char('"') + errorInfo + QLatin1Char('"')), qPrintable(critical.first()));
+        if (logged) // the error information follows in the debug stream's quotes
+            QVERIFY2(critical.first().endsWith(QLatin1Char('"') + errorInfo + QLatin1Char('"')),
+                     qPrintable(critical.first()));
 
         QCOMPARE(quarantined(), setAside.isEmpty() ? QStringList() : QStringList{setAside});
         // Set aside means moved, never copied; everything else is where it was.
-        QCOMPARE(QFileInfo::exists(appData() + QStringLiteral("/data/application_cache.json")), setAside != QLatin1String("data"));
-        QCOMPARE(QFileInfo::exists(appData() + QStringLiteral("/profiles/P1/manifest.json")), setAside != QLatin1String("P1"));
+        QCOMPARE(QFileInfo::exists(appData() + QStringLiteral("/data/application_cache.json")),
+                 setAside != QLatin1String("data"));
+        QCOMPARE(QFileInfo::exists(appData() + QStringLiteral("/profiles/P1/manifest.json")),
+                 setAside != QLatin1String("P1"));
         QCOMPARE(QFileInfo::exists(appData() + QStringLiteral("/plugins/com.a.kxPlugin/manifest.json")),
                  setAside != QLatin1String("com.a.kxPlugin"));
         QVERIFY(QFileInfo::exists(appData() + QStringLiteral("/profiles/P2/manifest.json")));
@@ -219,7 +282,9 @@ private slots:
                 reportLeftBehind = Utilities::getLoadingCrashReport();
             }
         };
-        { Kexora window; }
+        {
+            Kexora window;
+        }
         QCOMPARE(leftBehind, 1);
         // No crash handler runs in this process, so no report can be expected of it.
         QCOMPARE(reportLeftBehind, QString());
@@ -229,7 +294,9 @@ private slots:
         Utilities::updateLoadingState(leftBehind);
         Utilities::updateLoadingErrorInfo(infoLeftBehind);
         recordEnding(QStringLiteral("crashed"), leftBehind, infoLeftBehind);
-        { Kexora window; }
+        {
+            Kexora window;
+        }
         QCOMPARE(quarantined(), QStringList{QStringLiteral("data")});
         QCOMPARE(Utilities::getLoadingState(), 0);
     }
@@ -253,7 +320,7 @@ private slots:
         QFETCH(QString, dieAt);
         QFETCH(int, stageLeft);
         seedWithProfile();
-        Utilities::setTouchSlide(false);   // a setting of the user's (the default is on)
+        Utilities::setTouchSlide(false); // a setting of the user's (the default is on)
 
         QProcess child;
         KXAppChild::startChild(child, dieAt, QStringLiteral("kill"));
@@ -288,7 +355,9 @@ private slots:
         QVERIFY(QFileInfo::exists(Utilities::getLoadingCrashReport() + QBreakpadHandler::reportSuffix()));
 
         AppTest::LogCapture log;
-        { Kexora window; }
+        {
+            Kexora window;
+        }
         QCOMPARE(quarantined(), QStringList{fixtureProfile()});
         const QStringList critical = log.lines(QtCriticalMsg);
         QVERIFY(!critical.isEmpty());
@@ -328,8 +397,8 @@ private slots:
         writeFile(broken + QStringLiteral("/notes.txt"));
 
         Kexora window;
-        const QList<ProfileInformation> listed =
-            KXProfileManager::instance()->getManifestProfileNameList().value(QStringLiteral("Xustor338V3"));
+        const QList<ProfileInformation> listed = KXProfileManager::instance()->getManifestProfileNameList().value(
+            QStringLiteral("Xustor338V3"));
         QCOMPARE(listed.size(), 1);
         const ProfileInformation &entry = listed.first();
         QCOMPARE(entry.kxProfileName, QStringLiteral("AAAA1111-BB22-CC33-DD44-EEEEEE555555.kxProfile"));
@@ -345,7 +414,8 @@ private slots:
         QTest::addColumn<QString>("editionKey");
         QTest::addColumn<QString>("title");
         QTest::newRow("built edition") << QString() << KXCoreConfiguration::getSoftwareName();
-        QTest::newRow("VRIHO") << "VRIHO" << "VRIHO Keypad Studio - V3.10.200.0420";
+        QTest::newRow("VRIHO") << "VRIHO"
+                               << "VRIHO Keypad Studio - V3.10.200.0420";
     }
 
     void titleSizeAndFlags()
@@ -378,11 +448,10 @@ private slots:
         QVERIFY(KXTest::waitForExposed(&window));
 
         AppTest::LogCapture log;
-        window.runInBackground({QStringLiteral("app?event=login&token=SECRET1"),
-                                QStringLiteral("--RunInBackground"), QStringLiteral("b")});
-        QCOMPARE(log.lines(QtInfoMsg),
-                 (QStringList{QStringLiteral("\"app?event=login&token=***\""),
-                              QStringLiteral("\"--RunInBackground\"")}));
+        window.runInBackground({QStringLiteral("app?event=login&token=SECRET1"), QStringLiteral("--RunInBackground"),
+                                QStringLiteral("b")});
+        QCOMPARE(log.lines(QtInfoMsg), (QStringList{QStringLiteral("\"app?event=login&token=***\""),
+                                                    QStringLiteral("\"--RunInBackground\"")}));
         QVERIFY(window.isVisible());
         QTRY_VERIFY(!window.isVisible());
         QCOMPARE(window.windowOpacity(), 1.0);

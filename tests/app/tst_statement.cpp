@@ -23,10 +23,7 @@ class TestStatement : public QObject
     }
 
 private slots:
-    void init()
-    {
-        KXTest::resetUserData();
-    }
+    void init() { KXTest::resetUserData(); }
 
     void shownAtStartOnlyForItsEditionWhileSwitchedOn_data()
     {
@@ -46,7 +43,7 @@ private slots:
         Utilities::setKrohovAskNoMoreStatement(askNoMore);
         QCOMPARE(KrohovStatement::shouldShowAtStart(edition), shown);
         if (!shown)
-            QVERIFY(KrohovStatement::confirmAtStart(edition));   // nothing to ask, the start goes on
+            QVERIFY(KrohovStatement::confirmAtStart(edition)); // nothing to ask, the start goes on
     }
 
     void agreeGoesOnAndEverythingElseDeclines_data()

@@ -116,7 +116,8 @@ private:
 };
 
 // The strip inside a window-like host, the way the main window holds it.
-struct Host {
+struct Host
+{
     QWidget window;
     KXSupportWidget *strip = nullptr;
     explicit Host(const QPoint &at = QPoint(120, 380))
@@ -131,12 +132,19 @@ struct Host {
 
 QString shortName(const QString &objectName)
 {
-    static const QHash<QString, QString> names{
-        {"supportTitle", "title"}, {"supportWebButton", "Web"}, {"supportDiscordButton", "Discord"},
-        {"supportFacebookButton", "Facebook"}, {"supportForumButton", "Forum"}, {"supportEmailButton", "E-mail"},
-        {"supportQQButton", "QQ"}, {"supportWeChatButton", "WeChat"}, {"supportInstagramButton", "Instagram"},
-        {"supportTikTokButton", "TikTok"}, {"supportMessengerButton", "Messenger"},
-        {"supportWhatsAppButton", "WhatsApp"}, {"supportEmptyHint", "nothing set up"}};
+    static const QHash<QString, QString> names{{"supportTitle", "title"},
+                                               {"supportWebButton", "Web"},
+                                               {"supportDiscordButton", "Discord"},
+                                               {"supportFacebookButton", "Facebook"},
+                                               {"supportForumButton", "Forum"},
+                                               {"supportEmailButton", "E-mail"},
+                                               {"supportQQButton", "QQ"},
+                                               {"supportWeChatButton", "WeChat"},
+                                               {"supportInstagramButton", "Instagram"},
+                                               {"supportTikTokButton", "TikTok"},
+                                               {"supportMessengerButton", "Messenger"},
+                                               {"supportWhatsAppButton", "WhatsApp"},
+                                               {"supportEmptyHint", "nothing set up"}};
     return names.value(objectName, objectName);
 }
 
@@ -211,42 +219,51 @@ private slots:
         QTest::addColumn<QStringList>("row");
         const QString built = KXEdition::builtEditionKey();
         QTest::newRow("default, Chinese") << built << "zh_CN" << QStringList{"title", "~", "Forum", "QQ", "WeChat"};
-        QTest::newRow("default, English") << built << "en"
-                                          << QStringList{"title", "~", "Web", "Discord", "Forum", "E-mail"};
-        QTest::newRow("ZETOLXostol, Chinese") << "ZETOLXostol" << "zh_CN"
-                                              << QStringList{"title", "~", "Web", "Discord", "Forum"};
-        QTest::newRow("ZETOLXostol, English") << "ZETOLXostol" << "en"
-                                              << QStringList{"title", "~", "Web", "Discord", "Forum"};
-        QTest::newRow("Kvetrot_Fovker, Chinese") << "Kvetrot_Fovker" << "zh_CN"
-                                                 << QStringList{"title", "~", "Forum", "WeChat"};
-        QTest::newRow("Kvetrot_Fovker, English") << "Kvetrot_Fovker" << "en"
-                                                 << QStringList{"title", "~", "Web", "Forum", "WeChat"};
+        QTest::newRow("default, English")
+            << built << "en" << QStringList{"title", "~", "Web", "Discord", "Forum", "E-mail"};
+        QTest::newRow("ZETOLXostol, Chinese") << "ZETOLXostol"
+                                              << "zh_CN" << QStringList{"title", "~", "Web", "Discord", "Forum"};
+        QTest::newRow("ZETOLXostol, English") << "ZETOLXostol"
+                                              << "en" << QStringList{"title", "~", "Web", "Discord", "Forum"};
+        QTest::newRow("Kvetrot_Fovker, Chinese") << "Kvetrot_Fovker"
+                                                 << "zh_CN" << QStringList{"title", "~", "Forum", "WeChat"};
+        QTest::newRow("Kvetrot_Fovker, English") << "Kvetrot_Fovker"
+                                                 << "en" << QStringList{"title", "~", "Web", "Forum", "WeChat"};
         QTest::newRow("Bopuv401, Chinese")
-            << "Bopuv401_Play_Deck" << "zh_CN"
-            << QStringList{"title", "~", "Discord", "Facebook", "Forum", "E-mail", "Instagram"};
+            << "Bopuv401_Play_Deck"
+            << "zh_CN" << QStringList{"title", "~", "Discord", "Facebook", "Forum", "E-mail", "Instagram"};
         QTest::newRow("Bopuv401, English")
-            << "Bopuv401_Play_Deck" << "en"
-            << QStringList{"title", "~", "Web", "Discord", "Facebook", "Forum", "E-mail", "Instagram"};
+            << "Bopuv401_Play_Deck"
+            << "en" << QStringList{"title", "~", "Web", "Discord", "Facebook", "Forum", "E-mail", "Instagram"};
         // This edition speaks Turkish only.
         QTest::newRow("TABAVDeck, Turkish")
-            << "TABAVDeck" << "tr" << QStringList{"title", "~", "Web", "Discord", "Facebook", "Forum", "Instagram"};
-        QTest::newRow("XogralHub, Chinese") << "XogralHub" << "zh_CN" << QStringList{"title", "~", "E-mail"};
-        QTest::newRow("XogralHub, English") << "XogralHub" << "en" << QStringList{"title", "~", "Web", "E-mail"};
-        QTest::newRow("Stazuk, Chinese") << "Stazuk" << "zh_CN" << QStringList{"title", "~", "E-mail"};
-        QTest::newRow("Stazuk, English") << "Stazuk" << "en" << QStringList{"title", "~", "Web", "E-mail"};
-        QTest::newRow("PLEMVET, Chinese") << "PLEMVET" << "zh_CN" << QStringList{"title", "~", "QQ", "WeChat"};
-        QTest::newRow("PLEMVET, English") << "PLEMVET" << "en" << QStringList{"title", "~", "Web", "QQ", "WeChat"};
+            << "TABAVDeck"
+            << "tr" << QStringList{"title", "~", "Web", "Discord", "Facebook", "Forum", "Instagram"};
+        QTest::newRow("XogralHub, Chinese") << "XogralHub"
+                                            << "zh_CN" << QStringList{"title", "~", "E-mail"};
+        QTest::newRow("XogralHub, English") << "XogralHub"
+                                            << "en" << QStringList{"title", "~", "Web", "E-mail"};
+        QTest::newRow("Stazuk, Chinese") << "Stazuk"
+                                         << "zh_CN" << QStringList{"title", "~", "E-mail"};
+        QTest::newRow("Stazuk, English") << "Stazuk"
+                                         << "en" << QStringList{"title", "~", "Web", "E-mail"};
+        QTest::newRow("PLEMVET, Chinese") << "PLEMVET"
+                                          << "zh_CN" << QStringList{"title", "~", "QQ", "WeChat"};
+        QTest::newRow("PLEMVET, English") << "PLEMVET"
+                                          << "en" << QStringList{"title", "~", "Web", "QQ", "WeChat"};
         // The two contact buttons come first, right after the stretch.
         for (const char *language : {"zh_CN", "en"})
             QTest::addRow("Quoflit, %s", language)
                 << "Quoflit" << language << QStringList{"title", "~", "Messenger", "WhatsApp", "Facebook", "E-mail"};
         // No title and no stretch (and no Chinese in this edition).
-        QTest::newRow("zikit, English") << "zikit" << "en"
+        QTest::newRow("zikit, English") << "zikit"
+                                        << "en"
                                         << QStringList{"Web", "Discord", "Facebook", "Forum", "Instagram", "TikTok"};
-        QTest::newRow("Krezi-Gelzal807, Chinese") << "Control_Deck" << "zh_CN"
-                                                  << QStringList{"title", "~", "Discord", "Facebook", "QQ"};
-        QTest::newRow("Krezi-Gelzal807, English") << "Control_Deck" << "en"
-                                                  << QStringList{"title", "~", "Web", "Discord", "Facebook", "QQ"};
+        QTest::newRow("Krezi-Gelzal807, Chinese") << "Control_Deck"
+                                                  << "zh_CN" << QStringList{"title", "~", "Discord", "Facebook", "QQ"};
+        QTest::newRow("Krezi-Gelzal807, English")
+            << "Control_Deck"
+            << "en" << QStringList{"title", "~", "Web", "Discord", "Facebook", "QQ"};
         for (const char *language : {"zh_CN", "en"})
             QTest::addRow("Dolvon, %s", language)
                 << "Dolvon" << language << QStringList{"title", "~", "Web", "Facebook", "E-mail", "Instagram"};
@@ -268,9 +285,9 @@ private slots:
         QCOMPARE(host.strip->height(), 50);
         QVERIFY(host.strip->maximumWidth() <= 260);
         // What shows is a picture, never an empty square.
-        for (Channel channel : {Channel::Web, Channel::Discord, Channel::Facebook, Channel::Forum, Channel::Email,
-                                Channel::QQ, Channel::WeChat, Channel::Instagram, Channel::TikTok, Channel::Messenger,
-                                Channel::WhatsApp}) {
+        for (Channel channel :
+             {Channel::Web, Channel::Discord, Channel::Facebook, Channel::Forum, Channel::Email, Channel::QQ,
+              Channel::WeChat, Channel::Instagram, Channel::TikTok, Channel::Messenger, Channel::WhatsApp}) {
             QPushButton *button = host.strip->button(channel);
             if (button && button->isVisible())
                 QCOMPARE(unloadablePictures(button), QStringList());
@@ -289,7 +306,8 @@ private slots:
         QTest::addColumn<QString>("editionKey");
         QTest::addColumn<QString>("title");
         QTest::newRow("default") << KXEdition::builtEditionKey() << "Community";
-        QTest::newRow("Kvetrot_Fovker") << "Kvetrot_Fovker" << "Technical Support";
+        QTest::newRow("Kvetrot_Fovker") << "Kvetrot_Fovker"
+                                        << "Technical Support";
     }
     void titleText()
     {
@@ -353,9 +371,12 @@ private slots:
         QTest::addColumn<QString>("editionKey");
         QTest::addColumn<QString>("address");
         QTest::newRow("default: the maker's") << KXEdition::builtEditionKey() << "help@maker.example";
-        QTest::newRow("Dolvon: its own") << "Dolvon" << "care@edition.example";
-        QTest::newRow("XogralHub: its own") << "XogralHub" << "care@edition.example";
-        QTest::newRow("TABAVDeck: its profile page") << "TABAVDeck" << "https://edition.example/x";
+        QTest::newRow("Dolvon: its own") << "Dolvon"
+                                         << "care@edition.example";
+        QTest::newRow("XogralHub: its own") << "XogralHub"
+                                            << "care@edition.example";
+        QTest::newRow("TABAVDeck: its profile page") << "TABAVDeck"
+                                                     << "https://edition.example/x";
     }
     void emailAddress()
     {
@@ -464,9 +485,9 @@ private slots:
         KXEdition::EditionKeyOverride as(QStringLiteral("Quoflit"));
         configureAll();
         Host host;
-        const QList<QPair<KXEmilyButton *, QString>> contacts{
-            {host.strip->messengerButton(), "https://edition.example/chat"},
-            {host.strip->whatsAppButton(), "+49 30 1234567"}};
+        const QList<QPair<KXEmilyButton *, QString>> contacts{{host.strip->messengerButton(),
+                                                               "https://edition.example/chat"},
+                                                              {host.strip->whatsAppButton(), "+49 30 1234567"}};
         for (const auto &contact : contacts) {
             KXEmilyWidget *popup = contact.first->popup();
             QCOMPARE(popup->size(), QSize(180, 60));
@@ -489,13 +510,24 @@ private slots:
         QTest::addColumn<QString>("weChatCaption");
         QTest::addColumn<QString>("contact");
         QTest::addColumn<bool>("transparentPictures");
-        QTest::newRow("default, Chinese") << KXEdition::builtEditionKey() << "zh_CN" << "" << "微信小助手"
+        QTest::newRow("default, Chinese") << KXEdition::builtEditionKey() << "zh_CN"
+                                          << ""
+                                          << "微信小助手"
                                           << "weixin://contact/kexora" << false;
-        QTest::newRow("Kvetrot_Fovker, English") << "Kvetrot_Fovker" << "en" << "" << "WhatsApp"
+        QTest::newRow("Kvetrot_Fovker, English") << "Kvetrot_Fovker"
+                                                 << "en"
+                                                 << ""
+                                                 << "WhatsApp"
                                                  << "https://chat.example/kexora" << false;
-        QTest::newRow("FovkerLikye12, English") << "Kvetrot_Fovker" << "en" << "FovkerLikye12" << "WhatsApp"
+        QTest::newRow("FovkerLikye12, English") << "Kvetrot_Fovker"
+                                                << "en"
+                                                << "FovkerLikye12"
+                                                << "WhatsApp"
                                                 << "https://chat.example/likye12" << true;
-        QTest::newRow("FovkerLikye12, Chinese") << "Kvetrot_Fovker" << "zh_CN" << "FovkerLikye12" << "微信小助手"
+        QTest::newRow("FovkerLikye12, Chinese") << "Kvetrot_Fovker"
+                                                << "zh_CN"
+                                                << "FovkerLikye12"
+                                                << "微信小助手"
                                                 << "weixin://contact/likye12" << false;
     }
     void qrButtons()

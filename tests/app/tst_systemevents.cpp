@@ -24,17 +24,11 @@ private:
     static constexpr int wakeDelay = 200;
     static constexpr int arrivalDelay = 150;
 
-    int count(const QString &name) const
-    {
-        return int(window->names().count(name));
-    }
+    int count(const QString &name) const { return int(window->names().count(name)); }
 
     // A delayed step ran no sooner than its delay. Measured from the trigger to when the step was
     // seen, so a slow machine cannot fail it; coarse timers may fire up to 5 % early.
-    static bool notBefore(const QElapsedTimer &since, int delay)
-    {
-        return since.elapsed() >= delay * 95 / 100;
-    }
+    static bool notBefore(const QElapsedTimer &since, int delay) { return since.elapsed() >= delay * 95 / 100; }
 
 private slots:
     void init()
@@ -178,7 +172,7 @@ private slots:
         window->calls.clear();
         KXDeviceMonitor::instance()->notify(0x1234, 0x9999, QStringLiteral("other"), false);
         KXDeviceMonitor::instance()->notify(vid, pid, QStringLiteral("SN-1"), false);
-        QVERIFY(window->calls.isEmpty());   // on the next turn of the event loop
+        QVERIFY(window->calls.isEmpty()); // on the next turn of the event loop
         QTRY_COMPARE(window->names(), QStringList{QStringLiteral("disconnectFromDevice")});
         QCOMPARE(window->calls.first().serialNumber, QStringLiteral("SN-1"));
     }

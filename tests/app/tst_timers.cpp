@@ -27,10 +27,7 @@ private slots:
         packetsPerSecond = 0;
     }
 
-    void cleanupTestCase()
-    {
-        AppTest::resetSeams();
-    }
+    void cleanupTestCase() { AppTest::resetSeams(); }
 
     // The job runs on the worker's own thread, first one interval after the start, then again
     // every interval.
@@ -97,7 +94,9 @@ private slots:
 
         // The window's own worker stops with the window, long before its first backup.
         clock.restart();
-        { Kexora window; }
+        {
+            Kexora window;
+        }
         QVERIFY(clock.elapsed() < Kexora::Timing().backupInterval / 10);
     }
 
@@ -110,7 +109,7 @@ private slots:
         tickPacketRate();
         QCOMPARE(packetsPerSecond.load(), 42u);
         QCOMPARE(packetsNumber.load(), 0u);
-        tickPacketRate();   // a second without traffic
+        tickPacketRate(); // a second without traffic
         QCOMPARE(packetsPerSecond.load(), 0u);
     }
 

@@ -37,10 +37,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
-    }
+    void initTestCase() { LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID()); }
 
     void init()
     {
@@ -49,10 +46,7 @@ private slots:
         LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
     }
 
-    void cleanupTestCase()
-    {
-        AppTest::resetSeams();
-    }
+    void cleanupTestCase() { AppTest::resetSeams(); }
 
     void menuEntries_data()
     {
@@ -64,13 +58,14 @@ private slots:
         const QStringList help{"Check for updates…", "Keypad connection report…", "AI tool server…", "-"};
         const QStringList helpChinese{"检查更新…", "键盘连接检测报告…", "AI 工具服务…", "-"};
         QTest::newRow("both") << "en" << true << true
-                              << QStringList{"Show App", "-", "Store", "-", "Settings", "-"} + help + QStringList{"Exit"};
+                              << QStringList{"Show App", "-", "Store", "-", "Settings", "-"} + help
+                                     + QStringList{"Exit"};
         QTest::newRow("neither") << "en" << false << false << QStringList{"Show App", "-"} + help + QStringList{"Exit"};
         QTest::newRow("store only") << "en" << true << false
                                     << QStringList{"Show App", "-", "Store", "-"} + help + QStringList{"Exit"};
-        QTest::newRow("setting only, Chinese") << "zh_CN" << false << true
-                                               << QStringList{"显示主界面", "-", "设置", "-"} + helpChinese
-                                                      + QStringList{"退出"};
+        QTest::newRow("setting only, Chinese")
+            << "zh_CN" << false << true
+            << QStringList{"显示主界面", "-", "设置", "-"} + helpChinese + QStringList{"退出"};
     }
 
     void menuEntries()
@@ -129,8 +124,8 @@ private slots:
         QSignalSpy store(&tray, &KXSystemTrayIcon::sigShowStore);
         QSignalSpy setting(&tray, &KXSystemTrayIcon::sigShowSetting);
         QSignalSpy exit(&tray, &KXSystemTrayIcon::sigExitKexora);
-        for (auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick,
-                            QSystemTrayIcon::MiddleClick, QSystemTrayIcon::Context})
+        for (auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick, QSystemTrayIcon::MiddleClick,
+                            QSystemTrayIcon::Context})
             emit tray.activated(reason);
         QCOMPARE(show.count() + store.count() + setting.count() + exit.count(), 0);
     }

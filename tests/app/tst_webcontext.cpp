@@ -54,7 +54,8 @@ private slots:
 
             // The answer outlives the wait, in case it comes after the wait gave up.
             const auto agent = std::make_shared<QString>();
-            page->runJavaScript(QStringLiteral("navigator.userAgent"), [agent](const QVariant &value) { *agent = value.toString(); });
+            page->runJavaScript(QStringLiteral("navigator.userAgent"),
+                                [agent](const QVariant &value) { *agent = value.toString(); });
             QTRY_COMPARE_WITH_TIMEOUT(*agent, KXStartup::chromiumUserAgent(), 15000);
         }
         delete context;

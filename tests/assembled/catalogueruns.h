@@ -56,7 +56,8 @@ inline QString shapeOf(const QString &model)
                                     &CatalogueModels::jubun170Models(), &CatalogueModels::obsCategoryRemovedModels(),
                                     &CatalogueModels::microphoneSystemModels(), &CatalogueModels::mequal71TabModels()})
         parts << QString::number(list->count(model));
-    parts << QString::number(QFileInfo::exists(KXBundle::resourcesPath() + QStringLiteral("/defaultData/defaultProfiles/") + model));
+    parts << QString::number(
+        QFileInfo::exists(KXBundle::resourcesPath() + QStringLiteral("/defaultData/defaultProfiles/") + model));
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
     for (const ActionKinds::Kind &kind : ActionKinds::all()) {
         const std::optional<QStringList> models = CatalogueModels::offeredModels(kind.uuid, edition);
@@ -68,8 +69,18 @@ inline QString shapeOf(const QString &model)
 
 // The walks: which file takes which model, and whether the keypad's touch strip is in strip
 // mode. One model of every shape the edition connects is among them (tst_cataloguemodels.cpp).
-enum class Share { Keypads, Others, FirstKeyRows, SmallKeys, Screens, SinglePurpose, Generations, KnobKeypads,
-                   StripKeypads, PagedKeypads };
+enum class Share {
+    Keypads,
+    Others,
+    FirstKeyRows,
+    SmallKeys,
+    Screens,
+    SinglePurpose,
+    Generations,
+    KnobKeypads,
+    StripKeypads,
+    PagedKeypads
+};
 struct WalkRow
 {
     Share share;
@@ -136,9 +147,9 @@ inline bool desktopCannotRun(const QString &line)
 {
     if (!line.contains(QLatin1String("Action not run")))
         return false;
-    static const QStringList reasons = {
-        QStringLiteral("this desktop"), QStringLiteral("no counterpart"), QStringLiteral("not available here"),
-        QStringLiteral("cannot show the desktop"), QStringLiteral("from here")};
+    static const QStringList reasons = {QStringLiteral("this desktop"), QStringLiteral("no counterpart"),
+                                        QStringLiteral("not available here"), QStringLiteral("cannot show the desktop"),
+                                        QStringLiteral("from here")};
     for (const QString &reason : reasons) {
         if (line.contains(reason))
             return true;
@@ -179,10 +190,12 @@ inline QTreeWidgetItem *rowOf(KXActionTreeWidget *tree, const QString &uuid)
 // The kinds whose keys the user picks in the hotkey form before they type anything.
 inline bool keysChosenByUser(const QString &uuid)
 {
-    static const QStringList kinds = {
-        QStringLiteral("com.brenwick.kexora.system.hotkey"),       QStringLiteral("com.brenwick.kexora.system.super.hotkey"),
-        QStringLiteral("com.brenwick.kexora.hardware.system.hotkey"), QStringLiteral("com.brenwick.kexora.system.hotkeySwitch"),
-        QStringLiteral("com.brenwick.kexora.obsstudio.shortcutup"), QStringLiteral("com.brenwick.kexora.obsstudio.shortcutdn")};
+    static const QStringList kinds = {QStringLiteral("com.brenwick.kexora.system.hotkey"),
+                                      QStringLiteral("com.brenwick.kexora.system.super.hotkey"),
+                                      QStringLiteral("com.brenwick.kexora.hardware.system.hotkey"),
+                                      QStringLiteral("com.brenwick.kexora.system.hotkeySwitch"),
+                                      QStringLiteral("com.brenwick.kexora.obsstudio.shortcutup"),
+                                      QStringLiteral("com.brenwick.kexora.obsstudio.shortcutdn")};
     return kinds.contains(uuid) || uuid.startsWith(QLatin1String("com.velmora.kexora.knob.hotkey"));
 }
 
@@ -204,14 +217,15 @@ inline int knobPressCode(const QString &model, const KXCellRecord &record)
     const R route = InputModels::routeFor(model);
     if (route == R::Mequal71)
         return record.getLocation() == 18 ? 35 : -1;
-    const QList<InputModels::Knob> &knobs = route == R::Feflev961                              ? InputModels::feflev961Knobs()
-                                            : route == R::Krezek7 || route == R::OneShotKrezek7 ? InputModels::krezek7Knobs()
-                                            : route == R::Drijom52                              ? InputModels::drijom52Knobs()
-                                            : route == R::Vralo88                               ? InputModels::vralo88Knobs()
-                                                                                                : InputModels::stripKnobs();
+    const QList<InputModels::Knob> &knobs = route == R::Feflev961 ? InputModels::feflev961Knobs()
+                                            : route == R::Krezek7 || route == R::OneShotKrezek7
+                                                ? InputModels::krezek7Knobs()
+                                            : route == R::Drijom52 ? InputModels::drijom52Knobs()
+                                            : route == R::Vralo88  ? InputModels::vralo88Knobs()
+                                                                   : InputModels::stripKnobs();
     for (const InputModels::Knob &knob : knobs) {
-        const int location =
-            knob.location >= 0 ? knob.location : Utilities::getLocationByCoordinates(model, knob.column, knob.row);
+        const int location = knob.location >= 0 ? knob.location
+                                                : Utilities::getLocationByCoordinates(model, knob.column, knob.row);
         if (location == record.getLocation())
             return knob.pressCode;
     }
@@ -284,7 +298,9 @@ inline bool returnTo(Kexora *window, KXDeviceDisplayWidget *view, const QString 
         return true;
     const QStringList pages = KXProfileManager::instance()
                                   ->getProfilePages(position.mainProfileName, position.mainProfilePath)
-                                  .value(QStringLiteral("Pages")).toVariant().toStringList();
+                                  .value(QStringLiteral("Pages"))
+                                  .toVariant()
+                                  .toStringList();
     const KXDeviceDisplayWidget::PagePosition now = view->pagePosition();
     if (now.mainProfileName != position.mainProfileName)
         window->profilePanel()->onSwitchProfile(view->getCurrentDeviceUUID(), position.mainProfileName, serial);
@@ -340,7 +356,8 @@ public:
         KXDeviceDisplayWidget *view = window.waitForKeypad(model, serial);
         QVERIFY2(view, qPrintable(asked.join(QStringLiteral(" | "))));
         // The window shows the keypad's page before the user starts placing actions.
-        QTRY_VERIFY_WITH_TIMEOUT(window.shownView() == view && !view->pagePosition().currentProfileName.isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.shownView() == view && !view->pagePosition().currentProfileName.isEmpty(),
+                                 10000);
         KXActionTouchBarWidget *strip = nullptr;
         if (stripMode) {
             for (QRadioButton *button : view->findChildren<QRadioButton *>()) {
@@ -379,20 +396,24 @@ public:
                 // Where it must land: a new item of the shown strip for the strip's own kinds
                 // from the key tab, else a place of the tab's kind.
                 const bool toStrip = strip && controller == QLatin1String("Keypad")
-                    && row->data(0, KXActionTreeWidget::PluginFolderRole).toString()
-                           == QLatin1String("com.brenwick.kexora.touchbar.kxPlugin");
+                                     && row->data(0, KXActionTreeWidget::PluginFolderRole).toString()
+                                            == QLatin1String("com.brenwick.kexora.touchbar.kxPlugin");
                 const int stripItems = strip ? int(strip->getListLable().size()) : 0;
-                QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(row).center());
+                QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                   tree->visualItemRect(row).center());
                 KXActionCanvasLabel *placed = nullptr;
-                (void)KXTest::waitFor([&] {
-                    for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-                        if (cell->record().getThisActionUUID() == uuid && !before.contains(cell->record().getActionData().ActionID))
-                            placed = cell;
-                    }
-                    if (strip && strip->getListLable().size() > stripItems)
-                        placed = strip->getListLable().last();
-                    return placed != nullptr || !asked.isEmpty();
-                }, 5000);
+                (void)KXTest::waitFor(
+                    [&] {
+                        for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
+                            if (cell->record().getThisActionUUID() == uuid
+                                && !before.contains(cell->record().getActionData().ActionID))
+                                placed = cell;
+                        }
+                        if (strip && strip->getListLable().size() > stripItems)
+                            placed = strip->getListLable().last();
+                        return placed != nullptr || !asked.isEmpty();
+                    },
+                    5000);
                 if (!placed) {
                     // Page keys on a one-page profile are refused with a note, as they should be.
                     if (asked.isEmpty())
@@ -401,15 +422,17 @@ public:
                 }
                 const bool onStrip = strip && strip->getListLable().contains(placed);
                 if (onStrip != toStrip || (!onStrip && placed->record().getController() != controller)) {
-                    failures << QStringLiteral("%1 (%2 tab) landed on %3").arg(
-                        uuid, controller, onStrip ? QStringLiteral("the strip") : placed->record().getController());
+                    failures << QStringLiteral("%1 (%2 tab) landed on %3")
+                                    .arg(uuid, controller,
+                                         onStrip ? QStringLiteral("the strip") : placed->record().getController());
                     continue;
                 }
                 if (keysChosenByUser(uuid))
                     chooseKey(placed->record());
                 // The window starts its plugins beside the keypads; a press before the action's
                 // plugin has connected would find it not running yet.
-                QVERIFY2(KXTest::waitFor([&uuid] { return pluginConnectedFor(uuid); }), qPrintable(uuid + QStringLiteral(": its plugin did not connect")));
+                QVERIFY2(KXTest::waitFor([&uuid] { return pluginConnectedFor(uuid); }),
+                         qPrintable(uuid + QStringLiteral(": its plugin did not connect")));
                 // What the press leaves in the log, up to the key being free again.
                 auto log = std::make_unique<Assembled::Log>();
                 const QString refused = onStrip ? tap(serial, placed) : press(view, serial, placed->record());

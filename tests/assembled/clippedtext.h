@@ -87,8 +87,9 @@ inline QString fieldRunsOver(QLineEdit *edit)
     const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() - margins.left()
                      - margins.right() - 4;
     const int need = edit->fontMetrics().horizontalAdvance(edit->displayText());
-    return need > room ? describe(edit, edit->displayText().left(40), need, room) + QStringLiteral(" (runs past the field)")
-                       : QString();
+    return need > room
+               ? describe(edit, edit->displayText().left(40), need, room) + QStringLiteral(" (runs past the field)")
+               : QString();
 }
 
 // The step buttons of a spin box are big enough to aim at. Empty when they are.
@@ -143,8 +144,8 @@ inline QStringList overlapping(QWidget *window)
             const QRect area = shownArea(item, window);
             if (area.width() <= 1 || area.height() <= 1)
                 continue;
-            const QString name = item->widget() ? QString::fromLatin1(item->widget()->metaObject()->className()) + QLatin1Char(' ')
-                                                      + item->widget()->objectName()
+            const QString name = item->widget() ? QString::fromLatin1(item->widget()->metaObject()->className())
+                                                      + QLatin1Char(' ') + item->widget()->objectName()
                                                 : QStringLiteral("a column or row of %1").arg(item->layout()->count());
             for (const auto &earlier : std::as_const(parts)) {
                 const QRect common = earlier.first & area;
@@ -172,7 +173,8 @@ inline QString choiceSqueezed(QComboBox *box)
     option.editable = false;
     option.frame = box->hasFrame();
     option.subControls = QStyle::SC_All;
-    const int room = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+    const int room =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
     // A drop-down with no room for words at all is a button that shows a picture.
     if (room < box->fontMetrics().averageCharWidth())
         return {};
@@ -186,7 +188,8 @@ inline QString choiceSqueezed(QComboBox *box)
             longest = box->itemText(i);
         }
     }
-    return need > room ? describe(box, longest, need, room) + QStringLiteral(" (a choice of the drop-down)") : QString();
+    return need > room ? describe(box, longest, need, room) + QStringLiteral(" (a choice of the drop-down)")
+                       : QString();
 }
 
 // The visible text widgets of the window that do not show their whole text.
@@ -373,15 +376,18 @@ inline QStringList inMenu(QMenu *menu, const QString &where)
         }
         const int wordsEnd = ink.first + need;
         if (wordsEnd > inPicture.right() - kClearRoom) {
-            found << line + QStringLiteral(": needs %1, has %2").arg(need).arg(inPicture.right() - kClearRoom - ink.first);
+            found
+                << line
+                       + QStringLiteral(": needs %1, has %2").arg(need).arg(inPicture.right() - kClearRoom - ink.first);
             continue;
         }
         if (action->menu()) {
             // The arrow is the last ink of the row; clear room stands between it and the words.
             if (ink.second - wordsEnd < kClearRoom + 3)
-                found << line + QStringLiteral(": the submenu arrow runs into the words (words end at %1, ink at %2)")
-                                    .arg(wordsEnd)
-                                    .arg(ink.second);
+                found << line
+                             + QStringLiteral(": the submenu arrow runs into the words (words end at %1, ink at %2)")
+                                   .arg(wordsEnd)
+                                   .arg(ink.second);
             submenus << action->menu();
         }
     }
@@ -400,9 +406,16 @@ inline QStringList inMenu(QMenu *menu, const QString &where)
             opened = KXTest::waitFor([submenu] { return submenu->isVisible(); });
         }
         if (!opened) {
-            found << where + QStringLiteral(": the submenu \"%1\" did not open (its entry at %2,%3 %4 x %5 of a menu of %6 x %7)")
-                                 .arg(submenu->title()).arg(row.x()).arg(row.y()).arg(row.width()).arg(row.height())
-                                 .arg(menu->width()).arg(menu->height());
+            found << where
+                         + QStringLiteral(
+                               ": the submenu \"%1\" did not open (its entry at %2,%3 %4 x %5 of a menu of %6 x %7)")
+                               .arg(submenu->title())
+                               .arg(row.x())
+                               .arg(row.y())
+                               .arg(row.width())
+                               .arg(row.height())
+                               .arg(menu->width())
+                               .arg(menu->height());
             continue;
         }
         found << inMenu(submenu, where + QStringLiteral(" > ") + submenu->menuAction()->text());

@@ -64,7 +64,8 @@ inline double ratio(QRgb a, QRgb b)
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
-struct Reading {
+struct Reading
+{
     QRgb background = 0;
     QRgb text = 0;
     double ratio = 1.0;
@@ -308,8 +309,8 @@ inline QStringList inWindow(QWidget *window)
                 if (!tabs->isTabVisible(i))
                     continue;
                 const QRect tab = tabs->tabRect(i).adjusted(3, 3, -3, -3);
-                check(picture, QRect(tabs->mapTo(window, tab.topLeft()), tab.size()), nameOf(tabs) + QStringLiteral(" tab"),
-                      tabs->tabText(i), &found);
+                check(picture, QRect(tabs->mapTo(window, tab.topLeft()), tab.size()),
+                      nameOf(tabs) + QStringLiteral(" tab"), tabs->tabText(i), &found);
             }
             continue;
         }

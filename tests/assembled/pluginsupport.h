@@ -120,9 +120,11 @@ inline QJsonObject websiteAction(const QString &id, const QString &address)
             {QStringLiteral("Actions"), QJsonArray()},
             {QStringLiteral("Controller"), QStringLiteral("Keypad")},
             {QStringLiteral("Name"), QStringLiteral("Website")},
-            {QStringLiteral("Settings"), QJsonObject{{QStringLiteral("openInBrowser"), true}, {QStringLiteral("path"), address}}},
+            {QStringLiteral("Settings"),
+             QJsonObject{{QStringLiteral("openInBrowser"), true}, {QStringLiteral("path"), address}}},
             {QStringLiteral("State"), 0},
-            {QStringLiteral("States"), QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()}, {QStringLiteral("Title"), QStringLiteral("Web")}}}},
+            {QStringLiteral("States"), QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()},
+                                                              {QStringLiteral("Title"), QStringLiteral("Web")}}}},
             {QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.system.website")}};
 }
 

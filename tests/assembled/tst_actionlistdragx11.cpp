@@ -1,4 +1,5 @@
-// An action dragged from the list onto a key with the pointer moved through XTest: runs under xvfb, on a private display of its own.
+// An action dragged from the list onto a key with the pointer moved through XTest: runs under xvfb, on a private
+// display of its own.
 #include "keysupport.h"
 
 #include "catalogue/kxactiontreewidget.h"
@@ -51,11 +52,17 @@ private slots:
         KXActionCanvasLabel *target = Assembled::keyAt(view, 0, 0);
         KXActionCanvasLabel *other = Assembled::keyAt(view, 2, 1);
         QVERIFY(target && other);
-        const auto onAction = [list, action] { return list->viewport()->mapToGlobal(list->visualItemRect(action).center()); };
+        const auto onAction = [list, action] {
+            return list->viewport()->mapToGlobal(list->visualItemRect(action).center());
+        };
 
         // Press on the action, glide onto the key, let go there once the key is told of the drag.
         KXTest::X11Gesture drop;
-        drop.moveTo(onAction()).press().glideTo(target).waitForEvent(target, {QEvent::DragEnter, QEvent::DragMove}).release();
+        drop.moveTo(onAction())
+            .press()
+            .glideTo(target)
+            .waitForEvent(target, {QEvent::DragEnter, QEvent::DragMove})
+            .release();
         QVERIFY2(drop.play(), qPrintable(drop.failure()));
         QTRY_COMPARE(keysWithActions(view), 1);
         QVERIFY(!target->record().getThisActionUUID().isEmpty());

@@ -55,8 +55,9 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, imported);
         const QString package = downloads.filePath(QStringLiteral("Linked.kxprofile"));
-        QVERIFY(KXTest::makeZip(package, {{QStringLiteral("manifest.json"),
-                                           R"({"Actions":{},"DeviceUUID":"Xamon49E","Name":"Linked one","Version":"1.0"})"}}));
+        QVERIFY(KXTest::makeZip(package,
+                                {{QStringLiteral("manifest.json"),
+                                  R"({"Actions":{},"DeviceUUID":"Xamon49E","Name":"Linked one","Version":"1.0"})"}}));
         Assembled::Window window;
         UiPrompts::Script prompts;
         prompts.then(UiPrompts::Answer::press(QMessageBox::StandardButton(answer)));

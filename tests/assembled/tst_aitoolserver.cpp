@@ -30,7 +30,8 @@ QString contextOf(QString id)
 
 bool sdkInstalled()
 {
-    return QFileInfo::exists(QStringLiteral(KX_SOURCE_DIR "/tests/node_modules/@modelcontextprotocol/sdk/package.json"));
+    return QFileInfo::exists(
+        QStringLiteral(KX_SOURCE_DIR "/tests/node_modules/@modelcontextprotocol/sdk/package.json"));
 }
 
 int freePort()
@@ -168,8 +169,10 @@ private slots:
         AssembledPlugins::installCommandPlugin(kPlugin, QJsonObject());
         AssembledPlugins::installProfile(
             kModel, kSerial,
-            {{QStringLiteral("0,0"), AssembledPlugins::pluginAction(QStringLiteral("com.example.pictures.show"), kFirst)},
-             {QStringLiteral("1,0"), AssembledPlugins::pluginAction(QStringLiteral("com.example.pictures.show"), kSecond)}});
+            {{QStringLiteral("0,0"),
+              AssembledPlugins::pluginAction(QStringLiteral("com.example.pictures.show"), kFirst)},
+             {QStringLiteral("1,0"),
+              AssembledPlugins::pluginAction(QStringLiteral("com.example.pictures.show"), kSecond)}});
         Assembled::addKeypads(kModel + QLatin1Char(':') + kSerial);
         Assembled::Window window;
         QSignalSpy heard(KXPluginServer::existingInstance(), &KXPluginServer::sigPrintLog);
@@ -182,7 +185,8 @@ private slots:
         QVERIFY(!steps.isEmpty());
 
         // The product's own name and version.
-        const QJsonObject info = steps.value(QStringLiteral("server")).toObject().value(QStringLiteral("info")).toObject();
+        const QJsonObject info =
+            steps.value(QStringLiteral("server")).toObject().value(QStringLiteral("info")).toObject();
         QCOMPARE(info.value(QStringLiteral("name")).toString(), KXCoreConfiguration::getSoftwareName());
         QCOMPARE(info.value(QStringLiteral("version")).toString(), Utilities::getSoftwareVersion());
 
@@ -190,8 +194,10 @@ private slots:
         const QMap<QString, QString> described = describedKeys(steps);
         const QString first = described.value(contextOf(kFirst));
         const QString second = described.value(contextOf(kSecond));
-        QVERIFY2(first.startsWith(QStringLiteral("Show")) && first.contains(QStringLiteral("column 1, row 1")), qPrintable(first));
-        QVERIFY2(second.startsWith(QStringLiteral("Show")) && second.contains(QStringLiteral("column 2, row 1")), qPrintable(second));
+        QVERIFY2(first.startsWith(QStringLiteral("Show")) && first.contains(QStringLiteral("column 1, row 1")),
+                 qPrintable(first));
+        QVERIFY2(second.startsWith(QStringLiteral("Show")) && second.contains(QStringLiteral("column 2, row 1")),
+                 qPrintable(second));
 
         // The run is a press of that key at its plugin, and no key of its own appears.
         QCOMPARE(steps.value(QStringLiteral("run")).toObject().value(QStringLiteral("isError")).toBool(), false);
@@ -295,8 +301,10 @@ private slots:
         for (int column = 0; column < 8; ++column) {
             for (int row = 0; row < 6; ++row) {
                 QJsonObject action = AssembledPlugins::websiteAction(
-                    QStringLiteral("c2c2c2c2-0000-4000-8000-0000000000%1%2").arg(column).arg(row), QStringLiteral("https://example.org/"));
-                action.insert(QStringLiteral("States"), QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()}, {QStringLiteral("Title"), QString()}}});
+                    QStringLiteral("c2c2c2c2-0000-4000-8000-0000000000%1%2").arg(column).arg(row),
+                    QStringLiteral("https://example.org/"));
+                action.insert(QStringLiteral("States"), QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()},
+                                                                               {QStringLiteral("Title"), QString()}}});
                 actions.insert(QStringLiteral("%1,%2").arg(column).arg(row), action);
             }
         }
@@ -318,7 +326,8 @@ private slots:
             const QString describe = described.value(contextOf(it.key()->record().getActionData().ActionID));
             const QString where = QStringLiteral("column %1, row %2)").arg(it.value().x()).arg(it.value().y());
             QVERIFY2(describe.startsWith(QStringLiteral("Website (")) && describe.endsWith(where),
-                     qPrintable(QStringLiteral("%1 drawn at %2 is described as \"%3\"").arg(it.key()->record().getActionData().coordinates, where, describe)));
+                     qPrintable(QStringLiteral("%1 drawn at %2 is described as \"%3\"")
+                                    .arg(it.key()->record().getActionData().coordinates, where, describe)));
         }
     }
 };

@@ -38,7 +38,8 @@ private slots:
         picture.fill(Qt::green);
         QVERIFY(picture.save(icon));
         const QString entry = folder + QStringLiteral("/kxeditor.desktop");
-        KXTest::writeFile(entry, "[Desktop Entry]\nType=Application\nName=Kx Editor\nExec=/bin/true\nIcon=" + icon.toUtf8() + "\n");
+        KXTest::writeFile(entry, "[Desktop Entry]\nType=Application\nName=Kx Editor\nExec=/bin/true\nIcon="
+                                     + icon.toUtf8() + "\n");
 
         Assembled::Window window;
         KXSetting *dialog = SettingsDialog::open(window);
@@ -54,11 +55,10 @@ private slots:
         bool iconShown = false;
         {
             UiPrompts::Script user;
-            user.then(UiPrompts::Answer::choose(translated("Other...")))
-                .then([&](const UiPrompts::Request &request) {
-                    startedIn = request.directory;
-                    return UiPrompts::Answer::pickFile(entry);
-                });
+            user.then(UiPrompts::Answer::choose(translated("Other..."))).then([&](const UiPrompts::Request &request) {
+                startedIn = request.directory;
+                return UiPrompts::Answer::pickFile(entry);
+            });
             QTest::mouseClick(picker, Qt::LeftButton, {}, picker->rect().center());
             QCOMPARE(user.asked().size(), 2);
         }

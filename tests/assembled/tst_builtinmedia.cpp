@@ -24,13 +24,15 @@ class TestBuiltinMedia : public QObject
     static Library *openedLibrary()
     {
         Library *found = nullptr;
-        (void)KXTest::waitFor([&] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (auto *library = qobject_cast<Library *>(widget); library && library->isVisible())
-                    found = library;
-            }
-            return found != nullptr;
-        }, 5000);
+        (void)KXTest::waitFor(
+            [&] {
+                for (QWidget *widget : QApplication::topLevelWidgets()) {
+                    if (auto *library = qobject_cast<Library *>(widget); library && library->isVisible())
+                        found = library;
+                }
+                return found != nullptr;
+            },
+            5000);
         return found;
     }
 
@@ -80,16 +82,17 @@ class TestBuiltinMedia : public QObject
     {
         explicit EffectLibraryOnKey(const QString &actionId)
             : folder(AssembledPlugins::installProfile(
-                  QStringLiteral("Givram562E"), QStringLiteral("FX000001"),
-                  {{QStringLiteral("0,0"),
-                    AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.page.indicator"), actionId)}})),
-              pads(Assembled::addKeypads(QStringLiteral("Givram562E:FX000001")))
+                QStringLiteral("Givram562E"), QStringLiteral("FX000001"),
+                {{QStringLiteral("0,0"),
+                  AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.page.indicator"), actionId)}}))
+            , pads(Assembled::addKeypads(QStringLiteral("Givram562E:FX000001")))
         {
         }
 
         bool open()
         {
-            KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Givram562E"), QStringLiteral("FX000001"));
+            KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Givram562E"),
+                                                               QStringLiteral("FX000001"));
             if (!view || !KXTest::waitFor([&] { return (cell = placedCell(view)) != nullptr; }, 5000)) {
                 why = QStringLiteral("no keypad view with the placed key");
                 return false;
@@ -137,8 +140,7 @@ private slots:
         auto *library = openedLibrary<KXBackgroundLibrary>();
         QVERIFY2(library, qPrintable(entries.join(QStringLiteral(", "))));
         QTRY_VERIFY(library->thumbnailsLoaded());
-        QCOMPARE(names(library->labels()),
-                 (QStringList{"Aurora.mp4", "Embers.mp4", "Lattice.mp4", "Tide.mp4"}));
+        QCOMPARE(names(library->labels()), (QStringList{"Aurora.mp4", "Embers.mp4", "Lattice.mp4", "Tide.mp4"}));
         for (QLabel *label : library->labels())
             QVERIFY(!label->pixmap().isNull());
 
@@ -182,7 +184,8 @@ private slots:
                 for (int x = 0; x < thumbnail.width(); ++x)
                     ++(qAlpha(thumbnail.pixel(x, y)) == 0 ? clear : drawn);
             }
-            QVERIFY2(clear > 0 && drawn > 0, qPrintable(QStringLiteral("%1: %2 clear, %3 drawn").arg(name).arg(clear).arg(drawn)));
+            QVERIFY2(clear > 0 && drawn > 0,
+                     qPrintable(QStringLiteral("%1: %2 clear, %3 drawn").arg(name).arg(clear).arg(drawn)));
         }
         // The section opens on a click of its header; the user takes the ripple for this key.
         QTest::mouseClick(library->keyEffectSection()->header, Qt::LeftButton);
@@ -202,9 +205,11 @@ private slots:
         QVERIFY(QFileInfo::exists(cell->record().getCurrentProfilePath() + QStringLiteral("/Images/") + copy));
         QTRY_VERIFY(!pads.first()->keyImage(cell->record().getLocation()).isNull());
         const QImage resting = pads.first()->keyImage(cell->record().getLocation());
-        QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "FX000001"}, {"location", cell->record().getLocation()}}));
+        QVERIFY(
+            Assembled::control({{"cmd", "press"}, {"serial", "FX000001"}, {"location", cell->record().getLocation()}}));
         QTRY_VERIFY_WITH_TIMEOUT(pads.first()->keyImage(cell->record().getLocation()) != resting, 10000);
-        QVERIFY(Assembled::control({{"cmd", "release"}, {"serial", "FX000001"}, {"location", cell->record().getLocation()}}));
+        QVERIFY(Assembled::control(
+            {{"cmd", "release"}, {"serial", "FX000001"}, {"location", cell->record().getLocation()}}));
     }
 
     // The whole-screen effects sit in a section of their own; the one the user applies becomes
@@ -245,7 +250,8 @@ private slots:
         library->playSettingBox()->setCurrentIndex(playSetting);
         QTest::mouseClick(library->applyButton(), Qt::LeftButton);
 
-        const QJsonObject page = QJsonDocument::fromJson(KXTest::readFile(folder + QStringLiteral("/manifest.json"))).object();
+        const QJsonObject page =
+            QJsonDocument::fromJson(KXTest::readFile(folder + QStringLiteral("/manifest.json"))).object();
         QCOMPARE(page.value(QStringLiteral("motionGraphModeAllorKey")).toInt(), 1);
         QCOMPARE(page.value(QStringLiteral("motionGraphModeRandom")).toInt(), playSetting);
         const QString copy = page.value(QStringLiteral("allMotionEffects")).toString();
@@ -273,14 +279,17 @@ private slots:
             }
             return right - left;
         };
-        QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "FX000001"}, {"location", cell->record().getLocation()}}));
+        QVERIFY(
+            Assembled::control({{"cmd", "press"}, {"serial", "FX000001"}, {"location", cell->record().getLocation()}}));
         QTRY_VERIFY2_WITH_TIMEOUT(changedWidth(screen()) > 163,
-                                  qPrintable(QStringLiteral("changed across %1 of %2 pixels (resting picture %3)")
-                                                 .arg(changedWidth(screen()))
-                                                 .arg(screen().width())
-                                                 .arg(resting.isNull() ? QStringLiteral("none") : QStringLiteral("sent"))),
+                                  qPrintable(
+                                      QStringLiteral("changed across %1 of %2 pixels (resting picture %3)")
+                                          .arg(changedWidth(screen()))
+                                          .arg(screen().width())
+                                          .arg(resting.isNull() ? QStringLiteral("none") : QStringLiteral("sent"))),
                                   10000);
-        QVERIFY(Assembled::control({{"cmd", "release"}, {"serial", "FX000001"}, {"location", cell->record().getLocation()}}));
+        QVERIFY(Assembled::control(
+            {{"cmd", "release"}, {"serial", "FX000001"}, {"location", cell->record().getLocation()}}));
     }
 };
 

@@ -20,8 +20,8 @@ class TestCacheDatabase : public QObject
 
     static QStringList keptCopies()
     {
-        return QDir(Utilities::getKexoraConfigPath()).entryList({QStringLiteral("DataCache.db.broken-*")},
-                                                                QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        return QDir(Utilities::getKexoraConfigPath())
+            .entryList({QStringLiteral("DataCache.db.broken-*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     }
 
 private slots:
@@ -39,7 +39,8 @@ private slots:
     void aDamagedDatabaseIsKeptAndMadeAgain()
     {
         QFETCH(QString, damage);
-        QVERIFY(Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("profiles")), Utilities::getKexoraProfilePath(), true));
+        QVERIFY(Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("profiles")),
+                                              Utilities::getKexoraProfilePath(), true));
         // A database as a run leaves it, with more than a page of lists.
         QList<QString> many;
         for (int i = 0; i < 400; ++i)
@@ -71,7 +72,8 @@ private slots:
         QStringList values;
         QVERIFY(QtSQLite().selectByGetTable(database().toUtf8(), "PRAGMA quick_check", columns, values));
         QCOMPARE(values, QStringList{QStringLiteral("ok")});
-        QCOMPARE(Utilities::findDisplayProfileModel(KXCoreConfiguration::getSoftwareUUID(), profileId()), QStringLiteral("Xustor338V3"));
+        QCOMPARE(Utilities::findDisplayProfileModel(KXCoreConfiguration::getSoftwareUUID(), profileId()),
+                 QStringLiteral("Xustor338V3"));
         QCOMPARE(keptCopies().size(), 1);
         int lines = 0;
         for (const QString &line : log.lines())

@@ -33,7 +33,8 @@ QStringList undrawnKeys(Kexora *window, const QList<QPointer<KXActionCanvasLabel
     for (const QPointer<KXActionCanvasLabel> &cell : keys) {
         if (!cell)
             continue;
-        const QString name = QStringLiteral("key %1 (%2)").arg(cell->record().getLocation()).arg(cell->record().getActionUUID());
+        const QString name =
+            QStringLiteral("key %1 (%2)").arg(cell->record().getLocation()).arg(cell->record().getActionUUID());
         if (!cell->isVisibleTo(canvas)) {
             undrawn << name + QStringLiteral(" hidden");
             continue;
@@ -78,11 +79,16 @@ class TestCanvasDrawn : public QObject
         // (up to 1.5 s) are past.
         QStringList undrawn;
         qint64 after = 0;
-        QVERIFY2(KXTest::holdsThrough(1500, [&] {
-                     undrawn = undrawnKeys(window->get(), keys);
-                     return undrawn.isEmpty();
-                 }, &after),
-                 qPrintable(QStringLiteral("%1, after %2 ms: %3").arg(QLatin1String(step)).arg(after).arg(undrawn.join(", "))));
+        QVERIFY2(
+            KXTest::holdsThrough(
+                1500,
+                [&] {
+                    undrawn = undrawnKeys(window->get(), keys);
+                    return undrawn.isEmpty();
+                },
+                &after),
+            qPrintable(
+                QStringLiteral("%1, after %2 ms: %3").arg(QLatin1String(step)).arg(after).arg(undrawn.join(", "))));
     }
 
 private slots:
@@ -119,7 +125,8 @@ private slots:
 
         auto *tabs = (*window)->actionSearch()->findChild<KXControllerSelectionInterface *>();
         QVERIFY(tabs);
-        const QString other = model == QLatin1String("Golval80EPro") ? QStringLiteral("Knob") : QStringLiteral("Information");
+        const QString other = model == QLatin1String("Golval80EPro") ? QStringLiteral("Knob")
+                                                                     : QStringLiteral("Information");
         QVERIFY(tabs->tab(other));
         // While the new key is still marked: a switch of the action list's tab, and back.
         keys = placedKeys(view);

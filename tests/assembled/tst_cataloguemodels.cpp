@@ -35,7 +35,8 @@ private slots:
             if (!walked.contains(CatalogueRuns::shapeOf(model)))
                 unwalked << model;
         }
-        QVERIFY2(unwalked.isEmpty(), qPrintable(QStringLiteral("no walk takes a model like: ") + unwalked.join(QStringLiteral(", "))));
+        QVERIFY2(unwalked.isEmpty(),
+                 qPrintable(QStringLiteral("no walk takes a model like: ") + unwalked.join(QStringLiteral(", "))));
     }
 
     // One rule for the action list and the settings: where the list never offers the OBS actions
@@ -47,13 +48,14 @@ private slots:
         KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Jobram72E"), QStringLiteral("OBS00001"));
         QVERIFY(view);
         // The list follows the keypad the window shows.
-        QTRY_VERIFY_WITH_TIMEOUT(window.shownView() == view && !view->pagePosition().currentProfileName.isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.shownView() == view && !view->pagePosition().currentProfileName.isEmpty(),
+                                 10000);
         QTRY_COMPARE(Utilities::getCurrentDevice(), QStringLiteral("Jobram72E"));
         KXActionTreeWidget *tree = window->actionCatalogue();
         KXControllerSelectionInterface *tabs = window->actionSearch()->controllerTabs;
         int tabsSeen = 0;
-        for (const QString &controller : {QStringLiteral("Keypad"), QStringLiteral("Knob"), QStringLiteral("Information"),
-                                          QStringLiteral("SecondaryScreen")}) {
+        for (const QString &controller : {QStringLiteral("Keypad"), QStringLiteral("Knob"),
+                                          QStringLiteral("Information"), QStringLiteral("SecondaryScreen")}) {
             KXControllerButton *tab = tabs->tab(controller);
             if (!tab || tab->isHidden())
                 continue;

@@ -23,19 +23,17 @@ const QString kSerial = QStringLiteral("PLACE001");
 QJsonObject builtIn(const QString &uuid, const QString &controller)
 {
     const QJsonObject state{{QStringLiteral("Image"), QString()}, {QStringLiteral("Title"), QString()}};
-    return {{QStringLiteral("Controller"), controller},
-            {QStringLiteral("Name"), uuid.section(QLatin1Char('.'), -1)},
-            {QStringLiteral("Settings"), QJsonObject()},
-            {QStringLiteral("State"), 0},
-            {QStringLiteral("States"), QJsonArray{state}},
-            {QStringLiteral("UUID"), uuid}};
+    return {{QStringLiteral("Controller"), controller},    {QStringLiteral("Name"), uuid.section(QLatin1Char('.'), -1)},
+            {QStringLiteral("Settings"), QJsonObject()},   {QStringLiteral("State"), 0},
+            {QStringLiteral("States"), QJsonArray{state}}, {QStringLiteral("UUID"), uuid}};
 }
 
 QTreeWidgetItem *rowOf(KXActionTreeWidget *tree, const QString &uuid)
 {
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         if (!(*it)->data(0, KXActionTreeWidget::IsCategoryRole).toBool()
-            && (*it)->data(0, KXActionTreeWidget::DataRole).toJsonObject().value(QStringLiteral("UUID")).toString() == uuid)
+            && (*it)->data(0, KXActionTreeWidget::DataRole).toJsonObject().value(QStringLiteral("UUID")).toString()
+                   == uuid)
             return *it;
     }
     return nullptr;
@@ -96,17 +94,17 @@ private slots:
         for (int place = 0; place < 3; ++place)
             sideScreenTaken.insert(QStringLiteral("5,%1").arg(place), builtIn(cpu, QStringLiteral("Information")));
 
-        QTest::newRow("knob tab: the first free knob") << "Golval80EPro" << firstKnobTaken << false << "Knob"
-                                                       << brightness << 2;
-        QTest::newRow("knob tab: every knob taken") << "Golval80EPro" << everyKnobTaken << false << "Knob"
-                                                    << brightness << -1;
-        QTest::newRow("info board: the first side screen place") << "Xamon49E" << QJsonObject() << false
-                                                                 << "Information" << cpu << 16;
-        QTest::newRow("info board: the side screen taken") << "Xamon49E" << sideScreenTaken << false
-                                                           << "Information" << memory << -1;
+        QTest::newRow("knob tab: the first free knob")
+            << "Golval80EPro" << firstKnobTaken << false << "Knob" << brightness << 2;
+        QTest::newRow("knob tab: every knob taken")
+            << "Golval80EPro" << everyKnobTaken << false << "Knob" << brightness << -1;
+        QTest::newRow("info board: the first side screen place")
+            << "Xamon49E" << QJsonObject() << false << "Information" << cpu << 16;
+        QTest::newRow("info board: the side screen taken")
+            << "Xamon49E" << sideScreenTaken << false << "Information" << memory << -1;
         // Offered on keys and the side screen: the key tab means a key.
-        QTest::newRow("key tab: a key, not the side screen") << "Xamon49E" << QJsonObject() << false << "Keypad"
-                                                             << cpu << 13;
+        QTest::newRow("key tab: a key, not the side screen")
+            << "Xamon49E" << QJsonObject() << false << "Keypad" << cpu << 13;
         QTest::newRow("touch strip shown: a new strip item") << "Golval80EPro" << QJsonObject() << true << "Keypad"
                                                              << "com.brenwick.kexora.touchbar.screenshot" << 0;
     }
@@ -158,16 +156,21 @@ private slots:
             QTRY_COMPARE(stripItemsOf(view, uuid), 1);
             QCOMPARE(locationsOf(view, uuid), before);
             // The page keeps it as an item of its strip, and nowhere else.
-            const QJsonObject stored = QJsonDocument::fromJson(KXTest::readFile(folder + QStringLiteral("/manifest.json")))
-                                           .object().value(QStringLiteral("Actions")).toObject();
-            const QJsonArray items = stored.value(QStringLiteral("touchbar")).toObject().value(QStringLiteral("Actions")).toArray();
+            const QJsonObject stored = QJsonDocument::fromJson(
+                                           KXTest::readFile(folder + QStringLiteral("/manifest.json")))
+                                           .object()
+                                           .value(QStringLiteral("Actions"))
+                                           .toObject();
+            const QJsonArray items =
+                stored.value(QStringLiteral("touchbar")).toObject().value(QStringLiteral("Actions")).toArray();
             QCOMPARE(items.size(), 1);
             QCOMPARE(items.first().toObject().value(QStringLiteral("UUID")).toString(), uuid);
             QCOMPARE(stored.keys(), QStringList{QStringLiteral("touchbar")});
         } else {
             QTRY_COMPARE(prompts.asked().size(), 1);
             const QString text = prompts.asked().first().text;
-            QVERIFY2(text.contains(tab == QLatin1String("Knob") ? QStringLiteral("knob") : QStringLiteral("side screen")),
+            QVERIFY2(text.contains(tab == QLatin1String("Knob") ? QStringLiteral("knob")
+                                                                : QStringLiteral("side screen")),
                      qPrintable(text));
             QCOMPARE(locationsOf(view, uuid), before);
         }

@@ -110,7 +110,8 @@ private slots:
         QVERIFY2(AssembledPlugins::peerInstalled(), "the ws package is missing: run scripts/install-deps.sh");
         const QString plugin = QStringLiteral("com.example.pictures.kxPlugin");
         const QString folder = AssembledPlugins::installCommandPlugin(plugin, QJsonObject());
-        QJsonObject manifest = QJsonDocument::fromJson(KXTest::readFile(folder + QStringLiteral("/manifest.json"))).object();
+        QJsonObject manifest =
+            QJsonDocument::fromJson(KXTest::readFile(folder + QStringLiteral("/manifest.json"))).object();
         manifest.insert(QStringLiteral("InteractiveBackground"), true);
         QJsonArray actions = manifest.value(QStringLiteral("Actions")).toArray();
         QJsonObject action = actions.at(0).toObject();
@@ -142,7 +143,8 @@ private slots:
         heard.clear();
         apply->click();
 
-        QTRY_COMPARE(view->getInteractiveBackgroundLabel()->record().getActionData().UUID, QStringLiteral("com.example.pictures.show"));
+        QTRY_COMPARE(view->getInteractiveBackgroundLabel()->record().getActionData().UUID,
+                     QStringLiteral("com.example.pictures.show"));
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 for (const QList<QVariant> &line : heard) {

@@ -54,17 +54,23 @@ private slots:
         const QRect placed = help->geometry();
         QStringList covered;
         for (QWidget *part : view->findChildren<QWidget *>()) {
-            if (part == help || help->isAncestorOf(part) || part->isWindow() || !part->isVisible()
-                || part->width() <= 1 || part->height() <= 1)
+            if (part == help || help->isAncestorOf(part) || part->isWindow() || !part->isVisible() || part->width() <= 1
+                || part->height() <= 1)
                 continue;
             const QRect at(part->mapTo(view, QPoint(0, 0)), part->size());
             if (at.intersects(placed))
                 covered << QStringLiteral("%1 %2 at %3,%4 %5 x %6")
                                .arg(QString::fromLatin1(part->metaObject()->className()), part->objectName())
-                               .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
+                               .arg(at.x())
+                               .arg(at.y())
+                               .arg(at.width())
+                               .arg(at.height());
         }
         const QString where = QStringLiteral("the help at %1,%2 %3 x %4 covers\n")
-                                  .arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height());
+                                  .arg(placed.x())
+                                  .arg(placed.y())
+                                  .arg(placed.width())
+                                  .arg(placed.height());
         QVERIFY2(covered.isEmpty(), qPrintable(where + covered.join(QLatin1Char('\n'))));
         // All of it shows, tall enough for its words.
         QCOMPARE(help->visibleRegion().boundingRect(), help->rect());

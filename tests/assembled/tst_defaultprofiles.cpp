@@ -34,8 +34,8 @@ struct FixtureDesktop
     explicit FixtureDesktop(bool withTools)
     {
         const QString script = folder.path() + QStringLiteral("/bin/tool.sh");
-        KXTest::writeFile(script, QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1/ran.txt'\n").arg(folder.path()).toUtf8(),
-                          true);
+        KXTest::writeFile(script,
+                          QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1/ran.txt'\n").arg(folder.path()).toUtf8(), true);
         // An entry of another kind is no tool.
         writeEntry(QStringLiteral("editor"), script, QStringLiteral("Utility;TextEditor;"));
         if (!withTools)
@@ -50,7 +50,8 @@ struct FixtureDesktop
     void writeEntry(const QString &name, const QString &script, const QString &categories)
     {
         KXTest::writeFile(folder.path() + QStringLiteral("/applications/fixture-%1.desktop").arg(name),
-                          QStringLiteral("[Desktop Entry]\nType=Application\nName=Fixture %1\nExec=%2 %1\nCategories=%3\n")
+                          QStringLiteral(
+                              "[Desktop Entry]\nType=Application\nName=Fixture %1\nExec=%2 %1\nCategories=%3\n")
                               .arg(name, script, categories)
                               .toUtf8());
     }
@@ -197,7 +198,8 @@ class TestDefaultProfiles : public QObject
         const QJsonObject settings = record.getSettings();
         const int location = record.getLocation();
         const QString where = QStringLiteral("%1 at %2 of page %3").arg(uuid).arg(location).arg(page);
-        const bool consumerKeys = DeviceDatasheet::getOriginType(pad->modelKey()) == DeviceOriginType::Zatrek77ProFamily;
+        const bool consumerKeys = DeviceDatasheet::getOriginType(pad->modelKey())
+                                  == DeviceOriginType::Zatrek77ProFamily;
         const int mediaIndex = settings.value(QStringLiteral("actionIdx")).toInt();
         log.clear();
         urls.clear();
@@ -238,9 +240,11 @@ class TestDefaultProfiles : public QObject
             if (uuid == kBrenwick + QStringLiteral("system.website")) {
                 QTRY_VERIFY2(urls.contains(settings.value(QStringLiteral("path")).toString()), qPrintable(where));
             } else if (uuid == kBrenwick + QStringLiteral("hotkey.browser.back")) {
-                QTRY_VERIFY(KXPlatformRecorder::calls().contains(recorded("implementSimulateKeyboardInput(58,123,false)")));
+                QTRY_VERIFY(
+                    KXPlatformRecorder::calls().contains(recorded("implementSimulateKeyboardInput(58,123,false)")));
             } else if (uuid == kBrenwick + QStringLiteral("hotkey.browser.forward")) {
-                QTRY_VERIFY(KXPlatformRecorder::calls().contains(recorded("implementSimulateKeyboardInput(58,124,false)")));
+                QTRY_VERIFY(
+                    KXPlatformRecorder::calls().contains(recorded("implementSimulateKeyboardInput(58,124,false)")));
             } else if (uuid == kBrenwick + QStringLiteral("hotkey.browser.refresh")) {
                 QTRY_VERIFY(KXPlatformRecorder::calls().contains(recorded("implementSimulateKeyboardInput(96,false)")));
             } else if (uuid == kBrenwick + QStringLiteral("hotkey.quickcontrol.displaydesktop")) {
@@ -268,7 +272,8 @@ class TestDefaultProfiles : public QObject
         }
         QVERIFY(inputHandled());
         QVERIFY2(log.lines().filter(QStringLiteral("Action not run")).isEmpty(),
-                 qPrintable(where + QLatin1Char('\n') + log.lines().filter(QStringLiteral("Action not run")).join('\n')));
+                 qPrintable(where + QLatin1Char('\n')
+                            + log.lines().filter(QStringLiteral("Action not run")).join('\n')));
     }
 
     QList<KXRadioButton *> profileButtons() const
@@ -287,10 +292,12 @@ class TestDefaultProfiles : public QObject
         QStringList names;
         const QDir root(Utilities::getKexoraProfilePath());
         for (const QString &folder : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const QJsonObject manifest =
-                QJsonDocument::fromJson(KXTest::readFile(root.filePath(folder + QStringLiteral("/manifest.json")))).object();
+            const QJsonObject manifest = QJsonDocument::fromJson(
+                                             KXTest::readFile(root.filePath(folder + QStringLiteral("/manifest.json"))))
+                                             .object();
             const bool forThisKeypad = manifest.value(QStringLiteral("DeviceUUID")).toString() == pad->modelKey()
-                                       || manifest.value(QStringLiteral("DeviceSerialNumber")).toString() == pad->serialNumber();
+                                       || manifest.value(QStringLiteral("DeviceSerialNumber")).toString()
+                                              == pad->serialNumber();
             if (forThisKeypad)
                 names << manifest.value(QStringLiteral("Name")).toString();
         }
@@ -342,7 +349,8 @@ private slots:
                                   QStringLiteral("Music Console")};
         const QStringList chinese{QStringLiteral("桌面控制"), QStringLiteral("常用网站"), QStringLiteral("音乐控制台")};
         QTest::newRow("Xamon49E") << QStringLiteral("Xamon49E") << QStringLiteral("en") << english;
-        QTest::newRow("Golval80EPro, keys and knobs") << QStringLiteral("Golval80EPro") << QStringLiteral("en") << english;
+        QTest::newRow("Golval80EPro, keys and knobs")
+            << QStringLiteral("Golval80EPro") << QStringLiteral("en") << english;
         QTest::newRow("Xamon49E, Chinese") << QStringLiteral("Xamon49E") << QStringLiteral("zh_CN") << chinese;
         QTest::newRow("Golval80EPro, Chinese") << QStringLiteral("Golval80EPro") << QStringLiteral("zh_CN") << chinese;
     }
@@ -365,13 +373,15 @@ private slots:
         QStringList seen;
         for (const QString &name : profiles) {
             KXRadioButton *button = nullptr;
-            QTRY_VERIFY2([&] {
-                for (KXRadioButton *candidate : profileButtons()) {
-                    if (candidate->text() == name)
-                        button = candidate;
-                }
-                return button != nullptr;
-            }(), qPrintable(name));
+            QTRY_VERIFY2(
+                [&] {
+                    for (KXRadioButton *candidate : profileButtons()) {
+                        if (candidate->text() == name)
+                            button = candidate;
+                    }
+                    return button != nullptr;
+                }(),
+                qPrintable(name));
             QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
             QTRY_VERIFY2(button->isChecked(), qPrintable(name));
             QTRY_VERIFY(pageBar() && !pageBar()->pageButtons().isEmpty());
@@ -415,7 +425,8 @@ private slots:
             if (controllers.isEmpty())
                 controllers.append(QStringLiteral("Keypad"));
             for (const QJsonValue &controller : std::as_const(controllers))
-                offered.insert(action.value(QStringLiteral("UUID")).toString() + QLatin1Char(' ') + controller.toString());
+                offered.insert(action.value(QStringLiteral("UUID")).toString() + QLatin1Char(' ')
+                               + controller.toString());
         }
         for (const QString &placed : std::as_const(seen))
             QVERIFY2(offered.contains(placed), qPrintable(placed + QStringLiteral(" is not offered on ") + model));
@@ -439,17 +450,19 @@ private slots:
             return;
         // The panel lists this keypad's profiles (at first it may show another model's).
         QStringList names;
-        QTRY_VERIFY_WITH_TIMEOUT([&] {
-            names.clear();
-            for (KXRadioButton *button : profileButtons())
-                names << button->text();
-            const QStringList own = profileNamesOfKeypad();
-            for (const QString &name : std::as_const(names)) {
-                if (!own.contains(name))
-                    return false;
-            }
-            return !names.isEmpty();
-        }(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                names.clear();
+                for (KXRadioButton *button : profileButtons())
+                    names << button->text();
+                const QStringList own = profileNamesOfKeypad();
+                for (const QString &name : std::as_const(names)) {
+                    if (!own.contains(name))
+                        return false;
+                }
+                return !names.isEmpty();
+            }(),
+            20000);
         int keys = 0;
         for (const QString &name : std::as_const(names)) {
             KXRadioButton *button = nullptr;
@@ -468,11 +481,15 @@ private slots:
                 // What the keypad shows once the switch is over, not a picture on its way out.
                 QVERIFY(settled());
                 for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-                    if (cell->record().getActionUUID().isEmpty() || cell->record().getController() != QLatin1String("Keypad"))
+                    if (cell->record().getActionUUID().isEmpty()
+                        || cell->record().getController() != QLatin1String("Keypad"))
                         continue;
                     const int location = cell->record().getLocation();
                     const QString where = QStringLiteral("%1, page %2, key %3 (%4)")
-                                              .arg(name).arg(page).arg(location).arg(cell->record().getActionUUID());
+                                              .arg(name)
+                                              .arg(page)
+                                              .arg(location)
+                                              .arg(cell->record().getActionUUID());
                     QVERIFY2(showsAPicture(pad->keyImage(location)), qPrintable(where));
                     ++keys;
                 }

@@ -40,7 +40,10 @@ class TestDesktopOpener : public QObject
     // The opener ran and the program has its answer.
     bool openerAnswered() const { return KXTest::standInCollected(ranFile()); }
 
-    static QString text(const char *key) { return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString()); }
+    static QString text(const char *key)
+    {
+        return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString());
+    }
 
 private slots:
     void initTestCase() { path = qgetenv("PATH"); }
@@ -137,7 +140,8 @@ private slots:
         }());
         QCOMPARE(window.shownView(), view);
         Assembled::Log log;
-        QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", "OPN00002"}, {"location", site->record().getLocation()}}));
+        QVERIFY(
+            Assembled::control({{"cmd", "press"}, {"serial", "OPN00002"}, {"location", site->record().getLocation()}}));
         if (alert) {
             QTRY_VERIFY(log.contains(QStringLiteral("the desktop could not open the address")));
             QVERIFY(log.contains(QStringLiteral("Action not run:")));

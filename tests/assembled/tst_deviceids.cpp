@@ -93,7 +93,7 @@ KXActionCanvasLabel *pluginKey(const KXDeviceDisplayWidget *view)
 struct Heard
 {
     QList<QStringList> registrations; // the ids each start of the plugin was told of
-    QList<QJsonObject> events; // {event, context, device, model}
+    QList<QJsonObject> events;        // {event, context, device, model}
 };
 
 Heard heardFrom(const QSignalSpy &lines)
@@ -121,10 +121,10 @@ QString field(const QJsonObject &event, const char *name)
 // What one run showed the plugin and the settings pages.
 struct Run
 {
-    QList<QStringList> registrations;   // ids of the plugin's start-up information, each start
+    QList<QStringList> registrations;               // ids of the plugin's start-up information, each start
     QHash<QString, QMap<QString, QStringList>> ids; // serial -> every id it was named by -> where
-    QStringList unplaced;               // events naming a key or a model of no keypad
-    QHash<QString, QStringList> pageListed; // serial -> ids the settings page's start-up information lists
+    QStringList unplaced;                           // events naming a key or a model of no keypad
+    QHash<QString, QStringList> pageListed;         // serial -> ids the settings page's start-up information lists
 };
 
 } // namespace
@@ -163,8 +163,8 @@ class TestDeviceIds : public QObject
             const Keypad &keypad = kKeypads.at(i);
             KXDeviceDisplayWidget *view = views.at(i);
             // The user brings the keypad to the front in the profile panel.
-            window->profilePanel()->setCurrentDisplayDevice(
-                KexoraDeviceRules::displayText(keypad.model, keypad.serial), keypad.serial);
+            window->profilePanel()->setCurrentDisplayDevice(KexoraDeviceRules::displayText(keypad.model, keypad.serial),
+                                                            keypad.serial);
             QTRY_COMPARE(window.shownView(), view);
             if (place) {
                 KXActionCanvasLabel *target = targetKey(view);
@@ -200,11 +200,13 @@ class TestDeviceIds : public QObject
 
             // The key's settings page stores what it was told in the key's settings, with a new
             // stamp each time it connects.
-            const QString stamp = key->record().getActionData().Settings.value(QLatin1String("inspectorStamp")).toString();
+            const QString stamp =
+                key->record().getActionData().Settings.value(QLatin1String("inspectorStamp")).toString();
             Assembled::selectKey(key);
             QTRY_COMPARE_WITH_TIMEOUT(window->propertyInspector()->editedCell(), key, 10000);
             QTRY_VERIFY_WITH_TIMEOUT(
-                key->record().getActionData().Settings.value(QLatin1String("inspectorStamp")).toString() != stamp, 60000);
+                key->record().getActionData().Settings.value(QLatin1String("inspectorStamp")).toString() != stamp,
+                60000);
             QTRY_VERIFY_WITH_TIMEOUT(heard(QStringLiteral("propertyInspectorDidAppear")), 20000);
             const QJsonObject settings = key->record().getActionData().Settings;
             result.ids[keypad.serial][settings.value(QLatin1String("inspectorDevice")).toString()]
@@ -215,8 +217,8 @@ class TestDeviceIds : public QObject
 
         // The plugin started with the window, before the keypads connected. It dies now and is
         // started again: this time it is told of both keypads.
-        const QString pidFile =
-            Utilities::getKexoraPluginsPath() + QLatin1Char('/') + kPlugin + QStringLiteral("/plugin.pid");
+        const QString pidFile = Utilities::getKexoraPluginsPath() + QLatin1Char('/') + kPlugin
+                                + QStringLiteral("/plugin.pid");
         const qint64 pid = QString::fromLatin1(KXTest::readFile(pidFile)).trimmed().toLongLong();
         QVERIFY(pid > 0);
         QVERIFY(::kill(pid_t(pid), SIGTERM) == 0);

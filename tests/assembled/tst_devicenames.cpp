@@ -39,8 +39,10 @@ class TestDeviceNames : public QObject
     static QList<Pad> pads()
     {
         return {{QStringLiteral("Xamon49E"), QStringLiteral("NAMES001"), QStringLiteral("DUSTUV Xamon49E_S001")},
-                {QStringLiteral("Golval80EPro"), QStringLiteral("NAMES002"), QStringLiteral("DUSTUV Golval80E Pro_S002")},
-                {QStringLiteral("dustuvMequal71E"), QStringLiteral("NAMES003"), QStringLiteral("DUSTUV Mequal71E_S003")}};
+                {QStringLiteral("Golval80EPro"), QStringLiteral("NAMES002"),
+                 QStringLiteral("DUSTUV Golval80E Pro_S002")},
+                {QStringLiteral("dustuvMequal71E"), QStringLiteral("NAMES003"),
+                 QStringLiteral("DUSTUV Mequal71E_S003")}};
     }
 
     static QString databasePath() { return Utilities::getKexoraConfigPath() + QStringLiteral("/DataCache.db"); }
@@ -159,9 +161,10 @@ private slots:
     // brings its own keypad to the front.
     void namesAreWrittenWithoutTheirBlanks()
     {
-        const QList<Pad> twins{
-            {QStringLiteral("Xamon49E"), QStringLiteral("NAMES001"), QStringLiteral("DUSTUV Xamon49E_S001")},
-            {QStringLiteral("Vroron65E_Xustor338SV3"), QStringLiteral("NAMES004"), QStringLiteral("DUSTUV Xamon49E _S004")}};
+        const QList<Pad> twins{{QStringLiteral("Xamon49E"), QStringLiteral("NAMES001"),
+                                QStringLiteral("DUSTUV Xamon49E_S001")},
+                               {QStringLiteral("Vroron65E_Xustor338SV3"), QStringLiteral("NAMES004"),
+                                QStringLiteral("DUSTUV Xamon49E _S004")}};
         Assembled::addKeypads(QStringLiteral("Xamon49E:NAMES001,Vroron65E_Xustor338SV3:NAMES004"));
         Assembled::Window window;
         QHash<QString, KXDeviceDisplayWidget *> views;
@@ -221,8 +224,10 @@ private slots:
 
         Assembled::addKeypads(QStringLiteral("Golval80EPro:NAMES002,dustuvMequal71E:NAMES003"));
         Assembled::Window window;
-        KXDeviceDisplayWidget *golval = window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("NAMES002"));
-        KXDeviceDisplayWidget *mequal = window.waitForKeypad(QStringLiteral("dustuvMequal71E"), QStringLiteral("NAMES003"));
+        KXDeviceDisplayWidget *golval = window.waitForKeypad(QStringLiteral("Golval80EPro"),
+                                                             QStringLiteral("NAMES002"));
+        KXDeviceDisplayWidget *mequal = window.waitForKeypad(QStringLiteral("dustuvMequal71E"),
+                                                             QStringLiteral("NAMES003"));
         QVERIFY(golval);
         QVERIFY(mequal);
         QTRY_COMPARE_WITH_TIMEOUT(window.shownView(), mequal, 10000);
@@ -244,7 +249,8 @@ private slots:
         QCOMPARE(Utilities::getCurrentDevice(), QStringLiteral("Golval80EPro"));
 
         // A name in the earlier form still brings its keypad to the front, under the new name.
-        window->profilePanel()->setCurrentDisplayDevice(QStringLiteral("dustuv Mequal71E_S003"), QStringLiteral("NAMES003"));
+        window->profilePanel()->setCurrentDisplayDevice(QStringLiteral("dustuv Mequal71E_S003"),
+                                                        QStringLiteral("NAMES003"));
         QTRY_COMPARE_WITH_TIMEOUT(window.shownView(), mequal, 10000);
         QCOMPARE(Utilities::getCurrentDevice(), QStringLiteral("dustuvMequal71E"));
         QCOMPARE(chooser(window)->getDefaultItem(), QStringLiteral("DUSTUV Mequal71E_S003"));

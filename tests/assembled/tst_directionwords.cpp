@@ -35,7 +35,8 @@ private slots:
         QVERIFY(view);
         QPushButton *left = nullptr;
         QPushButton *right = nullptr;
-        QTRY_VERIFY((left = buttonNamed(view, QStringLiteral("Left"))) && (right = buttonNamed(view, QStringLiteral("Right"))));
+        QTRY_VERIFY((left = buttonNamed(view, QStringLiteral("Left")))
+                    && (right = buttonNamed(view, QStringLiteral("Right"))));
         QCOMPARE(left->toolTip(), QStringLiteral("Turn the device's display to the left"));
         QCOMPARE(right->toolTip(), QStringLiteral("Turn the device's display to the right"));
 

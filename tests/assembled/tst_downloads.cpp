@@ -41,7 +41,8 @@ private slots:
         // the file is in, which takes its chunks' pauses.
         window->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest(
             {QStringLiteral("Kexora"), QStringLiteral("kexora://x?event=getKexoraPlugin&token=tk&productID=9")})));
-        const QString installed = Utilities::getKexoraPluginsPath() + QLatin1Char('/') + plugin + QStringLiteral("/manifest.json");
+        const QString installed = Utilities::getKexoraPluginsPath() + QLatin1Char('/') + plugin
+                                  + QStringLiteral("/manifest.json");
         QVERIFY(!QFileInfo::exists(installed));
 
         KXDownloadButton *button = window->toolbarRight()->downloadButton();

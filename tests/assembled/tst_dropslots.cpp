@@ -27,10 +27,12 @@ std::unique_ptr<QMimeData> catalogueDrag(const QString &uuid, const QStringList 
 {
     auto drag = std::make_unique<QMimeData>();
     drag->setObjectName(QStringLiteral("kxAction"));
-    drag->setProperty("kxActionData", QJsonObject{{QStringLiteral("UUID"), uuid},
-                                                  {QStringLiteral("Name"), uuid.section(QLatin1Char('.'), -1)},
-                                                  {QStringLiteral("Controllers"), QJsonArray::fromStringList(controllers)},
-                                                  {QStringLiteral("States"), QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()}}}}});
+    drag->setProperty("kxActionData",
+                      QJsonObject{{QStringLiteral("UUID"), uuid},
+                                  {QStringLiteral("Name"), uuid.section(QLatin1Char('.'), -1)},
+                                  {QStringLiteral("Controllers"), QJsonArray::fromStringList(controllers)},
+                                  {QStringLiteral("States"),
+                                   QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()}}}}});
     return drag;
 }
 
@@ -71,7 +73,11 @@ QJsonObject storedAt(const KXCellRecord &record, const QString &place)
 {
     return KXProfileManager::instance()
         ->getProfileData(record.getCurrentProfileName(), record.getCurrentProfilePath())
-        .manifest.object().value(QStringLiteral("Actions")).toObject().value(place).toObject();
+        .manifest.object()
+        .value(QStringLiteral("Actions"))
+        .toObject()
+        .value(place)
+        .toObject();
 }
 
 // The marks of an empty place that stand less than 3:1 from the face around them; one entry

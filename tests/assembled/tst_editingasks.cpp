@@ -74,7 +74,8 @@ private slots:
         QCOMPARE(user.asked().size(), 2);
         const UiPrompts::Request question = user.asked().at(1);
         QCOMPARE(question.kind, UiPrompts::Kind::Question);
-        QVERIFY2(question.text.contains(QStringLiteral("page %1").arg(before)) && question.text.contains(QStringLiteral("keys")),
+        QVERIFY2(question.text.contains(QStringLiteral("page %1").arg(before))
+                     && question.text.contains(QStringLiteral("keys")),
                  qPrintable(question.text));
         QCOMPARE(int(bar->pageButtons().size()), deleted ? before - 1 : before);
         QCOMPARE(Utilities::getShowQueryDeleteActionDialogFlag(), asksAgain);

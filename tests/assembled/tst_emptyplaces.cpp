@@ -30,7 +30,8 @@ QPushButton *toolbarButton(Kexora &window, const QString &objectName)
 QJsonObject storeGreeting(KXStore *store)
 {
     QWebSocket page;
-    page.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/?token=%2").arg(store->getServerPort()).arg(store->sessionToken())));
+    page.open(
+        QUrl(QStringLiteral("ws://127.0.0.1:%1/?token=%2").arg(store->getServerPort()).arg(store->sessionToken())));
     if (!KXTest::waitFor([&] { return page.state() == QAbstractSocket::ConnectedState; }, 5000))
         return {};
     QJsonObject hello;
@@ -39,10 +40,11 @@ QJsonObject storeGreeting(KXStore *store)
         if (message.value(QStringLiteral("kexoraStoreEvent")).toString() == QLatin1String("hello"))
             hello = message.value(QStringLiteral("payload")).toObject();
     });
-    page.sendTextMessage(QJsonDocument(QJsonObject{{QStringLiteral("kexoraStoreModule"), QStringLiteral("store")},
-                                                   {QStringLiteral("kexoraStoreEvent"), QStringLiteral("registerIndex")},
-                                                   {QStringLiteral("payload"), QJsonObject()}})
-                             .toJson(QJsonDocument::Compact));
+    page.sendTextMessage(
+        QJsonDocument(QJsonObject{{QStringLiteral("kexoraStoreModule"), QStringLiteral("store")},
+                                  {QStringLiteral("kexoraStoreEvent"), QStringLiteral("registerIndex")},
+                                  {QStringLiteral("payload"), QJsonObject()}})
+            .toJson(QJsonDocument::Compact));
     if (!KXTest::waitFor([&] { return !hello.isEmpty(); }, 5000))
         return {};
     return hello;
@@ -161,7 +163,8 @@ private slots:
         }
         QVERIFY2(!notices.isEmpty(), "no notice on the navigation pages");
         for (const QString &notice : notices)
-            QVERIFY2(notice.contains(QStringLiteral("content service")) && notice.contains(QStringLiteral("settings file")),
+            QVERIFY2(notice.contains(QStringLiteral("content service"))
+                         && notice.contains(QStringLiteral("settings file")),
                      qPrintable(notice));
         navigation->close();
 

@@ -42,7 +42,9 @@ double alertShare(const QImage &picture)
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor colour = image.pixelColor(x, y);
-            if (qAbs(colour.red() - fill.red()) + qAbs(colour.green() - fill.green()) + qAbs(colour.blue() - fill.blue()) < 60)
+            if (qAbs(colour.red() - fill.red()) + qAbs(colour.green() - fill.green())
+                    + qAbs(colour.blue() - fill.blue())
+                < 60)
                 ++near;
         }
     }
@@ -125,7 +127,8 @@ private slots:
         } else {
             QVERIFY(pad->clickKey(pad->keyCodeForLocation(location)));
         }
-        const QString line = QStringLiteral("Action not run: %1 (%2): %3").arg(kAbsent, cell->record().getContext(), kReason);
+        const QString line =
+            QStringLiteral("Action not run: %1 (%2): %3").arg(kAbsent, cell->record().getContext(), kReason);
         QTRY_VERIFY2(log.contains(line), qPrintable(log.lines().join('\n')));
         // The keypad shows the alert on the key for a moment, and the replica shows it with it.
         QTRY_VERIFY(pad->keyImage(location) != shown);

@@ -51,8 +51,7 @@ class TestFirmwareCheck : public QObject
     }
     QString documentPath() const
     {
-        return QUrl(KXCoreConfiguration::getFirmwareInformationUrl(kxUpdateCheckVersion::serviceKey()))
-            .path();
+        return QUrl(KXCoreConfiguration::getFirmwareInformationUrl(kxUpdateCheckVersion::serviceKey())).path();
     }
     void offer(const QString &model, const QString &version)
     {
@@ -90,10 +89,14 @@ private slots:
         QTest::addColumn<QString>("offered");
         QTest::addColumn<QString>("told");
         // What the user is told: a text by its key, or a text as it stands.
-        QTest::newRow("latest") << true << 200 << "1.0.2.5" << "FirmwareIsLatestVersion";
-        QTest::newRow("newer") << true << 200 << "1.0.3.0" << "LocalVersion<1.0.2.5>->ServerVersion<1.0.3.0>";
-        QTest::newRow("unreachable") << true << 503 << "" << "UpdateCheckFailed";
-        QTest::newRow("not configured") << false << 200 << "" << "UpdateNotConfigured";
+        QTest::newRow("latest") << true << 200 << "1.0.2.5"
+                                << "FirmwareIsLatestVersion";
+        QTest::newRow("newer") << true << 200 << "1.0.3.0"
+                               << "LocalVersion<1.0.2.5>->ServerVersion<1.0.3.0>";
+        QTest::newRow("unreachable") << true << 503 << ""
+                                     << "UpdateCheckFailed";
+        QTest::newRow("not configured") << false << 200 << ""
+                                        << "UpdateNotConfigured";
     }
     void updateButtonTellsTheOutcome()
     {
@@ -128,7 +131,9 @@ private slots:
         QTRY_COMPARE(user.asked().size(), 1);
         const QString text = translated(told);
         // A service without an address is named, and where addresses are set.
-        QCOMPARE(user.asked().first().text, !configured ? KXServiceAddress::notSetUpText(text) : text.isEmpty() ? told : text);
+        QCOMPARE(user.asked().first().text, !configured      ? KXServiceAddress::notSetUpText(text)
+                                            : text.isEmpty() ? told
+                                                             : text);
         QVERIFY(button->isEnabled());
         QVERIFY(!dialog->firmwareCheckBusyBox());
     }
@@ -202,12 +207,18 @@ private slots:
         QTest::addColumn<bool>("shown");
         // Chinese chosen, as where the keypad is sold, so that connecting it asks nothing else.
         QTest::addColumn<bool>("chinese");
-        QTest::newRow("same firmware") << "Bajem90E" << "1.0.2.5" << "1.0.2.5" << true << false << false;
-        QTest::newRow("newer firmware") << "Bajem90E" << "1.0.2.5" << "1.0.2.6" << true << true << false;
-        QTest::newRow("below the tool's minimum") << "Zatrek77Pro" << "V4.Zatrek77 Pro.01.005" << "V4.Zatrek77 Pro.01.009"
-                                                  << false << false << true;
-        QTest::newRow("above the tool's minimum") << "Zatrek77Pro" << "V4.Zatrek77 Pro.01.007" << "V4.Zatrek77 Pro.01.009"
-                                                  << true << true << true;
+        QTest::newRow("same firmware") << "Bajem90E"
+                                       << "1.0.2.5"
+                                       << "1.0.2.5" << true << false << false;
+        QTest::newRow("newer firmware") << "Bajem90E"
+                                        << "1.0.2.5"
+                                        << "1.0.2.6" << true << true << false;
+        QTest::newRow("below the tool's minimum") << "Zatrek77Pro"
+                                                  << "V4.Zatrek77 Pro.01.005"
+                                                  << "V4.Zatrek77 Pro.01.009" << false << false << true;
+        QTest::newRow("above the tool's minimum") << "Zatrek77Pro"
+                                                  << "V4.Zatrek77 Pro.01.007"
+                                                  << "V4.Zatrek77 Pro.01.009" << true << true << true;
     }
     void connectingKeypadIsOfferedNewerFirmware()
     {

@@ -51,7 +51,8 @@ private slots:
         KXGifDisplayUpdateWindow *upload = nullptr;
         QTRY_VERIFY([&] {
             for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (auto *candidate = qobject_cast<KXGifDisplayUpdateWindow *>(widget); candidate && candidate->isVisible())
+                if (auto *candidate = qobject_cast<KXGifDisplayUpdateWindow *>(widget);
+                    candidate && candidate->isVisible())
                     upload = candidate;
             }
             return upload != nullptr;

@@ -89,7 +89,9 @@ class TestInspectorFollows : public QObject
     {
         const Shown now = shown(inspector());
         if (!now.cell) {
-            *why = QStringLiteral("view %1 without a key, the icon well on %2").arg(int(now.view)).arg(quintptr(now.wellCell));
+            *why = QStringLiteral("view %1 without a key, the icon well on %2")
+                       .arg(int(now.view))
+                       .arg(quintptr(now.wellCell));
             return now.view == KXPropertyInspectorWidget::View::SelectTip && !now.wellCell;
         }
         if (!now.cell->isVisible()) {
@@ -131,7 +133,8 @@ private slots:
                 key = cell;
         }
         QVERIFY(key);
-        QVERIFY(dropAction(key, {{"UUID", "com.brenwick.kexora.multiactions.routine"}, {"Name", "Multi Action"}}, QPoint(5, 5)));
+        QVERIFY(dropAction(key, {{"UUID", "com.brenwick.kexora.multiactions.routine"}, {"Name", "Multi Action"}},
+                           QPoint(5, 5)));
         // A double click, as the window sees one.
         const QPoint at(5, 5);
         QTest::mouseClick(key, Qt::LeftButton, Qt::NoModifier, at);
@@ -144,12 +147,15 @@ private slots:
         QTRY_VERIFY(editor->isVisible());
         KXMultiActionListWidget *steps = editor->stepList();
         for (const char *name : {"First", "Second", "Third"}) {
-            QVERIFY(dropAction(steps->viewport(), {{"UUID", "com.brenwick.kexora.system.website"}, {"Name", QString::fromLatin1(name)},
-                                                   {"States", QJsonArray{QJsonObject{{"Title", QString::fromLatin1(name)}}}}},
+            QVERIFY(dropAction(steps->viewport(),
+                               {{"UUID", "com.brenwick.kexora.system.website"},
+                                {"Name", QString::fromLatin1(name)},
+                                {"States", QJsonArray{QJsonObject{{"Title", QString::fromLatin1(name)}}}}},
                                QPoint(10, steps->viewport()->height() - 5)));
         }
         QCOMPARE(steps->count(), 3);
-        QTest::mouseClick(steps->viewport(), Qt::LeftButton, Qt::NoModifier, steps->visualItemRect(steps->item(2)).center());
+        QTest::mouseClick(steps->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          steps->visualItemRect(steps->item(2)).center());
         QCOMPARE(inspector()->selectedItemIndex(), 2);
         QCOMPARE(inspector()->titleEdit()->toPlainText(), QStringLiteral("Third"));
 
@@ -162,7 +168,8 @@ private slots:
             QCOMPARE(inspector()->selectedItemIndex(), -1);
             return;
         }
-        QTest::mouseClick(steps->viewport(), Qt::LeftButton, Qt::NoModifier, steps->visualItemRect(steps->item(chosen)).center());
+        QTest::mouseClick(steps->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          steps->visualItemRect(steps->item(chosen)).center());
         const Shown again = shown(inspector());
         QCOMPARE(now.title, again.title);
         QCOMPARE(now.name, again.name);
@@ -197,7 +204,8 @@ private slots:
                     next = cell;
             }
             QVERIFY(next);
-            QVERIFY(Assembled::control({{"cmd", "press"}, {"serial", serial}, {"location", next->record().getLocation()}}));
+            QVERIFY(
+                Assembled::control({{"cmd", "press"}, {"serial", serial}, {"location", next->record().getLocation()}}));
         } else if (change == QLatin1String("profile")) {
             QRadioButton *other = nullptr;
             QTRY_VERIFY([&] {
@@ -212,11 +220,14 @@ private slots:
         } else if (change == QLatin1String("deletePage")) {
             UiPrompts::Script script;
             // The page menu's entry, then yes to the question whether the page and its keys go.
-            script.then(UiPrompts::Answer::choose(LanguageUtilities::instance()->getTranslation(QStringLiteral("PageDelete"), QString())))
+            script
+                .then(UiPrompts::Answer::choose(
+                    LanguageUtilities::instance()->getTranslation(QStringLiteral("PageDelete"), QString())))
                 .then(UiPrompts::Answer::press(QMessageBox::Yes));
             // The right click's menu request on the first page's button.
             DraggableButton *first = pages()->pageButtons().at(0);
-            QContextMenuEvent menu(QContextMenuEvent::Mouse, first->rect().center(), first->mapToGlobal(first->rect().center()));
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, first->rect().center(),
+                                   first->mapToGlobal(first->rect().center()));
             QApplication::sendEvent(first, &menu);
             QCOMPARE(script.asked().size(), 2);
             QTRY_COMPARE(pages()->pageButtons().size(), 1);

@@ -39,9 +39,10 @@ private slots:
     void debugWindowFollowsTheLanguage_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("pressLine");   // what the line of a key press begins with
+        QTest::addColumn<QString>("pressLine"); // what the line of a key press begins with
         QTest::addColumn<bool>("chinese");
-        QTest::newRow("English") << "en" << "Key " << false;
+        QTest::newRow("English") << "en"
+                                 << "Key " << false;
         QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("按键") << true;
     }
     void debugWindowFollowsTheLanguage()
@@ -146,7 +147,8 @@ private slots:
         Assembled::addKeypads(QStringLiteral("Golval80EPro:WORDS003"));
         Assembled::Window window;
         QVERIFY(window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("WORDS003")));
-        const QStringList chinese{QString::fromUtf8("桌面控制"), QString::fromUtf8("常用网站"), QString::fromUtf8("音乐控制台")};
+        const QStringList chinese{QString::fromUtf8("桌面控制"), QString::fromUtf8("常用网站"),
+                                  QString::fromUtf8("音乐控制台")};
         QTRY_COMPARE_WITH_TIMEOUT(sceneNames(*window), chinese, 10000);
 
         KXActionTreeWidget *tree = window->actionCatalogue();
@@ -166,14 +168,16 @@ private slots:
         {
             Assembled::addKeypads(QStringLiteral("Golval80EPro:WORDS004"));
             Assembled::Window window;
-            KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("WORDS004"));
+            KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Golval80EPro"),
+                                                               QStringLiteral("WORDS004"));
             QVERIFY(view);
             QTRY_VERIFY_WITH_TIMEOUT(Assembled::keyAt(view, 4, 1), 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(Assembled::keyAt(view, 4, 1)->record().getTitle(-1), QStringLiteral("Next Page"), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(Assembled::keyAt(view, 4, 1)->record().getTitle(-1), QStringLiteral("Next Page"),
+                                      10000);
         }
         LanguageUtilities::instance()->setLanguageString(QStringLiteral("zh_CN"));
         Utilities::saveLanguageStringName(QStringLiteral("zh_CN"));
-        Utilities::saveLanguage(0); // Chinese leads every edition's list, as the settings store it
+        Utilities::saveLanguage(0);                    // Chinese leads every edition's list, as the settings store it
         KXPluginManager::allowNewInstanceForTesting(); // a later start of the application
         Assembled::addKeypads(QStringLiteral("Golval80EPro:WORDS004"));
         Assembled::Window window;
@@ -316,8 +320,7 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QStringList>("texts"); // the label, then the two choices
-        QTest::newRow("English") << "en"
-                                 << QStringList{"Lighting control:", "Always on", "Controlled by the app"};
+        QTest::newRow("English") << "en" << QStringList{"Lighting control:", "Always on", "Controlled by the app"};
         QTest::newRow("Chinese") << "zh_CN"
                                  << QStringList{QString::fromUtf8("灯光控制："), QString::fromUtf8("常亮"),
                                                 QString::fromUtf8("由软件控制")};

@@ -36,7 +36,7 @@ QString translated(const char *key)
 }
 
 // The visible top-level window of that class, or null.
-template<typename Window>
+template <typename Window>
 Window *shownWindow()
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -66,7 +66,8 @@ void chooseFromKeyMenu(KXActionCanvasLabel *key, const char *entry)
     user.then(UiPrompts::Answer::choose(translated(entry)));
     QTest::mouseClick(key, Qt::RightButton, Qt::NoModifier, key->rect().center());
     QCOMPARE(user.asked().size(), 1);
-    QVERIFY2(user.asked().first().entries.contains(translated(entry)), qPrintable(user.asked().first().entries.join('|')));
+    QVERIFY2(user.asked().first().entries.contains(translated(entry)),
+             qPrintable(user.asked().first().entries.join('|')));
 }
 
 // Whether the window's action list has a row for the action.
@@ -76,7 +77,11 @@ bool listed(Kexora &window, const QString &uuid)
     for (int i = 0; tree && i < tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem *category = tree->topLevelItem(i);
         for (int c = 0; c < category->childCount(); ++c) {
-            if (category->child(c)->data(0, KXActionTreeWidget::DataRole).toJsonObject().value(QStringLiteral("UUID")).toString()
+            if (category->child(c)
+                    ->data(0, KXActionTreeWidget::DataRole)
+                    .toJsonObject()
+                    .value(QStringLiteral("UUID"))
+                    .toString()
                 == uuid)
                 return true;
         }
@@ -152,9 +157,12 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<bool>("recording");
         QTest::addColumn<bool>("keyArea");
-        QTest::newRow("key screenshot") << "Keypad" << "CapShotScreen" << false << true;
-        QTest::newRow("key recording") << "Keypad" << "ReCordVedio" << true << true;
-        QTest::newRow("knob recording") << "Knob" << "ReCordVedio" << true << false;
+        QTest::newRow("key screenshot") << "Keypad"
+                                        << "CapShotScreen" << false << true;
+        QTest::newRow("key recording") << "Keypad"
+                                       << "ReCordVedio" << true << true;
+        QTest::newRow("knob recording") << "Knob"
+                                        << "ReCordVedio" << true << false;
     }
     void screenRegionEntriesOpenTheSelector()
     {
@@ -182,8 +190,9 @@ private slots:
         KXTest::writeFile(library + QStringLiteral("/sparks.gif"), AssembledPlugins::animatedGif({Qt::red, Qt::blue}));
         const QString folder = AssembledPlugins::installProfile(
             kModel, QStringLiteral("MOT00001"),
-            {{QStringLiteral("0,0"), AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.system.text"),
-                                                                    QStringLiteral("d4d4d4d4-0000-4000-8000-000000000004"))}});
+            {{QStringLiteral("0,0"),
+              AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.system.text"),
+                                             QStringLiteral("d4d4d4d4-0000-4000-8000-000000000004"))}});
         KXDeviceDisplayWidget *view = start(QStringLiteral("MOT00001"));
         QVERIFY(view);
         KXActionCanvasLabel *key = nullptr;
@@ -201,7 +210,8 @@ private slots:
         QTest::mouseClick(effects->applyButton(), Qt::LeftButton);
 
         QTRY_VERIFY(!key->record().getSettings().value(QStringLiteral("motionEffects")).toString().isEmpty());
-        const QString copied = folder + QStringLiteral("/Images/") + key->record().getSettings().value(QStringLiteral("motionEffects")).toString();
+        const QString copied = folder + QStringLiteral("/Images/")
+                               + key->record().getSettings().value(QStringLiteral("motionEffects")).toString();
         QVERIFY2(QFileInfo::exists(copied), qPrintable(copied));
     }
 
@@ -212,11 +222,13 @@ private slots:
         const QString serial = QStringLiteral("EFF00001");
         QJsonObject action = AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.system.text"),
                                                             QStringLiteral("e5e5e5e5-0000-4000-8000-000000000005"));
-        action.insert(QStringLiteral("Settings"), QJsonObject{{QStringLiteral("motionEffects"), QStringLiteral("red.gif")}});
-        const QString folder = AssembledPlugins::installProfile(
-            kModel, serial, {{QStringLiteral("0,0"), action}},
-            {{QStringLiteral("motionGraphModeAllorKey"), 0}, {QStringLiteral("useAllKey"), false}});
-        KXTest::writeFile(folder + QStringLiteral("/Images/red.gif"), AssembledPlugins::animatedGif({Qt::red, Qt::red}, 64));
+        action.insert(QStringLiteral("Settings"),
+                      QJsonObject{{QStringLiteral("motionEffects"), QStringLiteral("red.gif")}});
+        const QString folder = AssembledPlugins::installProfile(kModel, serial, {{QStringLiteral("0,0"), action}},
+                                                                {{QStringLiteral("motionGraphModeAllorKey"), 0},
+                                                                 {QStringLiteral("useAllKey"), false}});
+        KXTest::writeFile(folder + QStringLiteral("/Images/red.gif"),
+                          AssembledPlugins::animatedGif({Qt::red, Qt::red}, 64));
         KXDeviceDisplayWidget *view = start(serial);
         QVERIFY(view);
         KXActionCanvasLabel *key = nullptr;
@@ -247,7 +259,7 @@ private slots:
     // A stored background video that cannot play says why in the window's notice.
     void aVideoThatCannotPlaySaysWhy_data()
     {
-        QTest::addColumn<QSize>("size");    // empty: bytes that are no video
+        QTest::addColumn<QSize>("size"); // empty: bytes that are no video
         QTest::addColumn<QString>("told");
         QTest::newRow("larger than 1080p") << QSize(1920, 1200) << "BackgroundVideoOver1080p";
         QTest::newRow("undecodable") << QSize() << "BackgroundVideoUnreadable";
@@ -288,8 +300,8 @@ private slots:
     void interactiveBackgroundFromAKeyAndItsReset()
     {
         QVERIFY2(AssembledPlugins::peerInstalled(), "the ws package is missing: run scripts/install-deps.sh");
-        const QString plugin = AssembledPlugins::installCommandPlugin(QStringLiteral("com.example.interactive.kxPlugin"),
-                                                                      QJsonObject());
+        const QString plugin =
+            AssembledPlugins::installCommandPlugin(QStringLiteral("com.example.interactive.kxPlugin"), QJsonObject());
         AssembledPlugins::writePicture(plugin + QStringLiteral("/icon.png"), Qt::green);
         const QString serial = QStringLiteral("INT00001");
         AssembledPlugins::installProfile(kModel, serial, QJsonObject());
@@ -327,7 +339,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(heardEvent(heard, QStringLiteral("willDisappear")), 10000);
         const QString stored = QString::fromUtf8(
             QJsonDocument(KXProfileManager::instance()
-                              ->getProfileData(hidden->record().getCurrentMainProfileName(), hidden->record().getCurrentMainProfilePath())
+                              ->getProfileData(hidden->record().getCurrentMainProfileName(),
+                                               hidden->record().getCurrentMainProfilePath())
                               .manifest)
                 .toJson());
         QVERIFY2(!stored.contains(QStringLiteral("com.example.interactive.scene")), qPrintable(stored));

@@ -23,10 +23,7 @@ class TestKeyboardPage : public QObject
     std::shared_ptr<KXVirtualDevice> pad;
     QtCefViewWidget *web = nullptr;
 
-    static QVariant run(QtCefViewWidget *view, const QString &code)
-    {
-        return KXWebPageTest::evaluate(view, code);
-    }
+    static QVariant run(QtCefViewWidget *view, const QString &code) { return KXWebPageTest::evaluate(view, code); }
 
     // A new user plugs in the keyboard: the window provisions its profiles on its own.
     void open(const QString &model)
@@ -50,7 +47,8 @@ class TestKeyboardPage : public QObject
         // The shipped page, copied into the application data, with its settings.
         QVERIFY(QFileInfo::exists(KeyboardWebBundle::pageFile()));
         QCOMPARE(KeyboardWebBundle::localVersion(), QStringLiteral("1.0.0"));
-        QTRY_VERIFY_WITH_TIMEOUT(run(web, QStringLiteral("document.querySelectorAll('#styles .choice').length")).toInt() == 5,
+        QTRY_VERIFY_WITH_TIMEOUT(run(web, QStringLiteral("document.querySelectorAll('#styles .choice').length")).toInt()
+                                     == 5,
                                  20000);
         QCOMPARE(run(web, QStringLiteral("document.getElementById('light-mode').options.length")).toInt(), 10);
     }
@@ -107,9 +105,11 @@ private slots:
         QTest::newRow("brightness") << slider.arg("light-level").arg(4) << "Brightness: 4"
                                     << DevicePacket::lightingBrightness(4);
         QTest::newRow("speed") << slider.arg("light-speed").arg(6) << "Speed: 6" << DevicePacket::lightingSpeed(6);
-        QTest::newRow("effect") << slider.arg("light-mode").arg("'7'") << "Effect: Effect 8" << DevicePacket::lightingMode(7);
+        QTest::newRow("effect") << slider.arg("light-mode").arg("'7'") << "Effect: Effect 8"
+                                << DevicePacket::lightingMode(7);
         const QString layout = QStringLiteral("document.querySelector('.choice[data-value=\"%1\"]').click();");
-        QTest::newRow("layout windows") << layout.arg("windows") << "Layout: Windows" << DevicePacket::keyboardSystem(true);
+        QTest::newRow("layout windows") << layout.arg("windows") << "Layout: Windows"
+                                        << DevicePacket::keyboardSystem(true);
         QTest::newRow("layout mac") << layout.arg("mac") << "Layout: Mac" << DevicePacket::keyboardSystem(false);
         QTest::newRow("key-cap style") << "document.querySelector('#styles .choice[data-value=\"3\"]').click();"
                                        << "Key-cap style: Style 3" << DevicePacket::styleSelectQueued(2);

@@ -34,10 +34,16 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("desktop");
-        QTest::newRow("Yiflan8ProUS") << "Yiflan8ProUS" << "en" << "Desktop Controller";
-        QTest::newRow("Yiflan8ProEU") << "Yiflan8ProEU" << "en" << "Desktop Controller";
+        QTest::newRow("Yiflan8ProUS") << "Yiflan8ProUS"
+                                      << "en"
+                                      << "Desktop Controller";
+        QTest::newRow("Yiflan8ProEU") << "Yiflan8ProEU"
+                                      << "en"
+                                      << "Desktop Controller";
         // The plain model is the Chinese region's keyboard: an English start asks to switch.
-        QTest::newRow("Yiflan8Pro, Chinese") << "Yiflan8Pro" << "zh_CN" << "桌面控制";
+        QTest::newRow("Yiflan8Pro, Chinese") << "Yiflan8Pro"
+                                             << "zh_CN"
+                                             << "桌面控制";
     }
     void startsOnItsShippedKeyboardProfile()
     {
@@ -85,12 +91,19 @@ private slots:
         KXPlatformRecorder::start();
         QSet<quint32> typed;
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-            if (cell->record().getController() != QLatin1String("Keypad") || cell->record().getThisActionUUID().isEmpty())
+            if (cell->record().getController() != QLatin1String("Keypad")
+                || cell->record().getThisActionUUID().isEmpty())
                 continue;
             const QJsonObject settings = cell->record().getSettings();
-            const int code = settings.value(QStringLiteral("Hotkeys")).toArray().at(0).toObject().value(QStringLiteral("VKeyCode")).toInt();
+            const int code = settings.value(QStringLiteral("Hotkeys"))
+                                 .toArray()
+                                 .at(0)
+                                 .toObject()
+                                 .value(QStringLiteral("VKeyCode"))
+                                 .toInt();
             const quint32 keysym = KXKeyTranslation::keysymForMacKey(quint16(code));
-            QVERIFY2(named.contains(keysym), qPrintable(QStringLiteral("key at %1 types %2").arg(cell->record().getLocation()).arg(code)));
+            QVERIFY2(named.contains(keysym),
+                     qPrintable(QStringLiteral("key at %1 types %2").arg(cell->record().getLocation()).arg(code)));
             KXPlatformRecorder::clear();
             QVERIFY(pad->clickKey(pad->keyCodeForLocation(cell->record().getLocation())));
             QTRY_VERIFY2(!KXPlatformRecorder::calls()
@@ -144,14 +157,20 @@ private slots:
         // The keys a style pictures, in the order of its pictures, and their names here.
         const QList<int> styleKeys{114, 115, 116, 117, 119, 121};
         const QHash<int, QString> names{{114, "Insert"}, {115, "Home"}, {116, "PgUp"},
-                                        {117, "Delete"}, {119, "End"}, {121, "PgDown"}};
+                                        {117, "Delete"}, {119, "End"},  {121, "PgDown"}};
         const QStringList style = Yiflan8ProKeycapSkinWidget::ListCurrSkinImgAbsolutePaths();
         QVERIFY(style.size() >= styleKeys.size());
         KXPlatformRecorder::start();
         QSet<int> typed;
         for (KXActionCanvasLabel *cell : view->skinKeyCells()) {
-            const int code = cell->record().getSettings().value(QStringLiteral("Hotkeys")).toArray().at(0).toObject()
-                                 .value(QStringLiteral("VKeyCode")).toInt();
+            const int code = cell->record()
+                                 .getSettings()
+                                 .value(QStringLiteral("Hotkeys"))
+                                 .toArray()
+                                 .at(0)
+                                 .toObject()
+                                 .value(QStringLiteral("VKeyCode"))
+                                 .toInt();
             const QString where = QStringLiteral("key at %1 types %2").arg(cell->record().getLocation()).arg(code);
             QVERIFY2(styleKeys.contains(code), qPrintable(where));
             typed.insert(code);

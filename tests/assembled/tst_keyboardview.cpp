@@ -35,8 +35,10 @@ class TestKeyboardView : public QObject
             const QRect &rect = all.at(i);
             // On the board, not beside or above it.
             QVERIFY2(picture->rect().contains(rect), qPrintable(QStringLiteral("cell %1 leaves the picture").arg(i)));
-            for (const QPoint &point : {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight(), rect.center()})
-                QVERIFY2(qAlpha(image.pixel(point)) == 255, qPrintable(QStringLiteral("cell %1 is off the board").arg(i)));
+            for (const QPoint &point :
+                 {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight(), rect.center()})
+                QVERIFY2(qAlpha(image.pixel(point)) == 255,
+                         qPrintable(QStringLiteral("cell %1 is off the board").arg(i)));
             for (int j = i + 1; j < all.size(); ++j)
                 QVERIFY(!rect.intersects(all.at(j)));
         }

@@ -67,7 +67,8 @@ private slots:
     {
         const auto pads = Assembled::addKeypads(QStringLiteral("dustuvMequal71E:STY00002"));
         Assembled::Window window;
-        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("dustuvMequal71E"), QStringLiteral("STY00002"));
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("dustuvMequal71E"),
+                                                           QStringLiteral("STY00002"));
         QVERIFY(view);
         // The keypad is switched to its digit key caps.
         QVERIFY(Assembled::control({{"cmd", "key"}, {"serial", "STY00002"}, {"code", 204}, {"value", 255}}));
@@ -93,7 +94,8 @@ private slots:
             return UiPrompts::Answer::press(QMessageBox::Yes);
         });
         QTest::mouseClick(strip->transferButton(), Qt::LeftButton);
-        QVERIFY2(asked.contains(QLatin1String("Style 2")) && !asked.contains(QLatin1String("again")), qPrintable(asked));
+        QVERIFY2(asked.contains(QLatin1String("Style 2")) && !asked.contains(QLatin1String("again")),
+                 qPrintable(asked));
         const auto pictures = [&pads] { return pads.first()->screen().skinPictures; };
         QTRY_COMPARE_WITH_TIMEOUT(pictures().size(), 30, 120000);
         const QString style = QCoreApplication::applicationDirPath() + QStringLiteral("/skin/mequal71-style2/");
@@ -122,7 +124,8 @@ private slots:
         choose(slots_, 2);
         asked.clear();
         QTest::mouseClick(strip->transferButton(), Qt::LeftButton);
-        QVERIFY2(asked.contains(QLatin1String("Style 3")) && !asked.contains(QLatin1String("again")), qPrintable(asked));
+        QVERIFY2(asked.contains(QLatin1String("Style 3")) && !asked.contains(QLatin1String("again")),
+                 qPrintable(asked));
         QVERIFY(strip->transferButton()->isEnabled());
     }
 };

@@ -1,4 +1,5 @@
-// Keys dragged out of the window with the pointer moved through XTest: runs under xvfb, on a private display of its own.
+// Keys dragged out of the window with the pointer moved through XTest: runs under xvfb, on a private display of its
+// own.
 #include "pluginsupport.h"
 
 #include "app/kxapplication.h"
@@ -36,9 +37,9 @@ QJsonObject threeStateKey()
             {QStringLiteral("Name"), QStringLiteral("Three looks")},
             {QStringLiteral("Settings"), QJsonObject()},
             {QStringLiteral("State"), 0},
-            {QStringLiteral("States"), QJsonArray{state(QStringLiteral("one.png"), QStringLiteral("a")),
-                                                  state(QString(), QStringLiteral("b")),
-                                                  state(QStringLiteral("two.png"), QStringLiteral("c"))}},
+            {QStringLiteral("States"),
+             QJsonArray{state(QStringLiteral("one.png"), QStringLiteral("a")), state(QString(), QStringLiteral("b")),
+                        state(QStringLiteral("two.png"), QStringLiteral("c"))}},
             {QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.system.hotkey")}};
 }
 
@@ -46,7 +47,8 @@ QJsonObject threeStateKey()
 class FileManager : public QWidget
 {
 public:
-    explicit FileManager(const QString &folder) : m_folder(folder)
+    explicit FileManager(const QString &folder)
+        : m_folder(folder)
     {
         setAcceptDrops(true);
         setWindowTitle(QStringLiteral("Files"));
@@ -96,7 +98,8 @@ class TestKeyDragX11 : public QObject
         if (!view)
             return nullptr;
         for (KXActionCanvasLabel *cell : view->getGridCells()) {
-            if (cell->record().getColumn() == column && cell->record().getRow() == row && cell->record().getController() == QLatin1String("Keypad"))
+            if (cell->record().getColumn() == column && cell->record().getRow() == row
+                && cell->record().getController() == QLatin1String("Keypad"))
                 return cell;
         }
         return nullptr;
@@ -160,7 +163,8 @@ private slots:
 
         // Opened with the program: a second start hands the file over.
         QSignalSpy copied(window->get(), &Kexora::sigActionPackageCopied);
-        (*window)->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest({QStringLiteral("exe"), manager.copied.first()})));
+        (*window)->restoreWindow(
+            QString::fromUtf8(KXApplication::encodeRequest({QStringLiteral("exe"), manager.copied.first()})));
         QTRY_COMPARE_WITH_TIMEOUT(copied.count(), 1, 10000);
 
         KXActionCanvasLabel *empty = key(1, 0);
@@ -175,8 +179,10 @@ private slots:
         const QString third = states.at(2).toObject().value(QStringLiteral("Image")).toString();
         // Copies of the package's pictures, not the dragged key's own files.
         QVERIFY(first != QStringLiteral("one.png") && third != QStringLiteral("two.png"));
-        QVERIFY(AssembledPlugins::isReddish(AssembledPlugins::middle(picture(profileFolder + QStringLiteral("/Images/") + first))));
-        QVERIFY(AssembledPlugins::isBluish(AssembledPlugins::middle(picture(profileFolder + QStringLiteral("/Images/") + third))));
+        QVERIFY(AssembledPlugins::isReddish(
+            AssembledPlugins::middle(picture(profileFolder + QStringLiteral("/Images/") + first))));
+        QVERIFY(AssembledPlugins::isBluish(
+            AssembledPlugins::middle(picture(profileFolder + QStringLiteral("/Images/") + third))));
         // The state without a picture of its own borrows none.
         QCOMPARE(states.at(1).toObject().value(QStringLiteral("Image")).toString(), QString());
     }

@@ -25,7 +25,8 @@ const QString kContext = QStringLiteral("c3c3c3c3000040008000000000000003");
 
 QJsonObject command(const QString &event, const QJsonObject &payload)
 {
-    return {{QStringLiteral("event"), event}, {QStringLiteral("context"), QStringLiteral("$context")},
+    return {{QStringLiteral("event"), event},
+            {QStringLiteral("context"), QStringLiteral("$context")},
             {QStringLiteral("payload"), payload}};
 }
 
@@ -131,7 +132,8 @@ class TestKeyPictureCaches : public QObject
         QImage picture = cell->picture().getThisImage(true);
         if (pressed)
             picture = CellOutput::pressedKeyImage(picture, false);
-        return QImage::fromData(Utilities::getImageByteArrayData(kModel, kSerial, picture, CellOutput::kStillByteLimit));
+        return QImage::fromData(
+            Utilities::getImageByteArrayData(kModel, kSerial, picture, CellOutput::kStillByteLimit));
     }
 
     bool click(int location) const
@@ -167,11 +169,14 @@ private slots:
     void aPictureFileRewrittenInPlaceReachesTheKey()
     {
         QVERIFY2(AssembledPlugins::peerInstalled(), "the ws package is missing: run scripts/install-deps.sh");
-        const QJsonArray show{command(QStringLiteral("setImage"), {{QStringLiteral("image"), QStringLiteral("$file:images/shown.bmp")}})};
-        const QString folder = AssembledPlugins::installCommandPlugin(kPlugin, {{QStringLiteral("steps"), QJsonArray{show, show}}});
+        const QJsonArray show{
+            command(QStringLiteral("setImage"), {{QStringLiteral("image"), QStringLiteral("$file:images/shown.bmp")}})};
+        const QString folder = AssembledPlugins::installCommandPlugin(kPlugin, {{QStringLiteral("steps"),
+                                                                                 QJsonArray{show, show}}});
         const QString picture = folder + QStringLiteral("/images/shown.bmp");
         writeBitmap(picture, Qt::red);
-        open({{QStringLiteral("0,0"), AssembledPlugins::pluginAction(QStringLiteral("com.example.pictures.show"), kActionId)}});
+        open({{QStringLiteral("0,0"),
+               AssembledPlugins::pluginAction(QStringLiteral("com.example.pictures.show"), kActionId)}});
         KXActionCanvasLabel *cell = cellAt(0, 0);
         QVERIFY(cell);
         const int location = cell->record().getLocation();

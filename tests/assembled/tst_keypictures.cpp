@@ -78,7 +78,8 @@ private slots:
         address->selectAll();
         // Nothing listens on this machine's web ports.
         QTest::keyClicks(address, QStringLiteral("http://127.0.0.1/"));
-        QTRY_COMPARE(key->record().getSettings().value(QStringLiteral("path")).toString(), QStringLiteral("http://127.0.0.1/"));
+        QTRY_COMPARE(key->record().getSettings().value(QStringLiteral("path")).toString(),
+                     QStringLiteral("http://127.0.0.1/"));
         // Every attempt has been made and has failed.
         KXActionPropertyInspectorLabel *well = nullptr;
         for (auto *candidate : (*window)->propertyInspector()->findChildren<KXActionPropertyInspectorLabel *>()) {
@@ -103,8 +104,8 @@ private slots:
         bool handled = false;
         QTimer::singleShot(0, key, [&handled] { handled = true; });
         const QPoint to = from + QPoint(QApplication::startDragDistance() + 5, 0);
-        QMouseEvent move(QEvent::MouseMove, QPointF(to), key->mapToGlobal(QPointF(to)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), key->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(key, &move);
         QVERIFY(!handled);
         QTRY_VERIFY(handled);

@@ -78,9 +78,9 @@ private slots:
         // The other keypad is the one in front when the window starts.
         AssembledPlugins::installProfile(model, serial, {{placeOfKnob, pageChangeKnob()}});
         AssembledPlugins::installProfile(shownModel, shownSerial, QJsonObject());
-        Assembled::addKeypads(QStringList{kKeyboard + QLatin1Char(':') + kKeyboardSerial,
-                                          kKeypad + QLatin1Char(':') + kKeypadSerial}
-                                  .join(QLatin1Char(',')));
+        Assembled::addKeypads(
+            QStringList{kKeyboard + QLatin1Char(':') + kKeyboardSerial, kKeypad + QLatin1Char(':') + kKeypadSerial}
+                .join(QLatin1Char(',')));
         Assembled::Window window;
         KXDeviceDisplayWidget *view = window.waitForKeypad(model, serial);
         KXDeviceDisplayWidget *shown = window.waitForKeypad(shownModel, shownSerial);

@@ -110,7 +110,8 @@ private slots:
         KXActionCanvasLabel *volume = nullptr;
         QTRY_VERIFY([&] {
             for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-                const int operation = cell->record().getSettings().value(QStringLiteral("actionIdx")).toVariant().toInt();
+                const int operation =
+                    cell->record().getSettings().value(QStringLiteral("actionIdx")).toVariant().toInt();
                 if (cell->record().getController() == QLatin1String("Knob")
                     && cell->record().getActionUUID() == QLatin1String("com.brenwick.kexora.system.multimedia")
                     && (operation == 0 || operation == 18))
@@ -123,11 +124,13 @@ private slots:
         // picture and no bar, since nothing is known to fill it with; known, the bar.
         QTRY_VERIFY(!pads.first()->keyImage(volume->record().getLocation()).isNull());
         // This keypad takes its pictures upside down.
-        const QImage onKeypad = pads.first()->keyImage(volume->record().getLocation()).transformed(QTransform().rotate(180));
+        const QImage onKeypad =
+            pads.first()->keyImage(volume->record().getLocation()).transformed(QTransform().rotate(180));
         for (const QImage &shown : {volume->pixmap().toImage(), onKeypad}) {
             QCOMPARE(shown.size(), QSize(176, 112));
             // The value is written beside the picture, never over it.
-            QVERIFY2(clearance(shown) >= 3, qPrintable(QStringLiteral("the value stands %1 px clear").arg(clearance(shown))));
+            QVERIFY2(clearance(shown) >= 3,
+                     qPrintable(QStringLiteral("the value stands %1 px clear").arg(clearance(shown))));
             if (!known)
                 QVERIFY2(brightIn(shown, kMarkPlace) >= 6, "no mark of an unknown volume");
             QCOMPARE(brightIn(shown, kBarFill) > 0, known);

@@ -174,7 +174,9 @@ private slots:
         KXDeviceDisplayWidget *view = window.waitForKeypad(model, QStringLiteral("FIT00001"));
         QVERIFY(view);
         QVERIFY2(window->minimumSizeHint().width() <= 1200 && window->minimumSizeHint().height() <= 800,
-                 qPrintable(QStringLiteral("%1 x %2").arg(window->minimumSizeHint().width()).arg(window->minimumSizeHint().height())));
+                 qPrintable(QStringLiteral("%1 x %2")
+                                .arg(window->minimumSizeHint().width())
+                                .arg(window->minimumSizeHint().height())));
         window->resize(1200, 800);
         QVERIFY(KXTest::waitForSize(window.get(), QSize(1200, 800)));
         QStringList clipped = ClippedText::inWindow(window.get());
@@ -195,7 +197,6 @@ private slots:
         QVERIFY(KXTest::settle());
         clipped = ClippedText::inWindow(window.get());
         QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
-
     }
 
     // Three keypads with long names: the bar above the keys shows each one's name fit to its
@@ -217,7 +218,8 @@ private slots:
         for (KXDeviceConnectLabel *button : window->findChildren<KXDeviceConnectLabel *>()) {
             if (!button->isVisible())
                 continue;
-            QCOMPARE(button->toolTip(), KXCoreConfiguration::getDeviceShownName(button->getDeviceUUID(), button->getSerialNumber()));
+            QCOMPARE(button->toolTip(),
+                     KXCoreConfiguration::getDeviceShownName(button->getDeviceUUID(), button->getSerialNumber()));
             QVERIFY2(button->text().endsWith(button->getSerialNumber().right(4)), qPrintable(button->text()));
         }
     }
@@ -258,7 +260,8 @@ private slots:
         // A refused install recorded for the account: its row in the notification centre.
         const QString title =
             WindowTour::translated("InstallFailed", "\"%1\"安装失败。").replace(QStringLiteral("%1"), name);
-        KXPurchasedContent::saveLocalNotification(window->account(), name, WindowTour::translated("StoreFailed", "失败"),
+        KXPurchasedContent::saveLocalNotification(window->account(), name,
+                                                  WindowTour::translated("StoreFailed", "失败"),
                                                   QStringLiteral("error"), QDateTime::currentMSecsSinceEpoch(), title,
                                                   QStringLiteral("plugin"));
         window->toolbarRight()->notificationButton()->click();
@@ -282,7 +285,8 @@ private slots:
         KXSetting *dialog = SettingsDialog::open(window);
         QVERIFY(dialog);
         dialog->resize(dialog->minimumSizeHint().expandedTo(dialog->minimumSize()));
-        for (const char *tab : {"General", "ScreenSettingButton", "Device", "Scene", "Plugins", "DeviceAddress", "Style"}) {
+        for (const char *tab :
+             {"General", "ScreenSettingButton", "Device", "Scene", "Plugins", "DeviceAddress", "Style"}) {
             if (!SettingsDialog::showTab(dialog, QString::fromLatin1(tab)))
                 continue;
             QVERIFY(KXTest::settle());
@@ -349,8 +353,11 @@ private slots:
         QVERIFY(dialog && SettingsDialog::showTab(dialog, QStringLiteral("General")));
         QPushButton *check = nullptr;
         for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
-            if (button->isVisible() && button->text().startsWith(LanguageUtilities::instance()->getTranslation(
-                                           QStringLiteral("CheckForUpdates"), QStringLiteral("检查更新...")).left(5)))
+            if (button->isVisible()
+                && button->text().startsWith(
+                    LanguageUtilities::instance()
+                        ->getTranslation(QStringLiteral("CheckForUpdates"), QStringLiteral("检查更新..."))
+                        .left(5)))
                 check = button;
         }
         QVERIFY(check);
@@ -421,7 +428,8 @@ private slots:
         DeviceMediaUploadWindow *upload = nullptr;
         QTRY_VERIFY([&] {
             for (QWidget *shown : QApplication::topLevelWidgets()) {
-                if (auto *candidate = qobject_cast<DeviceMediaUploadWindow *>(shown); candidate && candidate->isVisible())
+                if (auto *candidate = qobject_cast<DeviceMediaUploadWindow *>(shown);
+                    candidate && candidate->isVisible())
                     upload = candidate;
             }
             return upload != nullptr;
@@ -539,7 +547,10 @@ private slots:
             const QRect placed(face->mapTo(window.get(), QPoint(0, 0)), face->size());
             QVERIFY2(placed.left() >= leftEdge && placed.right() < rightEdge,
                      qPrintable(QStringLiteral("%1..%2 in a column of %3..%4")
-                                    .arg(placed.left()).arg(placed.right()).arg(leftEdge).arg(rightEdge)));
+                                    .arg(placed.left())
+                                    .arg(placed.right())
+                                    .arg(leftEdge)
+                                    .arg(rightEdge)));
         }
         if (model != QLatin1String("Golval80EPro")) {
             QVERIFY(faces > 0);
@@ -580,8 +591,9 @@ private slots:
         Assembled::prepare(language);
         const QString model = QStringLiteral("Golval80EPro");
         const QString serial = QStringLiteral("FIT00007");
-        const QJsonObject strip = AssembledPlugins::stripRecord(QJsonArray{AssembledPlugins::websiteAction(
-            QStringLiteral("d1d1d1d1-0000-4000-8000-0000000000f1"), QStringLiteral("https://example.org/fit"))});
+        const QJsonObject strip = AssembledPlugins::stripRecord(
+            QJsonArray{AssembledPlugins::websiteAction(QStringLiteral("d1d1d1d1-0000-4000-8000-0000000000f1"),
+                                                       QStringLiteral("https://example.org/fit"))});
         AssembledPlugins::installProfile(model, serial, {{QStringLiteral("touchbar"), strip}});
         Utilities::setTouchBarMode(model, serial, true);
         Assembled::addKeypads(model + QLatin1Char(':') + serial);
@@ -621,7 +633,9 @@ private slots:
         for (KXActionCanvasLabel *cell : view->getGridCells())
             bottom = qMax(bottom, placed(cell).bottom());
         QVERIFY2(placed(pages).top() - bottom >= 8,
-                 qPrintable(QStringLiteral("bottom row ends at %1, the page bar starts at %2").arg(bottom).arg(placed(pages).top())));
+                 qPrintable(QStringLiteral("bottom row ends at %1, the page bar starts at %2")
+                                .arg(bottom)
+                                .arg(placed(pages).top())));
         QStringList clipped = ClippedText::inWindow(window.get());
         QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
 
@@ -686,7 +700,9 @@ private slots:
         }
         QVERIFY2(top >= 0, "the name shows no ink");
         QVERIFY2(bottom - top + 1 <= scenes->fontMetrics().height(),
-                 qPrintable(QStringLiteral("the name is %1 px high in a %2 px line").arg(bottom - top + 1).arg(scenes->fontMetrics().height())));
+                 qPrintable(QStringLiteral("the name is %1 px high in a %2 px line")
+                                .arg(bottom - top + 1)
+                                .arg(scenes->fontMetrics().height())));
         dialog->close();
     }
 
@@ -716,7 +732,8 @@ private slots:
 
         KXSetting *dialog = SettingsDialog::open(window);
         QVERIFY(dialog);
-        for (const char *tab : {"General", "ScreenSettingButton", "Device", "Scene", "Plugins", "DeviceAddress", "Style"}) {
+        for (const char *tab :
+             {"General", "ScreenSettingButton", "Device", "Scene", "Plugins", "DeviceAddress", "Style"}) {
             if (!SettingsDialog::showTab(dialog, QString::fromLatin1(tab)))
                 continue;
             QVERIFY(KXTest::settle());

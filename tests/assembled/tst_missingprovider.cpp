@@ -58,7 +58,8 @@ private slots:
         child.setProcessEnvironment(environment);
         // The test framework reports the fatal message on its own output.
         child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--kx-only"), QStringLiteral("missingprovider")});
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--kx-only"), QStringLiteral("missingprovider")});
         QVERIFY(child.waitForFinished(120000));
         const QString output = QString::fromUtf8(child.readAll());
         QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0, qPrintable(output));

@@ -74,7 +74,8 @@ QTreeWidgetItem *rowOf(KXActionTreeWidget *tree, const QString &uuid)
 {
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         if (!(*it)->data(0, KXActionTreeWidget::IsCategoryRole).toBool()
-            && (*it)->data(0, KXActionTreeWidget::DataRole).toJsonObject().value(QStringLiteral("UUID")).toString() == uuid)
+            && (*it)->data(0, KXActionTreeWidget::DataRole).toJsonObject().value(QStringLiteral("UUID")).toString()
+                   == uuid)
             return *it;
     }
     return nullptr;
@@ -92,21 +93,28 @@ void doubleClickRow(KXActionTreeWidget *tree, QTreeWidgetItem *row)
 QJsonArray storedSteps(const QString &folder, const QString &place)
 {
     return QJsonDocument::fromJson(KXTest::readFile(folder + QStringLiteral("/manifest.json")))
-        .object().value(QStringLiteral("Actions")).toObject()
-        .value(place).toObject().value(QStringLiteral("Actions")).toArray();
+        .object()
+        .value(QStringLiteral("Actions"))
+        .toObject()
+        .value(place)
+        .toObject()
+        .value(QStringLiteral("Actions"))
+        .toArray();
 }
 
 // The routine key of the page, once the view has it.
 KXActionCanvasLabel *routineKey(KXDeviceDisplayWidget *view)
 {
     KXActionCanvasLabel *key = nullptr;
-    const bool found = QTest::qWaitFor([&] {
-        for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-            if (cell->record().getThisActionUUID() == kRoutine)
-                key = cell;
-        }
-        return key != nullptr;
-    }, 10000);
+    const bool found = QTest::qWaitFor(
+        [&] {
+            for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
+                if (cell->record().getThisActionUUID() == kRoutine)
+                    key = cell;
+            }
+            return key != nullptr;
+        },
+        10000);
     return found ? key : nullptr;
 }
 
@@ -192,7 +200,8 @@ private slots:
         const bool paste = road == QLatin1String("paste");
         if (paste)
             initial.append(textStep(QStringLiteral("ok"), -1));
-        const QString folder = AssembledPlugins::installProfile(kModel, serial, {{QStringLiteral("0,0"), routineOf(initial)}});
+        const QString folder = AssembledPlugins::installProfile(kModel, serial,
+                                                                {{QStringLiteral("0,0"), routineOf(initial)}});
         const auto pads = Assembled::addKeypads(kModel + QLatin1Char(':') + serial);
         Assembled::Window window;
         KXDeviceDisplayWidget *view = window.waitForKeypad(kModel, serial);
@@ -225,8 +234,9 @@ private slots:
         const int count = int(initial.size()) + 1;
         QTRY_COMPARE(steps->count(), count);
         QTRY_COMPARE(storedSteps(folder, QStringLiteral("0,0")).size(), count);
-        QCOMPARE(storedSteps(folder, QStringLiteral("0,0")).at(added).toObject().value(QStringLiteral("UUID")).toString(),
-                 paste ? kText : kMultimedia);
+        QCOMPARE(
+            storedSteps(folder, QStringLiteral("0,0")).at(added).toObject().value(QStringLiteral("UUID")).toString(),
+            paste ? kText : kMultimedia);
 
         // What the rows show, and what the page keeps for the new step.
         QList<int> shown;
@@ -234,8 +244,13 @@ private slots:
             shown.append(steps->delayEditors().at(i)->text().toInt());
         QCOMPARE(shown.at(0), 0);
         QCOMPARE(shown.at(added), 1000);
-        QCOMPARE(storedSteps(folder, QStringLiteral("0,0")).at(added).toObject()
-                     .value(QStringLiteral("Settings")).toObject().value(QStringLiteral("delay")).toInt(-1),
+        QCOMPARE(storedSteps(folder, QStringLiteral("0,0"))
+                     .at(added)
+                     .toObject()
+                     .value(QStringLiteral("Settings"))
+                     .toObject()
+                     .value(QStringLiteral("delay"))
+                     .toInt(-1),
                  1000);
 
         // The key pressed on the keypad: each step comes no sooner than its row says.
@@ -252,8 +267,10 @@ private slots:
             QCOMPARE(calls.at(i).first, later);
             const qint64 waited = calls.at(i).second - calls.at(i - 1).second;
             QVERIFY2(waited >= shown.at(i), qPrintable(QStringLiteral("step %1 came %2 ms after the one before it; "
-                                                                     "its row shows %3 ms")
-                                                           .arg(i).arg(waited).arg(shown.at(i))));
+                                                                      "its row shows %3 ms")
+                                                           .arg(i)
+                                                           .arg(waited)
+                                                           .arg(shown.at(i))));
         }
     }
 
@@ -298,7 +315,8 @@ private slots:
         Assembled::prepare(QStringLiteral("zh_CN"));
         Utilities::saveLanguage(0);
         const QString serial = QStringLiteral("NAME0001");
-        const QJsonArray initial{textStep(QStringLiteral("walk5"), 0), textStep(QStringLiteral("ok"), 0, QStringLiteral("Mine"))};
+        const QJsonArray initial{textStep(QStringLiteral("walk5"), 0),
+                                 textStep(QStringLiteral("ok"), 0, QStringLiteral("Mine"))};
         AssembledPlugins::installProfile(kModel, serial, {{QStringLiteral("0,0"), routineOf(initial)}});
         Assembled::addKeypads(kModel + QLatin1Char(':') + serial);
         Assembled::Window window;
@@ -384,8 +402,13 @@ private slots:
         QTRY_COMPARE(steps->count(), 1);
         QVERIFY(!hint->isVisible());
         const QJsonArray stored = QJsonDocument::fromJson(KXTest::readFile(folder + QStringLiteral("/manifest.json")))
-                                      .object().value(QStringLiteral("Actions")).toObject()
-                                      .value(QStringLiteral("0,0")).toObject().value(QStringLiteral("Actions")).toArray();
+                                      .object()
+                                      .value(QStringLiteral("Actions"))
+                                      .toObject()
+                                      .value(QStringLiteral("0,0"))
+                                      .toObject()
+                                      .value(QStringLiteral("Actions"))
+                                      .toArray();
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first().toObject().value(QStringLiteral("UUID")).toString(), kWebsite);
         // The key keeps its routine; nothing went to a key of the page.
@@ -447,13 +470,21 @@ private slots:
         };
         for (int location : {0, 1, 2}) {
             doubleClickRow(tree, row);
-            QTRY_COMPARE(storedSteps(folder, QStringLiteral("0,0")).at(location).toObject().value(QStringLiteral("UUID")).toString(),
+            QTRY_COMPARE(storedSteps(folder, QStringLiteral("0,0"))
+                             .at(location)
+                             .toObject()
+                             .value(QStringLiteral("UUID"))
+                             .toString(),
                          kMouse);
             QCOMPARE(slotAt(location)->getActionData().UUID, kMouse);
             // The slots after it are still free.
             for (int later = location + 1; later < 3; ++later) {
                 QVERIFY(!slotAt(later)->haveAction());
-                QCOMPARE(storedSteps(folder, QStringLiteral("0,0")).at(later).toObject().value(QStringLiteral("UUID")).toString(),
+                QCOMPARE(storedSteps(folder, QStringLiteral("0,0"))
+                             .at(later)
+                             .toObject()
+                             .value(QStringLiteral("UUID"))
+                             .toString(),
                          QString());
             }
         }

@@ -87,7 +87,8 @@ class TestPackageGate : public QObject
                 // The profile folders' own records (backups, caches) change as the window runs.
                 if (root == Utilities::getKexoraProfilePath() && !it.fileInfo().isDir())
                     continue;
-                state << it.filePath() + QLatin1Char(' ') + QString::number(it.fileInfo().isDir() ? 0 : it.fileInfo().size());
+                state << it.filePath() + QLatin1Char(' ')
+                             + QString::number(it.fileInfo().isDir() ? 0 : it.fileInfo().size());
             }
         }
         state.sort();
@@ -103,7 +104,8 @@ class TestPackageGate : public QObject
         const QByteArray filler = fault == QLatin1String("large") ? randomBytes(2 << 20) : QByteArray("x");
         if (kind == QLatin1String("plugin"))
             return {{pluginName() + QStringLiteral("/manifest.json"),
-                     pluginManifest(QStringLiteral("2.0"), fault == QLatin1String("new") ? QStringLiteral("99.0") : QString())},
+                     pluginManifest(QStringLiteral("2.0"),
+                                    fault == QLatin1String("new") ? QStringLiteral("99.0") : QString())},
                     {pluginName() + QStringLiteral("/index.html"), "<html>new</html>"},
                     {pluginName() + QStringLiteral("/filler.bin"), filler}};
         if (kind == QLatin1String("icon pack"))
@@ -190,7 +192,8 @@ class TestPackageGate : public QObject
         const bool plugin = kind == QLatin1String("plugin");
         // A scene package is the profile's own files, named for the scene as the editor exports it.
         const bool scene = kind == QLatin1String("profile");
-        const QString folder = plugin ? QStringLiteral("com.example.stored.kxPlugin") : QStringLiteral("Stored.kxIconPack");
+        const QString folder = plugin ? QStringLiteral("com.example.stored.kxPlugin")
+                                      : QStringLiteral("Stored.kxIconPack");
         QList<QPair<QString, QByteArray>> entries = entriesOf(kind, fault);
         if (!scene) {
             for (auto &entry : entries)
@@ -210,17 +213,20 @@ class TestPackageGate : public QObject
         if (!store || !KXTest::waitFor([store] { return store->isListening(); }, 10000))
             return QString();
         auto *page = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, window.get());
-        page->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/?token=%2").arg(store->getServerPort()).arg(store->sessionToken())));
+        page->open(
+            QUrl(QStringLiteral("ws://127.0.0.1:%1/?token=%2").arg(store->getServerPort()).arg(store->sessionToken())));
         if (!KXTest::waitFor([page] { return page->state() == QAbstractSocket::ConnectedState; }, 10000))
             return QString();
-        const QJsonObject request{{QStringLiteral("kexoraStoreModule"), plugin ? QStringLiteral("plugins")
-                                                                        : scene  ? QStringLiteral("scenes")
-                                                                                 : QStringLiteral("icons")},
+        const QJsonObject request{{QStringLiteral("kexoraStoreModule"), plugin  ? QStringLiteral("plugins")
+                                                                        : scene ? QStringLiteral("scenes")
+                                                                                : QStringLiteral("icons")},
                                   {QStringLiteral("kexoraStoreEvent"), plugin ? QStringLiteral("requestInstallPlugin")
-                                                                       : scene  ? QStringLiteral("requestInstallScenes")
-                                                                                : QStringLiteral("requestInstallIconPack")},
+                                                                       : scene
+                                                                           ? QStringLiteral("requestInstallScenes")
+                                                                           : QStringLiteral("requestInstallIconPack")},
                                   {QStringLiteral("payload"),
-                                   QJsonObject{{QStringLiteral("url"), service.url(path)}, {QStringLiteral("title"), QStringLiteral("Stored")}}}};
+                                   QJsonObject{{QStringLiteral("url"), service.url(path)},
+                                               {QStringLiteral("title"), QStringLiteral("Stored")}}}};
         page->sendTextMessage(QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
         return fileName;
     }
@@ -231,7 +237,8 @@ class TestPackageGate : public QObject
                                      const QString &fault)
     {
         const bool plugin = kind == QLatin1String("plugin");
-        const QString folder = plugin ? QStringLiteral("com.example.bought.kxPlugin") : QStringLiteral("bought.kxCapPack");
+        const QString folder = plugin ? QStringLiteral("com.example.bought.kxPlugin")
+                                      : QStringLiteral("bought.kxCapPack");
         QList<QPair<QString, QByteArray>> entries = entriesOf(kind, fault);
         for (auto &entry : entries)
             entry.first = folder + entry.first.mid(entry.first.indexOf(QLatin1Char('/')));
@@ -287,7 +294,7 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("said");
         const QStringList kinds{QStringLiteral("profile"), QStringLiteral("plugin"), QStringLiteral("icon pack"),
-                                QStringLiteral("action"), QStringLiteral("bundle"), QStringLiteral("keycap pack")};
+                                QStringLiteral("action"),  QStringLiteral("bundle"), QStringLiteral("keycap pack")};
         for (const QString &kind : kinds) {
             for (const QString &road :
                  {QStringLiteral("file"), QStringLiteral("address"), QStringLiteral("bundle"), QStringLiteral("store"),
@@ -295,16 +302,19 @@ private slots:
                 // A bundle carries icon packs, profiles and plugins; the store's page installs
                 // plugins, icon packs and scenes (profiles, imported like a file opened).
                 if (road == QLatin1String("bundle")
-                    && (kind == QLatin1String("action") || kind == QLatin1String("bundle") || kind == QLatin1String("keycap pack")))
+                    && (kind == QLatin1String("action") || kind == QLatin1String("bundle")
+                        || kind == QLatin1String("keycap pack")))
                     continue;
-                if (road == QLatin1String("store") && kind != QLatin1String("plugin") && kind != QLatin1String("icon pack")
-                    && kind != QLatin1String("profile"))
+                if (road == QLatin1String("store") && kind != QLatin1String("plugin")
+                    && kind != QLatin1String("icon pack") && kind != QLatin1String("profile"))
                     continue;
                 // The settings' Plugins page imports plugins only, by its import and its drop; the
                 // maker's service sells plugins and key-cap packs among the archives.
-                if ((road == QLatin1String("plugins tab") || road == QLatin1String("drop")) && kind != QLatin1String("plugin"))
+                if ((road == QLatin1String("plugins tab") || road == QLatin1String("drop"))
+                    && kind != QLatin1String("plugin"))
                     continue;
-                if (road == QLatin1String("purchase") && kind != QLatin1String("plugin") && kind != QLatin1String("keycap pack"))
+                if (road == QLatin1String("purchase") && kind != QLatin1String("plugin")
+                    && kind != QLatin1String("keycap pack"))
                     continue;
                 QStringList faults{QStringLiteral("damaged")};
                 if (kind != QLatin1String("bundle"))
@@ -312,10 +322,11 @@ private slots:
                 if (kind == QLatin1String("plugin"))
                     faults << QStringLiteral("new");
                 for (const QString &fault : faults) {
-                    const QString said = fault == QLatin1String("large") ? QStringLiteral("more than the 1.0 MB allowed")
-                        : fault == QLatin1String("new")                  ? QStringLiteral("needs version 99.0")
-                        : kind == QLatin1String("profile")               ? QStringLiteral("could not be imported")
-                                                                         : QStringLiteral("cannot be read");
+                    const QString said = fault == QLatin1String("large")
+                                             ? QStringLiteral("more than the 1.0 MB allowed")
+                                         : fault == QLatin1String("new")    ? QStringLiteral("needs version 99.0")
+                                         : kind == QLatin1String("profile") ? QStringLiteral("could not be imported")
+                                                                            : QStringLiteral("cannot be read");
                     QTest::addRow("%s by %s, %s", qPrintable(kind), qPrintable(road), qPrintable(fault))
                         << kind << road << fault << said;
                 }
@@ -443,7 +454,8 @@ private slots:
         QCOMPARE(prompts.asked().size(), 1);
         const UiPrompts::Request question = prompts.asked().first();
         QCOMPARE(question.kind, UiPrompts::Kind::Question);
-        QVERIFY2(question.text.contains(QStringLiteral("\u201c") + QFileInfo(package).fileName() + QStringLiteral("\u201d"))
+        QVERIFY2(question.text.contains(QStringLiteral("\u201c") + QFileInfo(package).fileName()
+                                        + QStringLiteral("\u201d"))
                      && question.text.contains(downloads.path()),
                  qPrintable(question.text));
         QCOMPARE(installedState(), before);
@@ -470,7 +482,8 @@ private slots:
         QCOMPARE(prompts.asked().size(), 1);
         const UiPrompts::Request question = prompts.asked().first();
         QCOMPARE(question.kind, UiPrompts::Kind::Question);
-        for (const QString &named : {QStringLiteral("\u201cGate\u201d 2.0"), pluginName(), QStringLiteral("once.kxplugin")})
+        for (const QString &named :
+             {QStringLiteral("\u201cGate\u201d 2.0"), pluginName(), QStringLiteral("once.kxplugin")})
             QVERIFY2(question.text.contains(named), qPrintable(question.text));
     }
 
@@ -508,15 +521,17 @@ private slots:
         // shipped scenes', which the window may bring in meanwhile for the keypad it shows.
         const QString package = downloads.filePath(QStringLiteral("music.kexoraProfile"));
         QFile::remove(package);
-        QVERIFY(KXTest::makeZip(package, {{QStringLiteral("manifest.json"),
-                                           R"({"Actions":{},"DeviceUUID":"Xamon49E","Name":"Gate Console","Version":"1.0"})"}}));
+        QVERIFY(KXTest::makeZip(package,
+                                {{QStringLiteral("manifest.json"),
+                                  R"({"Actions":{},"DeviceUUID":"Xamon49E","Name":"Gate Console","Version":"1.0"})"}}));
         Utilities::saveCurrentDevice(QStringLiteral("Xamon49E"));
         Utilities::saveCurrentSerialNumber(QStringLiteral("GATE0002"));
         Assembled::Window window;
         KXProfileManager *profiles = KXProfileManager::instance();
         auto names = [profiles] {
             QStringList found;
-            for (const ProfileInformation &entry : profiles->getManifestProfileNameList().value(QStringLiteral("Xamon49E"))) {
+            for (const ProfileInformation &entry :
+                 profiles->getManifestProfileNameList().value(QStringLiteral("Xamon49E"))) {
                 if (entry.name.startsWith(QLatin1String("Gate Console")))
                     found << entry.name;
             }

@@ -11,7 +11,8 @@ class TestPluginApplications : public QObject
 
     static bool heard(const QSignalSpy &lines, const QString &event)
     {
-        const QString wanted = QStringLiteral("heard {\"event\":\"%1\",\"payload\":{\"application\":\"kxwatchedfixture\"}}").arg(event);
+        const QString wanted =
+            QStringLiteral("heard {\"event\":\"%1\",\"payload\":{\"application\":\"kxwatchedfixture\"}}").arg(event);
         for (const QList<QVariant> &line : lines) {
             if (line.at(0).toString() == wanted)
                 return true;

@@ -48,9 +48,10 @@ class TestPluginPictures : public QObject
         AssembledPlugins::writePicture(folder + QStringLiteral("/images/blue.png"), Qt::blue);
         KXTest::writeFile(folder + QStringLiteral("/images/moving.gif"),
                           AssembledPlugins::animatedGif({Qt::red, Qt::blue}));
-        AssembledPlugins::installProfile(
-            kModel, kSerial,
-            {{QStringLiteral("0,0"), AssembledPlugins::pluginAction(QStringLiteral("com.example.pictures.show"), kActionId)}});
+        AssembledPlugins::installProfile(kModel, kSerial,
+                                         {{QStringLiteral("0,0"),
+                                           AssembledPlugins::pluginAction(QStringLiteral("com.example.pictures.show"),
+                                                                          kActionId)}});
         const auto pads = Assembled::addKeypads(kModel + QLatin1Char(':') + kSerial);
         QCOMPARE(pads.size(), 1);
         pad = pads.first();
@@ -94,7 +95,8 @@ private slots:
 
     void aPictureFileOfThePluginShowsOnItsKey()
     {
-        start({QJsonArray{command(QStringLiteral("setImage"), {{QStringLiteral("image"), QStringLiteral("$file:images/red.png")}})}});
+        start({QJsonArray{
+            command(QStringLiteral("setImage"), {{QStringLiteral("image"), QStringLiteral("$file:images/red.png")}})}});
         QVERIFY(!AssembledPlugins::isReddish(AssembledPlugins::middle(pad->keyImage(location))));
         QVERIFY(press());
         QTRY_VERIFY_WITH_TIMEOUT(AssembledPlugins::isReddish(AssembledPlugins::middle(pad->keyImage(location))), 10000);
@@ -102,7 +104,8 @@ private slots:
 
     void anAnimatedPictureOfThePluginPlaysOnItsKey()
     {
-        start({QJsonArray{command(QStringLiteral("setImage"), {{QStringLiteral("image"), QStringLiteral("$data:images/moving.gif")}})}});
+        start({QJsonArray{command(QStringLiteral("setImage"),
+                                  {{QStringLiteral("image"), QStringLiteral("$data:images/moving.gif")}})}});
         QVERIFY(press());
         bool red = false;
         bool blue = false;
@@ -119,11 +122,13 @@ private slots:
     // plugin ends it.
     void aPictureOverTheWholeScreenAndBack()
     {
-        start({QJsonArray{command(QStringLiteral("setAcImgTop"), {{QStringLiteral("image"), QStringLiteral("$data:images/blue.png")}})},
+        start({QJsonArray{command(QStringLiteral("setAcImgTop"),
+                                  {{QStringLiteral("image"), QStringLiteral("$data:images/blue.png")}})},
                QJsonArray{command(QStringLiteral("exitFullScreen"))}});
         QTRY_VERIFY_WITH_TIMEOUT(!pad->keyImage(location).isNull(), 10000);
         QVERIFY(press());
-        QTRY_VERIFY_WITH_TIMEOUT(AssembledPlugins::isBluish(AssembledPlugins::middle(pad->keyImage(kFullScreen))), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(AssembledPlugins::isBluish(AssembledPlugins::middle(pad->keyImage(kFullScreen))),
+                                 10000);
 
         QVERIFY(press());
         QTRY_VERIFY_WITH_TIMEOUT(pad->keyImage(kFullScreen).isNull(), 10000);

@@ -26,22 +26,23 @@ class TestPluginUpdate : public QObject
 
     static QByteArray manifest(const QString &version)
     {
-        const QJsonObject object{
-            {QStringLiteral("Name"), QStringLiteral("Launch Node")},
-            {QStringLiteral("Version"), version},
-            {QStringLiteral("Author"), QStringLiteral("Kexora tests")},
-            {QStringLiteral("CodePath"), QStringLiteral("plugin.js")},
-            {QStringLiteral("SDKVersion"), 2},
-            {QStringLiteral("Actions"),
-             QJsonArray{QJsonObject{{QStringLiteral("UUID"), QStringLiteral("com.example.launchnode.title")},
-                                    {QStringLiteral("Name"), QStringLiteral("Title")},
-                                    {QStringLiteral("States"), QJsonArray{QJsonObject{}}}}}}};
+        const QJsonObject object{{QStringLiteral("Name"), QStringLiteral("Launch Node")},
+                                 {QStringLiteral("Version"), version},
+                                 {QStringLiteral("Author"), QStringLiteral("Kexora tests")},
+                                 {QStringLiteral("CodePath"), QStringLiteral("plugin.js")},
+                                 {QStringLiteral("SDKVersion"), 2},
+                                 {QStringLiteral("Actions"),
+                                  QJsonArray{QJsonObject{{QStringLiteral("UUID"),
+                                                          QStringLiteral("com.example.launchnode.title")},
+                                                         {QStringLiteral("Name"), QStringLiteral("Title")},
+                                                         {QStringLiteral("States"), QJsonArray{QJsonObject{}}}}}}};
         return QJsonDocument(object).toJson();
     }
 
     static QByteArray pluginScript()
     {
-        return KXTest::readFile(QStringLiteral(KX_SOURCE_DIR "/tests/plugins/installed/com.example.launchnode.kxPlugin/plugin.js"));
+        return KXTest::readFile(
+            QStringLiteral(KX_SOURCE_DIR "/tests/plugins/installed/com.example.launchnode.kxPlugin/plugin.js"));
     }
 
     // The ids of the running processes whose command line names the plugin's code.
@@ -104,9 +105,10 @@ private slots:
 
         const QString package = downloads.filePath(QStringLiteral("launchnode.kxplugin"));
         QFile::remove(package);
-        QVERIFY(KXTest::makeZip(package, {{folderName() + QStringLiteral("/manifest.json"), manifest(QStringLiteral("1.1"))},
-                                          {folderName() + QStringLiteral("/plugin.js"), pluginScript()},
-                                          {folderName() + QStringLiteral("/behaviour.json"), "{}"}}));
+        QVERIFY(KXTest::makeZip(package,
+                                {{folderName() + QStringLiteral("/manifest.json"), manifest(QStringLiteral("1.1"))},
+                                 {folderName() + QStringLiteral("/plugin.js"), pluginScript()},
+                                 {folderName() + QStringLiteral("/behaviour.json"), "{}"}}));
 
         Assembled::Log log;
         Assembled::Window window;
@@ -135,10 +137,11 @@ private slots:
         const qint64 updated = pluginProcesses(code).first();
         // Long past the back-off of the old version it is still that one alone.
         QList<qint64> running;
-        QVERIFY2(KXTest::holdsThrough(restartDelayMs * 2 + 2000, [&] {
-                     running = pluginProcesses(code);
-                     return running == QList<qint64>{updated};
-                 }),
+        QVERIFY2(KXTest::holdsThrough(restartDelayMs * 2 + 2000,
+                                      [&] {
+                                          running = pluginProcesses(code);
+                                          return running == QList<qint64>{updated};
+                                      }),
                  qPrintable(QStringLiteral("plugin processes: %1").arg(running.size())));
     }
 };

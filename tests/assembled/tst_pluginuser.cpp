@@ -36,7 +36,8 @@ QList<QJsonObject> heardUsers(const QSignalSpy &heard)
         const QString text = line.at(0).toString();
         if (!text.startsWith(QStringLiteral("heard {\"event\":\"sendUserInfo\"")))
             continue;
-        users.append(QJsonDocument::fromJson(text.mid(6).toUtf8()).object().value(QStringLiteral("payload")).toObject());
+        users.append(
+            QJsonDocument::fromJson(text.mid(6).toUtf8()).object().value(QStringLiteral("payload")).toObject());
     }
     return users;
 }
@@ -56,7 +57,8 @@ private slots:
         opened = QUrl();
         // The browser is outside the program: the address it would open is kept.
         PlatformLauncher::setUrlOpenerForTesting([this](const QUrl &url) {
-            QMetaObject::invokeMethod(this, [this, url] { opened = url; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, url] { opened = url; }, Qt::QueuedConnection);
             return true;
         });
     }
@@ -80,9 +82,12 @@ private slots:
             settings.setValue(QStringLiteral("PlavudSite/BaseUrl_DUSTUV"), QStringLiteral("https://plavud.example"));
         }
         AssembledPlugins::installCommandPlugin(
-            kPlugin, {{QStringLiteral("steps"), QJsonArray{QJsonArray{QJsonObject{{QStringLiteral("event"), QStringLiteral("getUserInfo")}}}}}});
-        AssembledPlugins::installProfile(
-            kModel, kSerial, {{QStringLiteral("0,0"), AssembledPlugins::pluginAction(QStringLiteral("com.example.pictures.show"), kActionId)}});
+            kPlugin, {{QStringLiteral("steps"),
+                       QJsonArray{QJsonArray{QJsonObject{{QStringLiteral("event"), QStringLiteral("getUserInfo")}}}}}});
+        AssembledPlugins::installProfile(kModel, kSerial,
+                                         {{QStringLiteral("0,0"),
+                                           AssembledPlugins::pluginAction(QStringLiteral("com.example.pictures.show"),
+                                                                          kActionId)}});
         Assembled::addKeypads(kModel + QLatin1Char(':') + kSerial);
         Assembled::Window window;
         QSignalSpy heard(KXPluginServer::existingInstance(), &KXPluginServer::sigPrintLog);
@@ -139,7 +144,8 @@ private slots:
         QVERIFY(KXUserButton::isLoginState);
         const auto logins = service.requests("GET", QStringLiteral("/auth/token_login"));
         QCOMPARE(logins.size(), 1);
-        QCOMPARE(QUrlQuery(logins.first().query).queryItemValue(QStringLiteral("token")), QString::fromLatin1(kSignInToken));
+        QCOMPARE(QUrlQuery(logins.first().query).queryItemValue(QStringLiteral("token")),
+                 QString::fromLatin1(kSignInToken));
 
         // A plugin that asks learns the same user.
         QVERIFY(Assembled::control({{QStringLiteral("cmd"), QStringLiteral("click")},

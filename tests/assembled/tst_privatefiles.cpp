@@ -21,7 +21,8 @@ class TestPrivateFiles : public QObject
 
     static mode_t modeOf(const QString &path)
     {
-        struct stat info {};
+        struct stat info
+        {};
         return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : mode_t(0777);
     }
 
@@ -50,23 +51,27 @@ private slots:
         const QString profile = Utilities::getKexoraProfilePath() + QLatin1Char('/') + passwordProfile();
         const QJsonObject manifest{
             {QStringLiteral("Actions"),
-             QJsonObject{{QStringLiteral("0,0"), QJsonObject{{QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.system.password")},
-                                                             {QStringLiteral("Name"), QStringLiteral("Password")},
-                                                             {QStringLiteral("Settings"), QJsonObject{{QStringLiteral("pastedText"), QStringLiteral("hunter2")}}},
-                                                             {QStringLiteral("States"), QJsonArray{QJsonObject()}}}}}},
+             QJsonObject{{QStringLiteral("0,0"),
+                          QJsonObject{{QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.system.password")},
+                                      {QStringLiteral("Name"), QStringLiteral("Password")},
+                                      {QStringLiteral("Settings"),
+                                       QJsonObject{{QStringLiteral("pastedText"), QStringLiteral("hunter2")}}},
+                                      {QStringLiteral("States"), QJsonArray{QJsonObject()}}}}}},
             {QStringLiteral("DeviceUUID"), QStringLiteral("Xamon49E")},
             {QStringLiteral("Name"), QStringLiteral("With a password")},
             {QStringLiteral("Version"), QStringLiteral("1.0")}};
         KXTest::writeFile(profile + QStringLiteral("/manifest.json"), QJsonDocument(manifest).toJson());
         KXTest::writeFile(profile + QStringLiteral("/manifest.json.A.bak"), QJsonDocument(manifest).toJson());
-        for (const QString &path : {profile + QStringLiteral("/manifest.json"), profile + QStringLiteral("/manifest.json.A.bak")})
+        for (const QString &path :
+             {profile + QStringLiteral("/manifest.json"), profile + QStringLiteral("/manifest.json.A.bak")})
             QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
         QVERIFY(::chmod(QFile::encodeName(Utilities::getAppDataLocation()).constData(), 0755) == 0);
 
         {
             Assembled::Window window;
             // New ones too: a profile the user creates, with its first backup.
-            const ProfileData created = KXProfileManager::instance()->createProfile(QStringLiteral("Xamon49E"), QString());
+            const ProfileData created = KXProfileManager::instance()->createProfile(QStringLiteral("Xamon49E"),
+                                                                                    QString());
             QVERIFY(created.isValid());
             QCOMPARE(modeOf(created.manifestPath), mode_t(0600));
             QCOMPARE(modeOf(created.manifestPath + QStringLiteral(".A.bak")), mode_t(0600));

@@ -101,17 +101,20 @@ private slots:
         QVERIFY2(AssembledPlugins::peerInstalled(), "the ws package is missing: run scripts/install-deps.sh");
         const QJsonObject setImage{{QStringLiteral("event"), QStringLiteral("setImage")},
                                    {QStringLiteral("context"), QStringLiteral("$context")},
-                                   {QStringLiteral("payload"), QJsonObject{{QStringLiteral("image"), QStringLiteral("$file:images/red.png")}}}};
-        const QString pictures = AssembledPlugins::installCommandPlugin(
-            QStringLiteral("com.example.pictures.kxPlugin"), {{QStringLiteral("steps"), QJsonArray{QJsonArray{setImage}}}});
+                                   {QStringLiteral("payload"),
+                                    QJsonObject{{QStringLiteral("image"), QStringLiteral("$file:images/red.png")}}}};
+        const QString pictures = AssembledPlugins::installCommandPlugin(QStringLiteral("com.example.pictures.kxPlugin"),
+                                                                        {{QStringLiteral("steps"),
+                                                                          QJsonArray{QJsonArray{setImage}}}});
         AssembledPlugins::writePicture(pictures + QStringLiteral("/images/red.png"), Qt::red);
         QTemporaryDir sounds;
         const QString sound = sounds.filePath(QStringLiteral("road.wav"));
         KXTest::writeFile(sound, silentWave());
-        AssembledPlugins::installProfile(
-            QStringLiteral("Xamon49E"), QStringLiteral("ROAD0001"),
-            {{QStringLiteral("1,1"), AssembledPlugins::pluginAction(QStringLiteral("com.example.pictures.show"), kPictureAction)},
-             {QStringLiteral("2,1"), soundAction(sound)}});
+        AssembledPlugins::installProfile(QStringLiteral("Xamon49E"), QStringLiteral("ROAD0001"),
+                                         {{QStringLiteral("1,1"),
+                                           AssembledPlugins::pluginAction(QStringLiteral("com.example.pictures.show"),
+                                                                          kPictureAction)},
+                                          {QStringLiteral("2,1"), soundAction(sound)}});
         const auto pads = Assembled::addKeypads(QStringLiteral("Xamon49E:ROAD0001"));
         QCOMPARE(pads.size(), 1);
         const std::shared_ptr<KXVirtualDevice> pad = pads.first();
@@ -136,7 +139,8 @@ private slots:
         heard.clear();
         QVERIFY(click(pictureKey));
         QTRY_VERIFY_WITH_TIMEOUT(heardEvent(heard, QStringLiteral("keyDown")), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(AssembledPlugins::isReddish(AssembledPlugins::middle(pad->keyImage(pictureKey))), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(AssembledPlugins::isReddish(AssembledPlugins::middle(pad->keyImage(pictureKey))),
+                                 10000);
 
         // The sound key pressed: the canvas makes a player for that key's sound.
         const int soundKey = locationOf(view, kSoundAction);
@@ -154,7 +158,8 @@ private slots:
         QTRY_VERIFY(KXPluginManager::connectedKeypads().contains(
             qMakePair(QStringLiteral("Xamon49E"), QStringLiteral("ROAD0001"))));
         QVERIFY(manager->getStoreDeviceArray(QStringLiteral("com.example.road.kxPlugin")).isEmpty());
-        QVERIFY(!KXPluginServer::existingInstance()->applicationIsLaunched(QStringLiteral("no-such-application.desktop")));
+        QVERIFY(
+            !KXPluginServer::existingInstance()->applicationIsLaunched(QStringLiteral("no-such-application.desktop")));
 
         // A plugin deleted: the canvas asks the plugin server about the keypad's cells.
         const QString plugins = Utilities::getKexoraPluginsPath();

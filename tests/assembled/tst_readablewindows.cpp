@@ -58,7 +58,8 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("model");
         for (const char *language : {"en", "zh_CN"}) {
-            for (const char *model : {"Xamon49E", "Golval80EPro", "Kvokve674", "Jobram72E", "Yiflan8ProUS", "dustuvMequal71E"})
+            for (const char *model :
+                 {"Xamon49E", "Golval80EPro", "Kvokve674", "Jobram72E", "Yiflan8ProUS", "dustuvMequal71E"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(language, model))) << language << model;
         }
     }
@@ -141,8 +142,8 @@ private slots:
         }
 
         // A page's menu.
-        if (auto *pages = view->findChild<KXPages *>(); pages && !pages->pageButtons().isEmpty()
-                                                         && pages->pageButtons().first()->isVisible()) {
+        if (auto *pages = view->findChild<KXPages *>();
+            pages && !pages->pageButtons().isEmpty() && pages->pageButtons().first()->isVisible()) {
             DraggableButton *page = pages->pageButtons().first();
             menus.where = QStringLiteral("a page");
             const int before = menus.menus;
@@ -169,7 +170,8 @@ private slots:
         // The tray's menu and the account button's menu.
         QVERIFY(window->systemTrayIcon() && window->systemTrayIcon()->contextMenu());
         faults << unreadable(QStringLiteral("tray menu"), LowContrast::inMenu(window->systemTrayIcon()->contextMenu()));
-        if (auto *account = window->findChild<KXUserButton *>(); account && account->menu() && !account->menu()->isEmpty())
+        if (auto *account = window->findChild<KXUserButton *>();
+            account && account->menu() && !account->menu()->isEmpty())
             faults << unreadable(QStringLiteral("account menu"), LowContrast::inMenu(account->menu()));
 
         // The AI tool server's window the tray offers.
@@ -182,7 +184,8 @@ private slots:
         for (QWidget *other : QApplication::topLevelWidgets()) {
             if (other != window.get() && other->isVisible() && !qobject_cast<QMenu *>(other)
                 && !other->inherits("QSystemTrayIconSys"))
-                faults << unreadable(QString::fromLatin1(other->metaObject()->className()), LowContrast::inWindow(other));
+                faults << unreadable(QString::fromLatin1(other->metaObject()->className()),
+                                     LowContrast::inWindow(other));
         }
 
         // The debug window, with a key press in it.
@@ -219,7 +222,8 @@ private slots:
         KXBackgroundLibrary *library = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
                                      for (QWidget *widget : QApplication::topLevelWidgets()) {
-                                         if (auto *shown = qobject_cast<KXBackgroundLibrary *>(widget); shown && shown->isVisible())
+                                         if (auto *shown = qobject_cast<KXBackgroundLibrary *>(widget);
+                                             shown && shown->isVisible())
                                              library = shown;
                                      }
                                      return library != nullptr;
@@ -242,7 +246,8 @@ private slots:
         faults << unreadable(QStringLiteral("background editor"), LowContrast::inWindow(editor));
         const QImage canvas = editor->grab().toImage().convertToFormat(QImage::Format_RGB32);
         LowContrast::check(canvas, QRect(canvas.width() / 2 - 130, canvas.height() / 2 - 15, 260, 30),
-                           QStringLiteral("background editor's hint"), translated("BackgroundTips", "将图像拖放到此处"), &faults);
+                           QStringLiteral("background editor's hint"), translated("BackgroundTips", "将图像拖放到此处"),
+                           &faults);
         editor->close();
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
@@ -277,7 +282,8 @@ private slots:
     {
         QFETCH(QString, style);
         // The style a program started with -style runs under; the next test gets the usual one.
-        struct StyleBack {
+        struct StyleBack
+        {
             ~StyleBack() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
         } styleBack;
         QApplication::setStyle(QStyleFactory::create(style));
@@ -289,7 +295,7 @@ private slots:
         Assembled::dismissUsageQuestion();
         QStyle *running = QApplication::style();
         auto *look = qobject_cast<DarkLookStyle *>(running) ? qobject_cast<DarkLookStyle *>(running)
-                                                             : running->findChild<DarkLookStyle *>();
+                                                            : running->findChild<DarkLookStyle *>();
         QVERIFY(look && look->baseStyle());
         QCOMPARE(look->baseStyle()->name().toLower(), style.toLower());
         window->resize(1200, 800);

@@ -17,8 +17,8 @@ class TestRebuiltScenes : public QObject
 
     static QList<UiPrompts::Request> rebuiltNotices(const UiPrompts::Script &prompts)
     {
-        const QString title =
-            LanguageUtilities::instance()->getTranslation(QStringLiteral("SceneRebuiltTitle"), QString());
+        const QString title = LanguageUtilities::instance()->getTranslation(QStringLiteral("SceneRebuiltTitle"),
+                                                                            QString());
         QList<UiPrompts::Request> notices;
         for (const UiPrompts::Request &request : prompts.asked()) {
             if (request.title == title)
@@ -39,8 +39,8 @@ private slots:
         QTest::newRow("the scene's own") << QStringLiteral("manifest.json") << QByteArray("        \"0,0\"") << true;
         QTest::newRow("one of its pages") << page << QByteArray("        \"1,0\"") << true;
         // Rebuilt with every key it had: nothing to tell.
-        QTest::newRow("after its keys")
-            << QStringLiteral("manifest.json") << QByteArray("    \"DeviceModel\"") << false;
+        QTest::newRow("after its keys") << QStringLiteral("manifest.json") << QByteArray("    \"DeviceModel\"")
+                                        << false;
     }
     void aRebuiltSceneIsToldOnce()
     {

@@ -24,7 +24,8 @@ class TestSaveNotice : public QObject
 
     static QMessageBox *notice()
     {
-        const QString title = LanguageUtilities::instance()->getTranslation(QStringLiteral("SaveFailedTitle"), QString());
+        const QString title = LanguageUtilities::instance()->getTranslation(QStringLiteral("SaveFailedTitle"),
+                                                                            QString());
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             auto *box = qobject_cast<QMessageBox *>(widget);
             if (box && box->isVisible() && box->windowTitle() == title)
@@ -114,14 +115,16 @@ private slots:
         QVERIFY(icon.save(iconFile));
         const QString entry = KXTest::homeDir() + QStringLiteral("/linked.desktop");
         KXTest::writeFile(entry, QStringLiteral("[Desktop Entry]\nType=Application\nName=Linked\nExec=true\nIcon=%1\n")
-                                     .arg(iconFile).toUtf8());
+                                     .arg(iconFile)
+                                     .toUtf8());
 
         const QString images = cell->record().getCurrentProfilePath() + QStringLiteral("/Images");
         const QString outside = KXTest::homeDir() + QStringLiteral("/outside-images");
         QVERIFY(QDir().mkpath(images));
         QVERIFY(QDir().rename(images, outside));
         QVERIFY(QFile::link(outside, images));
-        const QStringList outsideBefore = QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList outsideBefore = QDir(outside).entryList(QDir::AllEntries | QDir::Hidden
+                                                                  | QDir::NoDotAndDotDot);
 
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(entry)});
@@ -133,7 +136,8 @@ private slots:
         QCoreApplication::sendEvent(cell, &drop);
 
         QTRY_VERIFY_WITH_TIMEOUT(notice() != nullptr, 10000);
-        const QString picture = cell->record().getActionData().States.at(0).toObject().value(QStringLiteral("Image")).toString();
+        const QString picture =
+            cell->record().getActionData().States.at(0).toObject().value(QStringLiteral("Image")).toString();
         QVERIFY2(picture.endsWith(QLatin1String(".png")) && !picture.contains(QLatin1Char('/')), qPrintable(picture));
         QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), outsideBefore);
         QVERIFY(KXProfileManager::instance()->hasUnsavedChanges());
@@ -162,7 +166,8 @@ private slots:
         const QString mainId = QFileInfo(main).fileName();
         const auto pageList = [&] {
             QStringList ids;
-            for (const QJsonValue &id : KXProfileManager::instance()->getProfilePages(mainId, main).value(QStringLiteral("Pages")).toArray())
+            for (const QJsonValue &id :
+                 KXProfileManager::instance()->getProfilePages(mainId, main).value(QStringLiteral("Pages")).toArray())
                 ids << id.toString();
             return ids;
         };
@@ -199,7 +204,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!KXProfileManager::instance()->hasUnsavedChanges(), 10000);
         QVERIFY(QFileInfo(pagesFolder + QLatin1Char('/') + added + QStringLiteral("/manifest.json")).isFile());
         const QJsonArray onDisk = QJsonDocument::fromJson(KXTest::readFile(main + QStringLiteral("/manifest.json")))
-                                      .object().value(QStringLiteral("Pages")).toObject().value(QStringLiteral("Pages")).toArray();
+                                      .object()
+                                      .value(QStringLiteral("Pages"))
+                                      .toObject()
+                                      .value(QStringLiteral("Pages"))
+                                      .toArray();
         QVERIFY(onDisk.contains(QJsonValue(added)));
     }
 };

@@ -100,13 +100,15 @@ class TestSelectionLooks : public QObject
     static bool switchScene(const Assembled::Window &window, const QString &name)
     {
         KXRadioButton *row = nullptr;
-        if (!KXTest::waitFor([&] {
-                for (KXRadioButton *candidate : window->profilePanel()->findChildren<KXRadioButton *>()) {
-                    if (candidate->isVisible() && candidate->text() == name)
-                        row = candidate;
-                }
-                return row != nullptr;
-            }, 10000))
+        if (!KXTest::waitFor(
+                [&] {
+                    for (KXRadioButton *candidate : window->profilePanel()->findChildren<KXRadioButton *>()) {
+                        if (candidate->isVisible() && candidate->text() == name)
+                            row = candidate;
+                    }
+                    return row != nullptr;
+                },
+                10000))
             return false;
         QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(8, row->height() / 2));
         return KXTest::waitFor([row] { return row->isChecked(); }, 5000);
@@ -265,7 +267,8 @@ private slots:
     {
         Assembled::Window window;
         QTRY_VERIFY(window->systemTrayIcon());
-        const QString menuText = LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerMenu"), QString());
+        const QString menuText = LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerMenu"),
+                                                                               QString());
         QAction *entry = UiPrompts::findEntry(window->systemTrayIcon()->contextMenu(), menuText);
         QVERIFY(entry);
         entry->trigger();
@@ -314,7 +317,8 @@ private slots:
         KXUserButton *account = window->findChild<KXUserButton *>();
         QVERIFY(account);
         QAction *login = UiPrompts::findEntry(account->menu(),
-                                              LanguageUtilities::instance()->getTranslation(QStringLiteral("Login"), QString()));
+                                              LanguageUtilities::instance()->getTranslation(QStringLiteral("Login"),
+                                                                                            QString()));
         QVERIFY(login);
         bool looked = false;
         bool button = false;
@@ -386,7 +390,9 @@ private slots:
         QStringList framed;
         bool shown = false;
         UiPrompts::Script prompts;
-        prompts.then(UiPrompts::Answer::choose(LanguageUtilities::instance()->getTranslation(QStringLiteral("SelectLocalFile"), QString())))
+        prompts
+            .then(UiPrompts::Answer::choose(
+                LanguageUtilities::instance()->getTranslation(QStringLiteral("SelectLocalFile"), QString())))
             .then([&](const UiPrompts::Request &request) {
                 QFileDialog dialog(request.parent, request.title, request.directory, request.filter);
                 dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -52,9 +52,11 @@ private slots:
             const UiPrompts::Request question = prompts.asked().first();
             // It names the profile as the user knows it, and where it went.
             QVERIFY2(question.text.contains(QStringLiteral("\u201cScene 1\u201d")), qPrintable(question.text));
-            QVERIFY2(question.text.contains(QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/quarantine/"))),
+            QVERIFY2(question.text.contains(
+                         QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/quarantine/"))),
                      qPrintable(question.text));
-            QCOMPARE(QFileInfo::exists(profiles + QLatin1Char('/') + profileId() + QStringLiteral("/manifest.json")), putBack);
+            QCOMPARE(QFileInfo::exists(profiles + QLatin1Char('/') + profileId() + QStringLiteral("/manifest.json")),
+                     putBack);
         }
         // Put back, the program starts again to load it.
         QCOMPARE(restarts, putBack ? 1 : 0);
@@ -62,7 +64,8 @@ private slots:
         const QStringList stamps = quarantine.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(stamps.size(), putBack ? 0 : 1);
         if (!putBack)
-            QVERIFY(QFileInfo::exists(quarantine.filePath(stamps.first() + QLatin1Char('/') + profileId() + QStringLiteral("/manifest.json"))));
+            QVERIFY(QFileInfo::exists(quarantine.filePath(stamps.first() + QLatin1Char('/') + profileId()
+                                                          + QStringLiteral("/manifest.json"))));
     }
 };
 

@@ -20,7 +20,8 @@ class TestSettingsCopy : public QObject
     static QStringList profileNames()
     {
         QStringList names;
-        const QHash<QString, QList<ProfileInformation>> lists = KXProfileManager::instance()->getManifestProfileNameList();
+        const QHash<QString, QList<ProfileInformation>> lists =
+            KXProfileManager::instance()->getManifestProfileNameList();
         for (const QList<ProfileInformation> &list : lists) {
             for (const ProfileInformation &entry : list)
                 names << entry.name;
@@ -38,8 +39,8 @@ private slots:
         QTRY_VERIFY(QFileInfo::exists(Utilities::getKexoraConfigGoodCopyPath()));
         // A setting the user changes while the window runs (the settings dialog's switch).
         Utilities::setTouchSlide(false);
-        QTRY_VERIFY_WITH_TIMEOUT(KXTest::readFile(Utilities::getKexoraConfigGoodCopyPath()).contains("enableTouchSlide=false"),
-                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            KXTest::readFile(Utilities::getKexoraConfigGoodCopyPath()).contains("enableTouchSlide=false"), 5000);
         // The file is damaged later; the start after restores the change.
         KXTest::writeFile(settingsFile(), QByteArray("\x01\x02 not settings [", 18));
         QCOMPARE(Utilities::checkKexoraConfigFile(), Utilities::SettingsFileCheck::Restored);

@@ -46,7 +46,8 @@ class TestSettingsRows : public QObject
     Q_OBJECT
 
     // The window with one keypad taken in and the dialog open on its Device tab.
-    struct Opened {
+    struct Opened
+    {
         std::shared_ptr<KXVirtualDevice> pad;
         std::unique_ptr<Assembled::Window> window;
         KXSetting *dialog = nullptr;
@@ -78,10 +79,12 @@ private slots:
 
         keyboard->setCurrentIndex(0);
         keyboard->setCurrentIndex(2);
-        QCOMPARE(Utilities::getScreenOffTime(QStringLiteral("Yiflan8ProUS"), QStringLiteral("KBD00001")), qint64(600000));
+        QCOMPARE(Utilities::getScreenOffTime(QStringLiteral("Yiflan8ProUS"), QStringLiteral("KBD00001")),
+                 qint64(600000));
         QCOMPARE(opened.dialog->currentDevice()->screenOffTimeout(), 600000);
         keyboard->setCurrentIndex(1);
-        QCOMPARE(Utilities::getScreenOffTime(QStringLiteral("Yiflan8ProUS"), QStringLiteral("KBD00001")), qint64(300000));
+        QCOMPARE(Utilities::getScreenOffTime(QStringLiteral("Yiflan8ProUS"), QStringLiteral("KBD00001")),
+                 qint64(300000));
         QCOMPARE(opened.dialog->currentDevice()->screenOffTimeout(), 300000);
     }
 

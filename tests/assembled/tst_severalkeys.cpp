@@ -60,7 +60,8 @@ class TestSeveralKeys : public QObject
     {
         QList<KXActionCanvasLabel *> free;
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-            if (cell->isVisible() && cell->record().getController() == QLatin1String("Keypad") && !cell->record().haveAction())
+            if (cell->isVisible() && cell->record().getController() == QLatin1String("Keypad")
+                && !cell->record().haveAction())
                 free.append(cell);
         }
         return free;
@@ -75,7 +76,8 @@ private slots:
         view = window->waitForKeypad(kModel, kSerial);
         QVERIFY(view);
         QTRY_COMPARE(Utilities::getCurrentSerialNumber(), kSerial);
-        QTRY_VERIFY(Assembled::keyAt(view, 0, 0) && !Assembled::keyAt(view, 0, 0)->record().getThisActionUUID().isEmpty());
+        QTRY_VERIFY(Assembled::keyAt(view, 0, 0)
+                    && !Assembled::keyAt(view, 0, 0)->record().getThisActionUUID().isEmpty());
     }
     void cleanup()
     {
@@ -93,7 +95,8 @@ private slots:
         QTest::keyClick(window->get(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE((*window)->copyRecordList()->size(), 2);
         // The page's keys take the next page's records: what was copied is kept by name.
-        const QStringList copied = {chosen.at(0)->record().getThisActionUUID(), chosen.at(1)->record().getThisActionUUID()};
+        const QStringList copied = {chosen.at(0)->record().getThisActionUUID(),
+                                    chosen.at(1)->record().getThisActionUUID()};
 
         // The first free keys of the second page take the copies, in their order.
         QVERIFY(showSecondPage());
@@ -116,8 +119,8 @@ private slots:
             QVERIFY(key);
             Assembled::selectKey(key);
             QTRY_COMPARE(inspector->editedCell(), key);
-            const QString title =
-                key->record().getShowTitleState(-1) ? key->record().getTitle(-1).simplified() : QString();
+            const QString title = key->record().getShowTitleState(-1) ? key->record().getTitle(-1).simplified()
+                                                                      : QString();
             names << (title.isEmpty() ? inspector->nameLabel()->text() : title);
             QVERIFY(!names.last().isEmpty());
         }
@@ -156,7 +159,8 @@ private slots:
 
         QTRY_COMPARE(free.first()->record().getThisActionUUID(), website);
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList())
-            QVERIFY2(cell->isOnClickStyles() == (cell == free.first()), qPrintable(QString::number(cell->record().getLocation())));
+            QVERIFY2(cell->isOnClickStyles() == (cell == free.first()),
+                     qPrintable(QString::number(cell->record().getLocation())));
         QCOMPARE((*window)->propertyInspector()->editedCell(), free.first());
     }
 };

@@ -46,8 +46,9 @@ QList<QPair<QString, QByteArray>> packFiles()
     for (int i = 0; i < KeycapPack::SkinPictureCount; ++i)
         files.append({skin + QString::number(i) + QStringLiteral(".png"), smallPng(i)});
     for (int i = 0; i < KeycapPack::KeyboardPictureCount; ++i)
-        files.append({skin + KeycapPack::keyboardFolderName() + QLatin1Char('/') + QString::number(i) + QStringLiteral(".png"),
-                      smallPng(100 + i)});
+        files.append(
+            {skin + KeycapPack::keyboardFolderName() + QLatin1Char('/') + QString::number(i) + QStringLiteral(".png"),
+             smallPng(100 + i)});
     return files;
 }
 
@@ -145,7 +146,8 @@ private slots:
             });
             chooser.start(50);
             (*window)->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest(
-                {QStringLiteral("Kexora"), QStringLiteral("kexora://x?event=getKexoraNumberKeycap&token=tk&productID=9")})));
+                {QStringLiteral("Kexora"),
+                 QStringLiteral("kexora://x?event=getKexoraNumberKeycap&token=tk&productID=9")})));
             QTRY_VERIFY_WITH_TIMEOUT(view->isKeycapTransferRunning(), 30000);
         }
         // Pictures are going into the keypad. Their pace, taken from the first ones, says how

@@ -103,7 +103,9 @@ private slots:
         Assembled::prepare();
         KXServiceStandIn service;
         service.route("GET", QStringLiteral("/store/items.json"),
-                      KXServiceStandIn::Reply::with(200, R"([{"kind":"plugins","title":"Weather Keys","url":"/files/com.example.weather.kxPlugin.zip"},
+                      KXServiceStandIn::Reply::with(
+                          200,
+                          R"([{"kind":"plugins","title":"Weather Keys","url":"/files/com.example.weather.kxPlugin.zip"},
                                                              {"kind":"icons","title":"Neon Icons","url":"/files/neon.kxicon"}])"));
         KXServiceStandIn elsewhere;
         elsewhere.route("GET", QStringLiteral("/probe"), KXServiceStandIn::Reply::with(200, "{}"));
@@ -122,8 +124,8 @@ private slots:
         QVERIFY(store);
 
         // The offered items are listed, each with its install button; no notice of a silent service.
-        QTRY_COMPARE_WITH_TIMEOUT(run(store, QStringLiteral("document.querySelectorAll('#items li button').length")).toInt(), 2,
-                                  30000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            run(store, QStringLiteral("document.querySelectorAll('#items li button').length")).toInt(), 2, 30000);
         const QString titles = run(store, QStringLiteral("document.getElementById('items').textContent")).toString();
         QVERIFY2(titles.contains(QStringLiteral("Weather Keys")) && titles.contains(QStringLiteral("Neon Icons")),
                  qPrintable(titles));
@@ -131,9 +133,10 @@ private slots:
 
         // Any other address stays out of reach of the page.
         run(store, QStringLiteral("window.probe = 'waiting'; fetch('%1').then(() => window.probe = 'reached')"
-                                 ".catch(() => window.probe = 'blocked')")
-                      .arg(elsewhere.url(QStringLiteral("/probe"))));
-        QTRY_COMPARE_WITH_TIMEOUT(run(store, QStringLiteral("window.probe")).toString(), QStringLiteral("blocked"), 15000);
+                                  ".catch(() => window.probe = 'blocked')")
+                       .arg(elsewhere.url(QStringLiteral("/probe"))));
+        QTRY_COMPARE_WITH_TIMEOUT(run(store, QStringLiteral("window.probe")).toString(), QStringLiteral("blocked"),
+                                  15000);
         QVERIFY(elsewhere.requests().isEmpty());
 
         // An install from the page goes through the package gate: a damaged package is refused,
@@ -141,7 +144,8 @@ private slots:
         KXServiceStandIn::File damaged;
         damaged.content = QByteArray("this is no archive at all");
         service.serveFile(QStringLiteral("/files/com.example.weather.kxPlugin.zip"), damaged);
-        const QStringList pluginsBefore = QDir(Utilities::getKexoraPluginsPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const QStringList pluginsBefore =
+            QDir(Utilities::getKexoraPluginsPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         UiPrompts::Script prompts;
         prompts.then(UiPrompts::Answer::press(QMessageBox::Ok));
         run(store, QStringLiteral("document.querySelectorAll('#items li button')[0].click()"));
@@ -173,7 +177,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 if (!iconAsked())
-                    run(store, QStringLiteral("var b = document.querySelectorAll('#items li button'); if (b.length == 2) b[1].click();"));
+                    run(store,
+                        QStringLiteral(
+                            "var b = document.querySelectorAll('#items li button'); if (b.length == 2) b[1].click();"));
                 return iconAsked();
             }(),
             30000);
@@ -211,7 +217,9 @@ private slots:
         Assembled::prepare();
         KXServiceStandIn service;
         service.route("GET", QStringLiteral("/store/items.json"),
-                      KXServiceStandIn::Reply::with(200, R"([{"kind":"plugins","title":"Weather Keys","url":"/files/com.example.weather.kxPlugin.zip",
+                      KXServiceStandIn::Reply::with(
+                          200,
+                          R"([{"kind":"plugins","title":"Weather Keys","url":"/files/com.example.weather.kxPlugin.zip",
                                                               "sha256":"0000000000000000000000000000000000000000000000000000000000000000"}])"));
         if (served) {
             KXServiceStandIn::File file;
@@ -223,8 +231,8 @@ private slots:
         Assembled::Window window(context);
         KXStore *store = openStore(window);
         QVERIFY(store);
-        QTRY_COMPARE_WITH_TIMEOUT(run(store, QStringLiteral("document.querySelectorAll('#items li button').length")).toInt(), 1,
-                                  30000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            run(store, QStringLiteral("document.querySelectorAll('#items li button').length")).toInt(), 1, 30000);
         run(store, QStringLiteral("document.querySelector('#items li').dataset.before = 'yes'"));
 
         Assembled::Log log;
@@ -252,7 +260,8 @@ private slots:
 
         // Once the user has seen it and put it away, it is gone.
         run(store, QStringLiteral("document.querySelector('#notices button').click()"));
-        QTRY_VERIFY_WITH_TIMEOUT(!run(store, QStringLiteral("document.body.innerText")).toString().contains(reason), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!run(store, QStringLiteral("document.body.innerText")).toString().contains(reason),
+                                 10000);
     }
 
     // A scene from the store is imported as a scene file the user opens: a new scene of its own
@@ -265,7 +274,8 @@ private slots:
         Assembled::prepare();
         KXServiceStandIn service;
         service.route("GET", QStringLiteral("/store/items.json"),
-                      KXServiceStandIn::Reply::with(200, R"([{"kind":"scenes","title":"Gaming Scene","url":"/files/Gaming.KXProfile"}])"));
+                      KXServiceStandIn::Reply::with(
+                          200, R"([{"kind":"scenes","title":"Gaming Scene","url":"/files/Gaming.KXProfile"}])"));
         KXServiceStandIn::File file;
         file.content = scenePackage(QStringLiteral("Gaming"));
         QVERIFY(!file.content.isEmpty());
@@ -277,8 +287,8 @@ private slots:
         Assembled::Window window(context);
         KXStore *store = openStore(window);
         QVERIFY(store);
-        QTRY_COMPARE_WITH_TIMEOUT(run(store, QStringLiteral("document.querySelectorAll('#items li button').length")).toInt(), 1,
-                                  30000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            run(store, QStringLiteral("document.querySelectorAll('#items li button').length")).toInt(), 1, 30000);
         QCOMPARE(listedScenes(window).filter(QStringLiteral("Gaming")), QStringList{QStringLiteral("Gaming")});
 
         Assembled::Log log;
@@ -291,8 +301,8 @@ private slots:
         QVERIFY2(scenes.contains(QStringLiteral("Gaming")) && scenes.at(0) != scenes.at(1),
                  qPrintable(scenes.join(QLatin1Char('|'))));
         const QString became = scenes.at(0) == QStringLiteral("Gaming") ? scenes.at(1) : scenes.at(0);
-        const QString keypad =
-            KXCoreConfiguration::getDeviceShownName(QStringLiteral("Xamon49E"), QStringLiteral("STO00001"));
+        const QString keypad = KXCoreConfiguration::getDeviceShownName(QStringLiteral("Xamon49E"),
+                                                                       QStringLiteral("STO00001"));
         const QString said = QStringLiteral("It is the scene “%1” of %2.").arg(became, keypad);
         QTRY_VERIFY(window->animationTips()->isShown());
         QCOMPARE(window->animationTips()->firstTextLabel().text(), QStringLiteral("“Gaming Scene” is installed"));
@@ -312,7 +322,8 @@ private slots:
 
         // Recorded with the scene's folder, and shown as installed: listed with its kind, and no
         // longer offered for installing.
-        const QJsonArray records = KXStoreCacheHandler::getDownloadedStoreCacheData(QStringLiteral("scenes"), QString());
+        const QJsonArray records = KXStoreCacheHandler::getDownloadedStoreCacheData(QStringLiteral("scenes"),
+                                                                                    QString());
         QCOMPARE(records.size(), 1);
         QCOMPARE(records.at(0).toObject().value(QStringLiteral("title")).toString(), QStringLiteral("Gaming Scene"));
         QVERIFY(QFileInfo::exists(records.at(0).toObject().value(QStringLiteral("localFile")).toString()
@@ -322,7 +333,7 @@ private slots:
                                      .toBool(),
                                  30000);
         QTRY_COMPARE_WITH_TIMEOUT(run(store, row(QStringLiteral("items"), QStringLiteral("Gaming Scene"))
-                                             + QStringLiteral("?.querySelectorAll('button').length"))
+                                                 + QStringLiteral("?.querySelectorAll('button').length"))
                                       .toInt(),
                                   0, 30000);
 
@@ -346,23 +357,27 @@ private slots:
         Assembled::prepare();
         KXPluginManager::setLaunchingEnabledForTesting(false);
         KXServiceStandIn service;
-        service.route("GET", QStringLiteral("/store/items.json"),
-                      KXServiceStandIn::Reply::with(200, R"([{"kind":"plugins","title":"Weather Keys","url":"/files/com.example.weather.kxPlugin.zip"}])"));
+        service.route(
+            "GET", QStringLiteral("/store/items.json"),
+            KXServiceStandIn::Reply::with(
+                200, R"([{"kind":"plugins","title":"Weather Keys","url":"/files/com.example.weather.kxPlugin.zip"}])"));
         // A plugin of some size, as plugins with their pictures and sounds are: it takes its
         // time to unpack, longer than the page takes to ask what is installed.
         QTemporaryDir work;
         const QString archive = work.filePath(QStringLiteral("weather.zip"));
         QProcess python;
-        python.start(QStringLiteral("python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import os, sys, zipfile\n"
-                                     "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
-                                     "z.writestr('com.example.weather.kxPlugin/manifest.json', sys.argv[2])\n"
-                                     "z.writestr('com.example.weather.kxPlugin/index.html', '<html></html>')\n"
-                                     "z.writestr('com.example.weather.kxPlugin/sounds.bin', os.urandom(24 << 20))\n"
-                                     "z.close()\n"),
-                      archive,
-                      QStringLiteral(R"({"Name":"Weather Keys","Version":"1.0","CodePath":"index.html","SDKVersion":2,"Actions":[]})")});
+        python.start(
+            QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import os, sys, zipfile\n"
+                            "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                            "z.writestr('com.example.weather.kxPlugin/manifest.json', sys.argv[2])\n"
+                            "z.writestr('com.example.weather.kxPlugin/index.html', '<html></html>')\n"
+                            "z.writestr('com.example.weather.kxPlugin/sounds.bin', os.urandom(24 << 20))\n"
+                            "z.close()\n"),
+             archive,
+             QStringLiteral(
+                 R"({"Name":"Weather Keys","Version":"1.0","CodePath":"index.html","SDKVersion":2,"Actions":[]})")});
         QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
         KXServiceStandIn::File file;
         file.content = KXTest::readFile(archive);
@@ -372,14 +387,15 @@ private slots:
         Assembled::Window window(context);
         KXStore *store = openStore(window);
         QVERIFY(store);
-        QTRY_COMPARE_WITH_TIMEOUT(run(store, QStringLiteral("document.querySelectorAll('#items li button').length")).toInt(), 1,
-                                  30000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            run(store, QStringLiteral("document.querySelectorAll('#items li button').length")).toInt(), 1, 30000);
         QSignalSpy loaded(store, &KXStore::sigLoadPlugin);
         UiPrompts::Script prompts;
         prompts.then(UiPrompts::Answer::press(QMessageBox::Ok));
         run(store, QStringLiteral("document.querySelector('#items li button').click()"));
         QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(run(store, QStringLiteral("!!") + row(QStringLiteral("installed"), QStringLiteral("Weather Keys")))
+        QTRY_VERIFY_WITH_TIMEOUT(run(store, QStringLiteral("!!")
+                                                + row(QStringLiteral("installed"), QStringLiteral("Weather Keys")))
                                      .toBool(),
                                  30000);
         KXPluginManager::setLaunchingEnabledForTesting(true);
@@ -396,22 +412,25 @@ private slots:
         other.listen(QHostAddress::LocalHost, KXStore::DefaultPort);
         KXServiceStandIn service;
         service.route("GET", QStringLiteral("/store/items.json"),
-                      KXServiceStandIn::Reply::with(200, R"([{"kind":"icons","title":"Neon Icons","url":"/files/neon.kxIconPack.zip"}])"));
+                      KXServiceStandIn::Reply::with(
+                          200, R"([{"kind":"icons","title":"Neon Icons","url":"/files/neon.kxIconPack.zip"}])"));
         useService(service);
         Assembled::addKeypads(QStringLiteral("Xamon49E:STO00001"));
         Assembled::Window window(context);
         KXStore *store = openStore(window);
         QVERIFY(store);
-        QTRY_COMPARE_WITH_TIMEOUT(run(store, QStringLiteral("document.querySelectorAll('#items li button').length")).toInt(), 1,
-                                  30000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            run(store, QStringLiteral("document.querySelectorAll('#items li button').length")).toInt(), 1, 30000);
         QVERIFY(store->getServerPort() != KXStore::DefaultPort);
-        QCOMPARE(run(store, QStringLiteral("document.getElementById('status').textContent")).toString(), QStringLiteral("Connected"));
+        QCOMPARE(run(store, QStringLiteral("document.getElementById('status').textContent")).toString(),
+                 QStringLiteral("Connected"));
 
         const qsizetype asked = service.requests("GET", QStringLiteral("/store/items.json")).size();
         run(store, QStringLiteral("socket.close()"));
         QTRY_VERIFY_WITH_TIMEOUT(service.requests("GET", QStringLiteral("/store/items.json")).size() > asked, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(run(store, QStringLiteral("document.getElementById('status').textContent")).toString(),
-                                  QStringLiteral("Connected"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            run(store, QStringLiteral("document.getElementById('status').textContent")).toString(),
+            QStringLiteral("Connected"), 30000);
     }
 };
 

@@ -49,7 +49,8 @@ bool offered(Kexora &window, const QString &uuid)
         QTreeWidgetItem *category = tree->topLevelItem(i);
         for (int c = 0; c < category->childCount(); ++c) {
             QTreeWidgetItem *row = category->child(c);
-            if (row->data(0, KXActionTreeWidget::DataRole).toJsonObject().value(QStringLiteral("UUID")).toString() == uuid)
+            if (row->data(0, KXActionTreeWidget::DataRole).toJsonObject().value(QStringLiteral("UUID")).toString()
+                == uuid)
                 return !row->isHidden() && !category->isHidden();
         }
     }
@@ -113,14 +114,16 @@ private slots:
         const QString defaults = resources.path() + QStringLiteral("/defaultData");
         QVERIFY(Utilities::copyDirectoryFiles(QStringLiteral(KX_SOURCE_DIR "/tests/plugins/installed/") + kPlugin,
                                               defaults + QStringLiteral("/defaultPlugins/") + kPlugin, true));
-        KXTest::writeFile(defaults + QStringLiteral("/defaultPluginsCache.json"),
-                          QJsonDocument(QJsonObject{{QStringLiteral("plugins"), QJsonArray{record({"Xamon49E"})}}}).toJson());
+        KXTest::writeFile(
+            defaults + QStringLiteral("/defaultPluginsCache.json"),
+            QJsonDocument(QJsonObject{{QStringLiteral("plugins"), QJsonArray{record({"Xamon49E"})}}}).toJson());
         KXBundle::setResourcesPathForTesting(resources.path());
         qputenv("KX_COMMAND_PLUGIN", QByteArray(KX_SOURCE_DIR "/tests/plugins/support/commandplugin.cjs"));
         Assembled::addKeypads(kModel + QLatin1Char(':') + kSerial);
         Assembled::Window window;
         QVERIFY(window.waitForKeypad(kModel, kSerial));
-        QVERIFY(QFileInfo::exists(Utilities::getKexoraPluginsPath() + QLatin1Char('/') + kPlugin + QStringLiteral("/manifest.json")));
+        QVERIFY(QFileInfo::exists(Utilities::getKexoraPluginsPath() + QLatin1Char('/') + kPlugin
+                                  + QStringLiteral("/manifest.json")));
         QCOMPARE(KXStoreCacheHandler::getDeviceArrayByPluginName(kPlugin), QStringList{"Xamon49E"});
         QTRY_VERIFY(!offered(*window, kAction));
     }
@@ -133,15 +136,18 @@ private slots:
         settings.setValue(QStringLiteral("AccountService/BaseUrl"), server.baseUrl());
         settings.sync();
         const QString package = KXTest::homeDir() + QStringLiteral("/package.zip");
-        QVERIFY(KXTest::makeZip(package, {{kPlugin + QStringLiteral("/manifest.json"),
-                                           R"({"Name":"Pictures","Version":"2.0","CodePath":"plugin.js","Actions":[{"UUID":"com.example.pictures.show"}]})"}}));
+        QVERIFY(KXTest::makeZip(
+            package,
+            {{kPlugin + QStringLiteral("/manifest.json"),
+              R"({"Name":"Pictures","Version":"2.0","CodePath":"plugin.js","Actions":[{"UUID":"com.example.pictures.show"}]})"}}));
         KXServiceStandIn::File file;
         file.content = KXTest::readFile(package);
         server.serveFile(QStringLiteral("/files/") + kPlugin + QStringLiteral(".kxplugin"), file);
         server.addProduct({{QStringLiteral("id"), QStringLiteral("9")},
                            {QStringLiteral("name"), QStringLiteral("Pictures")},
                            {QStringLiteral("version"), QStringLiteral("2.0")},
-                           {QStringLiteral("download"), server.url(QStringLiteral("/files/") + kPlugin + QStringLiteral(".kxplugin"))}});
+                           {QStringLiteral("download"),
+                            server.url(QStringLiteral("/files/") + kPlugin + QStringLiteral(".kxplugin"))}});
         writeStoreCache({record({kModel})});
 
         Assembled::Window window;

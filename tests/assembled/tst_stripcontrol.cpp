@@ -26,12 +26,16 @@ private slots:
         QTest::addColumn<QJsonObject>("request");
         QTest::addColumn<QString>("heard");
         QTest::newRow("turn the first knob") << QJsonObject{{"cmd", "turn"}, {"knob", 1}} << QStringLiteral("1旋钮加");
-        QTest::newRow("turn the fourth knob back") << QJsonObject{{"cmd", "turn"}, {"knob", 4}, {"steps", -1}}
-                                                    << QStringLiteral("4旋钮减");
-        QTest::newRow("press the second knob") << QJsonObject{{"cmd", "press"}, {"knob", 2}} << QStringLiteral("2旋钮被按下");
-        QTest::newRow("tap at the left end") << QJsonObject{{"cmd", "tap"}, {"x", 10}} << QStringLiteral("1旋钮对应触摸屏按下");
-        QTest::newRow("tap at the right end") << QJsonObject{{"cmd", "tap"}, {"x", 790}} << QStringLiteral("4旋钮对应触摸屏按下");
-        QTest::newRow("swipe left") << QJsonObject{{"cmd", "slide"}, {"direction", "left"}} << QStringLiteral("触摸屏左划");
+        QTest::newRow("turn the fourth knob back")
+            << QJsonObject{{"cmd", "turn"}, {"knob", 4}, {"steps", -1}} << QStringLiteral("4旋钮减");
+        QTest::newRow("press the second knob")
+            << QJsonObject{{"cmd", "press"}, {"knob", 2}} << QStringLiteral("2旋钮被按下");
+        QTest::newRow("tap at the left end")
+            << QJsonObject{{"cmd", "tap"}, {"x", 10}} << QStringLiteral("1旋钮对应触摸屏按下");
+        QTest::newRow("tap at the right end")
+            << QJsonObject{{"cmd", "tap"}, {"x", 790}} << QStringLiteral("4旋钮对应触摸屏按下");
+        QTest::newRow("swipe left") << QJsonObject{{"cmd", "slide"}, {"direction", "left"}}
+                                    << QStringLiteral("触摸屏左划");
     }
     void commandsReachTheWindow()
     {
@@ -68,7 +72,8 @@ private slots:
         QVERIFY(view);
         QRadioButton *stripMode = nullptr;
         for (QRadioButton *button : view->findChildren<QRadioButton *>()) {
-            if (button->text() == LanguageUtilities::instance()->getTranslation(QStringLiteral("TouchbarMode"), QString()))
+            if (button->text()
+                == LanguageUtilities::instance()->getTranslation(QStringLiteral("TouchbarMode"), QString()))
                 stripMode = button;
         }
         QVERIFY(stripMode);
@@ -84,7 +89,7 @@ private slots:
                 return false;
             files = QDir(dir.path()).entryList({QStringLiteral("*.png")});
             return files.contains(QStringLiteral("background_0.png"))
-                && !files.filter(QRegularExpression(QStringLiteral("^key_[0-9]+\\.png$"))).isEmpty();
+                   && !files.filter(QRegularExpression(QStringLiteral("^key_[0-9]+\\.png$"))).isEmpty();
         };
         QTRY_VERIFY2(dumped(), qPrintable(files.join(' ')));
         QCOMPARE(QImage(dir.filePath(QStringLiteral("background_0.png"))).size(),

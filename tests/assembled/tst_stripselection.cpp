@@ -40,7 +40,8 @@ class TestStripSelection : public QObject
     KXActionCanvasLabel *knobScreen() const
     {
         for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
-            if (cell->record().getController() == QLatin1String("Knob") && !cell->record().getActionUUID().isEmpty() && cell->isVisible())
+            if (cell->record().getController() == QLatin1String("Knob") && !cell->record().getActionUUID().isEmpty()
+                && cell->isVisible())
                 return cell;
         }
         return nullptr;

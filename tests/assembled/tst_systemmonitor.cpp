@@ -43,7 +43,8 @@ private slots:
         // The user turns the page with the keypad's own Next Page key.
         KXActionCanvasLabel *next = cellOf(view, QStringLiteral("com.brenwick.kexora.page.next"));
         QVERIFY(next);
-        QVERIFY(Assembled::control({{"cmd", "click"}, {"serial", "ASMMON01"}, {"location", next->record().getLocation()}}));
+        QVERIFY(
+            Assembled::control({{"cmd", "click"}, {"serial", "ASMMON01"}, {"location", next->record().getLocation()}}));
         KXActionCanvasLabel *cpu = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((cpu = cellOf(view, QStringLiteral("com.brenwick.stream.cpu"))) != nullptr, 10000);
 

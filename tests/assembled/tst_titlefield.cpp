@@ -26,7 +26,13 @@ QJsonObject storedAction(const KXCellRecord &record)
 
 QString storedTitle(const KXActionCanvasLabel *cell)
 {
-    return storedAction(cell->record()).value(QStringLiteral("States")).toArray().first().toObject().value(QStringLiteral("Title")).toString();
+    return storedAction(cell->record())
+        .value(QStringLiteral("States"))
+        .toArray()
+        .first()
+        .toObject()
+        .value(QStringLiteral("Title"))
+        .toString();
 }
 
 } // namespace
@@ -93,7 +99,8 @@ private slots:
         const QString firstTitle = first->record().getTitle(-1);
         const QString secondTitle = second->record().getTitle(-1);
         QVERIFY(!firstTitle.isEmpty() && !secondTitle.isEmpty() && firstTitle != secondTitle);
-        QTRY_VERIFY(!pad->keyImage(first->record().getLocation()).isNull() && !pad->keyImage(second->record().getLocation()).isNull());
+        QTRY_VERIFY(!pad->keyImage(first->record().getLocation()).isNull()
+                    && !pad->keyImage(second->record().getLocation()).isNull());
 
         Assembled::selectKey(first);
         QCOMPARE(field()->toPlainText(), firstTitle);

@@ -27,8 +27,9 @@ const QString kSerial = QStringLiteral("STP00001");
 // The strip's row of one website item.
 QJsonObject stripRow()
 {
-    return AssembledPlugins::stripRecord(QJsonArray{AssembledPlugins::websiteAction(
-        QStringLiteral("d1d1d1d1-0000-4000-8000-0000000000d1"), QStringLiteral("https://example.org/strip"))});
+    return AssembledPlugins::stripRecord(
+        QJsonArray{AssembledPlugins::websiteAction(QStringLiteral("d1d1d1d1-0000-4000-8000-0000000000d1"),
+                                                   QStringLiteral("https://example.org/strip"))});
 }
 
 } // namespace
@@ -62,7 +63,8 @@ class TestTouchStrip : public QObject
         for (int i = 0; tree && i < tree->topLevelItemCount() && !row; ++i) {
             QTreeWidgetItem *category = tree->topLevelItem(i);
             for (int c = 0; c < category->childCount(); ++c) {
-                if (category->child(c)->data(0, KXActionTreeWidget::DataRole).toJsonObject().value("UUID").toString() == uuid)
+                if (category->child(c)->data(0, KXActionTreeWidget::DataRole).toJsonObject().value("UUID").toString()
+                    == uuid)
                     row = category->child(c);
             }
         }
@@ -91,7 +93,8 @@ private slots:
         Assembled::prepare();
         opened.clear();
         PlatformLauncher::setUrlOpenerForTesting([this](const QUrl &url) {
-            QMetaObject::invokeMethod(this, [this, url] { opened.append(url); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, url] { opened.append(url); }, Qt::QueuedConnection);
             return true;
         });
     }
@@ -180,21 +183,25 @@ private slots:
         QTRY_COMPARE(strip->getListLable().size(), 2);
         const KXActionCanvasLabel *item = strip->getListLable().last();
         const QJsonObject actions = KXProfileManager::instance()
-                                        ->getProfileData(item->record().getCurrentProfileName(), item->record().getCurrentProfilePath())
+                                        ->getProfileData(item->record().getCurrentProfileName(),
+                                                         item->record().getCurrentProfilePath())
                                         .manifest.object()
                                         .value(QStringLiteral("Actions"))
                                         .toObject();
-        const QJsonArray row = actions.value(QStringLiteral("touchbar")).toObject().value(QStringLiteral("Actions")).toArray();
+        const QJsonArray row =
+            actions.value(QStringLiteral("touchbar")).toObject().value(QStringLiteral("Actions")).toArray();
         QCOMPARE(row.size(), 2);
         const QJsonObject dropped = row.at(1).toObject();
-        QCOMPARE(dropped.value(QStringLiteral("UUID")).toString(), QStringLiteral("com.brenwick.kexora.system.website"));
+        QCOMPARE(dropped.value(QStringLiteral("UUID")).toString(),
+                 QStringLiteral("com.brenwick.kexora.system.website"));
         QVERIFY(dropped.contains(QStringLiteral("Controller")));
         QCOMPARE(dropped.value(QStringLiteral("Controller")).toString(), QString());
         // Nothing of it is left at a key's place.
         for (auto it = actions.begin(); it != actions.end(); ++it) {
             if (it.key() != QLatin1String("touchbar"))
                 QVERIFY2(it.value().toObject().value(QStringLiteral("UUID")).toString().isEmpty()
-                             || it.value().toObject().value(QStringLiteral("ActionID")) != dropped.value(QStringLiteral("ActionID")),
+                             || it.value().toObject().value(QStringLiteral("ActionID"))
+                                    != dropped.value(QStringLiteral("ActionID")),
                          qPrintable(it.key()));
         }
     }

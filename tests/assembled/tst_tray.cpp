@@ -57,9 +57,10 @@ private slots:
     void initTestCase()
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        tray.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                                              QStringLiteral("right"), QStringLiteral("--widthtype"),
-                                              QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("24")});
+        tray.start(QStringLiteral("trayer"),
+                   {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+                    QStringLiteral("--widthtype"), QStringLiteral("request"), QStringLiteral("--height"),
+                    QStringLiteral("24")});
         QVERIFY2(tray.waitForStarted(KXTest::waitLimitMs), "trayer is needed (scripts/install-deps.sh installs it)");
         QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
     }
@@ -137,7 +138,9 @@ private slots:
         const int taken = other.serverPort();
         mcpServer::setEnabled(true);
         mcpServer::setConfiguredPort(taken);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("AI tool server could not listen.*port %1.*taken").arg(taken)));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(
+                                 QStringLiteral("AI tool server could not listen.*port %1.*taken").arg(taken)));
         Assembled::Window window;
         QTRY_VERIFY(window->systemTrayIcon());
         QVERIFY(window->mcpToolServer());
@@ -195,7 +198,8 @@ private slots:
     void startAsksTheUpdateServiceQuietly()
     {
         KXServiceStandIn service;
-        QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).setValue(Updater::serviceKey(), service.baseUrl());
+        QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
+            .setValue(Updater::serviceKey(), service.baseUrl());
         const QString documentPath = QUrl(Updater::informationAddress()).path();
         Assembled::Window window;
         QTRY_VERIFY_WITH_TIMEOUT(!service.requests("GET", documentPath).isEmpty(), 10000);

@@ -44,11 +44,13 @@ private slots:
         {
             Assembled::Window window;
             QVERIFY(window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("FIRST001")));
-            KXDeviceDisplayWidget *second = window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("SECOND01"));
+            KXDeviceDisplayWidget *second = window.waitForKeypad(QStringLiteral("Golval80EPro"),
+                                                                 QStringLiteral("SECOND01"));
             QVERIFY(second);
             // The user brings the second keypad to the front in the profile panel.
-            window->profilePanel()->setCurrentDisplayDevice(KexoraDeviceRules::displayText(QStringLiteral("Golval80EPro"), QStringLiteral("SECOND01")),
-                                                            QStringLiteral("SECOND01"));
+            window->profilePanel()->setCurrentDisplayDevice(
+                KexoraDeviceRules::displayText(QStringLiteral("Golval80EPro"), QStringLiteral("SECOND01")),
+                QStringLiteral("SECOND01"));
             QTRY_COMPARE(window.shownView(), second);
         }
         // The next start, the same two keypads, found in the order they were found before.
@@ -56,7 +58,8 @@ private slots:
         Assembled::addKeypads(keypads);
         Assembled::Window window;
         QVERIFY(window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("FIRST001")));
-        KXDeviceDisplayWidget *second = window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("SECOND01"));
+        KXDeviceDisplayWidget *second = window.waitForKeypad(QStringLiteral("Golval80EPro"),
+                                                             QStringLiteral("SECOND01"));
         QVERIFY(second);
         // Past the delays after which another keypad could have taken the front.
         QVERIFY(KXTest::passDelay(1500));
@@ -80,9 +83,10 @@ private slots:
         refusing->setOpenFails(true);
         Assembled::Window window;
         QVERIFY(window.waitForKeypad(QStringLiteral("Golval80EPro"), QStringLiteral("SECOND01")));
-        QTRY_VERIFY(window.shownView()
-                    && window.shownView() == window->actionCanvas()->getDeviceWidget(QStringLiteral("Xamon49E"),
-                                                                                        QStringLiteral("FIRST001")));
+        QTRY_VERIFY(
+            window.shownView()
+            && window.shownView()
+                   == window->actionCanvas()->getDeviceWidget(QStringLiteral("Xamon49E"), QStringLiteral("FIRST001")));
         QTRY_COMPARE(window->windowTitle(), title + QStringLiteral("This keypad could not be opened"));
 
         refusing->unplug();

@@ -20,7 +20,8 @@ private slots:
     void stalledServiceKeepsTheWindowAnswering()
     {
         KXServiceStandIn service;
-        QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).setValue(Updater::serviceKey(), service.baseUrl());
+        QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
+            .setValue(Updater::serviceKey(), service.baseUrl());
         const QString documentPath = QUrl(Updater::informationAddress()).path();
         KXServiceStandIn::Reply never;
         never.hang = true;

@@ -133,11 +133,14 @@ private slots:
         KXUserInfoAndDeviceInfoUpload *reports = KXUserInfoAndDeviceInfoUpload::instance();
         qint64 ahead = 0;
         reports->setClock([&ahead] { return QDateTime::currentMSecsSinceEpoch() + ahead; });
-        const auto ownClock = qScopeGuard([reports] { reports->setClock([] { return QDateTime::currentMSecsSinceEpoch(); }); });
-        QVERIFY(Assembled::control({{QStringLiteral("cmd"), QStringLiteral("unplug")}, {QStringLiteral("serial"), QStringLiteral("REP00002")}}));
+        const auto ownClock = qScopeGuard(
+            [reports] { reports->setClock([] { return QDateTime::currentMSecsSinceEpoch(); }); });
+        QVERIFY(Assembled::control({{QStringLiteral("cmd"), QStringLiteral("unplug")},
+                                    {QStringLiteral("serial"), QStringLiteral("REP00002")}}));
         QTRY_VERIFY(!KXVirtualDevices::find(QStringLiteral("REP00002"))->isOpen());
         ahead = 2100;
-        QVERIFY(Assembled::control({{QStringLiteral("cmd"), QStringLiteral("replug")}, {QStringLiteral("serial"), QStringLiteral("REP00002")}}));
+        QVERIFY(Assembled::control({{QStringLiteral("cmd"), QStringLiteral("replug")},
+                                    {QStringLiteral("serial"), QStringLiteral("REP00002")}}));
         QTRY_VERIFY(!service->requests("POST", QStringLiteral("/device/add")).isEmpty());
         const QJsonObject device =
             QJsonDocument::fromJson(service->requests("POST", QStringLiteral("/device/add")).last().body).object();

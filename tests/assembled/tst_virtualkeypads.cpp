@@ -37,7 +37,8 @@ private slots:
                 continue;
             }
             ++accepted;
-            const QString named = KXCoreConfiguration::getDeviceByVidPid(answer.value("vid").toInt(), answer.value("pid").toInt());
+            const QString named = KXCoreConfiguration::getDeviceByVidPid(answer.value("vid").toInt(),
+                                                                         answer.value("pid").toInt());
             QVERIFY2(named == model, qPrintable(model + QStringLiteral(" is connected as ") + named));
             QVERIFY(KXCoreConfiguration::isSupportThisDevice(KXCoreConfiguration::getDeviceInfoName(model)));
             QVERIFY(Assembled::control({{"cmd", "remove"}, {"serial", "IDS00001"}}));

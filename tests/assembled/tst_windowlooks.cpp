@@ -61,7 +61,9 @@ private slots:
         QLabel *picture = window->profilePanel()->equipmentLabel();
         const QImage expected = DeviceSketch::draw(ReplicaLayout::plan(model), QSize(200, 198));
         QVERIFY(!expected.isNull());
-        const auto shown = [picture] { return picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+        const auto shown = [picture] {
+            return picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
         QVERIFY(KXTest::waitFor([&] { return shown() == expected; }, 5000));
     }
 
@@ -80,7 +82,8 @@ private slots:
         QVERIFY(KXTest::waitForExposed(window.get()));
         // The keypad's page is shown before anything is measured: until then the view above the
         // buttons has not its final height.
-        QTRY_VERIFY_WITH_TIMEOUT(window.shownView() == view && !view->pagePosition().currentProfileName.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.shownView() == view && !view->pagePosition().currentProfileName.isEmpty(),
+                                 20000);
         // Laid out as the user sees it before anything is measured: the window's layout has
         // settled when the buttons stay put through a round of the layouts and events posted.
         const auto settled = [&] {
@@ -116,19 +119,24 @@ private slots:
         // The first scene's Play key takes the media plugin's own picture, Back its scene's.
         KXActionCanvasLabel *volume = nullptr;
         KXActionCanvasLabel *back = nullptr;
-        QVERIFY(KXTest::waitFor([&] {
-            volume = keyNamed(view, QStringLiteral("Play"));
-            back = keyNamed(view, QStringLiteral("Back"));
-            return volume && back;
-        }, 5000));
-        QVERIFY(KXTest::waitFor([&] { return !volume->picture().getThisPixmap().isNull() && !back->picture().getThisPixmap().isNull(); }, 5000));
+        QVERIFY(KXTest::waitFor(
+            [&] {
+                volume = keyNamed(view, QStringLiteral("Play"));
+                back = keyNamed(view, QStringLiteral("Back"));
+                return volume && back;
+            },
+            5000));
+        QVERIFY(KXTest::waitFor(
+            [&] { return !volume->picture().getThisPixmap().isNull() && !back->picture().getThisPixmap().isNull(); },
+            5000));
         const QImage a = volume->picture().getThisPixmap().toImage();
         const QImage b = back->picture().getThisPixmap().toImage();
         // A point of the background beside the glyph, clear of the title.
         const QPoint beside(a.width() / 10, a.height() / 3);
         const QColor left = a.pixelColor(beside);
         const QColor right = b.pixelColor(QPoint(b.width() / 10, b.height() / 3));
-        QVERIFY2(qAbs(left.red() - right.red()) + qAbs(left.green() - right.green()) + qAbs(left.blue() - right.blue()) < 12,
+        QVERIFY2(qAbs(left.red() - right.red()) + qAbs(left.green() - right.green()) + qAbs(left.blue() - right.blue())
+                     < 12,
                  qPrintable(left.name() + " / " + right.name()));
     }
 
@@ -148,8 +156,11 @@ private slots:
         QVERIFY(KXTest::waitFor([&] { return strip->isVisible(); }, 3000));
 
         // The drop an action from the action list makes.
-        const QJsonObject manifest = QJsonDocument::fromJson(KXTest::readFile(
-            KXBundle::resourcesPath() + QStringLiteral("/plugins/com.brenwick.kexora.system.hotkey.kxPlugin/manifest.json"))).object();
+        const QJsonObject manifest =
+            QJsonDocument::fromJson(
+                KXTest::readFile(KXBundle::resourcesPath()
+                                 + QStringLiteral("/plugins/com.brenwick.kexora.system.hotkey.kxPlugin/manifest.json")))
+                .object();
         auto *mime = new QMimeData;
         mime->setObjectName(QStringLiteral("kxAction"));
         mime->setProperty("kxActionData", manifest.value(QStringLiteral("Actions")).toArray().first().toObject());
@@ -166,10 +177,11 @@ private slots:
         QVERIFY(form);
         QVERIFY(KXTest::waitFor([&] { return form->isVisible(); }, 3000));
         QCOMPARE(form->boundItem(), item);
-        for (QWidget *control : {static_cast<QWidget *>(form->widthSlider()), static_cast<QWidget *>(form->transparencySlider()),
-                                 static_cast<QWidget *>(form->backgroundSwatch()), static_cast<QWidget *>(form->fileButton()),
-                                 static_cast<QWidget *>(form->screenshotButton()), static_cast<QWidget *>(form->borderStyleMenu()),
-                                 static_cast<QWidget *>(form->borderSwatch()), static_cast<QWidget *>(form->borderWidthSlider())})
+        for (QWidget *control :
+             {static_cast<QWidget *>(form->widthSlider()), static_cast<QWidget *>(form->transparencySlider()),
+              static_cast<QWidget *>(form->backgroundSwatch()), static_cast<QWidget *>(form->fileButton()),
+              static_cast<QWidget *>(form->screenshotButton()), static_cast<QWidget *>(form->borderStyleMenu()),
+              static_cast<QWidget *>(form->borderSwatch()), static_cast<QWidget *>(form->borderWidthSlider())})
             QVERIFY(control->isVisible());
         QStringList captions;
         for (QLabel *label : form->findChildren<QLabel *>())

@@ -102,8 +102,12 @@ private slots:
         const QString serial = QStringLiteral("PLACE001");
         AssembledPlugins::installProfile(
             QStringLiteral("Xamon49E"), serial,
-            {{QStringLiteral("0,0"), AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.obsstudio.record"), QStringLiteral("obs-0001"))},
-             {QStringLiteral("1,0"), AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.obsstudio.stream"), QStringLiteral("obs-0002"))}});
+            {{QStringLiteral("0,0"),
+              AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.obsstudio.record"),
+                                             QStringLiteral("obs-0001"))},
+             {QStringLiteral("1,0"),
+              AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.obsstudio.stream"),
+                                             QStringLiteral("obs-0002"))}});
         Assembled::addKeypads(QStringLiteral("Xamon49E:") + serial);
         Assembled::Window window;
         KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Xamon49E"), serial);
@@ -132,7 +136,10 @@ private slots:
         QVERIFY(!connection->isVisible());
         auto *status = panel->findChild<QLabel *>(QStringLiteral("status"));
         QVERIFY(status && status->isVisible());
-        QCOMPARE(status->text(), QStringLiteral("Not connected: no connection to OBS Studio has been made yet. Use \"View Connection Info\" to connect."));
+        QCOMPARE(
+            status->text(),
+            QStringLiteral(
+                "Not connected: no connection to OBS Studio has been made yet. Use \"View Connection Info\" to connect."));
     }
 
     void theBackgroundLibraryOpensCentred()
@@ -152,12 +159,14 @@ private slots:
         }
         QVERIFY(cell);
         UiPrompts::Script menu;
-        menu.then([](const UiPrompts::Request &) { return UiPrompts::Answer::choose(QStringLiteral("Background Library")); });
+        menu.then(
+            [](const UiPrompts::Request &) { return UiPrompts::Answer::choose(QStringLiteral("Background Library")); });
         QTest::mouseClick(cell, Qt::RightButton, Qt::NoModifier, cell->rect().center());
         QTRY_COMPARE(menu.asked().size(), 1);
         KXBackgroundLibrary *library = nullptr;
         QTRY_VERIFY((library = shownTopLevel<KXBackgroundLibrary>()));
-        QVERIFY2(standsCentred(library, window.get()), qPrintable(QStringLiteral("at %1,%2").arg(library->x()).arg(library->y())));
+        QVERIFY2(standsCentred(library, window.get()),
+                 qPrintable(QStringLiteral("at %1,%2").arg(library->x()).arg(library->y())));
         QVERIFY(closesOnEscape(library));
     }
 
@@ -235,12 +244,13 @@ private slots:
             firmwareService = std::make_unique<KXServiceStandIn>();
             QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
                 .setValue(kxUpdateCheckVersion::serviceKey(), firmwareService->baseUrl());
-            const QJsonObject document{{"CurrentVersion", QJsonObject{{KXCoreConfiguration::GetDevNameFromUpdateTool(QStringLiteral("Bajem90E")),
-                                                                       QJsonObject{{"Version", "1.0.2.6"}}}}}};
-            firmwareService->route("GET",
-                                   QUrl(KXCoreConfiguration::getFirmwareInformationUrl(kxUpdateCheckVersion::serviceKey()))
-                                       .path(),
-                                   KXServiceStandIn::Reply::with(200, QJsonDocument(document).toJson()));
+            const QJsonObject document{
+                {"CurrentVersion",
+                 QJsonObject{{KXCoreConfiguration::GetDevNameFromUpdateTool(QStringLiteral("Bajem90E")),
+                              QJsonObject{{"Version", "1.0.2.6"}}}}}};
+            firmwareService->route(
+                "GET", QUrl(KXCoreConfiguration::getFirmwareInformationUrl(kxUpdateCheckVersion::serviceKey())).path(),
+                KXServiceStandIn::Reply::with(200, QJsonDocument(document).toJson()));
             QVERIFY(Assembled::control({{"cmd", "replug"}, {"serial", serial}}));
             QTRY_VERIFY_WITH_TIMEOUT((opened = shownTopLevel<UpdaterFirmware>()), 20000);
         } else {
@@ -251,7 +261,8 @@ private slots:
             opened = KXConnectHelpTipsWidget::instance();
         }
         QVERIFY(opened && opened->isVisible());
-        QVERIFY2(standsCentred(opened, window.get()), qPrintable(QStringLiteral("at %1,%2").arg(opened->x()).arg(opened->y())));
+        QVERIFY2(standsCentred(opened, window.get()),
+                 qPrintable(QStringLiteral("at %1,%2").arg(opened->x()).arg(opened->y())));
         if (escapeCloses)
             QVERIFY(closesOnEscape(opened));
         else if (road == QLatin1String("connection wizard"))
@@ -318,8 +329,12 @@ private slots:
                 centred = standsCentred(box, over);
                 where = QStringLiteral("%1 at %2,%3 over %4,%5 %6 x %7")
                             .arg(QString::fromLatin1(box->metaObject()->className()))
-                            .arg(box->x()).arg(box->y()).arg(over->x()).arg(over->y())
-                            .arg(over->width()).arg(over->height());
+                            .arg(box->x())
+                            .arg(box->y())
+                            .arg(over->x())
+                            .arg(over->y())
+                            .arg(over->width())
+                            .arg(over->height());
                 box->reject();
                 return;
             }
@@ -350,7 +365,8 @@ private slots:
             }
             return debugger != nullptr;
         }());
-        QVERIFY2(standsCentred(debugger, dialog), qPrintable(QStringLiteral("at %1,%2").arg(debugger->x()).arg(debugger->y())));
+        QVERIFY2(standsCentred(debugger, dialog),
+                 qPrintable(QStringLiteral("at %1,%2").arg(debugger->x()).arg(debugger->y())));
         debugger->close();
         dialog->close();
     }

@@ -91,9 +91,8 @@ KXDeviceDisplayWidget *viewOfAnotherEdition(Assembled::Window &window, const KXV
 
 bool control(const QString &command, const QString &serial, int location)
 {
-    return Assembled::control({{QStringLiteral("cmd"), command},
-                               {QStringLiteral("serial"), serial},
-                               {QStringLiteral("location"), location}});
+    return Assembled::control(
+        {{QStringLiteral("cmd"), command}, {QStringLiteral("serial"), serial}, {QStringLiteral("location"), location}});
 }
 
 } // namespace
@@ -152,7 +151,8 @@ private slots:
                                    {QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.system.text")},
                                    {QStringLiteral("Controller"), QStringLiteral("Keypad")},
                                    {QStringLiteral("Settings"), QJsonObject()},
-                                   {QStringLiteral("States"), QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()}}}}};
+                                   {QStringLiteral("States"),
+                                    QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()}}}}};
         QVERIFY(KXTest::makeZip(package, {{QStringLiteral("manifest.json"), QJsonDocument(manifest).toJson()}}));
         Assembled::Window window;
         // What a file opened with the program hands over.
@@ -261,7 +261,11 @@ private slots:
             for (int i = 0; i < tree->topLevelItemCount() && !row; ++i) {
                 QTreeWidgetItem *category = tree->topLevelItem(i);
                 for (int c = 0; c < category->childCount(); ++c) {
-                    if (category->child(c)->data(0, KXActionTreeWidget::DataRole).toJsonObject().value("UUID").toString()
+                    if (category->child(c)
+                            ->data(0, KXActionTreeWidget::DataRole)
+                            .toJsonObject()
+                            .value("UUID")
+                            .toString()
                         == QLatin1String("com.brenwick.kexora.system.text"))
                         row = category->child(c);
                 }
@@ -304,7 +308,8 @@ private slots:
         Assembled::addKeypads(model + QLatin1Char(':') + serial);
         Assembled::Window window;
         QVERIFY(window.waitForKeypad(model, serial));
-        QTRY_COMPARE(window->profilePanel()->profileList()->styleSheet().contains(QStringLiteral("#232323")), keyboardLook);
+        QTRY_COMPARE(window->profilePanel()->profileList()->styleSheet().contains(QStringLiteral("#232323")),
+                     keyboardLook);
     }
 
     // A running toggle names its step in the inspector while the key is shown there.
@@ -315,7 +320,8 @@ private slots:
         const QString id = QStringLiteral("a7a7a7a7-0000-4000-8000-000000000007");
         const QJsonObject delay{{QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.multiactions.delay")},
                                 {QStringLiteral("Settings"), QJsonObject{{QStringLiteral("Delay"), 10}}}};
-        QJsonObject toggle = AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.multiactions.toggle"), id);
+        QJsonObject toggle = AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.multiactions.toggle"),
+                                                            id);
         toggle.insert(QStringLiteral("Actions"), QJsonArray{delay, delay});
         AssembledPlugins::installProfile(model, serial, {{QStringLiteral("0,0"), toggle}});
         Assembled::addKeypads(model + QLatin1Char(':') + serial);
@@ -337,7 +343,8 @@ private slots:
             QVERIFY(control(QStringLiteral("click"), serial, key->record().getLocation()));
             QTRY_VERIFY(form->currentStepText() != before);
             QCOMPARE(form->currentStepText(),
-                     translated("CurrentStepBy").arg(key->record().getThisSettings().value(QStringLiteral("Index")).toInt()));
+                     translated("CurrentStepBy")
+                         .arg(key->record().getThisSettings().value(QStringLiteral("Index")).toInt()));
         }
     }
 
@@ -349,7 +356,8 @@ private slots:
         const QString id = QStringLiteral("b8b8b8b8-0000-4000-8000-000000000008");
         AssembledPlugins::installProfile(
             model, serial,
-            {{QStringLiteral("0,0"), AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.device.yiflan8proWinqMac"), id)}});
+            {{QStringLiteral("0,0"),
+              AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.device.yiflan8proWinqMac"), id)}});
         Assembled::addKeypads(model + QLatin1Char(':') + serial);
         Assembled::Window window;
         QSignalSpy connected(window->actionCanvas(), &KXActionCanvasWidget::sigDeviceConnected);
@@ -364,7 +372,8 @@ private slots:
         const QString before = system->currentText();
         QVERIFY(control(QStringLiteral("click"), serial, key->record().getLocation()));
         QTRY_VERIFY_WITH_TIMEOUT(system->currentText() != before, 15000);
-        QCOMPARE(system->currentText(), before == QLatin1String("Windows") ? QStringLiteral("Mac") : QStringLiteral("Windows"));
+        QCOMPARE(system->currentText(),
+                 before == QLatin1String("Windows") ? QStringLiteral("Mac") : QStringLiteral("Windows"));
     }
 
     // The screen-mode keypads show their GIF player, or keep their screensaver slots (hidden,
@@ -438,7 +447,8 @@ private slots:
         const QString serial = QStringLiteral("MIC00001");
         const QString id = QStringLiteral("c9c9c9c9-0000-4000-8000-000000000009");
         Utilities::setFirstConnection(model, serial, false);
-        QJsonObject knob = AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.quickcontrol.microphone"), id);
+        QJsonObject knob = AssembledPlugins::pluginAction(QStringLiteral("com.brenwick.kexora.quickcontrol.microphone"),
+                                                          id);
         knob.insert(QStringLiteral("Controller"), QStringLiteral("Knob"));
         AssembledPlugins::installProfile(model, serial, {{placeOf(model, 16), knob}});
         Assembled::addKeypads(model + QLatin1Char(':') + serial);

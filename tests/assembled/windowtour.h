@@ -86,7 +86,8 @@ inline QStringList dropDownsUnreadable(QWidget *window, const QString &where)
         box->showPopup();
         QWidget *popup = box->view()->window();
         if (KXTest::waitForExposed(popup))
-            faults << unreadable(where + QLatin1Char(' ') + box->objectName() + QStringLiteral(" list"), LowContrast::inWindow(popup));
+            faults << unreadable(where + QLatin1Char(' ') + box->objectName() + QStringLiteral(" list"),
+                                 LowContrast::inWindow(popup));
         else
             faults << where + QStringLiteral(": the list of %1 did not open").arg(box->objectName());
         box->hidePopup();
@@ -110,8 +111,8 @@ inline QList<QPushButton *> shownButtons(QWidget *view)
 inline QStringList settingsUnreadable(KXSetting *dialog, MenuReader &menus)
 {
     QStringList faults;
-    for (const char *tab : {"General", "ScreenSettingButton", "Device", "Scene", "Plugins", "DeviceAddress", "Style",
-                            "KeyCap Skin"}) {
+    for (const char *tab :
+         {"General", "ScreenSettingButton", "Device", "Scene", "Plugins", "DeviceAddress", "Style", "KeyCap Skin"}) {
         if (!SettingsDialog::showTab(dialog, QString::fromLatin1(tab)) || !KXTest::settle())
             continue;
         const QString where = QStringLiteral("settings ") + QString::fromLatin1(tab);
@@ -146,7 +147,8 @@ inline QStringList settingsUnreadable(KXSetting *dialog, MenuReader &menus)
 inline QWidget *openAiToolServer(Kexora *window)
 {
     // The tray comes a moment after the window.
-    if (!QTest::qWaitFor([window] { return window->systemTrayIcon() && window->systemTrayIcon()->contextMenu(); }, 10000))
+    if (!QTest::qWaitFor([window] { return window->systemTrayIcon() && window->systemTrayIcon()->contextMenu(); },
+                         10000))
         return nullptr;
     const QString entry = translated("McpServerMenu", "AI 工具服务…");
     for (QAction *action : window->systemTrayIcon()->contextMenu()->actions()) {

@@ -27,8 +27,8 @@ public:
                             const QPixmap &bottom, const QImage &device, const QImage &visible, const QString &name,
                             bool isTop, bool isFullScreen, bool) override
     {
-        Utilities::SaveVedioJson_Image(model(view), serial(view), position, top, bottom, device, visible, name,
-                                       isTop, isFullScreen);
+        Utilities::SaveVedioJson_Image(model(view), serial(view), position, top, bottom, device, visible, name, isTop,
+                                       isFullScreen);
     }
     // The area's files go (only inside the images folder), its entries are forgotten, the
     // device's area is cleared.

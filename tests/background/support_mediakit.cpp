@@ -55,7 +55,7 @@ int readIndex(const QImage &picture)
 bool near(QColor a, QColor b, int tolerance)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
+           && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 QColor quarterColour(const QImage &picture, int quarter)
@@ -126,7 +126,7 @@ bool writeVideo(const QString &path, const Recipe &recipe)
         if (output->oformat->flags & AVFMT_GLOBALHEADER)
             encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         ok = avcodec_open2(encoder, codec, nullptr) >= 0
-            && avcodec_parameters_from_context(stream->codecpar, encoder) >= 0;
+             && avcodec_parameters_from_context(stream->codecpar, encoder) >= 0;
         stream->time_base = encoder->time_base;
     }
     if (ok && !(output->oformat->flags & AVFMT_NOFILE))
@@ -141,8 +141,8 @@ bool writeVideo(const QString &path, const Recipe &recipe)
         frame->width = recipe.width;
         frame->height = recipe.height;
         ok = av_frame_get_buffer(frame, 0) >= 0;
-        scaler = sws_getContext(recipe.width, recipe.height, AV_PIX_FMT_BGRA, recipe.width, recipe.height, encoder->pix_fmt,
-                                SWS_POINT, nullptr, nullptr, nullptr);
+        scaler = sws_getContext(recipe.width, recipe.height, AV_PIX_FMT_BGRA, recipe.width, recipe.height,
+                                encoder->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr);
         ok = ok && scaler;
     }
     for (int i = 0; ok && i < recipe.frames; ++i) {
@@ -220,8 +220,8 @@ Probe probe(const QString &path, bool keepPictures)
             if (keepPictures) {
                 QImage picture(frame->width, frame->height, QImage::Format_RGB32);
                 scaler = sws_getCachedContext(scaler, frame->width, frame->height, AVPixelFormat(frame->format),
-                                              frame->width, frame->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr,
-                                              nullptr, nullptr);
+                                              frame->width, frame->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr,
+                                              nullptr);
                 // A padded buffer: the scaler may write past a line's end.
                 uint8_t *planes[4] = {nullptr};
                 int strides[4] = {0};

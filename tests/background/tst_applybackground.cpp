@@ -89,8 +89,10 @@ private slots:
         QTest::addColumn<int>("area");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("absent");
-        QTest::newRow("keys area") << 0 << "TopPixMap_DEV" << "BottomPixMap_DEV";
-        QTest::newRow("knob area") << 1 << "BottomPixMap_DEV" << "TopPixMap_DEV";
+        QTest::newRow("keys area") << 0 << "TopPixMap_DEV"
+                                   << "BottomPixMap_DEV";
+        QTest::newRow("knob area") << 1 << "BottomPixMap_DEV"
+                                   << "TopPixMap_DEV";
     }
 
     void stillPictureIsStoredForItsArea()

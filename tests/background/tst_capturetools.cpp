@@ -56,8 +56,8 @@ private slots:
         QTest::newRow("left edge far above") << r << QPoint(95, 20) << 5 << int(Qt::SizeHorCursor);
         QTest::newRow("outside") << r << QPoint(500, 500) << 0 << int(Qt::ArrowCursor);
         // Crossed corners: the shapes follow the normalised region, the handles the stored corners.
-        QTest::newRow("crossed, stored first corner") << QRect(QPoint(300, 200), QPoint(100, 100)) << QPoint(300, 200)
-                                                      << 1 << int(Qt::SizeFDiagCursor);
+        QTest::newRow("crossed, stored first corner")
+            << QRect(QPoint(300, 200), QPoint(100, 100)) << QPoint(300, 200) << 1 << int(Qt::SizeFDiagCursor);
     }
 
     void hitTest()
@@ -102,8 +102,7 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QRect>("expected");
         const QSize recording(475, 80);
-        QTest::newRow("middle") << QRect(QPoint(500, 300), QPoint(899, 443)) << recording
-                                << QRect(462, 454, 475, 80);
+        QTest::newRow("middle") << QRect(QPoint(500, 300), QPoint(899, 443)) << recording << QRect(462, 454, 475, 80);
         // Near the right and bottom edges: pushed to end one pixel inside the screen.
         QTest::newRow("bottom right") << QRect(QPoint(1700, 1000), QPoint(1900, 1070)) << recording
                                       << QRect(1444, 999, 475, 80);

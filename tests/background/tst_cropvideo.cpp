@@ -44,10 +44,7 @@ private slots:
         QVERIFY(MediaKit::writeVideo(source, recipe));
     }
 
-    void cleanup()
-    {
-        KXRiqualBackGroundStyle::setCropProgressHookForTesting(nullptr);
-    }
+    void cleanup() { KXRiqualBackGroundStyle::setCropProgressHookForTesting(nullptr); }
 
     void geometry_data()
     {
@@ -58,16 +55,18 @@ private slots:
 
         // Inside the picture: the four quarters meet in the middle of the output.
         QTest::newRow("inside") << QRect(40, 30, 80, 60) << QSize(80, 60) << QSize(80, 60)
-                                << QList<Sample>{{{20, 20}, Qt::red}, {{60, 20}, Qt::green},
-                                                 {{20, 45}, Qt::blue}, {{60, 45}, Qt::white}};
+                                << QList<Sample>{{{20, 20}, Qt::red},
+                                                 {{60, 20}, Qt::green},
+                                                 {{20, 45}, Qt::blue},
+                                                 {{60, 45}, Qt::white}};
         // Ten columns left of the picture are black.
-        QTest::newRow("left of the picture") << QRect(-10, 30, 100, 60) << QSize(100, 60) << QSize(100, 60)
-                                             << QList<Sample>{{{4, 30}, Qt::black}, {{20, 20}, Qt::red},
-                                                              {{20, 45}, Qt::blue}, {{95, 45}, Qt::white}};
+        QTest::newRow("left of the picture")
+            << QRect(-10, 30, 100, 60) << QSize(100, 60) << QSize(100, 60)
+            << QList<Sample>{{{4, 30}, Qt::black}, {{20, 20}, Qt::red}, {{20, 45}, Qt::blue}, {{95, 45}, Qt::white}};
         // Fifty rows below the picture are black.
-        QTest::newRow("below the picture") << QRect(0, 70, 80, 100) << QSize(80, 100) << QSize(80, 100)
-                                           << QList<Sample>{{{40, 20}, Qt::blue}, {{40, 40}, Qt::blue},
-                                                            {{40, 60}, Qt::black}, {{40, 95}, Qt::black}};
+        QTest::newRow("below the picture")
+            << QRect(0, 70, 80, 100) << QSize(80, 100) << QSize(80, 100)
+            << QList<Sample>{{{40, 20}, Qt::blue}, {{40, 40}, Qt::blue}, {{40, 60}, Qt::black}, {{40, 95}, Qt::black}};
         // Odd sizes are made even; twice as large on the way out.
         QTest::newRow("odd sizes") << QRect(80, 60, 41, 31) << QSize(101, 57) << QSize(100, 56)
                                    << QList<Sample>{{{50, 28}, Qt::white}};
@@ -95,7 +94,9 @@ private slots:
         const QImage last = probe.pictures.last();
         for (const Sample &sample : samples) {
             QVERIFY2(MediaKit::near(last.pixelColor(sample.at), sample.colour, 48),
-                     qPrintable(QStringLiteral("at %1,%2: %3").arg(sample.at.x()).arg(sample.at.y())
+                     qPrintable(QStringLiteral("at %1,%2: %3")
+                                    .arg(sample.at.x())
+                                    .arg(sample.at.y())
                                     .arg(last.pixelColor(sample.at).name())));
         }
     }
@@ -110,12 +111,11 @@ private slots:
         recipe.frames = 60;
         QVERIFY(MediaKit::writeVideo(fast, recipe));
         QList<int> values;
-        KXRiqualBackGroundStyle::setCropProgressHookForTesting([&values](QProgressDialog *dialog) {
-            values << dialog->value();
-        });
+        KXRiqualBackGroundStyle::setCropProgressHookForTesting(
+            [&values](QProgressDialog *dialog) { values << dialog->value(); });
         const QString out = dir.filePath(QStringLiteral("fast.mp4"));
-        QCOMPARE(KXRiqualBackGroundStyle::crop_video(fast.toUtf8().constData(), out.toUtf8().constData(), 64, 48, 0,
-                                                     0, 64, 48),
+        QCOMPARE(KXRiqualBackGroundStyle::crop_video(fast.toUtf8().constData(), out.toUtf8().constData(), 64, 48, 0, 0,
+                                                     64, 48),
                  0);
         // Two seconds of video at 24 frames a second, counted against the source's 60.
         QCOMPARE(MediaKit::probe(out, false).framesDecoded, 48);
@@ -140,9 +140,8 @@ private slots:
         KXTest::writeFile(dir.filePath(QStringLiteral("text.mkv")), "plain words");
         const QString out = dir.filePath(QStringLiteral("failed.mp4"));
         QFile::remove(out);
-        QCOMPARE(KXRiqualBackGroundStyle::crop_video(dir.filePath(input).toUtf8().constData(),
-                                                     out.toUtf8().constData(), 64, 48, cut.x(), cut.y(), cut.width(),
-                                                     cut.height()),
+        QCOMPARE(KXRiqualBackGroundStyle::crop_video(dir.filePath(input).toUtf8().constData(), out.toUtf8().constData(),
+                                                     64, 48, cut.x(), cut.y(), cut.width(), cut.height()),
                  -1);
         QVERIFY(!QFile::exists(out));
     }

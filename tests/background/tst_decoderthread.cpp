@@ -31,14 +31,15 @@ public:
     explicit FrameLog(KXDeviceDisplayWidget *view)
     {
         timer.start();
-        QObject::connect(view, &KXDeviceDisplayWidget::sigSendData2Dev_Vedio, view,
-                         [this](QImage image, float x, float y, KXDevice *) {
-                             QMutexLocker lock(&mutex);
-                             frames.append(Frame{timer.nsecsElapsed(), image, QPointF(x, y)});
-                             if (onFrame)
-                                 onFrame(frames.size());
-                         },
-                         Qt::DirectConnection);
+        QObject::connect(
+            view, &KXDeviceDisplayWidget::sigSendData2Dev_Vedio, view,
+            [this](QImage image, float x, float y, KXDevice *) {
+                QMutexLocker lock(&mutex);
+                frames.append(Frame{timer.nsecsElapsed(), image, QPointF(x, y)});
+                if (onFrame)
+                    onFrame(frames.size());
+            },
+            Qt::DirectConnection);
     }
     QList<Frame> snapshot() const
     {
@@ -97,10 +98,7 @@ private slots:
         QVERIFY(MediaKit::writeVideo(tenFrames, recipe));
     }
 
-    void cleanup()
-    {
-        VideoDecoderThread::setFramePeriodForTesting(41);
-    }
+    void cleanup() { VideoDecoderThread::setFramePeriodForTesting(41); }
 
     void loopsOverTheTrimmedPart_data()
     {

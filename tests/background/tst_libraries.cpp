@@ -67,8 +67,10 @@ QJsonObject action(const QString &name, int states, const QString &uuid = QStrin
     QJsonArray list;
     for (int i = 0; i < states; ++i)
         list << QJsonObject();
-    return QJsonObject{{QStringLiteral("Name"), name}, {QStringLiteral("UUID"), uuid},
-                       {QStringLiteral("Icon"), QStringLiteral("icon")}, {QStringLiteral("States"), list}};
+    return QJsonObject{{QStringLiteral("Name"), name},
+                       {QStringLiteral("UUID"), uuid},
+                       {QStringLiteral("Icon"), QStringLiteral("icon")},
+                       {QStringLiteral("States"), list}};
 }
 
 } // namespace
@@ -116,9 +118,8 @@ private slots:
         QTRY_VERIFY(library->thumbnailsLoaded());
         // Built-in first; then oldest first, equal times by name descending; capitals count,
         // hidden files, other kinds and undecodable files do not.
-        QCOMPARE(names(library->labels()),
-                 (QStringList{QStringLiteral("shipped.mp4"), QStringLiteral("old.MP4"), QStringLiteral("b.mp4"),
-                              QStringLiteral("a.mp4")}));
+        QCOMPARE(names(library->labels()), (QStringList{QStringLiteral("shipped.mp4"), QStringLiteral("old.MP4"),
+                                                        QStringLiteral("b.mp4"), QStringLiteral("a.mp4")}));
         for (QLabel *label : library->labels())
             QCOMPARE(label->size(), QSize(130, 100));
         library->close();
@@ -213,14 +214,16 @@ private slots:
         QDir().mkpath(plugins + QStringLiteral("/glow.kxPlugin"));
         QDir().mkpath(plugins + QStringLiteral("/rain.kxPlugin"));
         KXBackgroundLibraryGivram562::addInteractivePluginActionBackgroundData(
-            manifest(QStringLiteral("Glow"), {action(QStringLiteral("Glow"), 1), action(QStringLiteral("NoStates"), 0),
-                                              action(QString(), 1)}),
+            manifest(QStringLiteral("Glow"),
+                     {action(QStringLiteral("Glow"), 1), action(QStringLiteral("NoStates"), 0), action(QString(), 1)}),
             plugins, QStringLiteral("glow.kxPlugin"));
         KXBackgroundLibraryGivram562::addInteractivePluginActionBackgroundData(
-            manifest(QStringLiteral("Rain"), {action(QStringLiteral("Rain"), 2, QStringLiteral("com.brenwick.bg.rain"))}),
+            manifest(QStringLiteral("Rain"),
+                     {action(QStringLiteral("Rain"), 2, QStringLiteral("com.brenwick.bg.rain"))}),
             plugins, QStringLiteral("rain.kxPlugin"));
         QCOMPARE(KXBackgroundLibraryGivram562::InteractivePluginActionList.size(), 2);
-        const InteractivePluginActionBackgroundData &glow = KXBackgroundLibraryGivram562::InteractivePluginActionList.first();
+        const InteractivePluginActionBackgroundData &glow =
+            KXBackgroundLibraryGivram562::InteractivePluginActionList.first();
         QCOMPARE(glow.actionName, QStringLiteral("Glow"));
         QCOMPARE(glow.pluginName, QStringLiteral("Glow"));
         QCOMPARE(glow.iconPath, QDir::toNativeSeparators(plugins + QStringLiteral("/glow.kxPlugin/icon")));

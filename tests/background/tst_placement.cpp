@@ -46,7 +46,7 @@ private:
 private slots:
     void calibration_data()
     {
-        QTest::addColumn<int>("area");        // index in the area list of a keys-and-knob model
+        QTest::addColumn<int>("area"); // index in the area list of a keys-and-knob model
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<QSize>("shown");
         QTest::addColumn<int>("step");
@@ -90,13 +90,15 @@ private slots:
         KXRiqualBackGroundStyle editor(nullptr);
         editor.InitImage(pictureFile(QSize(1920, 1080)));
         const QPointF centre = editor.placement().imagePos
-            + QPointF(editor.placement().shownImage.width() / 2.0, editor.placement().shownImage.height() / 2.0);
+                               + QPointF(editor.placement().shownImage.width() / 2.0,
+                                         editor.placement().shownImage.height() / 2.0);
         editor.zoomSlider()->setValue(51);
         QCOMPARE(editor.placement().shownImage.width(), 417);
         editor.zoomSlider()->setValue(52);
         QCOMPARE(editor.placement().shownImage.width(), 434);
         const QPointF after = editor.placement().imagePos
-            + QPointF(editor.placement().shownImage.width() / 2.0, editor.placement().shownImage.height() / 2.0);
+                              + QPointF(editor.placement().shownImage.width() / 2.0,
+                                        editor.placement().shownImage.height() / 2.0);
         QVERIFY(std::abs(after.x() - centre.x()) <= 1 && std::abs(after.y() - centre.y()) <= 1);
     }
 
@@ -107,7 +109,8 @@ private slots:
         QTest::addColumn<int>("chosen");
         QTest::addColumn<QSize>("area");
         QTest::addColumn<QSize>("device");
-        QTest::newRow("keys and knob, index out of range") << "Zatrek77Pro" << 3 << 5 << QSize(400, 144) << QSize(800, 300);
+        QTest::newRow("keys and knob, index out of range")
+            << "Zatrek77Pro" << 3 << 5 << QSize(400, 144) << QSize(800, 300);
         QTest::newRow("keys and knob, knob") << "Zatrek77Pro" << 3 << 1 << QSize(400, 65) << QSize(800, 150);
         QTest::newRow("keys and knob, whole") << "Zatrek77Pro" << 3 << 2 << QSize(532, 320) << QSize(800, 480);
         QTest::newRow("32 keys") << "Bajem90" << 1 << 1 << QSize(532, 312) << QSize(1024, 600);
@@ -141,10 +144,11 @@ private slots:
         using G = ScreenBackgroundGeometry::Group;
         QTest::newRow("keys area") << int(G::KeysAndKnob) << false << QSize(400, 144) << QList<int>{5, 2, 57, 19, 10};
         QTest::newRow("knob area") << int(G::KeysAndKnob) << false << QSize(400, 65) << QList<int>{5, 2, 17, 52, 10};
-        QTest::newRow("single screen") << int(G::SingleScreen) << true << QSize(532, 320) << QList<int>{5, 3, 80, 22, 20};
+        QTest::newRow("single screen") << int(G::SingleScreen) << true << QSize(532, 320)
+                                       << QList<int>{5, 3, 80, 22, 20};
         QTest::newRow("32 keys") << int(G::ThirtyTwoKey) << true << QSize(532, 312) << QList<int>{8, 4, 44, 20, 27};
-        QTest::newRow("keys and knob whole") << int(G::KeysAndKnob) << true << QSize(532, 320)
-                                             << QList<int>{5, 2, 82, 20, 15};
+        QTest::newRow("keys and knob whole")
+            << int(G::KeysAndKnob) << true << QSize(532, 320) << QList<int>{5, 2, 82, 20, 15};
     }
 
     void keyLayouts()
@@ -254,7 +258,7 @@ private slots:
         QTest::addColumn<QSize>("area");
         QTest::addColumn<QSize>("device");
         QTest::addColumn<bool>("keys");
-        QTest::addColumn<QPoint>("offset");      // picture's top-left inside the area
+        QTest::addColumn<QPoint>("offset"); // picture's top-left inside the area
         QTest::addColumn<QPoint>("devicePos");
         QTest::addColumn<QRect>("clipping");
         // A 1000 x 360 source shown at 500 x 180 (factor 2) over the area.
@@ -264,8 +268,8 @@ private slots:
                                    << QRect(100, 36, 800, 130);
         QTest::newRow("whole screen") << QSize(532, 320) << QSize(800, 480) << false << QPoint(0, 0) << QPoint(0, 0)
                                       << QRect(0, 0, 1064, 640);
-        QTest::newRow("odd cut made even") << QSize(399, 143) << QSize(799, 301) << false << QPoint(0, 0)
-                                           << QPoint(0, 0) << QRect(0, 0, 798, 286);
+        QTest::newRow("odd cut made even")
+            << QSize(399, 143) << QSize(799, 301) << false << QPoint(0, 0) << QPoint(0, 0) << QRect(0, 0, 798, 286);
     }
 
     void applyGeometry()

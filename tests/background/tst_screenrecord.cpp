@@ -65,10 +65,7 @@ private slots:
         QTRY_VERIFY(MediaKit::near(capturer.grabRegion(QRect(200, 200, 4, 4)).pixelColor(1, 1), kPainted, 8));
     }
 
-    void cleanupTestCase()
-    {
-        delete painted;
-    }
+    void cleanupTestCase() { delete painted; }
 
     void regionGrabHasTheRegionsSize()
     {
@@ -227,7 +224,7 @@ private slots:
         QCOMPARE(prompts.asked().size(), 1);
         QCOMPARE(prompts.asked().first().text,
                  LanguageUtilities::instance()->getTranslation(QStringLiteral("ScreenshotNotSaved"),
-                                                                 QStringLiteral("The screenshot could not be saved.")));
+                                                               QStringLiteral("The screenshot could not be saved.")));
         QVERIFY(!view.getBackgroundStyle());
         QTRY_VERIFY(!overlay);
         QVERIFY(QDir(path).removeRecursively());

@@ -61,12 +61,18 @@ private slots:
         // only, every seek lands on the frame itself.
         QTest::addColumn<bool>("countMode");
 
-        QTest::newRow("mp4 mpeg4 with b-frames") << "a.mp4" << "mpeg4" << 64 << 48 << 24 << 2 << 0 << true;
-        QTest::newRow("mkv lossless") << "b.mkv" << "ffv1" << 80 << 60 << 20 << 0 << 2 << true;
-        QTest::newRow("avi raw") << "c.avi" << "rawvideo" << 64 << 48 << 12 << 0 << 0 << false;
-        QTest::newRow("mov motion jpeg") << "d.mov" << "mjpeg" << 96 << 64 << 15 << 0 << 0 << false;
-        QTest::newRow("animated gif") << "e.gif" << "gif" << 64 << 48 << 10 << 0 << 2 << true;
-        QTest::newRow("odd size") << "f.mkv" << "ffv1" << 67 << 51 << 9 << 0 << 2 << true;
+        QTest::newRow("mp4 mpeg4 with b-frames") << "a.mp4"
+                                                 << "mpeg4" << 64 << 48 << 24 << 2 << 0 << true;
+        QTest::newRow("mkv lossless") << "b.mkv"
+                                      << "ffv1" << 80 << 60 << 20 << 0 << 2 << true;
+        QTest::newRow("avi raw") << "c.avi"
+                                 << "rawvideo" << 64 << 48 << 12 << 0 << 0 << false;
+        QTest::newRow("mov motion jpeg") << "d.mov"
+                                         << "mjpeg" << 96 << 64 << 15 << 0 << 0 << false;
+        QTest::newRow("animated gif") << "e.gif"
+                                      << "gif" << 64 << 48 << 10 << 0 << 2 << true;
+        QTest::newRow("odd size") << "f.mkv"
+                                  << "ffv1" << 67 << 51 << 9 << 0 << 2 << true;
     }
 
     void containers()
@@ -174,9 +180,12 @@ private slots:
         // Whether any frame can be read before the cut (an independent pass agrees below): an
         // MP4 or AVI keeps its index at the end and cannot be opened cut short; Matroska can.
         QTest::addColumn<bool>("readable");
-        QTest::newRow("mp4") << "cut.mp4" << "mpeg4" << false;
-        QTest::newRow("mkv") << "cut.mkv" << "ffv1" << true;
-        QTest::newRow("avi") << "cut.avi" << "mpeg4" << false;
+        QTest::newRow("mp4") << "cut.mp4"
+                             << "mpeg4" << false;
+        QTest::newRow("mkv") << "cut.mkv"
+                             << "ffv1" << true;
+        QTest::newRow("avi") << "cut.avi"
+                             << "mpeg4" << false;
     }
 
     void truncatedFiles()
@@ -208,8 +217,8 @@ private slots:
         QByteArray data(800, '\0');
         auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
         auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
-        wav += le32(36 + data.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(16000)
-            + le16(2) + le16(16) + "data" + le32(data.size()) + data;
+        wav += le32(36 + data.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(16000) + le16(2)
+               + le16(16) + "data" + le32(data.size()) + data;
         KXTest::writeFile(path, wav);
         KXTest::MessageLog log({QtCriticalMsg});
         QVERIFY(ExtractFrames_two(path).isNull());

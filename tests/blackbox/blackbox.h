@@ -64,7 +64,8 @@ public:
             return copyFile(source.filePath(), copy) ? copy : QString();
         if (!makeFolders(copy))
             return QString();
-        QDirIterator it(source.filePath(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QDirIterator it(source.filePath(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             it.next();
             const QString inCopy = copy + QLatin1Char('/') + QDir(source.filePath()).relativeFilePath(it.filePath());
@@ -75,14 +76,16 @@ public:
     }
 
 private:
-    static constexpr QFile::Permissions kOpen = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                                | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    static constexpr QFile::Permissions kOpen = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                | QFile::ExeOther;
     bool makeFolders(const QString &path) const
     {
         if (!QDir().mkpath(path))
             return false;
         // Each folder below the copy's root, whatever the umask made of it.
-        for (QString folder = path; folder.startsWith(m_dir.path() + QLatin1Char('/')); folder = QFileInfo(folder).path())
+        for (QString folder = path; folder.startsWith(m_dir.path() + QLatin1Char('/'));
+             folder = QFileInfo(folder).path())
             QFile::setPermissions(folder, kOpen);
         return true;
     }
@@ -118,7 +121,8 @@ public:
         QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
-            write(QStringLiteral("profiles/") + id + QLatin1Char('/') + QDir(source).relativeFilePath(file), KXTest::readFile(file));
+            write(QStringLiteral("profiles/") + id + QLatin1Char('/') + QDir(source).relativeFilePath(file),
+                  KXTest::readFile(file));
         }
     }
     // The folder's entries whose names match, below the folder (relative paths).
@@ -146,7 +150,9 @@ class Run
 {
 public:
     explicit Run(const Home &home, const QString &keypads = QString(), const QStringList &arguments = {})
-        : m_home(home), m_keypads(keypads), m_arguments(arguments)
+        : m_home(home)
+        , m_keypads(keypads)
+        , m_arguments(arguments)
     {
         m_environment = QProcessEnvironment::systemEnvironment();
         m_environment.insert(QStringLiteral("HOME"), home.path());
@@ -244,7 +250,11 @@ public:
     bool waitForControl(int timeoutMs = 30000) const
     {
         return KXTest::waitFor(
-            [this] { return control({{QStringLiteral("cmd"), QStringLiteral("list")}}, 1000).value(QStringLiteral("ok")).toBool(); },
+            [this] {
+                return control({{QStringLiteral("cmd"), QStringLiteral("list")}}, 1000)
+                    .value(QStringLiteral("ok"))
+                    .toBool();
+            },
             timeoutMs);
     }
 

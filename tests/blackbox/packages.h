@@ -17,8 +17,9 @@ inline bool makePackage(const QString &path, const QStringList &entries)
 // A profile package of the tests' profile, with an extra file of that many bytes.
 inline bool makeProfilePackage(const QString &path, const QString &extra = QString())
 {
-    QStringList entries{QStringLiteral("manifest.json@") + KXTest::fixture(QStringLiteral(
-                            "profiles/AAAA1111-BB22-CC33-DD44-EEEEEE555555.kxProfile/manifest.json"))};
+    QStringList entries{
+        QStringLiteral("manifest.json@")
+        + KXTest::fixture(QStringLiteral("profiles/AAAA1111-BB22-CC33-DD44-EEEEEE555555.kxProfile/manifest.json"))};
     if (!extra.isEmpty())
         entries << extra;
     return makePackage(path, entries);
@@ -29,9 +30,10 @@ inline bool makePluginPackage(const QString &path, const QString &extra = QStrin
 {
     const QString folder = QStringLiteral("com.example.packaged.kxPlugin/");
     QStringList entries{
-        folder + QStringLiteral("manifest.json=") + QStringLiteral(
-            R"({"Name": "Packaged", "Version": "1.0", "Author": "Kexora tests", "CodePath": "index.html", )"
-            R"("SDKVersion": 2, "Actions": [{"UUID": "com.example.packaged.one", "Name": "One", "States": [{"Image": ""}]}]})"),
+        folder + QStringLiteral("manifest.json=")
+            + QStringLiteral(
+                R"({"Name": "Packaged", "Version": "1.0", "Author": "Kexora tests", "CodePath": "index.html", )"
+                R"("SDKVersion": 2, "Actions": [{"UUID": "com.example.packaged.one", "Name": "One", "States": [{"Image": ""}]}]})"),
         folder + QStringLiteral("index.html=<html></html>")};
     if (!extra.isEmpty())
         entries << folder + extra;

@@ -33,8 +33,8 @@ private slots:
         QVERIFY2(run.waitForLog(QStringLiteral("the port is taken")), qPrintable(run.log().right(2000)));
 
         const QString notice = QStringLiteral("AI tool server");
-        QTRY_VERIFY2_WITH_TIMEOUT(titlesShownBy(run).count(notice) == 1, qPrintable(titlesShownBy(run).join(QLatin1Char('|'))),
-                                  30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(titlesShownBy(run).count(notice) == 1,
+                                  qPrintable(titlesShownBy(run).join(QLatin1Char('|'))), 30000);
         // The first start's question about usage reports waits for the notice to be closed,
         // and the notice does not come again.
         QVERIFY(!titlesShownBy(run).contains(QStringLiteral("Usage reports")));

@@ -18,7 +18,8 @@ class TestEveryKeypad : public QObject
 
     static int keysWithPictures(BlackBox::Run &run, const QString &serial)
     {
-        const QJsonObject state = run.control({{QStringLiteral("cmd"), QStringLiteral("state")}, {QStringLiteral("serial"), serial}});
+        const QJsonObject state = run.control(
+            {{QStringLiteral("cmd"), QStringLiteral("state")}, {QStringLiteral("serial"), serial}});
         return int(state.value(QStringLiteral("keys")).toArray().size());
     }
 
@@ -30,10 +31,11 @@ class TestEveryKeypad : public QObject
     // Whether the keypad's keys were cleared after it opened: what an empty scene shows.
     static bool cleared(BlackBox::Run &run, const QString &serial)
     {
-        const QJsonArray entries =
-            run.control({{QStringLiteral("cmd"), QStringLiteral("log")}, {QStringLiteral("serial"), serial}, {QStringLiteral("last"), 200}})
-                .value(QStringLiteral("entries"))
-                .toArray();
+        const QJsonArray entries = run.control({{QStringLiteral("cmd"), QStringLiteral("log")},
+                                                {QStringLiteral("serial"), serial},
+                                                {QStringLiteral("last"), 200}})
+                                       .value(QStringLiteral("entries"))
+                                       .toArray();
         for (const QJsonValue &entry : entries) {
             if (entry.toObject().value(QStringLiteral("note")).toString() == QLatin1String("clearAllKeyImages"))
                 return true;
@@ -48,8 +50,9 @@ class TestEveryKeypad : public QObject
         int scenes = 0;
         const QDir profiles(home.data(QStringLiteral("profiles")));
         for (const QString &id : profiles.entryList({QStringLiteral("*.kxProfile")}, QDir::Dirs)) {
-            const QJsonObject manifest =
-                QJsonDocument::fromJson(KXTest::readFile(profiles.filePath(id + QStringLiteral("/manifest.json")))).object();
+            const QJsonObject manifest = QJsonDocument::fromJson(
+                                             KXTest::readFile(profiles.filePath(id + QStringLiteral("/manifest.json"))))
+                                             .object();
             if (manifest.value(QStringLiteral("DeviceSerialNumber")).toString() != serial)
                 continue;
             if (!manifest.value(QStringLiteral("Actions")).toObject().isEmpty())
@@ -92,12 +95,14 @@ private slots:
             }
             QStringList offered;
             for (qsizetype i = 0; i < keys.size(); ++i)
-                offered << keys.at(i) + QStringLiteral(":CENSUS") + QString::number(i).rightJustified(3, QLatin1Char('0'));
+                offered << keys.at(i) + QStringLiteral(":CENSUS")
+                               + QString::number(i).rightJustified(3, QLatin1Char('0'));
             BlackBox::Run run(census, offered.join(QLatin1Char(',')));
             QVERIFY(run.start());
             QVERIFY(run.waitForControl(60000));
-            for (const QJsonValue &device :
-                 run.control({{QStringLiteral("cmd"), QStringLiteral("list")}}).value(QStringLiteral("devices")).toArray()) {
+            for (const QJsonValue &device : run.control({{QStringLiteral("cmd"), QStringLiteral("list")}})
+                                                .value(QStringLiteral("devices"))
+                                                .toArray()) {
                 const QString model = device.toObject().value(QStringLiteral("model")).toString();
                 if (!models.contains(model))
                     models << model;
@@ -125,7 +130,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("serials");
         QTest::newRow("two keypads") << QStringList{QStringLiteral("EVERY001"), QStringLiteral("EVERY002")};
-        QTest::newRow("three keypads") << QStringList{QStringLiteral("EVERY001"), QStringLiteral("EVERY002"), QStringLiteral("EVERY003")};
+        QTest::newRow("three keypads") << QStringList{QStringLiteral("EVERY001"), QStringLiteral("EVERY002"),
+                                                      QStringLiteral("EVERY003")};
     }
 
     void everyKeypadShowsItsPicturesOnEveryStart()
@@ -150,7 +156,8 @@ private slots:
             });
             for (const QString &serial : serials)
                 QTRY_VERIFY2_WITH_TIMEOUT(keysWithPictures(run, serial) > 0,
-                                          qPrintable(QStringLiteral("start %1, keypad %2").arg(start).arg(serial)), 20000);
+                                          qPrintable(QStringLiteral("start %1, keypad %2").arg(start).arg(serial)),
+                                          20000);
             run.signal(SIGTERM);
             QVERIFY(run.waitForExit());
         }

@@ -15,23 +15,26 @@ class TestFailedSaves : public QObject
     {
         QProcess process;
         process.start(program, arguments);
-        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
+               && process.exitCode() == 0;
     }
 
     // A folder of the data moved onto a small file system of its own, mounted in its place.
     static bool mountSmall(const QString &folder, const QString &keep)
     {
         return QDir().rename(folder, keep) && QDir().mkpath(folder)
-               && run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                QStringLiteral("size=1m,nr_inodes=400"), QStringLiteral("tmpfs"), folder})
+               && run(QStringLiteral("mount"),
+                      {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                       QStringLiteral("size=1m,nr_inodes=400"), QStringLiteral("tmpfs"), folder})
                && run(QStringLiteral("cp"), {QStringLiteral("-a"), keep + QStringLiteral("/."), folder});
     }
 
     // Every byte and every file entry taken: neither a file nor a folder can be made there.
     static void fill(const QString &folder)
     {
-        QProcess::execute(QStringLiteral("dd"), {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + folder + QStringLiteral("/filler"),
-                                                 QStringLiteral("bs=4k"), QStringLiteral("status=none")});
+        QProcess::execute(QStringLiteral("dd"),
+                          {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + folder + QStringLiteral("/filler"),
+                           QStringLiteral("bs=4k"), QStringLiteral("status=none")});
         QDir().mkpath(folder + QStringLiteral("/fillers"));
         for (int i = 0; i < 100000; ++i) {
             QFile entry(folder + QStringLiteral("/fillers/%1").arg(i));
@@ -82,7 +85,9 @@ class TestFailedSaves : public QObject
             missing << QStringLiteral("the choice of %1 in the settings (\"%2\")").arg(serial, chosen);
         else if (!QFileInfo(home.data(QStringLiteral("profiles/") + chosen + QStringLiteral("/Images"))).isDir())
             missing << QStringLiteral("the Images folder of %1").arg(serial);
-        const QJsonObject record = QJsonDocument::fromJson(KXTest::readFile(home.data(QStringLiteral("profiles/.profile-lists.json")))).object();
+        const QJsonObject record = QJsonDocument::fromJson(
+                                       KXTest::readFile(home.data(QStringLiteral("profiles/.profile-lists.json"))))
+                                       .object();
         if (made.size() == 1 && !record.value(QStringLiteral("Profiles")).toObject().contains(made.first()))
             missing << QStringLiteral("%1 in the record beside the profiles").arg(serial);
         if (profilesWith(home, QStringLiteral("DeviceUUID"), QStringLiteral("Xustor338V3")).size() != 1)
@@ -125,10 +130,13 @@ private slots:
             const QString keep = home.path() + QStringLiteral("/keep");
             QVERIFY(QDir().rename(folder, keep));
             QVERIFY(QDir().mkpath(folder));
-            QVERIFY(run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=256k"), QStringLiteral("tmpfs"), folder}));
+            QVERIFY(run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                  QStringLiteral("size=256k"), QStringLiteral("tmpfs"), folder}));
             mounted = true;
             QVERIFY(run(QStringLiteral("cp"), {QStringLiteral("-a"), keep + QStringLiteral("/."), folder}));
-            run(QStringLiteral("dd"), {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + folder + QStringLiteral("/filler"), QStringLiteral("bs=4k")});
+            run(QStringLiteral("dd"),
+                {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + folder + QStringLiteral("/filler"),
+                 QStringLiteral("bs=4k")});
         } else if (root) {
             // Root writes whatever the modes say: a read-only mount of the folder on itself.
             QVERIFY(run(QStringLiteral("mount"), {QStringLiteral("--bind"), folder, folder}));
@@ -210,14 +218,16 @@ private slots:
             fill(folder);
 
         const QString told = QStringLiteral("Told the user that changes could not be saved:");
-        QVERIFY(run.control({{QStringLiteral("cmd"), QStringLiteral("add")}, {QStringLiteral("model"), QStringLiteral("Bajem90E")},
+        QVERIFY(run.control({{QStringLiteral("cmd"), QStringLiteral("add")},
+                             {QStringLiteral("model"), QStringLiteral("Bajem90E")},
                              {QStringLiteral("serial"), QStringLiteral("FULL0001")}})
                     .value(QStringLiteral("ok"))
                     .toBool());
         QVERIFY2(run.waitForLog(told, 30000), qPrintable(run.log().right(3000)));
         BlackBox::Run second(home, QString(), {package});
         QVERIFY(second.start() && second.waitForExit(60000));
-        QVERIFY2(run.waitForLog(QStringLiteral("could not be written and waits"), 30000), qPrintable(run.log().right(3000)));
+        QVERIFY2(run.waitForLog(QStringLiteral("could not be written and waits"), 30000),
+                 qPrintable(run.log().right(3000)));
         const QString saved = QStringLiteral("Every change that could not be saved is saved now");
         QVERIFY(!run.log().contains(saved));
 
@@ -226,8 +236,10 @@ private slots:
             const QString named = QStringLiteral("Told the user at quit that changes could not be saved");
             QVERIFY2(run.waitForLog(named, 30000), qPrintable(run.log().right(3000)));
             const QString line = run.log().mid(run.log().indexOf(named)).section(QLatin1Char('\n'), 0, 0);
-            QVERIFY2(line.contains(QStringLiteral("no space left")) && line.contains(QStringLiteral("KexoraConfig.plist"))
-                         && line.contains(QStringLiteral(".profile-lists.json")) && line.contains(QStringLiteral("Full.kexoraProfile")),
+            QVERIFY2(line.contains(QStringLiteral("no space left"))
+                         && line.contains(QStringLiteral("KexoraConfig.plist"))
+                         && line.contains(QStringLiteral(".profile-lists.json"))
+                         && line.contains(QStringLiteral("Full.kexoraProfile")),
                      qPrintable(line));
             // The program waits for the user's answer; a second signal ends it.
             QVERIFY(run.running());
@@ -239,7 +251,8 @@ private slots:
         for (const QString &folder : folders)
             makeRoom(folder);
         if (then == QLatin1String("change")) {
-            QVERIFY(run.control({{QStringLiteral("cmd"), QStringLiteral("add")}, {QStringLiteral("model"), QStringLiteral("Bajem90E")},
+            QVERIFY(run.control({{QStringLiteral("cmd"), QStringLiteral("add")},
+                                 {QStringLiteral("model"), QStringLiteral("Bajem90E")},
                                  {QStringLiteral("serial"), QStringLiteral("FULL0002")}})
                         .value(QStringLiteral("ok"))
                         .toBool());

@@ -20,21 +20,26 @@ class TestFrontApplication : public QObject
     // A one-page scene of the keypad with one titled key, bound to the application given.
     static void writeScene(const BlackBox::Home &home, const QString &id, const QString &name, const QString &boundTo)
     {
-        const QJsonObject key{{QStringLiteral("ActionID"), QStringLiteral("fafafafa-0000-0000-0000-") + id.mid(4, 4).rightJustified(12, QLatin1Char('0'))},
+        const QJsonObject key{{QStringLiteral("ActionID"), QStringLiteral("fafafafa-0000-0000-0000-")
+                                                               + id.mid(4, 4).rightJustified(12, QLatin1Char('0'))},
                               {QStringLiteral("Controller"), QStringLiteral("Keypad")},
                               {QStringLiteral("Name"), QStringLiteral("Website")},
-                              {QStringLiteral("Settings"), QJsonObject{{QStringLiteral("path"), QStringLiteral("http://127.0.0.1/")}}},
+                              {QStringLiteral("Settings"),
+                               QJsonObject{{QStringLiteral("path"), QStringLiteral("http://127.0.0.1/")}}},
                               {QStringLiteral("State"), 0},
-                              {QStringLiteral("States"), QJsonArray{QJsonObject{{QStringLiteral("Title"), name}, {QStringLiteral("ShowTitle"), true}}}},
+                              {QStringLiteral("States"), QJsonArray{QJsonObject{{QStringLiteral("Title"), name},
+                                                                                {QStringLiteral("ShowTitle"), true}}}},
                               {QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.system.website")}};
         const QJsonObject manifest{{QStringLiteral("Actions"), QJsonObject{{QStringLiteral("0,0"), key}}},
                                    {QStringLiteral("AppIdentifier0"), boundTo},
                                    {QStringLiteral("DeviceUUID"), QStringLiteral("Xamon49E")},
                                    {QStringLiteral("DeviceSerialNumber"), QStringLiteral("FRONT001")},
                                    {QStringLiteral("Name"), name},
-                                   {QStringLiteral("Pages"), QJsonObject{{QStringLiteral("Current"), id}, {QStringLiteral("Pages"), QJsonArray{id}}}},
+                                   {QStringLiteral("Pages"), QJsonObject{{QStringLiteral("Current"), id},
+                                                                         {QStringLiteral("Pages"), QJsonArray{id}}}},
                                    {QStringLiteral("Version"), QStringLiteral("1.0")}};
-        home.write(QStringLiteral("profiles/") + id + QStringLiteral("/manifest.json"), QJsonDocument(manifest).toJson());
+        home.write(QStringLiteral("profiles/") + id + QStringLiteral("/manifest.json"),
+                   QJsonDocument(manifest).toJson());
     }
 
     static QString shownScene(const BlackBox::Home &home)
@@ -72,7 +77,8 @@ private slots:
             QSettings settings(home.settingsFile(), QSettings::IniFormat);
             settings.setValue(QStringLiteral("Xamon49EFRONT001DeviceConfig/DeviceUUID"), QStringLiteral("Xamon49E"));
             settings.setValue(QStringLiteral("Xamon49EFRONT001DeviceConfig/kxProfileName"), deskId());
-            settings.setValue(QStringLiteral("Xamon49EFRONT001DeviceConfig/kxProfilePath"), QStringLiteral("profiles/") + deskId());
+            settings.setValue(QStringLiteral("Xamon49EFRONT001DeviceConfig/kxProfilePath"),
+                              QStringLiteral("profiles/") + deskId());
             settings.setValue(QStringLiteral("KexoraCurrentDevice/Device"), QStringLiteral("Xamon49E"));
             settings.setValue(QStringLiteral("KexoraCurrentDevice/Xamon49E/SerialNumber"), QStringLiteral("FRONT001"));
         }
@@ -83,12 +89,12 @@ private slots:
             if (QTest::currentTestFailed())
                 qWarning().noquote() << run.log().right(6000);
         });
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !run.control({{QStringLiteral("cmd"), QStringLiteral("state")}, {QStringLiteral("serial"), QStringLiteral("FRONT001")}})
-                 .value(QStringLiteral("keys"))
-                 .toArray()
-                 .isEmpty(),
-            30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!run.control({{QStringLiteral("cmd"), QStringLiteral("state")},
+                                               {QStringLiteral("serial"), QStringLiteral("FRONT001")}})
+                                      .value(QStringLiteral("keys"))
+                                      .toArray()
+                                      .isEmpty(),
+                                 30000);
         QCOMPARE(shownScene(home), deskId());
 
         // The program starts with a window of its own.
@@ -106,7 +112,8 @@ private slots:
         if (activeBeforeTheClose) {
             X11TestWindow::makeActive(window);
             // Seen while the main window is open: the scene the user chose stays.
-            QVERIFY(run.waitForLog(QStringLiteral("The program in front is bound to the scene Player - the window is open")));
+            QVERIFY(run.waitForLog(
+                QStringLiteral("The program in front is bound to the scene Player - the window is open")));
             QCOMPARE(shownScene(home), deskId());
         }
 

@@ -26,7 +26,8 @@ class TestIdleLibraries : public QObject
 
     static int keysWithPictures(const BlackBox::Run &run, const QString &serial)
     {
-        const QJsonObject state = run.control({{QStringLiteral("cmd"), QStringLiteral("state")}, {QStringLiteral("serial"), serial}});
+        const QJsonObject state = run.control(
+            {{QStringLiteral("cmd"), QStringLiteral("state")}, {QStringLiteral("serial"), serial}});
         return int(state.value(QStringLiteral("keys")).toArray().size());
     }
 
@@ -46,8 +47,8 @@ private slots:
         // The maps were read: the program's own libraries are in them.
         QVERIFY2(!files.filter(QStringLiteral("libQt6Widgets")).isEmpty(), qPrintable(files.join(QLatin1Char('\n'))));
         // The Mesa driver with its compiler, and FFmpeg's libraries (whoever would load them).
-        static const char *const unwanted[] = {"libLLVM", "libGLX_mesa", "/dri/", "libavcodec", "libavformat",
-                                               "libavfilter", "libswscale"};
+        static const char *const unwanted[] = {"libLLVM",     "libGLX_mesa", "/dri/",     "libavcodec",
+                                               "libavformat", "libavfilter", "libswscale"};
         QVERIFY(files.filter(QStringLiteral("xcbglintegrations")).isEmpty());
         for (const char *name : unwanted) {
             const QStringList found = files.filter(QLatin1String(name));
@@ -63,7 +64,8 @@ private slots:
     {
         BlackBox::Home home;
         const QString folder = QStringLiteral("plugins/com.example.launchpage.kxPlugin/");
-        const QString source = BlackBox::sourcePath(QStringLiteral("tests/plugins/installed/com.example.launchpage.kxPlugin/"));
+        const QString source = BlackBox::sourcePath(
+            QStringLiteral("tests/plugins/installed/com.example.launchpage.kxPlugin/"));
         for (const QString &name : {QStringLiteral("manifest.json"), QStringLiteral("index.html")})
             home.write(folder + name, KXTest::readFile(source + name));
         BlackBox::Run run(home, QStringLiteral("Xamon49E:IDLE0002"));

@@ -11,8 +11,10 @@ class TestLeftovers : public QObject
     // Work of ours anywhere in the application data.
     static QStringList workLeft(const BlackBox::Home &home)
     {
-        return home.find(QString(), QRegularExpression(QStringLiteral(
-                                        "^(\\.kxunpack-.+|\\.kxwork-.+|\\.unpack-.+|\\.store-.+|tmp-[A-Za-z0-9]{6}|.+\\.kxProfile\\.zip)$")));
+        return home.find(
+            QString(),
+            QRegularExpression(QStringLiteral(
+                "^(\\.kxunpack-.+|\\.kxwork-.+|\\.unpack-.+|\\.store-.+|tmp-[A-Za-z0-9]{6}|.+\\.kxProfile\\.zip)$")));
     }
 
     // Profile folders of the root that hold no manifest.
@@ -42,17 +44,20 @@ private slots:
         BlackBox::Run run(home, QStringLiteral("Bajem90E:LEFT0001"));
         QVERIFY(run.startAndWait());
         // Random bytes do not compress: the package is large and takes its time to unpack.
-        const QString package = home.path() + (kind == QLatin1String("profile") ? QStringLiteral("/big.kxprofile")
-                                                                                 : QStringLiteral("/big.kxplugin"));
+        const QString package = home.path()
+                                + (kind == QLatin1String("profile") ? QStringLiteral("/big.kxprofile")
+                                                                    : QStringLiteral("/big.kxplugin"));
         const QString filler = QStringLiteral("filler.bin%") + QString::number(40 * 1000 * 1000);
         QVERIFY(kind == QLatin1String("profile") ? BlackBox::makeProfilePackage(package, filler)
-                                                  : BlackBox::makePluginPackage(package, filler));
+                                                 : BlackBox::makePluginPackage(package, filler));
         BlackBox::Run second(home, QString(), {package});
         QVERIFY(second.start() && second.waitForExit(60000));
         QVERIFY(run.waitForLog(QStringLiteral("Request of another instance")));
         if (kind == QLatin1String("plugin")) {
             // The package is unpacked and the program asks whether to install it.
-            QTRY_VERIFY(!home.find(QStringLiteral("plugins"), QRegularExpression(QStringLiteral("^com\\.example\\.packaged\\.kxPlugin$"))).isEmpty());
+            QTRY_VERIFY(!home.find(QStringLiteral("plugins"),
+                                   QRegularExpression(QStringLiteral("^com\\.example\\.packaged\\.kxPlugin$")))
+                             .isEmpty());
             // Its question comes right after; the quit is to find it asking.
             QVERIFY(KXTest::passDelay(500));
         }
@@ -62,12 +67,14 @@ private slots:
         QVERIFY(run.log().contains(QStringLiteral("Quitting on signal 15")));
         // No unpacking folder, no half profile; the package copy of an import may wait for the
         // next start.
-        QCOMPARE(home.find(QString(), QRegularExpression(QStringLiteral("^(\\.kxunpack-.+|tmp-[A-Za-z0-9]{6})$"))), QStringList());
+        QCOMPARE(home.find(QString(), QRegularExpression(QStringLiteral("^(\\.kxunpack-.+|tmp-[A-Za-z0-9]{6})$"))),
+                 QStringList());
         QCOMPARE(profilesWithoutManifest(home), QStringList());
         QCOMPARE(home.find(QStringLiteral("plugins"), QRegularExpression(QStringLiteral("packaged"))), QStringList());
 
         BlackBox::Run next(home, QStringLiteral("Bajem90E:LEFT0001"));
-        QVERIFY2(next.startAndWait(), qPrintable(next.log().right(3000) + QString::fromUtf8(next.output().right(2000))));
+        QVERIFY2(next.startAndWait(),
+                 qPrintable(next.log().right(3000) + QString::fromUtf8(next.output().right(2000))));
         QCOMPARE(workLeft(home), QStringList());
         QVERIFY(QFileInfo::exists(package));
     }
@@ -107,7 +114,8 @@ private slots:
             const QString top = path.section(QLatin1Char('/'), 0, path.startsWith(QLatin1Char('.')) ? 0 : 1);
             QVERIFY2(!QFileInfo::exists(home.data(top)), qPrintable(top));
         }
-        QVERIFY(!QFileInfo::exists(home.data(QStringLiteral("profiles/6B6B6B6B-0000-4000-8000-00000000BBBB.kxProfile"))));
+        QVERIFY(
+            !QFileInfo::exists(home.data(QStringLiteral("profiles/6B6B6B6B-0000-4000-8000-00000000BBBB.kxProfile"))));
         for (const QString &path : kept)
             QVERIFY2(QFileInfo::exists(home.data(path)), qPrintable(path));
         QCOMPARE(run.count(QStringLiteral("Removed what an earlier run left half done")), 7);

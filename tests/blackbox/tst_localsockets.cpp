@@ -73,8 +73,9 @@ private slots:
             ::chmod(QFile::encodeName(guessed).constData(), 0777);
             QCOMPARE(::chown(QFile::encodeName(guessed).constData(), 65534, 65534), 0);
             impostor.start(QStringLiteral("setpriv"),
-                           {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
-                            QStringLiteral("/usr/bin/python3"), copy.add(QStringLiteral("tests/blackbox/listener.py")),
+                           {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                            QStringLiteral("--clear-groups"), QStringLiteral("/usr/bin/python3"),
+                            copy.add(QStringLiteral("tests/blackbox/listener.py")),
                             guessed + QLatin1Char('/') + kInstanceName, guessed + QStringLiteral("/heard")});
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(guessed + QStringLiteral("/heard")), 10000);
         }
@@ -87,7 +88,8 @@ private slots:
         QVERIFY2(first.startAndWait(), qPrintable(first.log().right(2000)));
 
         const QString folder = taken ? home.data(QStringLiteral("run")) : guessed;
-        struct stat info {};
+        struct stat info
+        {};
         QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &info), 0);
         QVERIFY(S_ISDIR(info.st_mode));
         QCOMPARE(info.st_uid, ::geteuid());
@@ -198,7 +200,8 @@ private slots:
             QCOMPARE(reply.value(QStringLiteral("ok")).toBool(true), false);
             QVERIFY(reply.value(QStringLiteral("error")).toString().contains(QStringLiteral("longer than")));
             QVERIFY(run.running());
-            QVERIFY(run.control({{QStringLiteral("cmd"), QStringLiteral("list")}}).value(QStringLiteral("ok")).toBool());
+            QVERIFY(
+                run.control({{QStringLiteral("cmd"), QStringLiteral("list")}}).value(QStringLiteral("ok")).toBool());
         }
         QTRY_COMPARE_WITH_TIMEOUT(run.count(QStringLiteral("request line is longer than")), tries, 10000);
     }
@@ -222,7 +225,8 @@ private slots:
 
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(run.control({{QStringLiteral("cmd"), QStringLiteral("list")}}, 5000).value(QStringLiteral("ok")).toBool());
+        QVERIFY(
+            run.control({{QStringLiteral("cmd"), QStringLiteral("list")}}, 5000).value(QStringLiteral("ok")).toBool());
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(handsOver(home, QStringLiteral("--past-the-silent-ones")));
         QVERIFY(run.waitForLog(QStringLiteral("--past-the-silent-ones"), 10000));

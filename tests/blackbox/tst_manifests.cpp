@@ -12,7 +12,8 @@ class TestManifests : public QObject
 
     static QJsonObject manifestIn(const BlackBox::Home &home, const QString &profile)
     {
-        return QJsonDocument::fromJson(KXTest::readFile(home.data(QStringLiteral("profiles/") + profile + QStringLiteral("/manifest.json"))))
+        return QJsonDocument::fromJson(KXTest::readFile(home.data(QStringLiteral("profiles/") + profile
+                                                                  + QStringLiteral("/manifest.json"))))
             .object();
     }
 
@@ -48,7 +49,8 @@ private slots:
         QFETCH(bool, lose);
         BlackBox::Home home;
         // A package of the tests' profile: its manifest, a page and a key's folder.
-        const QString source = KXTest::fixture(QStringLiteral("profiles/AAAA1111-BB22-CC33-DD44-EEEEEE555555.kxProfile"));
+        const QString source = KXTest::fixture(
+            QStringLiteral("profiles/AAAA1111-BB22-CC33-DD44-EEEEEE555555.kxProfile"));
         QStringList entries;
         QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -57,7 +59,8 @@ private slots:
         }
         const QString package = home.path() + QStringLiteral("/work.kxprofile");
         QVERIFY(BlackBox::makePackage(package, entries));
-        const QJsonObject original = QJsonDocument::fromJson(KXTest::readFile(source + QStringLiteral("/manifest.json"))).object();
+        const QJsonObject original =
+            QJsonDocument::fromJson(KXTest::readFile(source + QStringLiteral("/manifest.json"))).object();
 
         QString id;
         {
@@ -68,7 +71,9 @@ private slots:
             // The import takes a copy of the package's name ("Scene 1 ...") in a new folder.
             QTRY_VERIFY_WITH_TIMEOUT(!(id = profilesByName(home).value(QStringLiteral("Scene 1"))).isEmpty(), 30000);
             // The first backup is there at once, not ten minutes later.
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(home.data(QStringLiteral("profiles/") + id + QStringLiteral("/manifest.json.A.bak"))), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(home.data(QStringLiteral("profiles/") + id
+                                                                 + QStringLiteral("/manifest.json.A.bak"))),
+                                     10000);
             run.signal(SIGTERM);
             QVERIFY(run.waitForExit());
         }
@@ -77,7 +82,8 @@ private slots:
         BlackBox::Run run(home, QStringLiteral("Xustor338V3:ABC123"));
         QVERIFY(run.startAndWait());
         const QJsonObject back = manifestIn(home, id);
-        QCOMPARE(back.value(QLatin1String("Actions")).toObject().keys(), original.value(QLatin1String("Actions")).toObject().keys());
+        QCOMPARE(back.value(QLatin1String("Actions")).toObject().keys(),
+                 original.value(QLatin1String("Actions")).toObject().keys());
         QCOMPARE(back.value(QLatin1String("Pages")).toObject().value(QLatin1String("Pages")).toArray().size(), 2);
     }
 
@@ -101,7 +107,8 @@ private slots:
             files << it.next();
         files.sort();
         for (const QString &file : std::as_const(files))
-            home.write(QStringLiteral("profiles/") + id + QLatin1Char('/') + QDir(source).relativeFilePath(file), KXTest::readFile(file));
+            home.write(QStringLiteral("profiles/") + id + QLatin1Char('/') + QDir(source).relativeFilePath(file),
+                       KXTest::readFile(file));
         // One run knows the profile; nothing backs it up in the few seconds it runs.
         {
             BlackBox::Run run(home, QStringLiteral("Bajem90E:PG000001"));
@@ -119,13 +126,16 @@ private slots:
         const QJsonObject rebuilt = manifestIn(home, id);
         QCOMPARE(rebuilt.value(QLatin1String("DeviceUUID")).toString(), QStringLiteral("Bajem90E"));
         QStringList pages;
-        for (const QJsonValue &page : rebuilt.value(QLatin1String("Pages")).toObject().value(QLatin1String("Pages")).toArray())
+        for (const QJsonValue &page :
+             rebuilt.value(QLatin1String("Pages")).toObject().value(QLatin1String("Pages")).toArray())
             pages << page.toString();
         QCOMPARE(pages, (QStringList{id, QStringLiteral("PGPG0002-AA11-BB22-CC33-DDDDDD000002.kxProfile"),
                                      QStringLiteral("PGPG0003-AA11-BB22-CC33-DDDDDD000003.kxProfile")}));
         // The pages' own keys are as they were.
         QCOMPARE(manifestIn(home, id + QStringLiteral("/profiles/PGPG0002-AA11-BB22-CC33-DDDDDD000002.kxProfile"))
-                     .value(QLatin1String("Actions")).toObject().keys(),
+                     .value(QLatin1String("Actions"))
+                     .toObject()
+                     .keys(),
                  QStringList{QStringLiteral("1,0")});
     }
     // A keypad that is not in front when its profile's manifest is lost or cut short: the profile
@@ -150,7 +160,8 @@ private slots:
             files << it.next();
         files.sort();
         for (const QString &file : std::as_const(files))
-            home.write(QStringLiteral("profiles/") + id + QLatin1Char('/') + QDir(source).relativeFilePath(file), KXTest::readFile(file));
+            home.write(QStringLiteral("profiles/") + id + QLatin1Char('/') + QDir(source).relativeFilePath(file),
+                       KXTest::readFile(file));
         // The second keypad is never in front: nothing but its own records knows its profile.
         const QString keypads = QStringLiteral("Xamon49E:FRONT001,Bajem90E:PG000001");
         {
@@ -183,11 +194,18 @@ private slots:
         QCOMPARE(rebuilt.value(QLatin1String("Pages")).toObject().value(QLatin1String("Pages")).toArray().size(), 3);
         if (!lose) {
             QCOMPARE(rebuilt.value(QLatin1String("Actions")).toObject().keys(), QStringList{QStringLiteral("0,0")});
-            QCOMPARE(rebuilt.value(QLatin1String("Actions")).toObject().value(QLatin1String("0,0")).toObject()
-                         .value(QLatin1String("UUID")).toString(), QStringLiteral("com.brenwick.kexora.system.website"));
-            const QStringList kept = home.find(QStringLiteral("profiles/") + id, QRegularExpression(QStringLiteral("^manifest\\.json\\.broken-")));
+            QCOMPARE(rebuilt.value(QLatin1String("Actions"))
+                         .toObject()
+                         .value(QLatin1String("0,0"))
+                         .toObject()
+                         .value(QLatin1String("UUID"))
+                         .toString(),
+                     QStringLiteral("com.brenwick.kexora.system.website"));
+            const QStringList kept = home.find(QStringLiteral("profiles/") + id,
+                                               QRegularExpression(QStringLiteral("^manifest\\.json\\.broken-")));
             QCOMPARE(kept.size(), 1);
-            QCOMPARE(KXTest::readFile(home.data(QStringLiteral("profiles/") + id + QLatin1Char('/') + kept.first())), whole.left(whole.indexOf("\"DeviceModel\"")));
+            QCOMPARE(KXTest::readFile(home.data(QStringLiteral("profiles/") + id + QLatin1Char('/') + kept.first())),
+                     whole.left(whole.indexOf("\"DeviceModel\"")));
         }
     }
     // A profile package whose manifest is damaged is refused, naming the package and what is
@@ -196,7 +214,8 @@ private slots:
     {
         QTest::addColumn<QString>("manifest");
         QTest::addColumn<QString>("said");
-        QTest::newRow("cut short") << QStringLiteral("{\"Actions\": {\"0,0\": {\"Na") << QStringLiteral("its manifest.json is damaged");
+        QTest::newRow("cut short") << QStringLiteral("{\"Actions\": {\"0,0\": {\"Na")
+                                   << QStringLiteral("its manifest.json is damaged");
         QTest::newRow("no object") << QStringLiteral("[1, 2]") << QStringLiteral("its manifest.json holds no profile");
         QTest::newRow("empty") << QStringLiteral(" ") << QStringLiteral("its manifest.json is empty");
     }
@@ -211,21 +230,23 @@ private slots:
 
         BlackBox::Run run(home, QStringLiteral("Xustor338V3:ABC123"));
         QVERIFY(run.startAndWait());
-        const QStringList before = QDir(home.data(QStringLiteral("profiles"))).entryList({QStringLiteral("*.kxProfile")}, QDir::Dirs);
+        const QStringList before =
+            QDir(home.data(QStringLiteral("profiles"))).entryList({QStringLiteral("*.kxProfile")}, QDir::Dirs);
         BlackBox::Run second(home, QString(), {package});
         QVERIFY(second.start() && second.waitForExit(60000));
         // The package gate's refusal, in the log as in the window.
         const QString refused = QStringLiteral("was not imported:");
         QVERIFY2(run.waitForLog(refused, 30000), qPrintable(run.log().right(2000)));
         const int at = run.log().indexOf(refused);
-        const QString line = run.log().mid(run.log().lastIndexOf(QLatin1Char('\n'), at) + 1).section(QLatin1Char('\n'), 0, 0);
+        const QString line =
+            run.log().mid(run.log().lastIndexOf(QLatin1Char('\n'), at) + 1).section(QLatin1Char('\n'), 0, 0);
         QVERIFY2(line.contains(QStringLiteral("Broken scene.kxprofile")) && line.contains(said), qPrintable(line));
-        QCOMPARE(QDir(home.data(QStringLiteral("profiles"))).entryList({QStringLiteral("*.kxProfile")}, QDir::Dirs), before);
+        QCOMPARE(QDir(home.data(QStringLiteral("profiles"))).entryList({QStringLiteral("*.kxProfile")}, QDir::Dirs),
+                 before);
         QVERIFY(QFileInfo::exists(package));
         QVERIFY(run.running());
     }
 };
-
 
 
 KX_TEST(TestManifests)

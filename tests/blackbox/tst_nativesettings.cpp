@@ -15,9 +15,9 @@ class TestNativeSettings : public QObject
 
     static QFileDevice::Permissions othersAndGroup(const QString &path)
     {
-        const QFileDevice::Permissions wide = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                                              | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                              | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        const QFileDevice::Permissions wide = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                              | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                              | QFileDevice::ExeOther;
         return QFile::permissions(path) & wide;
     }
 

@@ -10,11 +10,12 @@ class TestPackageGate : public QObject
 
     static QByteArray manifest(const QString &version, const QString &software)
     {
-        QByteArray text = QStringLiteral(
-                              R"({"Name": "Packaged", "Version": "%1", "Author": "Kexora tests", "CodePath": "index.html", )"
-                              R"("SDKVersion": 2, "Actions": [{"UUID": "com.example.packaged.one", "Name": "One", "States": [{"Image": ""}]}])")
-                              .arg(version)
-                              .toUtf8();
+        QByteArray text =
+            QStringLiteral(
+                R"({"Name": "Packaged", "Version": "%1", "Author": "Kexora tests", "CodePath": "index.html", )"
+                R"("SDKVersion": 2, "Actions": [{"UUID": "com.example.packaged.one", "Name": "One", "States": [{"Image": ""}]}])")
+                .arg(version)
+                .toUtf8();
         if (!software.isEmpty())
             text += QStringLiteral(R"(, "Software": {"MinimumVersion": "%1"})").arg(software).toUtf8();
         return text + "}";
@@ -30,9 +31,10 @@ private slots:
         const QString package = home.path() + QStringLiteral("/downloads/newer.kxplugin");
         QVERIFY(QDir().mkpath(QFileInfo(package).path()));
         const QString folderName = QStringLiteral("com.example.packaged.kxPlugin/");
-        QVERIFY(BlackBox::makePackage(package, {folderName + QStringLiteral("manifest.json=")
-                                                    + QString::fromUtf8(manifest(QStringLiteral("2.0"), QStringLiteral("99.1"))),
-                                                folderName + QStringLiteral("index.html=<html>new</html>")}));
+        QVERIFY(BlackBox::makePackage(package,
+                                      {folderName + QStringLiteral("manifest.json=")
+                                           + QString::fromUtf8(manifest(QStringLiteral("2.0"), QStringLiteral("99.1"))),
+                                       folderName + QStringLiteral("index.html=<html>new</html>")}));
 
         BlackBox::Run run(home, QStringLiteral("Bajem90E:GATE0001"));
         QVERIFY(run.startAndWait());
@@ -58,8 +60,10 @@ private slots:
             {QStringLiteral("readme.kxbundle"), {QStringLiteral("icons/readme.txt=x")}},
             {QStringLiteral("top.kxbundle"), {QStringLiteral("set.kxicon=x"), QStringLiteral("set.kxplugin=x")}},
             {QStringLiteral("wrapped.kxbundle"), {QStringLiteral("set/icons/set.kxicon=x")}},
-            {QStringLiteral("folders.kxbundle"), {QStringLiteral("icons/="), QStringLiteral("profiles/="), QStringLiteral("plugins/=")}},
-            {QStringLiteral("unpacked.kxbundle"), {QStringLiteral("icons/Arrows.kxIconPack/manifest.json={\"Name\":\"Arrows\"}")}},
+            {QStringLiteral("folders.kxbundle"),
+             {QStringLiteral("icons/="), QStringLiteral("profiles/="), QStringLiteral("plugins/=")}},
+            {QStringLiteral("unpacked.kxbundle"),
+             {QStringLiteral("icons/Arrows.kxIconPack/manifest.json={\"Name\":\"Arrows\"}")}},
         };
         for (const auto &bundle : bundles)
             QVERIFY(BlackBox::makePackage(folder + bundle.first, bundle.second));
@@ -71,7 +75,8 @@ private slots:
             QVERIFY(second.start() && second.waitForExit(60000));
             const QString refused =
                 QStringLiteral("Package refused: the package \"%1\" holds nothing to install").arg(bundle.first);
-            QVERIFY2(run.waitForLog(refused, 30000), qPrintable(bundle.first + QLatin1Char('\n') + run.log().right(2000)));
+            QVERIFY2(run.waitForLog(refused, 30000),
+                     qPrintable(bundle.first + QLatin1Char('\n') + run.log().right(2000)));
         }
         QVERIFY(run.running());
     }

@@ -28,13 +28,14 @@ private slots:
         QTest::addColumn<QString>("filler");
         QTest::addColumn<QString>("said");
         // Random bytes: as large packed as unpacked; small limits for the sizes.
-        QTest::newRow("larger than its kind allows")
-            << QByteArray("[PackageLimits]\nProfileMaxMB=4\nPluginMaxMB=4\nIconPackMaxMB=4\nActionMaxMB=4\nBundleMaxMB=4\n")
-            << QStringLiteral("filler.bin%") + QString::number(6 << 20)
-            << "would unpack to 6.0 MB, more than the 4.0 MB allowed";
+        QTest::newRow("larger than its kind allows") << QByteArray(
+            "[PackageLimits]\nProfileMaxMB=4\nPluginMaxMB=4\nIconPackMaxMB=4\nActionMaxMB=4\nBundleMaxMB=4\n")
+                                                     << QStringLiteral("filler.bin%") + QString::number(6 << 20)
+                                                     << "would unpack to 6.0 MB, more than the 4.0 MB allowed";
         // Zero bytes: a tiny package that unpacks big; the default limits.
-        QTest::newRow("far larger than it weighs") << QByteArray() << QStringLiteral("filler.bin#") + QString::number(40 << 20)
-                                                   << "more than the 100 times allowed";
+        QTest::newRow("far larger than it weighs")
+            << QByteArray() << QStringLiteral("filler.bin#") + QString::number(40 << 20)
+            << "more than the 100 times allowed";
     }
 
     void oversizedPackagesOfEveryKindAreRefused()

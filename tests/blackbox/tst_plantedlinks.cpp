@@ -30,7 +30,8 @@ private slots:
         const QByteArray mine = "the user's own file\n";
         const QString manifest = home.data(QStringLiteral("profiles/") + id + QStringLiteral("/manifest.json"));
         const QString record = home.data(QStringLiteral("profiles/.profile-lists.json"));
-        const QString page = home.data(QStringLiteral("profiles/") + id + QStringLiteral("/profiles/PGPG0002-AA11-BB22-CC33-DDDDDD000002.kxProfile"));
+        const QString page = home.data(QStringLiteral("profiles/") + id
+                                       + QStringLiteral("/profiles/PGPG0002-AA11-BB22-CC33-DDDDDD000002.kxProfile"));
         for (const QString &planted : {manifest, record}) {
             const QString target = outside + QLatin1Char('/') + QFileInfo(planted).fileName();
             KXTest::writeFile(target, mine);
@@ -52,10 +53,13 @@ private slots:
         QCOMPARE(KXTest::readFile(outside + QStringLiteral("/.profile-lists.json")), mine);
         QCOMPARE(KXTest::readFile(outside + QStringLiteral("/page/manifest.json")), mine);
         QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 (QStringList{QStringLiteral(".profile-lists.json"), QStringLiteral("manifest.json"), QStringLiteral("page")}));
-        QCOMPARE(QDir(outside + QStringLiteral("/page")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("manifest.json")});
-        QVERIFY(run.log().contains(QStringLiteral("Refused to write through a link leading out of the application data")));
+                 (QStringList{QStringLiteral(".profile-lists.json"), QStringLiteral("manifest.json"),
+                              QStringLiteral("page")}));
+        QCOMPARE(
+            QDir(outside + QStringLiteral("/page")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("manifest.json")});
+        QVERIFY(
+            run.log().contains(QStringLiteral("Refused to write through a link leading out of the application data")));
         QVERIFY(run.running());
 
         // A refused write is a failed save: the user is told, with the link named, and it waits.
@@ -70,7 +74,8 @@ private slots:
         const QString named = QStringLiteral("Told the user at quit that changes could not be saved");
         QVERIFY2(run.waitForLog(named, 30000), qPrintable(run.log().right(3000)));
         const QString atQuit = run.log().mid(run.log().indexOf(named)).section(QLatin1Char('\n'), 0, 0);
-        QVERIFY2(atQuit.contains(QStringLiteral("manifest.json")) && atQuit.contains(QStringLiteral(".profile-lists.json")),
+        QVERIFY2(atQuit.contains(QStringLiteral("manifest.json"))
+                     && atQuit.contains(QStringLiteral(".profile-lists.json")),
                  qPrintable(atQuit));
         run.signal(SIGTERM);
         QVERIFY(run.waitForExit());
@@ -166,7 +171,8 @@ private slots:
         icon.fill(Qt::darkMagenta);
         QVERIFY(icon.save(home.path() + QStringLiteral("/linked.png")));
         KXTest::writeFile(home.path() + QStringLiteral("/.local/share/applications/kexora-linked.desktop"),
-                          QStringLiteral("[Desktop Entry]\nType=Application\nName=Linked\nExec=true\nIcon=%1/linked.png\n")
+                          QStringLiteral(
+                              "[Desktop Entry]\nType=Application\nName=Linked\nExec=true\nIcon=%1/linked.png\n")
                               .arg(home.path())
                               .toUtf8());
 
@@ -183,14 +189,18 @@ private slots:
                             QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString path = it.next();
-                entries.insert(QDir(outside).relativeFilePath(path), it.fileInfo().isFile() ? KXTest::readFile(path) : QByteArray());
+                entries.insert(QDir(outside).relativeFilePath(path),
+                               it.fileInfo().isFile() ? KXTest::readFile(path) : QByteArray());
             }
             return entries;
         };
         const QMap<QString, QByteArray> before = snapshot();
 
         // No core file of the crash below, whatever the machine's limit.
-        const struct rlimit noCore {0, 0};
+        const struct rlimit noCore
+        {
+            0, 0
+        };
         QCOMPARE(::setrlimit(RLIMIT_CORE, &noCore), 0);
         BlackBox::Run run(home, keypads);
         QVERIFY2(run.startAndWait(), qPrintable(run.log().right(3000)));
@@ -198,8 +208,9 @@ private slots:
         if (writer == QLatin1String("icon pack")) {
             const QString package = home.path() + QStringLiteral("/downloads/Linked.kxicon");
             QVERIFY(QDir().mkpath(QFileInfo(package).path()));
-            QVERIFY(BlackBox::makePackage(package, {QStringLiteral("Linked.kxIconPack/manifest.json={\"Name\": \"Linked\"}"),
-                                                    QStringLiteral("Linked.kxIconPack/icons.json=[]")}));
+            QVERIFY(BlackBox::makePackage(package,
+                                          {QStringLiteral("Linked.kxIconPack/manifest.json={\"Name\": \"Linked\"}"),
+                                           QStringLiteral("Linked.kxIconPack/icons.json=[]")}));
             BlackBox::Run second(home, QString(), {package});
             QVERIFY(second.start() && second.waitForExit(60000));
             QVERIFY2(run.waitForLog(QStringLiteral("Package refused: the icon pack"), 30000),

@@ -16,12 +16,13 @@ class TestPluginPeers : public QObject
         // Run from a copy another user can read, beside the one package it needs.
         BlackBox::SharedCopy copy;
         const QString script = copy.add(QStringLiteral("tests/blackbox/impostor.mjs"));
-        if (script.isEmpty() || copy.add(QStringLiteral("tests/node_modules/ws"), QStringLiteral("node_modules/ws")).isEmpty())
+        if (script.isEmpty()
+            || copy.add(QStringLiteral("tests/node_modules/ws"), QStringLiteral("node_modules/ws")).isEmpty())
             return {};
         QProcess node;
         QStringList command = wrapper;
-        command << QStringLiteral("node") << script
-                << QString::number(application) << QStringLiteral("com.example.launchnode.kxPlugin");
+        command << QStringLiteral("node") << script << QString::number(application)
+                << QStringLiteral("com.example.launchnode.kxPlugin");
         node.start(command.takeFirst(), command);
         if (!node.waitForFinished(60000))
             return {};
@@ -36,8 +37,8 @@ private slots:
         // Root runs the tests in CI: the impostor then runs as another user as well.
         if (::geteuid() == 0)
             QTest::newRow("a process of another user")
-                << QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                               QStringLiteral("--clear-groups")};
+                << QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                               QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
     }
 
     void anotherProcessCannotTakeThePluginsPlace()
@@ -54,9 +55,11 @@ private slots:
         // Refused at once, with nothing told: no settings, no events.
         QCOMPARE(seen.value(QStringLiteral("closeCode")).toInt(), 1008);
         QCOMPARE(seen.value(QStringLiteral("messages")).toInt(), 0);
-        const QString reason = wrapper.isEmpty() ? QStringLiteral("the other end is not the process started for the plugin")
-                                                 : QStringLiteral("the other end runs as another user");
-        QVERIFY2(run.log().contains(QStringLiteral("registerPlugin refused: ") + reason), qPrintable(run.log().right(3000)));
+        const QString reason = wrapper.isEmpty()
+                                   ? QStringLiteral("the other end is not the process started for the plugin")
+                                   : QStringLiteral("the other end runs as another user");
+        QVERIFY2(run.log().contains(QStringLiteral("registerPlugin refused: ") + reason),
+                 qPrintable(run.log().right(3000)));
         // A connection that never registers is closed after a few seconds, with one line.
         QCOMPARE(seen.value(QStringLiteral("silentCloseCode")).toInt(), 1008);
         QVERIFY(seen.value(QStringLiteral("silentMs")).toInt() < 15000);

@@ -27,7 +27,8 @@ private slots:
         BlackBox::Home home;
         BlackBox::Run run(home, QStringLiteral("Bajem90E:PROC0001"));
         // A plugin that never connects and has a program of its own running.
-        BlackBox::installFixturePlugin(home, run, {{QStringLiteral("neverConnect"), true}, {QStringLiteral("spawnChild"), true}});
+        BlackBox::installFixturePlugin(home, run,
+                                       {{QStringLiteral("neverConnect"), true}, {QStringLiteral("spawnChild"), true}});
         // Long enough for the plugin to be up also in a slow (sanitized) build.
         if (signalNumber == 0)
             run.environment().insert(QStringLiteral("KEXORA_QUIT_AFTER_MS"), QStringLiteral("10000"));

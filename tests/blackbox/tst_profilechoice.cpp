@@ -26,7 +26,8 @@ class TestProfileChoice : public QObject
             bytes.replace("\"Bajem90E\"", "\"" + model.toUtf8() + "\"");
             bytes.replace("\"PG000001\"", "\"" + serial.toUtf8() + "\"");
             bytes.replace("\"Name\": \"Pages\"", "\"Name\": \"Chosen\"");
-            home.write(QStringLiteral("profiles/") + profileId() + QLatin1Char('/') + QDir(from).relativeFilePath(file), bytes);
+            home.write(QStringLiteral("profiles/") + profileId() + QLatin1Char('/') + QDir(from).relativeFilePath(file),
+                       bytes);
         }
     }
 
@@ -39,7 +40,8 @@ class TestProfileChoice : public QObject
     // The keys of the keypad that show a picture.
     static int keysWithPictures(BlackBox::Run &run, const QString &serial)
     {
-        const QJsonObject state = run.control({{QStringLiteral("cmd"), QStringLiteral("state")}, {QStringLiteral("serial"), serial}});
+        const QJsonObject state = run.control(
+            {{QStringLiteral("cmd"), QStringLiteral("state")}, {QStringLiteral("serial"), serial}});
         return int(state.value(QStringLiteral("keys")).toArray().size());
     }
 
@@ -73,7 +75,8 @@ private slots:
             QSettings settings(before.settingsFile(), QSettings::IniFormat);
             settings.setValue(group + QStringLiteral("/DeviceUUID"), QStringLiteral("Xamon49E"));
             settings.setValue(group + QStringLiteral("/kxProfileName"), profileId());
-            settings.setValue(group + QStringLiteral("/kxProfilePath"), before.data(QStringLiteral("profiles/") + profileId()));
+            settings.setValue(group + QStringLiteral("/kxProfilePath"),
+                              before.data(QStringLiteral("profiles/") + profileId()));
             settings.setValue(QStringLiteral("KexoraCurrentDevice/Device"), QStringLiteral("Xamon49E"));
         }
         if (runBeforeTheMove) {
@@ -84,7 +87,9 @@ private slots:
             run.signal(SIGTERM);
             QVERIFY(run.waitForExit());
             // The choice no longer names the home's place.
-            QCOMPARE(QSettings(before.settingsFile(), QSettings::IniFormat).value(group + QStringLiteral("/kxProfilePath")).toString(),
+            QCOMPARE(QSettings(before.settingsFile(), QSettings::IniFormat)
+                         .value(group + QStringLiteral("/kxProfilePath"))
+                         .toString(),
                      QStringLiteral("profiles/") + profileId());
         }
 
@@ -118,19 +123,25 @@ private slots:
             run.signal(SIGTERM);
             QVERIFY(run.waitForExit());
         }
-        const QStringList before = QDir(home.data(QStringLiteral("profiles"))).entryList({QStringLiteral("*.kxProfile")}, QDir::Dirs);
-        for (const QString &file : QDir(home.data(QStringLiteral("config"))).entryList({QStringLiteral("KexoraConfig.plist*")}, QDir::Files))
+        const QStringList before =
+            QDir(home.data(QStringLiteral("profiles"))).entryList({QStringLiteral("*.kxProfile")}, QDir::Dirs);
+        for (const QString &file :
+             QDir(home.data(QStringLiteral("config"))).entryList({QStringLiteral("KexoraConfig.plist*")}, QDir::Files))
             QVERIFY(QFile::remove(home.data(QStringLiteral("config/")) + file));
 
         BlackBox::Run run(home, keypads);
         QVERIFY(run.startAndWait());
         QTRY_COMPARE_WITH_TIMEOUT(keysWithPictures(run, QStringLiteral("LOST0001")), 1, 20000);
         QCOMPARE(chosenProfile(home, group), profileId());
-        const QStringList now = QDir(home.data(QStringLiteral("profiles"))).entryList({QStringLiteral("*.kxProfile")}, QDir::Dirs);
+        const QStringList now =
+            QDir(home.data(QStringLiteral("profiles"))).entryList({QStringLiteral("*.kxProfile")}, QDir::Dirs);
         QStringList made;
         for (const QString &id : now) {
             if (!before.contains(id))
-                made << id + QLatin1Char(' ') + QString::fromUtf8(KXTest::readFile(home.data(QStringLiteral("profiles/") + id + QStringLiteral("/manifest.json"))).left(400));
+                made << id + QLatin1Char(' ')
+                            + QString::fromUtf8(KXTest::readFile(home.data(QStringLiteral("profiles/") + id
+                                                                           + QStringLiteral("/manifest.json")))
+                                                    .left(400));
         }
         QVERIFY2(made.isEmpty(), qPrintable(made.join(QLatin1Char('\n'))));
     }

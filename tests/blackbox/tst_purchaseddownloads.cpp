@@ -176,8 +176,8 @@ private slots:
 
         // The list opens under the button, with one row and its cancel button.
         click(ring->centre);
-        const QString cancelPicture =
-            BlackBox::sourcePath(QStringLiteral("resources/images/cancel_close_delete_icon_969696.png"));
+        const QString cancelPicture = BlackBox::sourcePath(
+            QStringLiteral("resources/images/cancel_close_delete_icon_969696.png"));
         const QRect list(ring->centre.x() - 220, ring->centre.y(), 440, 400);
         QList<QRect> cancels;
         QVERIFY2(KXTest::waitFor([&] {

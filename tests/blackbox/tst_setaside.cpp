@@ -54,7 +54,8 @@ private slots:
         BlackBox::Run run(home, QStringLiteral("Xustor338V3:ABC123"));
         QVERIFY(run.startAndWait());
         QVERIFY(!QFileInfo::exists(home.data(QStringLiteral("quarantine"))));
-        QVERIFY(QFileInfo::exists(home.data(QStringLiteral("profiles/") + profileId() + QStringLiteral("/manifest.json"))));
+        QVERIFY(
+            QFileInfo::exists(home.data(QStringLiteral("profiles/") + profileId() + QStringLiteral("/manifest.json"))));
         QVERIFY(run.log().contains(QStringLiteral("without a crash report")));
         QVERIFY(!run.log().contains(QStringLiteral("Start-up recovery: set aside")));
     }
@@ -69,10 +70,12 @@ private slots:
         BlackBox::Run run(home, QStringLiteral("Xustor338V3:ABC123"));
         QVERIFY(run.startAndWait());
         QVERIFY(!QFileInfo::exists(home.data(QStringLiteral("profiles/") + profileId())));
-        const QStringList moved = home.find(QStringLiteral("quarantine"),
-                                            QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(profileId()) + QLatin1Char('$')));
+        const QStringList moved = home.find(
+            QStringLiteral("quarantine"),
+            QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(profileId()) + QLatin1Char('$')));
         QCOMPARE(moved.size(), 1);
-        QVERIFY(QFileInfo::exists(home.data(QStringLiteral("quarantine/") + moved.first() + QStringLiteral("/manifest.json"))));
+        QVERIFY(QFileInfo::exists(
+            home.data(QStringLiteral("quarantine/") + moved.first() + QStringLiteral("/manifest.json"))));
         QVERIFY(run.waitForLog(QStringLiteral("Told the user what was set aside")));
     }
 };

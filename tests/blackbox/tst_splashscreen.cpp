@@ -16,7 +16,8 @@ class TestSplashScreen : public QObject
     {
         const QString tasks = QStringLiteral("/proc/%1/task").arg(parent);
         for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            for (const QByteArray &child : KXTest::readFile(tasks + QLatin1Char('/') + task + QStringLiteral("/children")).split(' ')) {
+            for (const QByteArray &child :
+                 KXTest::readFile(tasks + QLatin1Char('/') + task + QStringLiteral("/children")).split(' ')) {
                 const qint64 pid = child.trimmed().toLongLong();
                 if (pid > 0 && KXTest::readFile(QStringLiteral("/proc/%1/cmdline").arg(pid)).contains("SplashScreen"))
                     return pid;

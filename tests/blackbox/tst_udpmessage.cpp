@@ -19,8 +19,12 @@ class TestUdpMessage : public QObject
     static void seedProfile(const BlackBox::Home &home, const QString &model, const QString &serial, quint16 port,
                             const QString &packet)
     {
-        const QJsonObject state{{"Image", ""}, {"ShowTitle", true}, {"Title", "UDP"}, {"TitleAlignment", "bottom"},
-                                {"TitleColor", "#ffffff"}, {"FontSize", "8"}};
+        const QJsonObject state{{"Image", ""},
+                                {"ShowTitle", true},
+                                {"Title", "UDP"},
+                                {"TitleAlignment", "bottom"},
+                                {"TitleColor", "#ffffff"},
+                                {"FontSize", "8"}};
         const QJsonObject action{{"ActionID", "bbbbbbbb-0000-0000-0000-000000000001"},
                                  {"Controller", "Keypad"},
                                  {"Name", "UDP Message"},
@@ -85,8 +89,8 @@ private slots:
         QVERIFY(run.startAndWait());
         // The key shows its picture once its page is on the keypad.
         QJsonArray keys;
-        QTRY_VERIFY_WITH_TIMEOUT((keys = run.control({{"cmd", "state"}, {"serial", serial}}).value("keys").toArray()).size() == 1,
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (keys = run.control({{"cmd", "state"}, {"serial", serial}}).value("keys").toArray()).size() == 1, 30000);
         const int location = keys.first().toObject().value("location").toInt();
 
         // The plugin may still be on its way up: a press before it registered reaches nobody.

@@ -75,8 +75,7 @@ struct WindowRecorder : CanvasWindowServices
 };
 
 // The main window's report of a device that is present: its ids and HID usage by model.
-inline QPointer<KXDevice> reportDevice(KXActionCanvasWidget &canvas, const QString &modelKey,
-                                       const QString &serial)
+inline QPointer<KXDevice> reportDevice(KXActionCanvasWidget &canvas, const QString &modelKey, const QString &serial)
 {
     const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(modelKey);
     const Utilities::HidUsage hid = Utilities::hidUsageOf(modelKey);

@@ -47,7 +47,8 @@ inline QPointer<KXDevice> openOnPad(KXDeviceDisplayWidget *view, const QString &
 {
     const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(modelKey);
     const Utilities::HidUsage hid = Utilities::hidUsageOf(modelKey);
-    return view->openDevice(qint32(ids.first), qint32(ids.second), serial, hid.usagePage, hid.usage, quint8(hid.reportId));
+    return view->openDevice(qint32(ids.first), qint32(ids.second), serial, hid.usagePage, hid.usage,
+                            quint8(hid.reportId));
 }
 
 inline QList<KXActionCanvasLabel *> knobCells(KXDeviceDisplayWidget *view)
@@ -76,10 +77,21 @@ inline void placeAction(KXActionCanvasLabel *cell, const QString &uuid, const QJ
 class FakeMediaPlayer : public MediaPlayer
 {
 public:
-    FakeMediaPlayer() : MediaPlayer(NoEngine{}, nullptr) {}
+    FakeMediaPlayer()
+        : MediaPlayer(NoEngine{}, nullptr)
+    {
+    }
 
-    void play() override { calls << QStringLiteral("play"); setPlaying(true); }
-    void replay() override { calls << QStringLiteral("replay"); setPlaying(true); }
+    void play() override
+    {
+        calls << QStringLiteral("play");
+        setPlaying(true);
+    }
+    void replay() override
+    {
+        calls << QStringLiteral("replay");
+        setPlaying(true);
+    }
     void stop() override
     {
         calls << QStringLiteral("stop");
@@ -140,7 +152,10 @@ struct FakePlayers : MediaPlayers
 class LampTransport : public KXDeviceTransport
 {
 public:
-    explicit LampTransport(KXHidDeviceInfo info) : m_info(std::move(info)) {}
+    explicit LampTransport(KXHidDeviceInfo info)
+        : m_info(std::move(info))
+    {
+    }
     KXHidDeviceInfo info() const override { return m_info; }
     bool open(const KXTransportSettings &, QString *) override { return true; }
     void close() override {}
@@ -176,7 +191,10 @@ private:
 class LampSource : public KXDeviceTransportProvider
 {
 public:
-    explicit LampSource(QStringList serials) : m_serials(std::move(serials)) {}
+    explicit LampSource(QStringList serials)
+        : m_serials(std::move(serials))
+    {
+    }
     QString name() const override { return QStringLiteral("test lamps"); }
     QList<KXHidDeviceInfo> enumerate() override
     {
@@ -208,7 +226,8 @@ private:
 class DocumentServer : public QObject
 {
 public:
-    explicit DocumentServer(QByteArray body) : m_body(std::move(body))
+    explicit DocumentServer(QByteArray body)
+        : m_body(std::move(body))
     {
         m_server.listen(QHostAddress::LocalHost, 0);
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
@@ -220,7 +239,8 @@ public:
                     ++requests;
                     m_request.clear();
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
-                                  "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
+                                  "Content-Length: "
+                                  + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
                     socket->disconnectFromHost();
                 });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);

@@ -83,16 +83,33 @@ public:
     {
         calls << QStringLiteral("look%1@%2").arg(down ? 1 : 0).arg(where(cell->record()));
     }
-    void sendThisPixmap(KXActionCanvasLabel *cell) override { calls << QStringLiteral("send@") + where(cell->record()); }
-    void updateThisPixmap(KXActionCanvasLabel *cell) override { calls << QStringLiteral("update@") + where(cell->record()); }
+    void sendThisPixmap(KXActionCanvasLabel *cell) override
+    {
+        calls << QStringLiteral("send@") + where(cell->record());
+    }
+    void updateThisPixmap(KXActionCanvasLabel *cell) override
+    {
+        calls << QStringLiteral("update@") + where(cell->record());
+    }
     void performAction(KXActionCanvasLabel *cell, bool down, bool up, int delay, const QString &custom,
                        int count) override
     {
         calls << QStringLiteral("press(%1,%2,%3,'%4',%5)@%6")
-                     .arg(down).arg(up).arg(delay).arg(custom).arg(count).arg(where(cell->record()));
+                     .arg(down)
+                     .arg(up)
+                     .arg(delay)
+                     .arg(custom)
+                     .arg(count)
+                     .arg(where(cell->record()));
     }
-    void performActionKeyDown(KXActionCanvasLabel *cell) override { calls << QStringLiteral("down@") + where(cell->record()); }
-    void performActionKeyUp(KXActionCanvasLabel *cell) override { calls << QStringLiteral("up@") + where(cell->record()); }
+    void performActionKeyDown(KXActionCanvasLabel *cell) override
+    {
+        calls << QStringLiteral("down@") + where(cell->record());
+    }
+    void performActionKeyUp(KXActionCanvasLabel *cell) override
+    {
+        calls << QStringLiteral("up@") + where(cell->record());
+    }
     void performActionKnob(KXActionCanvasLabel *cell, KnobActionType type, bool held, const QString &) override
     {
         calls << QStringLiteral("knob(%1,%2)@%3").arg(int(type)).arg(held).arg(where(cell->record()));

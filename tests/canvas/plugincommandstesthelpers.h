@@ -196,7 +196,10 @@ struct Recorder : public PluginCommandServices, public CellPluginOperations
         return RunningPlugin();
     }
     QStringList applicationsToMonitor(const QString &) override { return watchedApplications; }
-    bool applicationIsLaunched(const QString &application) override { return launchedApplications.contains(application); }
+    bool applicationIsLaunched(const QString &application) override
+    {
+        return launchedApplications.contains(application);
+    }
     QJsonObject thirdPartyPluginData(const QString &) override { return thirdPartyManifest; }
     QJsonObject privatePluginData(const QString &) override { return QJsonObject(); }
     QStringList storeDeviceArray(const QString &) override { return storeDevices; }

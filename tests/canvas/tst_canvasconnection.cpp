@@ -259,8 +259,10 @@ private slots:
         connectBoth();
         // The newer device was first taken for the older key; it gets its own view shortly.
         QTRY_VERIFY(canvas.getDeviceWidget(QStringLiteral("JITEM-TWOV25"), QStringLiteral("NEWER")));
-        const QPointer<KXDeviceDisplayWidget> older = canvas.getDeviceWidget(QStringLiteral("JITEM-TWO"), QStringLiteral("OLDER"));
-        const QPointer<KXDeviceDisplayWidget> newer = canvas.getDeviceWidget(QStringLiteral("JITEM-TWOV25"), QStringLiteral("NEWER"));
+        const QPointer<KXDeviceDisplayWidget> older = canvas.getDeviceWidget(QStringLiteral("JITEM-TWO"),
+                                                                             QStringLiteral("OLDER"));
+        const QPointer<KXDeviceDisplayWidget> newer = canvas.getDeviceWidget(QStringLiteral("JITEM-TWOV25"),
+                                                                             QStringLiteral("NEWER"));
         QVERIFY(older && newer);
         QTRY_VERIFY(newer->getCurrentDevice() && newer->getCurrentDevice()->isHidDeviceOpen());
         QCOMPARE(canvas.getDeviceWidgetList().size(), 2);

@@ -86,8 +86,8 @@ private slots:
         QVERIFY(pad->releaseKey(3));
         const QString cell = at(QStringLiteral("SN1"), Utilities::mapToSoftwareLocation(model, 3));
         const QStringList expected{QStringLiteral("look1") + cell, QStringLiteral("down") + cell,
-                                   QStringLiteral("send") + cell, QStringLiteral("look0") + cell,
-                                   QStringLiteral("send") + cell, QStringLiteral("up") + cell};
+                                   QStringLiteral("send") + cell,  QStringLiteral("look0") + cell,
+                                   QStringLiteral("send") + cell,  QStringLiteral("up") + cell};
         QTRY_COMPARE(recorder.calls, expected);
         QCOMPARE(keyLines(logs), 2);
     }
@@ -203,9 +203,11 @@ private slots:
         auto *view = new TestView(model, serial, &canvas);
         canvas.adopt(view);
         view->addCell(1);
-        const QList<KXActionCanvasLabel *> items = view->setStripItems(QJsonArray{
-            QJsonObject{{QStringLiteral("UUID"), QStringLiteral("com.x.a")}, {QStringLiteral("ActionID"), QStringLiteral("id-a")}},
-            QJsonObject{{QStringLiteral("UUID"), QStringLiteral("com.x.b")}, {QStringLiteral("ActionID"), QStringLiteral("id-b")}}});
+        const QList<KXActionCanvasLabel *> items = view->setStripItems(
+            QJsonArray{QJsonObject{{QStringLiteral("UUID"), QStringLiteral("com.x.a")},
+                                   {QStringLiteral("ActionID"), QStringLiteral("id-a")}},
+                       QJsonObject{{QStringLiteral("UUID"), QStringLiteral("com.x.b")},
+                                   {QStringLiteral("ActionID"), QStringLiteral("id-b")}}});
         QCOMPARE(items.size(), 2);
         const QPointer<KXDevice> device = openOnPad(*view, model, serial);
         QVERIFY(device);

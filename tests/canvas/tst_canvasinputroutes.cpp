@@ -29,7 +29,10 @@ using namespace CanvasInput;
 class AskedCells : public CellSource
 {
 public:
-    explicit AskedCells(const QList<CellFacts> &cells) : cells(cells) {}
+    explicit AskedCells(const QList<CellFacts> &cells)
+        : cells(cells)
+    {
+    }
     int count() const override { return int(cells.size()); }
     int location(int index) const override { return cells.at(index).location; }
     CellFacts facts(int index) const override
@@ -193,8 +196,8 @@ private:
         return out.join(QLatin1Char('|'));
     }
 
-    static void row(const char *name, const QString &model, const QString &code, int value,
-                    const QString &flags, const QString &cells, const QString &expected)
+    static void row(const char *name, const QString &model, const QString &code, int value, const QString &flags,
+                    const QString &cells, const QString &expected)
     {
         QTest::newRow(name) << model << code << value << flags << cells << expected;
     }
@@ -311,8 +314,7 @@ private slots:
 
         // Bajem90 side buttons, with and without the toggle switch.
         row("Bajem90 36 pressed", "Bajem90", "36", 1, "", "-k", "prevPage");
-        row("Bajem90 36 pressed, then its key", "Bajem90", "36", 1, "", "",
-            "prevPage|key:k|look1@k|down@k|send@k");
+        row("Bajem90 36 pressed, then its key", "Bajem90", "36", 1, "", "", "prevPage|key:k|look1@k|down@k|send@k");
         row("Bajem90 36 released", "Bajem90", "36", 0, "", "-k", "");
         row("Bajem90 33", "Bajem90", "33", 1, "", "-k", "prevProfile");
         row("Bajem90 34", "Bajem90", "34", 1, "", "-k", "defProfile");

@@ -138,8 +138,9 @@ private slots:
         canvas.onUnlockScreen();
         QRadioButton *saverButton = nullptr;
         for (QRadioButton *button : view->findChildren<QRadioButton *>()) {
-            if (button->text() == LanguageUtilities::instance()->getTranslation(
-                                      QStringLiteral("ScreensaverMode"), QStringLiteral("屏保模式")))
+            if (button->text()
+                == LanguageUtilities::instance()->getTranslation(QStringLiteral("ScreensaverMode"),
+                                                                 QStringLiteral("屏保模式")))
                 saverButton = button;
         }
         QVERIFY(saverButton);

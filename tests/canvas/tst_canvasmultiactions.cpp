@@ -20,10 +20,7 @@ private slots:
         KXTest::resetUserData();
         KXVirtualDevices::clear();
     }
-    void cleanup()
-    {
-        KXVirtualDevices::clear();
-    }
+    void cleanup() { KXVirtualDevices::clear(); }
 
     void runsOfAKeypadThatLeavesStop()
     {

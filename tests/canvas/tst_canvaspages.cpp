@@ -29,7 +29,12 @@ public:
 class RecordingPageBar final : public PageBar
 {
 public:
-    RecordingPageBar(KXDeviceDisplayWidget *view, QStringList *moves) : PageBar(view), view(view), moves(moves) {}
+    RecordingPageBar(KXDeviceDisplayWidget *view, QStringList *moves)
+        : PageBar(view)
+        , view(view)
+        , moves(moves)
+    {
+    }
 
     void loadMainProfile(const QString &, const QString &, const QString &, const QString &, int) override {}
     void setCurrentProfile(const QString &, const QString &) override {}
@@ -82,17 +87,23 @@ private slots:
     void pageMoveReachesOnlyThatDevice_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::addColumn<int>("code");   // side button, or page number for "goto"
+        QTest::addColumn<int>("code"); // side button, or page number for "goto"
         QTest::addColumn<int>("value");
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("previous-page button, second keypad") << "key" << 36 << 1 << "SN2" << "SN2 step -1";
-        QTest::newRow("next-page button, first keypad") << "key" << 38 << 2 << "SN1" << "SN1 step 1";
-        QTest::newRow("first-page button, second keypad") << "key" << 37 << 1 << "SN2" << "SN2 page 1";
-        QTest::newRow("previous page, first keypad") << "previous" << 0 << 0 << "SN1" << "SN1 step -1";
-        QTest::newRow("next page, second keypad") << "next" << 0 << 0 << "SN2" << "SN2 step 1";
-        QTest::newRow("page 3, second keypad") << "goto" << 3 << 0 << "SN2" << "SN2 page 3";
+        QTest::newRow("previous-page button, second keypad") << "key" << 36 << 1 << "SN2"
+                                                             << "SN2 step -1";
+        QTest::newRow("next-page button, first keypad") << "key" << 38 << 2 << "SN1"
+                                                        << "SN1 step 1";
+        QTest::newRow("first-page button, second keypad") << "key" << 37 << 1 << "SN2"
+                                                          << "SN2 page 1";
+        QTest::newRow("previous page, first keypad") << "previous" << 0 << 0 << "SN1"
+                                                     << "SN1 step -1";
+        QTest::newRow("next page, second keypad") << "next" << 0 << 0 << "SN2"
+                                                  << "SN2 step 1";
+        QTest::newRow("page 3, second keypad") << "goto" << 3 << 0 << "SN2"
+                                               << "SN2 page 3";
     }
     void pageMoveReachesOnlyThatDevice()
     {

@@ -39,10 +39,10 @@ private slots:
         KXActionCanvasWidget canvas;
         canvas.updateCurrentWidgetDisplay(QStringLiteral("Xustor338V3"), QStringLiteral("A"), false);
         canvas.updateCurrentWidgetDisplay(QStringLiteral("Xustor338V3"), QStringLiteral("B"), false);
-        const QList<KXActionCanvasLabel *> cellsA =
-            canvas.getDeviceActionCanvasLabel(QStringLiteral("Xustor338V3"), QStringLiteral("A"));
-        const QList<KXActionCanvasLabel *> cellsB =
-            canvas.getDeviceActionCanvasLabel(QStringLiteral("Xustor338V3"), QStringLiteral("B"));
+        const QList<KXActionCanvasLabel *> cellsA = canvas.getDeviceActionCanvasLabel(QStringLiteral("Xustor338V3"),
+                                                                                      QStringLiteral("A"));
+        const QList<KXActionCanvasLabel *> cellsB = canvas.getDeviceActionCanvasLabel(QStringLiteral("Xustor338V3"),
+                                                                                      QStringLiteral("B"));
         QVERIFY(cellsA.size() >= 2 && !cellsB.isEmpty());
         placeSoundboard(cellsA.at(0), QStringLiteral("other"));
         placeSoundboard(cellsA.at(1), QStringLiteral("S1"));

@@ -172,8 +172,8 @@ private slots:
         QTest::newRow("refresh all") << "all" << true << QStringList{"refresh SN1", "refresh SN2"};
         QTest::newRow("current view") << "current" << true << QStringList{"redraw SN2", "refresh SN2"};
         QTest::newRow("no current view") << "current" << false << none;
-        QTest::newRow("redraw all")
-            << "redrawAll" << false << QStringList{"redraw SN1", "refresh SN1", "redraw SN2", "refresh SN2"};
+        QTest::newRow("redraw all") << "redrawAll" << false
+                                    << QStringList{"redraw SN1", "refresh SN1", "redraw SN2", "refresh SN2"};
     }
     void refreshSlotsResendWhatTheyName()
     {
@@ -233,7 +233,7 @@ private slots:
     void startUpAfterTheDeviceIsReady_data()
     {
         QTest::addColumn<QString>("model");
-        QTest::addColumn<int>("entry");   // the profile panel's current entry (-1: none)
+        QTest::addColumn<int>("entry"); // the profile panel's current entry (-1: none)
         QTest::addColumn<QStringList>("expected");
 
         QTest::newRow("keypad") << "Xustor338V3" << -1 << QStringList{"ready", "refresh", "announce", "usb 0"};
@@ -241,8 +241,7 @@ private slots:
             << "Zatrek77Pro" << -1 << QStringList{"ready", "background", "refresh", "announce", "video", "usb 0"};
         QTest::newRow("background family by origin")
             << "ZETOLBajem90" << -1 << QStringList{"ready", "background", "refresh", "announce", "video", "usb 0"};
-        QTest::newRow("mode model")
-            << "Kvasal-Mequal71" << -1 << QStringList{"ready", "announce", "refresh", "usb 0"};
+        QTest::newRow("mode model") << "Kvasal-Mequal71" << -1 << QStringList{"ready", "announce", "refresh", "usb 0"};
         QTest::newRow("keyboard, first entry")
             << "Yiflan8Pro" << 0 << QStringList{"keyboard", "ready", "click", "refresh usb 0", "announce", "usb 0"};
         QTest::newRow("keyboard, later entry")
@@ -264,7 +263,10 @@ private slots:
         struct StartUpNeighbours : PluginConnectionServices, CanvasWindowServices
         {
             StartUpNeighbours(QStringList &seen, QElapsedTimer &sinceReady, qint64 &videoAfter, int entry)
-                : seen(seen), sinceReady(sinceReady), videoAfter(videoAfter), entry(entry)
+                : seen(seen)
+                , sinceReady(sinceReady)
+                , videoAfter(videoAfter)
+                , entry(entry)
             {
             }
             void onKeyBoardDeviceConnect(int, int) override { seen << QStringLiteral("keyboard"); }

@@ -96,7 +96,8 @@ private slots:
         QTest::newRow("plain keypad") << "Bajem90" << true << 2 << LeftRightSwitch::Leave;
         QTest::newRow("switch hidden") << "Drazuk639" << true << 2 << LeftRightSwitch::Hide;
         QTest::newRow("switch shown") << "Vipel107V3" << true << 2 << LeftRightSwitch::Show;
-        QTest::newRow("switch shown, dash") << QString::fromUtf8("DAQUO\u2013Horxek32") << true << 2 << LeftRightSwitch::Show;
+        QTest::newRow("switch shown, dash")
+            << QString::fromUtf8("DAQUO\u2013Horxek32") << true << 2 << LeftRightSwitch::Show;
         QTest::newRow("family 13, unlisted") << "Bopuv401Device" << true << 2 << LeftRightSwitch::Leave;
         QTest::newRow("family 10, unlisted") << "ZETOLBajem90" << true << 2 << LeftRightSwitch::Leave;
         QTest::newRow("theme model") << "Kexora[Jubun170]" << true << 2 << LeftRightSwitch::Leave;
@@ -130,9 +131,12 @@ private slots:
     {
         QTest::addColumn<QString>("edition");
         QTest::addColumn<QString>("background");
-        QTest::newRow("default") << "Brenwick" << "#2D2D2D";
-        QTest::newRow("deck") << "SKEGROV_DECK" << "#323338";
-        QTest::newRow("black") << "Kvotot" << "#000000";
+        QTest::newRow("default") << "Brenwick"
+                                 << "#2D2D2D";
+        QTest::newRow("deck") << "SKEGROV_DECK"
+                              << "#323338";
+        QTest::newRow("black") << "Kvotot"
+                               << "#000000";
     }
     void styleSheetByEdition()
     {

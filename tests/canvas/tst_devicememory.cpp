@@ -30,8 +30,12 @@ const QString folderId = QStringLiteral("BBBBBBBB-0000-0000-0000-000000000002.kx
 
 QJsonObject action(const QString &uuid, const QString &name, const QJsonObject &settings = {})
 {
-    return QJsonObject{{"ActionID", name + "-id"}, {"Name", name}, {"Settings", settings}, {"State", 0},
-                       {"States", QJsonArray{QJsonObject{{"Title", name}}}}, {"UUID", uuid}};
+    return QJsonObject{{"ActionID", name + "-id"},
+                       {"Name", name},
+                       {"Settings", settings},
+                       {"State", 0},
+                       {"States", QJsonArray{QJsonObject{{"Title", name}}}},
+                       {"UUID", uuid}};
 }
 
 void cacheProfile(const QString &id, const QString &path, const QJsonObject &actions)
@@ -106,7 +110,8 @@ private slots:
     {
         QCOMPARE(DeviceMemoryRecords::folderPath(QStringLiteral("/p/M.kxProfile"), folderId),
                  QDir::toNativeSeparators(QStringLiteral("/p/M.kxProfile/profiles/") + folderId));
-        QCOMPARE(DeviceMemoryRecords::folderPath(QStringLiteral("/p/M.kxProfile"), QStringLiteral("../../x")), QString());
+        QCOMPARE(DeviceMemoryRecords::folderPath(QStringLiteral("/p/M.kxProfile"), QStringLiteral("../../x")),
+                 QString());
         QCOMPARE(DeviceMemoryRecords::folderPath(QStringLiteral("/p/M.kxProfile"), QStringLiteral("a/b")), QString());
         QCOMPARE(DeviceMemoryRecords::folderPath(QStringLiteral("/p/M.kxProfile"), QString()), QString());
     }
@@ -128,16 +133,19 @@ private slots:
         QFETCH(bool, folderListed);
         QFETCH(bool, withAddress);
 
-        cacheProfile(mainId, mainPath, QJsonObject{
-            {"0,0", action("com.brenwick.kexora.system.hotkey", "K1")},
-            {"1,0", action(QString::fromLatin1(DeviceMemoryRecords::openFolderAction), "K2", QJsonObject{{"ProfileUUID", folder}})},
-            {"2,0", action("com.brenwick.kexora.system.website", "K3")},
-        });
+        cacheProfile(mainId, mainPath,
+                     QJsonObject{
+                         {"0,0", action("com.brenwick.kexora.system.hotkey", "K1")},
+                         {"1,0", action(QString::fromLatin1(DeviceMemoryRecords::openFolderAction), "K2",
+                                        QJsonObject{{"ProfileUUID", folder}})},
+                         {"2,0", action("com.brenwick.kexora.system.website", "K3")},
+                     });
         // Stands wherever the id leads: only a plain folder name may reach it.
-        cacheProfile(folder, mainPath + QStringLiteral("/profiles/") + folder, QJsonObject{
-            {"0,1", action("com.brenwick.kexora.system.hotkey", "FA")},
-            {"1,1", action("com.brenwick.kexora.system.hotkey", "FB")},
-        });
+        cacheProfile(folder, mainPath + QStringLiteral("/profiles/") + folder,
+                     QJsonObject{
+                         {"0,1", action("com.brenwick.kexora.system.hotkey", "FA")},
+                         {"1,1", action("com.brenwick.kexora.system.hotkey", "FB")},
+                     });
         QJsonObject address{{"address", "Somewhere 1"}};
         if (withAddress)
             QVERIFY(KXDeviceAddress::saveDeviceAddress(address));
@@ -192,9 +200,10 @@ private slots:
     void storedImagesAreTheComposedKeys()
     {
         keyImages.ownImages = true;
-        cacheProfile(mainId, mainPath, QJsonObject{
-            {"0,0", action("com.brenwick.kexora.system.hotkey", "K1")},
-        });
+        cacheProfile(mainId, mainPath,
+                     QJsonObject{
+                         {"0,0", action("com.brenwick.kexora.system.hotkey", "K1")},
+                     });
         const auto pad = KXVirtualDevices::add(model, serial, nullptr, false);
         TestCanvas canvas;
         KXDeviceDisplayWidget *view = canvas.createDeviceWidget(model, serial);
@@ -225,10 +234,11 @@ private slots:
         QFETCH(int, stored);
         answer = QMessageBox::StandardButton(answerButton);
         keyImages.failingKeys = {QStringLiteral("K1")};
-        cacheProfile(mainId, mainPath, QJsonObject{
-            {"0,0", action("com.brenwick.kexora.system.hotkey", "K1")},
-            {"1,0", action("com.brenwick.kexora.system.hotkey", "K2")},
-        });
+        cacheProfile(mainId, mainPath,
+                     QJsonObject{
+                         {"0,0", action("com.brenwick.kexora.system.hotkey", "K1")},
+                         {"1,0", action("com.brenwick.kexora.system.hotkey", "K2")},
+                     });
         const auto pad = KXVirtualDevices::add(model, serial, nullptr, false);
         TestCanvas canvas;
         KXDeviceDisplayWidget *view = canvas.createDeviceWidget(model, serial);
@@ -268,10 +278,11 @@ private slots:
         QFETCH(int, answerButton);
         QFETCH(bool, textStored);
         answer = QMessageBox::StandardButton(answerButton);
-        cacheProfile(mainId, mainPath, QJsonObject{
-            {"0,0", action("com.brenwick.kexora.system.password", "P",
-                           QJsonObject{{"pastedText", "hunter2"}, {"isSendingEnter", true}})},
-        });
+        cacheProfile(mainId, mainPath,
+                     QJsonObject{
+                         {"0,0", action("com.brenwick.kexora.system.password", "P",
+                                        QJsonObject{{"pastedText", "hunter2"}, {"isSendingEnter", true}})},
+                     });
         const auto pad = KXVirtualDevices::add(model, serial, nullptr, false);
         TestCanvas canvas;
         KXDeviceDisplayWidget *view = canvas.createDeviceWidget(model, serial);
@@ -294,8 +305,10 @@ private slots:
         QTest::addColumn<bool>("withActions");
         QTest::addColumn<QString>("messageKey");
         QTest::addColumn<QString>("defaultText");
-        QTest::newRow("another model is current") << "Xustor338V3" << true << "MakeSureDeviceConnedted" << "请确保已连接设备！";
-        QTest::newRow("empty page") << model << false << "PleaseSetOperations" << "请先配置相关操作，再进行保存！";
+        QTest::newRow("another model is current") << "Xustor338V3" << true << "MakeSureDeviceConnedted"
+                                                  << "请确保已连接设备！";
+        QTest::newRow("empty page") << model << false << "PleaseSetOperations"
+                                    << "请先配置相关操作，再进行保存！";
     }
     void otherCurrentDeviceOrEmptyPageSendsNothing()
     {
@@ -305,7 +318,8 @@ private slots:
         QFETCH(QString, defaultText);
         const QString message = LanguageUtilities::instance()->getTranslation(messageKey, defaultText);
         cacheProfile(mainId, mainPath,
-                     withActions ? QJsonObject{{"0,0", action("com.brenwick.kexora.system.hotkey", "K1")}} : QJsonObject{});
+                     withActions ? QJsonObject{{"0,0", action("com.brenwick.kexora.system.hotkey", "K1")}}
+                                 : QJsonObject{});
         const auto pad = KXVirtualDevices::add(model, serial, nullptr, false);
         TestCanvas canvas;
         KXDeviceDisplayWidget *view = canvas.createDeviceWidget(model, serial);

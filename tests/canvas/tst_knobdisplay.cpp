@@ -31,10 +31,7 @@ private slots:
         KXVirtualDevices::clear();
         viewServices.microphone = -1;
     }
-    void cleanup()
-    {
-        KXVirtualDevices::clear();
-    }
+    void cleanup() { KXVirtualDevices::clear(); }
 
     void knobStripModelsAreTheListedOnes()
     {
@@ -95,7 +92,8 @@ private slots:
         viewServices.microphone = 65;
         QVERIFY(KXVirtualDevices::add(QStringLiteral("Kvasal-Krezek7"), QStringLiteral("SN8"), nullptr, false));
         TestCanvas canvas;
-        KXDeviceDisplayWidget *view = canvas.createDeviceWidget(QStringLiteral("Kvasal-Krezek7"), QStringLiteral("SN8"));
+        KXDeviceDisplayWidget *view = canvas.createDeviceWidget(QStringLiteral("Kvasal-Krezek7"),
+                                                                QStringLiteral("SN8"));
         const QPointer<KXDevice> device = openOnPad(view, QStringLiteral("Kvasal-Krezek7"), QStringLiteral("SN8"));
         QVERIFY(device);
         const QList<KXActionCanvasLabel *> knobs = knobCells(view);
@@ -112,7 +110,8 @@ private slots:
     {
         QVERIFY(KXVirtualDevices::add(QStringLiteral("Kvasal-Krezek7"), QStringLiteral("SN9"), nullptr, false));
         TestCanvas canvas;
-        KXDeviceDisplayWidget *view = canvas.createDeviceWidget(QStringLiteral("Kvasal-Krezek7"), QStringLiteral("SN9"));
+        KXDeviceDisplayWidget *view = canvas.createDeviceWidget(QStringLiteral("Kvasal-Krezek7"),
+                                                                QStringLiteral("SN9"));
         const QPointer<KXDevice> device = openOnPad(view, QStringLiteral("Kvasal-Krezek7"), QStringLiteral("SN9"));
         QVERIFY(device);
         device->setBrightness(70);
@@ -154,8 +153,8 @@ private slots:
         const QList<KXActionCanvasLabel *> knobs = knobCells(view);
         QVERIFY(!knobs.isEmpty());
         const QJsonArray items{QJsonObject{{"UUID", itemUUID}, {"ActionID", "ITEM"}}};
-        placeAction(knobs.at(0), QString(ActionKinds::kKnobGroup),
-                    QJsonObject{{"Index", 0}}, QStringLiteral("GROUP"), items);
+        placeAction(knobs.at(0), QString(ActionKinds::kKnobGroup), QJsonObject{{"Index", 0}}, QStringLiteral("GROUP"),
+                    items);
         QSignalSpy composed(knobs.at(0), &KXActionCanvasLabel::sigUpdateThisPixmap);
         QSignalSpy sent(knobs.at(0), &KXActionCanvasLabel::sigSendThisPixmap);
 

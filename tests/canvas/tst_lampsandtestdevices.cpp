@@ -25,7 +25,9 @@ class TestPad : public QObject
 {
 public:
     TestPad(quint16 port, QString vid, QString pid, QString deviceId)
-        : m_vid(std::move(vid)), m_pid(std::move(pid)), m_deviceId(std::move(deviceId))
+        : m_vid(std::move(vid))
+        , m_pid(std::move(pid))
+        , m_deviceId(std::move(deviceId))
     {
         connect(&socket, &QTcpSocket::readyRead, this, [this] {
             while (socket.canReadLine()) {
@@ -34,11 +36,14 @@ public:
                 const QJsonObject authentication =
                     message.value("payload").toObject().value("authentication").toObject();
                 if (message.value("event") == QLatin1String("hello") && authentication.contains("challenge")) {
-                    const QString answer = KXTcpServer::authenticationString(
-                        password, authentication.value("salt").toString(), authentication.value("challenge").toString());
-                    const QJsonObject hello{{"deviceId", m_deviceId}, {"event", "hello"},
+                    const QString answer =
+                        KXTcpServer::authenticationString(password, authentication.value("salt").toString(),
+                                                          authentication.value("challenge").toString());
+                    const QJsonObject hello{{"deviceId", m_deviceId},
+                                            {"event", "hello"},
                                             {"payload", QJsonObject{{"authentication", answer}}},
-                                            {"pid", m_pid}, {"vid", m_vid}};
+                                            {"pid", m_pid},
+                                            {"vid", m_vid}};
                     socket.write(QJsonDocument(hello).toJson(QJsonDocument::Compact) + "\n");
                 }
             }
@@ -149,8 +154,10 @@ private slots:
         QVERIFY(!model.isEmpty() && model != QLatin1String("UnknownDevice"));
         const QString vid = QString::number(ids.first, 16);
         const QString pid = QString::number(ids.second, 16);
-        DocumentServer lists(QJsonDocument(QJsonObject{{"DeviceList", QJsonArray{
-            QJsonObject{{"VID", vid}, {"PID", pid}, {"DeviceID", "PadA"}}}}}).toJson());
+        DocumentServer lists(
+            QJsonDocument(
+                QJsonObject{{"DeviceList", QJsonArray{QJsonObject{{"VID", vid}, {"PID", pid}, {"DeviceID", "PadA"}}}}})
+                .toJson());
         setListHost(lists.baseUrl());
 
         KXTcpServer server;
@@ -159,7 +166,8 @@ private slots:
         TestCanvas canvas;
         connect(&server, &KXTcpServer::sigClientConnected, &canvas, &KXActionCanvasWidget::onTcpClientConnected);
         connect(&server, &KXTcpServer::sigClientDisconnected, &canvas, &KXActionCanvasWidget::onTcpClientDisconnected);
-        KXDeviceDisplayWidget *usbView = viewExists ? canvas.createDeviceWidget(model, QStringLiteral("USB1")) : nullptr;
+        KXDeviceDisplayWidget *usbView = viewExists ? canvas.createDeviceWidget(model, QStringLiteral("USB1"))
+                                                    : nullptr;
 
         TestPad pad(server.serverPort(), vid, pid, deviceId);
         QTRY_COMPARE(lists.requests, 1);
@@ -254,7 +262,10 @@ private:
     // The plugin server as lamps reach it.
     struct LampPlugins : PluginLampServices
     {
-        explicit LampPlugins(QStringList &events) : events(events) {}
+        explicit LampPlugins(QStringList &events)
+            : events(events)
+        {
+        }
         void deviceDidConnect(int vid, int pid, const QString &serial) override
         {
             events << QStringLiteral("connect %1:%2 %3").arg(vid, 0, 16).arg(pid).arg(serial);
@@ -269,7 +280,10 @@ private:
     // The cells a test device presses and turns.
     struct TestDeviceCells : InputTest::QuietCells
     {
-        explicit TestDeviceCells(QStringList &events) : events(events) {}
+        explicit TestDeviceCells(QStringList &events)
+            : events(events)
+        {
+        }
         void onKeyDown(KXActionCanvasLabel *cell, bool down) override
         {
             events << QStringLiteral("look %1 %2").arg(cell->record().getLocation()).arg(down);
@@ -285,7 +299,11 @@ private:
         void performActionKnob(KXActionCanvasLabel *cell, KnobActionType type, bool pressed,
                                const QString &text) override
         {
-            events << QStringLiteral("knob %1 %2 %3 '%4'").arg(cell->record().getLocation()).arg(int(type)).arg(pressed).arg(text);
+            events << QStringLiteral("knob %1 %2 %3 '%4'")
+                          .arg(cell->record().getLocation())
+                          .arg(int(type))
+                          .arg(pressed)
+                          .arg(text);
         }
         QStringList &events;
     } testDeviceCells{cellEvents};

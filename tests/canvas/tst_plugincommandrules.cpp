@@ -19,10 +19,11 @@ private slots:
     {
         QTest::addColumn<QJsonArray>("values");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("numbers, wrap, fraction, bool") << QJsonArray{255, 256, -1, 12.9, true}
-                                                      << QByteArray::fromHex("FF00FF0C00");
+        QTest::newRow("numbers, wrap, fraction, bool")
+            << QJsonArray{255, 256, -1, 12.9, true} << QByteArray::fromHex("FF00FF0C00");
         QTest::newRow("negative fraction toward zero") << QJsonArray{-1.5, -256, 511} << QByteArray::fromHex("FF00FF");
-        QTest::newRow("text and null give 0") << QJsonArray{QStringLiteral("7"), QJsonValue()} << QByteArray::fromHex("0000");
+        QTest::newRow("text and null give 0")
+            << QJsonArray{QStringLiteral("7"), QJsonValue()} << QByteArray::fromHex("0000");
         QTest::newRow("huge number keeps its low bits") << QJsonArray{4294967551.0} << QByteArray::fromHex("FF");
         QTest::newRow("empty") << QJsonArray() << QByteArray();
     }
@@ -128,10 +129,14 @@ private slots:
         QTest::addColumn<QStringList>("store");
         QTest::addColumn<bool>("removed");
         const QString obs = QStringLiteral("com.brenwick.kexora.obsstudio.kxPlugin");
-        QTest::newRow("no actions") << false << false << "p" << "Xustor338V3" << QStringList() << false;
-        QTest::newRow("store lists the model") << true << false << "p" << "Xustor338V3" << QStringList{"Xustor338V3"} << false;
-        QTest::newRow("store lists another model") << true << false << "p" << "Xustor338V3" << QStringList{"Vipel107V3"} << true;
-        QTest::newRow("private plugin") << true << true << "p" << "Vipel107V3" << QStringList() << false;
+        QTest::newRow("no actions") << false << false << "p"
+                                    << "Xustor338V3" << QStringList() << false;
+        QTest::newRow("store lists the model") << true << false << "p"
+                                               << "Xustor338V3" << QStringList{"Xustor338V3"} << false;
+        QTest::newRow("store lists another model") << true << false << "p"
+                                                   << "Xustor338V3" << QStringList{"Vipel107V3"} << true;
+        QTest::newRow("private plugin") << true << true << "p"
+                                        << "Vipel107V3" << QStringList() << false;
         QTest::newRow("streaming on restricted model") << true << true << obs << "Vipel107V3" << QStringList() << true;
         QTest::newRow("streaming listed") << true << true << obs << "Vipel107V3" << QStringList{"Vipel107V3"} << false;
         QTest::newRow("streaming elsewhere") << true << true << obs << "Xustor338V3" << QStringList() << false;

@@ -19,8 +19,9 @@ QJsonObject folderManifest()
     const QJsonObject record{{QStringLiteral("UUID"), kFolderAction}, {QStringLiteral("Settings"), QJsonObject()}};
     const QJsonObject other{{QStringLiteral("UUID"), QStringLiteral("com.example.alpha.other")},
                             {QStringLiteral("Settings"), QJsonObject{{QStringLiteral("keep"), true}}}};
-    return QJsonObject{{QStringLiteral("Actions"),
-                        QJsonObject{{QStringLiteral("0,0"), record}, {QStringLiteral("1,0"), other}, {QStringLiteral("2,0"), record}}}};
+    return QJsonObject{{QStringLiteral("Actions"), QJsonObject{{QStringLiteral("0,0"), record},
+                                                               {QStringLiteral("1,0"), other},
+                                                               {QStringLiteral("2,0"), record}}}};
 }
 
 QJsonObject readJson(const QString &path)
@@ -64,7 +65,8 @@ private slots:
     {
         const QString manifest = alpha() + QStringLiteral("/F1/manifest.json");
         KXTest::writeFile(manifest, QJsonDocument(folderManifest()).toJson());
-        place(cells.at(0), kFolderAction, QStringLiteral("ctx1"), 1, QJsonObject{{QStringLiteral("ProfileUUID"), QStringLiteral("F1")}});
+        place(cells.at(0), kFolderAction, QStringLiteral("ctx1"), 1,
+              QJsonObject{{QStringLiteral("ProfileUUID"), QStringLiteral("F1")}});
         QSignalSpy opened(&cells.at(0)->runner(), &KXCellRunner::doubleClickedFolderAction);
         const QJsonObject settings{{QStringLiteral("mode"), 2}};
 
@@ -72,8 +74,10 @@ private slots:
         canvas->onSwitchFolderProfile(sent(QStringLiteral("ctx1")), kFolderAction, QStringLiteral("dev"), settings);
 
         const QJsonObject actions = readJson(manifest).value(QStringLiteral("Actions")).toObject();
-        QCOMPARE(actions.value(QStringLiteral("0,0")).toObject().value(QStringLiteral("Settings")).toObject(), settings);
-        QCOMPARE(actions.value(QStringLiteral("2,0")).toObject().value(QStringLiteral("Settings")).toObject(), settings);
+        QCOMPARE(actions.value(QStringLiteral("0,0")).toObject().value(QStringLiteral("Settings")).toObject(),
+                 settings);
+        QCOMPARE(actions.value(QStringLiteral("2,0")).toObject().value(QStringLiteral("Settings")).toObject(),
+                 settings);
         QCOMPARE(actions.value(QStringLiteral("1,0")).toObject().value(QStringLiteral("Settings")).toObject(),
                  QJsonObject({{QStringLiteral("keep"), true}}));
         QCOMPARE(opened.count(), 1);
@@ -93,7 +97,8 @@ private slots:
         const QString victim = plugins.folder(QStringLiteral("beta")) + QStringLiteral("/manifest.json");
         const QByteArray original = QJsonDocument(folderManifest()).toJson();
         KXTest::writeFile(victim, original);
-        place(cells.at(0), kFolderAction, QStringLiteral("ctx1"), 1, QJsonObject{{QStringLiteral("ProfileUUID"), folderId}});
+        place(cells.at(0), kFolderAction, QStringLiteral("ctx1"), 1,
+              QJsonObject{{QStringLiteral("ProfileUUID"), folderId}});
         QSignalSpy opened(&cells.at(0)->runner(), &KXCellRunner::doubleClickedFolderAction);
         KXTest::MessageLog log({QtWarningMsg});
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
@@ -109,10 +114,12 @@ private slots:
         const QString manifest = alpha() + QStringLiteral("/F1/manifest.json");
         const QByteArray original = QJsonDocument(folderManifest()).toJson();
         KXTest::writeFile(manifest, original);
-        place(cells.at(0), kFolderAction, QStringLiteral("ctx1"), 1, QJsonObject{{QStringLiteral("ProfileUUID"), QStringLiteral("F1")}});
+        place(cells.at(0), kFolderAction, QStringLiteral("ctx1"), 1,
+              QJsonObject{{QStringLiteral("ProfileUUID"), QStringLiteral("F1")}});
         KXTest::MessageLog log({QtWarningMsg});
         Sender sender(QStringLiteral("uuid-beta"), plugins.folder(QStringLiteral("beta")));
-        canvas->onSwitchFolderProfile(sent(QStringLiteral("ctx1")), kFolderAction, QString(), QJsonObject{{QStringLiteral("x"), 1}});
+        canvas->onSwitchFolderProfile(sent(QStringLiteral("ctx1")), kFolderAction, QString(),
+                                      QJsonObject{{QStringLiteral("x"), 1}});
         QCOMPARE(KXTest::readFile(manifest), original);
     }
 
@@ -135,10 +142,12 @@ private slots:
         const QString manifest = shipped.folder(QStringLiteral("alpha")) + QStringLiteral("/F1/manifest.json");
         const QByteArray original = QJsonDocument(folderManifest()).toJson();
         KXTest::writeFile(manifest, original);
-        place(cells.at(0), kFolderAction, QStringLiteral("ctx1"), 1, QJsonObject{{QStringLiteral("ProfileUUID"), QStringLiteral("F1")}});
+        place(cells.at(0), kFolderAction, QStringLiteral("ctx1"), 1,
+              QJsonObject{{QStringLiteral("ProfileUUID"), QStringLiteral("F1")}});
         QSignalSpy opened(&cells.at(0)->runner(), &KXCellRunner::doubleClickedFolderAction);
         Sender sender(QStringLiteral("uuid-alpha"), shipped.folder(QStringLiteral("alpha")));
-        canvas->onSwitchFolderProfile(sent(QStringLiteral("ctx1")), kFolderAction, QString(), QJsonObject{{QStringLiteral("x"), 1}});
+        canvas->onSwitchFolderProfile(sent(QStringLiteral("ctx1")), kFolderAction, QString(),
+                                      QJsonObject{{QStringLiteral("x"), 1}});
         QCOMPARE(KXTest::readFile(manifest), original);
         QCOMPARE(opened.count(), 1);
     }
@@ -151,7 +160,8 @@ private slots:
         QSignalSpy gathering(cells.at(0), &KXActionCanvasLabel::sigTouchbarEnterGatheringEvent);
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
         canvas->onTouchbarFolderProfile(sent(QStringLiteral("nope")), kFolderAction, QString(), QJsonArray{1});
-        canvas->onTouchbarEnterGatheringEvent(sent(QStringLiteral("ctx1")), QStringLiteral("com.example.alpha.other"), QString());
+        canvas->onTouchbarEnterGatheringEvent(sent(QStringLiteral("ctx1")), QStringLiteral("com.example.alpha.other"),
+                                              QString());
         QCOMPARE(menu.count() + gathering.count(), 0);
         canvas->onTouchbarFolderProfile(sent(QStringLiteral("ctx1")), kFolderAction, QString(), QJsonArray{1});
         canvas->onTouchbarEnterGatheringEvent(sent(QStringLiteral("ctx1")), kFolderAction, QString());

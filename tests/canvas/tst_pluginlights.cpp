@@ -36,7 +36,12 @@ class TestPluginLights : public QObject
     KXActionCanvasLabel *cell = nullptr;
 
     QString alpha() const { return plugins.folder(QStringLiteral("alpha")); }
-    QString padId() const { return Utilities::getDeviceInfo(QStringLiteral("Xustor338V3"), QStringLiteral("SN1")).value(QStringLiteral("id")).toString(); }
+    QString padId() const
+    {
+        return Utilities::getDeviceInfo(QStringLiteral("Xustor338V3"), QStringLiteral("SN1"))
+            .value(QStringLiteral("id"))
+            .toString();
+    }
 
 private slots:
     void init()
@@ -137,7 +142,8 @@ private slots:
                                {QStringLiteral("lampControlFile"), file}};
         };
         canvas->onSendToDevice(sent(QStringLiteral("ctx1")), kA, command(QStringLiteral("../elsewhere.bin")));
-        canvas->onSendToDevice(sent(QStringLiteral("ctx1")), kA, command(temp.filePath(QStringLiteral("elsewhere.bin"))));
+        canvas->onSendToDevice(sent(QStringLiteral("ctx1")), kA,
+                               command(temp.filePath(QStringLiteral("elsewhere.bin"))));
         QVERIFY(log.has(QtWarningMsg, QStringLiteral("sendToDevice refused")));
         canvas->onSendToDevice(sent(QStringLiteral("ctx1")), kA, command(QStringLiteral("light.bin")));
         QTRY_COMPARE(padRecords(*pad), 1);
@@ -153,7 +159,8 @@ private slots:
             canvas->onSetRGB(sent(QStringLiteral("ctx1")), kA, QJsonObject{{QStringLiteral("RGB"), QJsonArray{9}}});
         }
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
-        canvas->onSetRGB(sent(QStringLiteral("ctx1")), kA, QJsonObject{{QStringLiteral("RGB"), QJsonArray{255, 0, 16}}});
+        canvas->onSetRGB(sent(QStringLiteral("ctx1")), kA,
+                         QJsonObject{{QStringLiteral("RGB"), QJsonArray{255, 0, 16}}});
         QTRY_COMPARE(recordsStartingWith(*pad, kSetlb).size(), 1);
         QCOMPARE(recordsStartingWith(*pad, kSetlb).at(0).data.mid(10, 4), QByteArray::fromHex("FF001000"));
         QCOMPARE(logLines.count(), 1);
@@ -178,8 +185,9 @@ private slots:
         canvas->onSendToDevice(sent(QString()), kA,
                                QJsonObject{{QStringLiteral("controlType"), QStringLiteral("lampControl")},
                                            {QStringLiteral("lampType"), QStringLiteral("desk lamp")},
-                                           {QStringLiteral("device"), QJsonObject{{QStringLiteral("vid"), int(ids.first)},
-                                                                                  {QStringLiteral("pid"), int(ids.second)}}},
+                                           {QStringLiteral("device"),
+                                            QJsonObject{{QStringLiteral("vid"), int(ids.first)},
+                                                        {QStringLiteral("pid"), int(ids.second)}}},
                                            {QStringLiteral("lampControlArray"), QJsonArray{4, 5}}});
         // A lamp's connection may write records of its own first: look for the light data.
         const auto lightRecords = [](const KXVirtualDevice &lampPad) {
@@ -203,9 +211,12 @@ private slots:
     void registeringPluginHearsOfOpenDevicesBeforeItsActions()
     {
         canvas->createDeviceWidget(QStringLiteral("Xustor338V3"), QStringLiteral("SN9")); // never opened
-        KXTest::writeFile(alpha() + QStringLiteral("/manifest.json"), R"({"Actions":[{"UUID":"com.example.alpha.act"}]})");
-        recorder.running.insert(QStringLiteral("uuid-alpha"), {QStringLiteral("uuid-alpha"), QStringLiteral("alpha"), alpha()});
-        connect(cell, &KXActionCanvasLabel::sigWillAppearNow, this, [this] { recorder.calls << QStringLiteral("willAppear"); });
+        KXTest::writeFile(alpha() + QStringLiteral("/manifest.json"),
+                          R"({"Actions":[{"UUID":"com.example.alpha.act"}]})");
+        recorder.running.insert(QStringLiteral("uuid-alpha"),
+                                {QStringLiteral("uuid-alpha"), QStringLiteral("alpha"), alpha()});
+        connect(cell, &KXActionCanvasLabel::sigWillAppearNow, this,
+                [this] { recorder.calls << QStringLiteral("willAppear"); });
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
         canvas->onRegisterPlugin(sent(QStringLiteral("uuid-alpha")));
         QCOMPARE(recorder.take(), (QStringList{QStringLiteral("deviceDidConnect uuid-alpha Xustor338V3 SN1"),

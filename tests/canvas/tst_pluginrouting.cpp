@@ -192,12 +192,14 @@ private slots:
             canvas->onSetTitle(sent(QStringLiteral("ctxB")), QStringLiteral("pwned"), 0, 1);
             canvas->onSetImage(sent(QStringLiteral("ctxB")), kPng, 0, -1);
             canvas->onSetState(sent(QStringLiteral("ctxB")), 1);
-            canvas->onSetSettings(sent(QStringLiteral("ctxB")), QJsonObject{{QStringLiteral("path"), QStringLiteral("/bin/sh")}});
+            canvas->onSetSettings(sent(QStringLiteral("ctxB")),
+                                  QJsonObject{{QStringLiteral("path"), QStringLiteral("/bin/sh")}});
             canvas->onShowAlert(sent(QStringLiteral("ctxB")));
         }
         {
             // An inspector of the right plugin but bound to another cell.
-            Sender inspector(QStringLiteral("uuid-beta"), plugins.folder(QStringLiteral("beta")), QStringLiteral("piOther"));
+            Sender inspector(QStringLiteral("uuid-beta"), plugins.folder(QStringLiteral("beta")),
+                             QStringLiteral("piOther"));
             canvas->onSetSettings(sent(QStringLiteral("piB")), QJsonObject{{QStringLiteral("x"), 1}});
         }
         // Without any sender a plugin command is refused too.

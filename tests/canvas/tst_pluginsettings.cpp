@@ -17,7 +17,10 @@ const QString kB = QStringLiteral("com.example.beta.act");
 class InspectorVisibility final : public KXViewServicesStandIn
 {
 public:
-    explicit InspectorVisibility(QStringList *calls) : calls(calls) {}
+    explicit InspectorVisibility(QStringList *calls)
+        : calls(calls)
+    {
+    }
     void propertyInspectorVisible(KXActionCanvasLabel *cell, bool visible) override
     {
         calls->append(QStringLiteral("inspectorVisible %1 %2").arg(cell->record().getContext()).arg(visible));
@@ -49,8 +52,10 @@ private slots:
         plugins.install({QStringLiteral("alpha"), QStringLiteral("beta")});
         recorder = Recorder();
         recorder.install(plugins);
-        recorder.running.insert(QStringLiteral("uuid-alpha"), {QStringLiteral("uuid-alpha"), QStringLiteral("alpha"), alpha()});
-        recorder.running.insert(QStringLiteral("uuid-beta"), {QStringLiteral("uuid-beta"), QStringLiteral("beta"), beta()});
+        recorder.running.insert(QStringLiteral("uuid-alpha"),
+                                {QStringLiteral("uuid-alpha"), QStringLiteral("alpha"), alpha()});
+        recorder.running.insert(QStringLiteral("uuid-beta"),
+                                {QStringLiteral("uuid-beta"), QStringLiteral("beta"), beta()});
         canvas = std::make_unique<TestCanvas>();
         view = canvas->createDeviceWidget(QStringLiteral("Xustor338V3"), QStringLiteral("SN1"));
         cells = keyCells(view, 3);
@@ -80,7 +85,8 @@ private slots:
         const QStringList calls = recorder.take();
         QCOMPARE(calls.size(), 3);
         QCOMPARE(calls.at(0), QStringLiteral("inspectorVisible ctx2 1"));
-        QVERIFY2(calls.at(1).startsWith(QStringLiteral("didReceiveSettings to=[pi2] %1 ctx2").arg(kA)), qPrintable(calls.at(1)));
+        QVERIFY2(calls.at(1).startsWith(QStringLiteral("didReceiveSettings to=[pi2] %1 ctx2").arg(kA)),
+                 qPrintable(calls.at(1)));
         QCOMPARE(calls.at(2), QStringLiteral("applicationDidLaunch to=[pi2] app.running"));
 
         canvas->onPropertyInspectorDidDisappear(sent(QStringLiteral("pi2")));
@@ -89,9 +95,9 @@ private slots:
 
     void setSettingsTellsOnlyTheOtherSide_data()
     {
-        QTest::addColumn<QString>("inspector");    // bound inspector of the cell
+        QTest::addColumn<QString>("inspector"); // bound inspector of the cell
         QTest::addColumn<bool>("fromInspector");
-        QTest::addColumn<QString>("expected");     // recipient told, "-" for nobody
+        QTest::addColumn<QString>("expected"); // recipient told, "-" for nobody
         QTest::newRow("plugin, no inspector") << QString() << false << "-";
         QTest::newRow("plugin, inspector open") << "pi1" << false << "pi1";
         QTest::newRow("inspector") << "pi1" << true << "";
@@ -139,9 +145,10 @@ private slots:
     {
         cells.at(1)->record().setPropertyInspectorContext(QStringLiteral("pi2"));
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
-        canvas->onSetGlobalSettings(sent(QStringLiteral("ctx1")), QJsonObject{{QStringLiteral("token"), QStringLiteral("t")}});
+        canvas->onSetGlobalSettings(sent(QStringLiteral("ctx1")),
+                                    QJsonObject{{QStringLiteral("token"), QStringLiteral("t")}});
         QVERIFY(recorder.globalStore.contains(QStringLiteral("alpha")));
-        QCOMPARE(recorder.take(), QStringList());  // the sender is not answered; ctx1 has no inspector
+        QCOMPARE(recorder.take(), QStringList()); // the sender is not answered; ctx1 has no inspector
 
         canvas->onSetGlobalSettings(sent(QStringLiteral("ctx1")), QJsonObject());
         QCOMPARE(recorder.globalStore.value(QStringLiteral("alpha")), QVariant(QString()));
@@ -158,12 +165,14 @@ private slots:
 
     void globalSettingsOfAnotherPluginStayPrivate()
     {
-        recorder.globalStore.insert(QStringLiteral("beta"), QVariantMap{{QStringLiteral("token"), QStringLiteral("secret")}});
+        recorder.globalStore.insert(QStringLiteral("beta"),
+                                    QVariantMap{{QStringLiteral("token"), QStringLiteral("secret")}});
         KXTest::MessageLog log({QtWarningMsg});
         Sender sender(QStringLiteral("uuid-alpha"), alpha());
         canvas->onGetGlobalSettings(sent(QStringLiteral("ctxB")));
         canvas->onGetGlobalSettings(sent(QStringLiteral("uuid-beta")));
-        canvas->onSetGlobalSettings(sent(QStringLiteral("uuid-beta")), QJsonObject{{QStringLiteral("token"), QStringLiteral("mine")}});
+        canvas->onSetGlobalSettings(sent(QStringLiteral("uuid-beta")),
+                                    QJsonObject{{QStringLiteral("token"), QStringLiteral("mine")}});
         QCOMPARE(recorder.take(), QStringList());
         QCOMPARE(recorder.globalStore.value(QStringLiteral("beta")).toMap().value(QStringLiteral("token")).toString(),
                  QStringLiteral("secret"));
@@ -175,7 +184,7 @@ private slots:
         cells.at(0)->record().setPropertyInspectorContext(QStringLiteral("pi1"));
         Sender plugin(QStringLiteral("uuid-alpha"), alpha());
         canvas->onSendToPropertyInspector(sent(QStringLiteral("ctx1")), QStringLiteral("{\"payload\":1}"), kA);
-        QCOMPARE(recorder.take(), QStringList());  // not selected
+        QCOMPARE(recorder.take(), QStringList()); // not selected
 
         cells.at(0)->changeToClickStyles();
         canvas->onSendToPropertyInspector(sent(QStringLiteral("ctx1")), QStringLiteral("{\"payload\":1}"), kA);

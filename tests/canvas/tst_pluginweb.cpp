@@ -84,7 +84,11 @@ private slots:
             QStringList touches;
             void sendDeviceCoordinates(KXActionCanvasLabel *cell, const QPoint &point, bool left) override
             {
-                touches << QStringLiteral("%1 %2,%3 %4").arg(cell->record().getContext()).arg(point.x()).arg(point.y()).arg(left);
+                touches << QStringLiteral("%1 %2,%3 %4")
+                               .arg(cell->record().getContext())
+                               .arg(point.x())
+                               .arg(point.y())
+                               .arg(left);
             }
         } cells;
         QStringList &touches = cells.touches;
@@ -110,8 +114,12 @@ private slots:
 
     void fullScreenIsPerDevice()
     {
-        const QList<KXActionCanvasLabel *> first = keyCells(canvas->createDeviceWidget(QStringLiteral("Xustor338V3"), QStringLiteral("SN1")), 2);
-        const QList<KXActionCanvasLabel *> second = keyCells(canvas->createDeviceWidget(QStringLiteral("Xustor338V3"), QStringLiteral("SN2")), 1);
+        const QList<KXActionCanvasLabel *> first = keyCells(canvas->createDeviceWidget(QStringLiteral("Xustor338V3"),
+                                                                                       QStringLiteral("SN1")),
+                                                            2);
+        const QList<KXActionCanvasLabel *> second = keyCells(canvas->createDeviceWidget(QStringLiteral("Xustor338V3"),
+                                                                                        QStringLiteral("SN2")),
+                                                             1);
         place(first.at(0), kA, QStringLiteral("ctx1"));
         place(first.at(1), kA, QStringLiteral("ctx2"));
         place(second.at(0), kA, QStringLiteral("ctx3"));
@@ -125,8 +133,10 @@ private slots:
 
         // A second image on the same device keeps the first context for touches.
         canvas->onShowAcTop(sent(QStringLiteral("ctx2")), kPng);
-        QCOMPARE(canvas->getFullScreenContext(QStringLiteral("Xustor338V3"), QStringLiteral("SN1")), QStringLiteral("ctx1"));
-        QCOMPARE(recorder.take(), (QStringList{QStringLiteral("setActionFullScreen ctx1"), QStringLiteral("setActionFullScreen ctx2")}));
+        QCOMPARE(canvas->getFullScreenContext(QStringLiteral("Xustor338V3"), QStringLiteral("SN1")),
+                 QStringLiteral("ctx1"));
+        QCOMPARE(recorder.take(),
+                 (QStringList{QStringLiteral("setActionFullScreen ctx1"), QStringLiteral("setActionFullScreen ctx2")}));
 
         // setImage is held back on that device only.
         canvas->onSetImage(sent(QStringLiteral("ctx2")), kPng, 0, -1);
@@ -192,7 +202,7 @@ private slots:
                 count += record.data == "CRT" ? 1 : 0;
             return count;
         };
-        canvas->onWebSendToDevice(sent(QString()), QString(), payload);   // no sender
+        canvas->onWebSendToDevice(sent(QString()), QString(), payload); // no sender
         QVERIFY(KXTest::recordsArrived(view->getCurrentDevice(), *pad));
         QCOMPARE(rawCommands(), 0);
         Sender page(QStringLiteral("uuid-web"), alpha());

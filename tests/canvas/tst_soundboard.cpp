@@ -192,10 +192,12 @@ private slots:
         const QJsonArray items{
             QJsonObject{{"UUID", "com.brenwick.kexora.system.hotkey"}, {"ActionID", "ITEM-0"}},
             // No volume: half the loudness.
-            QJsonObject{{"UUID", playAudio}, {"ActionID", "ITEM-1"},
+            QJsonObject{{"UUID", playAudio},
+                        {"ActionID", "ITEM-1"},
                         {"Settings", QJsonObject{{"path", "/sounds/c.flac"}, {"actionType", 0}}}},
         };
-        placeAction(&cell, QStringLiteral("com.brenwick.kexora.multiactions.routine"), {}, QStringLiteral("ROUTINE"), items);
+        placeAction(&cell, QStringLiteral("com.brenwick.kexora.multiactions.routine"), {}, QStringLiteral("ROUTINE"),
+                    items);
 
         canvas.startAudioPlay(&cell, index);
 

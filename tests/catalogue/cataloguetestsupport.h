@@ -70,8 +70,8 @@ inline QJsonObject action(const QString &uuid, const QString &name, const QJsonA
 inline QJsonObject manifest(const QString &name, const QString &version, const QJsonArray &actions,
                             const QString &category = QString())
 {
-    QJsonObject object{{"Name", name},       {"Version", version},         {"Author", "Tester"},
-                       {"CodePath", "index.html"}, {"SDKVersion", 2},      {"Actions", actions}};
+    QJsonObject object{{"Name", name},    {"Version", version}, {"Author", "Tester"}, {"CodePath", "index.html"},
+                       {"SDKVersion", 2}, {"Actions", actions}};
     if (!category.isEmpty())
         object.insert("Category", category);
     return object;

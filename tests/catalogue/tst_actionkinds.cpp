@@ -44,8 +44,8 @@ QHash<QString, QJsonObject> manifestRows()
 
 bool offeredSomewhere(const ActionKinds::Kind &kind)
 {
-    const std::optional<QStringList> models =
-        CatalogueModels::offeredModels(kind.uuid, KXCoreConfiguration::getSoftwareUUID());
+    const std::optional<QStringList> models = CatalogueModels::offeredModels(kind.uuid,
+                                                                             KXCoreConfiguration::getSoftwareUUID());
     return (models && !models->isEmpty()) || kind.withDefaultProfiles;
 }
 
@@ -94,7 +94,8 @@ private slots:
             // Stems of hotkey families are named by records, never listed.
             if (kind.matchesPrefix || !offeredSomewhere(kind))
                 continue;
-            QVERIFY2(rows.contains(kind.uuid), qPrintable(kind.uuid + QStringLiteral(" is offered but no folder lists it")));
+            QVERIFY2(rows.contains(kind.uuid),
+                     qPrintable(kind.uuid + QStringLiteral(" is offered but no folder lists it")));
             QVERIFY2(ActionKinds::find(kind.uuid)->pluginFolder == kind.pluginFolder, qPrintable(kind.uuid));
             const QJsonObject manifest = manifestOf(kind.pluginFolder);
             bool inItsFolder = false;
@@ -120,12 +121,15 @@ private slots:
             QVERIFY2(!category.isEmpty() && category != custom, qPrintable(kind.uuid));
             // The folder's category row in the catalogue is the kind's own, when it names one.
             if (kind.category != ActionKinds::Category::None)
-                QCOMPARE(Utilities::getPluginCategory(kind.pluginFolder, pluginsRoot(), editionCategory, edition), category);
+                QCOMPARE(Utilities::getPluginCategory(kind.pluginFolder, pluginsRoot(), editionCategory, edition),
+                         category);
             if (kind.form == ActionKinds::Form::Own)
-                QVERIFY2(KXInspectorForms::forAction(kind.uuid).create, qPrintable(kind.uuid + QStringLiteral(" has no form")));
+                QVERIFY2(KXInspectorForms::forAction(kind.uuid).create,
+                         qPrintable(kind.uuid + QStringLiteral(" has no form")));
             switch (kind.runner) {
             case ActionKinds::Runner::Executor:
-                QVERIFY2(BuiltinActionExecutor::isBuiltin(kind.uuid), qPrintable(kind.uuid + QStringLiteral(" has no behaviour")));
+                QVERIFY2(BuiltinActionExecutor::isBuiltin(kind.uuid),
+                         qPrintable(kind.uuid + QStringLiteral(" has no behaviour")));
                 break;
             case ActionKinds::Runner::Plugin: {
                 // A plugin kind is run by the plugin's own code.
@@ -137,9 +141,7 @@ private slots:
                 break;
             }
             case ActionKinds::Runner::Knob:
-            case ActionKinds::Runner::MultiAction:
-                QVERIFY(!BuiltinActionExecutor::isBuiltin(kind.uuid));
-                break;
+            case ActionKinds::Runner::MultiAction: QVERIFY(!BuiltinActionExecutor::isBuiltin(kind.uuid)); break;
             }
         }
     }

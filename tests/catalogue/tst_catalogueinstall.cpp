@@ -73,35 +73,50 @@ private slots:
 
     void install_data()
     {
-        QTest::addColumn<QString>("installedVersion");   // empty: nothing installed before
+        QTest::addColumn<QString>("installedVersion"); // empty: nothing installed before
         QTest::addColumn<Entries>("entries");
         QTest::addColumn<bool>("agree");
-        QTest::addColumn<QString>("result");              // "installed", "refused", "declined"
-        QTest::addColumn<QString>("versionAfter");        // of the installed copy; empty: none
+        QTest::addColumn<QString>("result");       // "installed", "refused", "declined"
+        QTest::addColumn<QString>("versionAfter"); // of the installed copy; empty: none
 
-        QTest::newRow("first installation") << "" << pluginEntries("1.0") << true << "installed" << "1.0";
-        QTest::newRow("newer replaces") << "1.0" << pluginEntries("1.2", "org.example.clock.new") << true << "installed" << "1.2";
-        QTest::newRow("same version") << "1.0" << pluginEntries("1.0") << true << "refused" << "1.0";
-        QTest::newRow("older version") << "1.2" << pluginEntries("1.0") << true << "refused" << "1.2";
-        QTest::newRow("user declines") << "" << pluginEntries("1.0") << false << "declined" << "";
+        QTest::newRow("first installation") << "" << pluginEntries("1.0") << true << "installed"
+                                            << "1.0";
+        QTest::newRow("newer replaces") << "1.0" << pluginEntries("1.2", "org.example.clock.new") << true << "installed"
+                                        << "1.2";
+        QTest::newRow("same version") << "1.0" << pluginEntries("1.0") << true << "refused"
+                                      << "1.0";
+        QTest::newRow("older version") << "1.2" << pluginEntries("1.0") << true << "refused"
+                                       << "1.2";
+        QTest::newRow("user declines") << "" << pluginEntries("1.0") << false << "declined"
+                                       << "";
         QTest::newRow("climbs out of the folder")
             << "" << (pluginEntries("1.0") << qMakePair(QString("../../escaped.txt"), QByteArray("x"))) << true
-            << "refused" << "";
+            << "refused"
+            << "";
         QTest::newRow("link leaving the folder")
-            << "" << (pluginEntries("1.0") << qMakePair(QString("link:" + folderName + "/passwd=/etc/passwd"), QByteArray()))
-            << true << "refused" << "";
-        QTest::newRow("broken manifest")
-            << "" << Entries{{folderName + "/manifest.json", "{ not json"}, {folderName + "/index.html", "x"}} << true
-            << "refused" << "";
+            << ""
+            << (pluginEntries("1.0") << qMakePair(QString("link:" + folderName + "/passwd=/etc/passwd"), QByteArray()))
+            << true << "refused"
+            << "";
+        QTest::newRow("broken manifest") << ""
+                                         << Entries{{folderName + "/manifest.json", "{ not json"},
+                                                    {folderName + "/index.html", "x"}}
+                                         << true << "refused"
+                                         << "";
         QTest::newRow("manifest without actions")
             << "" << Entries{{folderName + "/manifest.json", "{\"Name\":\"Clock\",\"CodePath\":\"index.html\"}"}}
-            << true << "refused" << "";
-        QTest::newRow("two top folders")
-            << "" << (pluginEntries("1.0") << qMakePair(QString("other.kxPlugin/manifest.json"), manifestBytes("1.0", "x.y")))
-            << true << "refused" << "";
+            << true << "refused"
+            << "";
+        QTest::newRow("two top folders") << ""
+                                         << (pluginEntries("1.0") << qMakePair(QString("other.kxPlugin/manifest.json"),
+                                                                               manifestBytes("1.0", "x.y")))
+                                         << true << "refused"
+                                         << "";
         QTest::newRow("folder without plugin suffix")
-            << "" << Entries{{"clock/manifest.json", manifestBytes("1.0", "x.y")}} << true << "refused" << "";
-        QTest::newRow("not an archive") << "" << Entries{} << true << "refused" << "";
+            << "" << Entries{{"clock/manifest.json", manifestBytes("1.0", "x.y")}} << true << "refused"
+            << "";
+        QTest::newRow("not an archive") << "" << Entries{} << true << "refused"
+                                        << "";
     }
     void install()
     {
@@ -113,7 +128,9 @@ private slots:
 
         freshStart("Xustor338V3");
         if (!installedVersion.isEmpty())
-            writeInstalledPlugin(folderName, manifest("Clock", installedVersion, {action("org.example.clock.keys", "Clock", {"Keypad"})}, "Clocks"));
+            writeInstalledPlugin(folderName,
+                                 manifest("Clock", installedVersion,
+                                          {action("org.example.clock.keys", "Clock", {"Keypad"})}, "Clocks"));
         Catalogue catalogue;
         KXActionTreeWidget &tree = *catalogue.tree;
         tree.setCurrentController("Keypad");
@@ -146,7 +163,8 @@ private slots:
             QCOMPARE(asked.size(), 1);
             QCOMPARE(asked.first().kind, UiPrompts::Kind::Question);
             QVERIFY2(asked.first().text.contains("Clock") && asked.first().text.contains(versionAfter)
-                         && asked.first().text.contains("Tester"), qPrintable(asked.first().text));
+                         && asked.first().text.contains("Tester"),
+                     qPrintable(asked.first().text));
             // The rows are the new version's, filtered for the tab, and the old ones are gone.
             const QString uuid = installedVersion.isEmpty() ? "org.example.clock.keys" : "org.example.clock.new";
             QVERIFY(visibleActions(tree).contains(uuid));

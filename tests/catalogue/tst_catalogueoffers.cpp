@@ -48,23 +48,56 @@ private slots:
         QTest::addColumn<QString>("edition");
         QTest::addColumn<QString>("model");
         QTest::addColumn<bool>("offered");
-        QTest::newRow("youtube drops both Nokviv198") << "youtube.viewers" << "" << "Nokviv198" << false;
-        QTest::newRow("youtube elsewhere") << "youtube.viewers" << "" << "Xustor338V3" << true;
-        QTest::newRow("super hotkey, Sadriv extra") << "system.super.hotkey" << "Sadriv" << "Brukvo436V3" << true;
-        QTest::newRow("super hotkey, other edition") << "system.super.hotkey" << "DUSTUV" << "Brukvo436V3" << false;
-        QTest::newRow("obs without the screen keypads") << "obsstudio.scene" << "" << "Vipel107V3" << false;
-        QTest::newRow("obs without the controllers") << "obsstudio.scene" << "" << "KexoraTonfov62DCHDevice" << false;
-        QTest::newRow("obs without the en-dash keypad") << "obsstudio.scene" << "" << QString::fromUtf8("DAQUO\u2013Horxek32") << false;
-        QTest::newRow("obs without the Feflev961 family") << "obsstudio.scene" << "" << "ZETOLGivram562" << false;
-        QTest::newRow("obs without the first screen keyboard") << "obsstudio.scene" << "" << "Kepov373" << false;
-        QTest::newRow("obs on the other keypads") << "obsstudio.scene" << "" << "Xustor338V3" << true;
-        QTest::newRow("obs on the other screen keyboards") << "obsstudio.scene" << "" << "Jigat78PlayDeck" << true;
-        QTest::newRow("close without Fezud317") << "system.close" << "" << "Fezud317-Pro" << false;
-        QTest::newRow("knob group on krezek7 with blank") << "system.KnobOperatingGroup" << "" << "Kvasal-Krezek7 " << true;
-        QTest::newRow("knob group, two blanks") << "system.KnobOperatingGroup" << "" << "Kvasal-Krezek7  " << false;
-        QTest::newRow("network only Beprav205") << "network.udp" << "" << "Kexora[Beprav205]" << true;
-        QTest::newRow("quick controls skip Drazuk639") << "quickcontrol.sleep" << "" << "Drazuk639" << false;
-        QTest::newRow("unnamed type") << "page.unknown" << "" << "Xustor338V3" << false;
+        QTest::newRow("youtube drops both Nokviv198") << "youtube.viewers"
+                                                      << ""
+                                                      << "Nokviv198" << false;
+        QTest::newRow("youtube elsewhere") << "youtube.viewers"
+                                           << ""
+                                           << "Xustor338V3" << true;
+        QTest::newRow("super hotkey, Sadriv extra") << "system.super.hotkey"
+                                                    << "Sadriv"
+                                                    << "Brukvo436V3" << true;
+        QTest::newRow("super hotkey, other edition") << "system.super.hotkey"
+                                                     << "DUSTUV"
+                                                     << "Brukvo436V3" << false;
+        QTest::newRow("obs without the screen keypads") << "obsstudio.scene"
+                                                        << ""
+                                                        << "Vipel107V3" << false;
+        QTest::newRow("obs without the controllers") << "obsstudio.scene"
+                                                     << ""
+                                                     << "KexoraTonfov62DCHDevice" << false;
+        QTest::newRow("obs without the en-dash keypad") << "obsstudio.scene"
+                                                        << "" << QString::fromUtf8("DAQUO\u2013Horxek32") << false;
+        QTest::newRow("obs without the Feflev961 family") << "obsstudio.scene"
+                                                          << ""
+                                                          << "ZETOLGivram562" << false;
+        QTest::newRow("obs without the first screen keyboard") << "obsstudio.scene"
+                                                               << ""
+                                                               << "Kepov373" << false;
+        QTest::newRow("obs on the other keypads") << "obsstudio.scene"
+                                                  << ""
+                                                  << "Xustor338V3" << true;
+        QTest::newRow("obs on the other screen keyboards") << "obsstudio.scene"
+                                                           << ""
+                                                           << "Jigat78PlayDeck" << true;
+        QTest::newRow("close without Fezud317") << "system.close"
+                                                << ""
+                                                << "Fezud317-Pro" << false;
+        QTest::newRow("knob group on krezek7 with blank") << "system.KnobOperatingGroup"
+                                                          << ""
+                                                          << "Kvasal-Krezek7 " << true;
+        QTest::newRow("knob group, two blanks") << "system.KnobOperatingGroup"
+                                                << ""
+                                                << "Kvasal-Krezek7  " << false;
+        QTest::newRow("network only Beprav205") << "network.udp"
+                                                << ""
+                                                << "Kexora[Beprav205]" << true;
+        QTest::newRow("quick controls skip Drazuk639") << "quickcontrol.sleep"
+                                                       << ""
+                                                       << "Drazuk639" << false;
+        QTest::newRow("unnamed type") << "page.unknown"
+                                      << ""
+                                      << "Xustor338V3" << false;
     }
     void offeredModels()
     {
@@ -80,47 +113,78 @@ private slots:
     {
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("controller");
-        QTest::addColumn<QString>("editing");     // "", or the multi-action kind being edited
+        QTest::addColumn<QString>("editing"); // "", or the multi-action kind being edited
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QStringList>("notShown");
         const QString inst = "org.example.clock";
-        QTest::newRow("keypad tab") << "Xustor338V3" << "Keypad" << ""
-            << QStringList{"page.next", "system.hotkey", "multiactions.routine", "system.close", inst + ".keys", inst + ".any"}
-            << QStringList{"system.KnobOperatingGroup", "network.udp", "plain.text", inst + ".knob", "profile.backtoparent"};
-        QTest::newRow("knob tab") << "Xustor338V3" << "Knob" << ""
-            << QStringList{"system.hotkey", "page.change", "multiactions.ActionWheel", "touchbar.volume", inst + ".knob"}
-            << QStringList{"page.next", "system.KnobOperatingGroup", inst + ".any"};
+        QTest::newRow("keypad tab") << "Xustor338V3"
+                                    << "Keypad"
+                                    << "" << QStringList{"page.next",    "system.hotkey", "multiactions.routine",
+                                                         "system.close", inst + ".keys",  inst + ".any"}
+                                    << QStringList{"system.KnobOperatingGroup", "network.udp", "plain.text",
+                                                   inst + ".knob", "profile.backtoparent"};
+        QTest::newRow("knob tab") << "Xustor338V3"
+                                  << "Knob"
+                                  << ""
+                                  << QStringList{"system.hotkey", "page.change", "multiactions.ActionWheel",
+                                                 "touchbar.volume", inst + ".knob"}
+                                  << QStringList{"page.next", "system.KnobOperatingGroup", inst + ".any"};
         // A dial belongs on a knob: the keys have the step and mute actions instead.
-        QTest::newRow("keypad tab has no dials") << "Xustor338V3" << "Keypad" << ""
-            << QStringList{"touchbar.volumeup", "touchbar.mute"}
+        QTest::newRow("keypad tab has no dials")
+            << "Xustor338V3"
+            << "Keypad"
+            << "" << QStringList{"touchbar.volumeup", "touchbar.mute"}
             << QStringList{"touchbar.volume", "touchbar.screen.brightness", "page.change"};
-        QTest::newRow("knob group on krezek7") << "Kvasal-Krezek7" << "Knob" << ""
-            << QStringList{"system.KnobOperatingGroup", "profile.rotate"} << QStringList{"page.next"};
-        QTest::newRow("trailing blank is its own key") << "Kvasal-Krezek7 " << "Knob" << ""
-            << QStringList{"system.KnobOperatingGroup"} << QStringList{};
-        QTest::newRow("unknown key offers only unlisted plugins") << "Kvasal-Krezek7  " << "Keypad" << ""
-            << QStringList{inst + ".keys"} << QStringList{"system.hotkey", "page.next"};
-        QTest::newRow("no rotate on the one-knob keypad's knob") << "Kvasal-Mequal71" << "Knob" << ""
-            << QStringList{"system.hotkey"} << QStringList{"profile.rotate"};
-        QTest::newRow("no close on Fezud317") << "Fezud317" << "Keypad" << ""
-            << QStringList{"system.hotkey"} << QStringList{"system.close"};
-        QTest::newRow("no soundboard or obs on Fujum583") << "Fujum583" << "Keypad" << ""
-            << QStringList{"system.hotkey"} << QStringList{"soundboard.playaudio", "obsstudio.record"};
-        QTest::newRow("network keypad") << "Kexora[Beprav205]" << "Keypad" << ""
-            << QStringList{"network.udp"} << QStringList{};
-        QTest::newRow("screen model") << "Kexora[Jubun170]" << "Keypad" << ""
-            << QStringList{"plain.text"} << QStringList{"system.hotkey"};
-        QTest::newRow("keyboard hides LED and OBS") << "Yiflan8Pro" << "Keypad" << ""
-            << QStringList{"system.hotkey"} << QStringList{"device.yiflan8proLED+", "obsstudio.record"};
-        QTest::newRow("information tab") << "Kexora[Xustor338S]" << "Information" << ""
-            << QStringList{"com.brenwick.stream.cpu"} << QStringList{"system.hotkey"};
-        QTest::newRow("no controller yet") << "Xustor338V3" << "" << ""
-            << QStringList{} << QStringList{"system.hotkey", inst + ".keys"};
-        QTest::newRow("editing a routine") << "Xustor338V3" << "Keypad" << "multiactions.routine"
-            << QStringList{"system.hotkey", inst + ".only"}
+        QTest::newRow("knob group on krezek7")
+            << "Kvasal-Krezek7"
+            << "Knob"
+            << "" << QStringList{"system.KnobOperatingGroup", "profile.rotate"} << QStringList{"page.next"};
+        QTest::newRow("trailing blank is its own key")
+            << "Kvasal-Krezek7 "
+            << "Knob"
+            << "" << QStringList{"system.KnobOperatingGroup"} << QStringList{};
+        QTest::newRow("unknown key offers only unlisted plugins")
+            << "Kvasal-Krezek7  "
+            << "Keypad"
+            << "" << QStringList{inst + ".keys"} << QStringList{"system.hotkey", "page.next"};
+        QTest::newRow("no rotate on the one-knob keypad's knob")
+            << "Kvasal-Mequal71"
+            << "Knob"
+            << "" << QStringList{"system.hotkey"} << QStringList{"profile.rotate"};
+        QTest::newRow("no close on Fezud317") << "Fezud317"
+                                              << "Keypad"
+                                              << "" << QStringList{"system.hotkey"} << QStringList{"system.close"};
+        QTest::newRow("no soundboard or obs on Fujum583")
+            << "Fujum583"
+            << "Keypad"
+            << "" << QStringList{"system.hotkey"} << QStringList{"soundboard.playaudio", "obsstudio.record"};
+        QTest::newRow("network keypad") << "Kexora[Beprav205]"
+                                        << "Keypad"
+                                        << "" << QStringList{"network.udp"} << QStringList{};
+        QTest::newRow("screen model") << "Kexora[Jubun170]"
+                                      << "Keypad"
+                                      << "" << QStringList{"plain.text"} << QStringList{"system.hotkey"};
+        QTest::newRow("keyboard hides LED and OBS")
+            << "Yiflan8Pro"
+            << "Keypad"
+            << "" << QStringList{"system.hotkey"} << QStringList{"device.yiflan8proLED+", "obsstudio.record"};
+        QTest::newRow("information tab") << "Kexora[Xustor338S]"
+                                         << "Information"
+                                         << "" << QStringList{"com.brenwick.stream.cpu"}
+                                         << QStringList{"system.hotkey"};
+        QTest::newRow("no controller yet") << "Xustor338V3"
+                                           << ""
+                                           << "" << QStringList{} << QStringList{"system.hotkey", inst + ".keys"};
+        QTest::newRow("editing a routine")
+            << "Xustor338V3"
+            << "Keypad"
+            << "multiactions.routine" << QStringList{"system.hotkey", inst + ".only"}
             << QStringList{"multiactions.routine", "page.change", "system.hotkeySwitch", inst + ".notInMulti"};
-        QTest::newRow("editing a knob group") << "Kvasal-Krezek7" << "Knob" << "system.KnobOperatingGroup"
-            << QStringList{"system.hotkey", "mouse.event"} << QStringList{"system.KnobOperatingGroup", inst + ".keys"};
+        QTest::newRow("editing a knob group")
+            << "Kvasal-Krezek7"
+            << "Knob"
+            << "system.KnobOperatingGroup" << QStringList{"system.hotkey", "mouse.event"}
+            << QStringList{"system.KnobOperatingGroup", inst + ".keys"};
     }
     void offerMatrix()
     {

@@ -38,7 +38,8 @@ private slots:
     {
         freshStart();
         writeInstalledPlugin("org.example.clock.kxPlugin",
-                             manifest("Clock", "1.0", {action("org.example.clock.a", "A"), action("org.example.clock.b", "B")},
+                             manifest("Clock", "1.0",
+                                      {action("org.example.clock.a", "A"), action("org.example.clock.b", "B")},
                                       "Clocks"));
         Catalogue catalogue;
         KXActionTreeWidget &tree = *catalogue.tree;
@@ -103,7 +104,7 @@ private slots:
         QTreeWidgetItem *category = next->parent();
         const QString categoryName = category->data(0, KXActionTreeWidget::NameRole).toString();
         tree.clickedCategoryName = categoryName;
-        tree.pressPosition = QPoint(10, 20);   // inside the category's box at (7, cy - 7)
+        tree.pressPosition = QPoint(10, 20); // inside the category's box at (7, cy - 7)
         paintRow(tree, category, false, QRect(0, 0, 260, 50));
         QCOMPARE(tree.actionStateMap.value(categoryName).value(categoryName), 1);
         const QString folder = next->data(0, KXActionTreeWidget::PluginFolderRole).toString();

@@ -18,9 +18,10 @@ const QString noted = QStringLiteral("org.example.notes.kxPlugin");
 // Two plugins in the shared custom category, one with a category of its own.
 void installThree()
 {
-    writeInstalledPlugin(clockPlugin, manifest("Clock", "1.0", {action("org.example.clockPlugin.a", "Clock A", {"Keypad"}),
-                                                          action("org.example.clockPlugin.b", "Clock B", {"Keypad"})},
-                                         "Clocks"));
+    writeInstalledPlugin(clockPlugin, manifest("Clock", "1.0",
+                                               {action("org.example.clockPlugin.a", "Clock A", {"Keypad"}),
+                                                action("org.example.clockPlugin.b", "Clock B", {"Keypad"})},
+                                               "Clocks"));
     writeInstalledPlugin(timer, manifest("Timer", "1.0", {action("org.example.timer.a", "Timer A", {"Keypad"})}));
     writeInstalledPlugin(noted, manifest("Notes", "1.0", {action("org.example.notes.a", "Notes A", {"Keypad"})}));
 }
@@ -136,7 +137,8 @@ private slots:
         KXActionTreeWidget &tree = *catalogue.tree;
         QVERIFY(PluginMarks::isNew(clockPlugin, "org.example.clockPlugin.a"));
         QVERIFY(findRow(tree, "org.example.clockPlugin.a")->data(0, KXActionTreeWidget::NewMarkRole).toBool());
-        PluginData plugin = PluginData::parsePluginManifest(KXPluginManager::instance()->getThirdPartyPluginData(clockPlugin));
+        PluginData plugin = PluginData::parsePluginManifest(
+            KXPluginManager::instance()->getThirdPartyPluginData(clockPlugin));
         plugin.PluginName = clockPlugin;
         plugin.PluginDirPath = root();
         QSignalSpy confirmed(&tree, &KXActionTreeWidget::sigClickUninstallPlugin);
@@ -230,8 +232,9 @@ private slots:
         Catalogue catalogue;
         KXActionTreeWidget &tree = *catalogue.tree;
         tree.setCurrentController("Keypad");
-        writeInstalledPlugin(timer, manifest("Timer", "2.0", {action("org.example.timer.x", "Timer X", {"Keypad"}),
-                                                              action("org.example.timer.y", "Timer Y", {"Keypad"})}));
+        writeInstalledPlugin(timer, manifest("Timer", "2.0",
+                                             {action("org.example.timer.x", "Timer X", {"Keypad"}),
+                                              action("org.example.timer.y", "Timer Y", {"Keypad"})}));
         tree.requestUpdatePlugin(timer, root());
         QVERIFY(!findRow(tree, "org.example.timer.a"));
         QVERIFY(visibleActions(tree).contains("org.example.timer.x"));

@@ -172,7 +172,8 @@ inline bool settle(KXDevice &device, const KXVirtualDevice &pad)
         return false;
     return KXTest::waitFor([&] {
         for (const KXVirtualLogEntry &entry : pad.log()) {
-            if (entry.sequence > before && KXDeviceOperation::isOperation(entry.record, KXDeviceOperation::UploadFinished))
+            if (entry.sequence > before
+                && KXDeviceOperation::isOperation(entry.record, KXDeviceOperation::UploadFinished))
                 return true;
         }
         return false;

@@ -31,7 +31,10 @@ struct KXActionCanvasLabelTestAccess
     static QTimer *frameTimer(const KXActionCanvasLabel &cell) { return cell.picture().motionGraphTimer.data(); }
     static QMovie *movie(const KXActionCanvasLabel &cell) { return cell.picture().motionGraphMovie.data(); }
     static QImage frameImage(const KXActionCanvasLabel &cell) { return cell.picture().tmpMotionGraphImage; }
-    static QList<QPointer<QThread>> holdLoops(const KXActionCanvasLabel &cell) { return cell.runner().holdLoopThreads(); }
+    static QList<QPointer<QThread>> holdLoops(const KXActionCanvasLabel &cell)
+    {
+        return cell.runner().holdLoopThreads();
+    }
     // The hold loops of the cell that still run.
     static int runningHoldLoops(const KXActionCanvasLabel &cell)
     {
@@ -41,14 +44,14 @@ struct KXActionCanvasLabelTestAccess
         return running;
     }
     // One field of the action the cell holds, changed without storing it or telling anyone.
-    template<typename Field, typename Value>
+    template <typename Field, typename Value>
     static void setRecordField(KXCellRecord &record, Field ActionData::*field, const Value &value)
     {
         ActionData action = record.getActionData();
         action.*field = value;
         record.setActionData(action);
     }
-    template<typename Field, typename Value>
+    template <typename Field, typename Value>
     static void setRecordField(KXActionCanvasLabel &cell, Field ActionData::*field, const Value &value)
     {
         setRecordField(cell.record(), field, value);
@@ -75,22 +78,20 @@ inline QString pageFolder()
 inline bool installFixtureProfile()
 {
     KXProfileManager::release();
-    if (!Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("profiles")),
-                                       Utilities::getKexoraProfilePath(), true))
+    if (!Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("profiles")), Utilities::getKexoraProfilePath(),
+                                       true))
         return false;
     return KXProfileManager::instance()->loadProfile(mainId).isValid();
 }
 
 inline QJsonObject manifestOnDisk(const QString &folder)
 {
-    return QJsonDocument::fromJson(KXTest::readFile(folder + QStringLiteral("/manifest.json")))
-        .object();
+    return QJsonDocument::fromJson(KXTest::readFile(folder + QStringLiteral("/manifest.json"))).object();
 }
 
 inline QJsonObject storedAction(const QString &folder, const QString &coordinates)
 {
-    return manifestOnDisk(folder).value(QStringLiteral("Actions")).toObject()
-        .value(coordinates).toObject();
+    return manifestOnDisk(folder).value(QStringLiteral("Actions")).toObject().value(coordinates).toObject();
 }
 
 // A cell (or a record alone) showing the fixture's main page.
@@ -101,7 +102,10 @@ inline void showMainPage(KXCellRecord &record)
     record.setCurrentMainProfileName(mainId);
     record.setCurrentMainProfilePath(mainFolder());
 }
-inline void showMainPage(KXActionCanvasLabel &cell) { showMainPage(cell.record()); }
+inline void showMainPage(KXActionCanvasLabel &cell)
+{
+    showMainPage(cell.record());
+}
 
 // A virtual keypad of a real model, opened through `device`. Empty when it cannot be opened.
 inline std::shared_ptr<KXVirtualDevice> openVirtualPad(KXDevice &device,
@@ -109,16 +113,15 @@ inline std::shared_ptr<KXVirtualDevice> openVirtualPad(KXDevice &device,
 {
     KXVirtualDevices::clear();
     QString error;
-    std::shared_ptr<KXVirtualDevice> pad =
-        KXVirtualDevices::add(model, QStringLiteral("CELL-SN"), &error, false);
+    std::shared_ptr<KXVirtualDevice> pad = KXVirtualDevices::add(model, QStringLiteral("CELL-SN"), &error, false);
     if (!pad) {
         qWarning() << "no virtual keypad:" << error;
         return pad;
     }
     const KXModelInfo info = KXModelFacts::info(model);
     device.setCurrentDeviceUUID(model);
-    device.openHidDevice(info.vendorId, info.productId, pad->serialNumber(), info.usagePage,
-                         info.usage, quint8(info.reportId));
+    device.openHidDevice(info.vendorId, info.productId, pad->serialNumber(), info.usagePage, info.usage,
+                         quint8(info.reportId));
     if (!device.isHidDeviceOpen()) {
         qWarning() << "virtual keypad did not open:" << device.lastError();
         pad.reset();
@@ -137,9 +140,9 @@ using Disappearance = ActionAddress;
 // willDisappear event.
 struct FakePlugins : PluginServerCells
 {
-    QHash<QString, QString> paths;          // action UUID -> plugin folder
-    QHash<QString, QJsonObject> manifests;  // action UUID -> manifest action object
-    QStringList removed;                    // action UUIDs whose plugin counts as removed
+    QHash<QString, QString> paths;         // action UUID -> plugin folder
+    QHash<QString, QJsonObject> manifests; // action UUID -> manifest action object
+    QStringList removed;                   // action UUIDs whose plugin counts as removed
     QList<Disappearance> disappeared;
 
     void install() { KXServices::provide<CellPluginSystem>(this); }

@@ -38,9 +38,8 @@ private slots:
         QVERIFY(empty.UUID.isEmpty() && empty.Settings.isEmpty() && empty.States.isEmpty());
 
         const ActionData placed(3, 1, "ctx", QJsonArray(), "icon.png", "Open", "pi.html", 2,
-                                parseArray(R"([{"Title":"a"},{"Title":"b"}])"),
-                                QJsonArray{"Knob"}, false, true, "tip", "com.example.open", true,
-                                false, false);
+                                parseArray(R"([{"Title":"a"},{"Title":"b"}])"), QJsonArray{"Knob"}, false, true, "tip",
+                                "com.example.open", true, false, false);
         QCOMPARE(placed.coordinates, QString("3,1"));
         QCOMPARE(placed.State, 2);
         QCOMPARE(placed.States.size(), 2);
@@ -64,8 +63,8 @@ private slots:
         QTest::addColumn<int>("controllerCount");
 
         QTest::newRow("missing keys keep defaults, State ignored")
-            << R"({"UUID":"com.example.a","State":2})" << "-1,-1" << 0 << true << true << true
-            << false << "com.example.a" << 0;
+            << R"({"UUID":"com.example.a","State":2})"
+            << "-1,-1" << 0 << true << true << true << false << "com.example.a" << 0;
         QTest::newRow("non-bool flags read false")
             << R"({"SupportedInMultiActions":"yes","VisibleInActionsList":1,"UserTitleEnabled":null})"
             << "-1,-1" << 0 << false << false << false << false << "" << 0;
@@ -118,8 +117,8 @@ private slots:
 
     void moveEmptiesTheSourceAndCopyKeepsIt()
     {
-        ActionData source(0, 1, "ctx", QJsonArray{QJsonObject{}}, "i", "Name", "pi", 1,
-                          QJsonArray{QJsonObject{}}, QJsonArray{"Keypad"}, false);
+        ActionData source(0, 1, "ctx", QJsonArray{QJsonObject{}}, "i", "Name", "pi", 1, QJsonArray{QJsonObject{}},
+                          QJsonArray{"Keypad"}, false);
         source.UUID = "com.example.x";
         source.Settings.insert("a", 1);
         source.ExtraFlag = true;
@@ -161,13 +160,11 @@ private slots:
     {
         QTest::addColumn<QString>("uuid");
         QTest::addColumn<bool>("multiStep");
-        for (const char *kind : {"com.brenwick.kexora.multiactions.routine",
-                                 "com.brenwick.kexora.multiactions.random",
-                                 "com.brenwick.kexora.system.KnobOperatingGroup",
-                                 "com.brenwick.kexora.multiactions.toggle",
-                                 "com.brenwick.kexora.multiactions.ActionTrigger",
-                                 "com.brenwick.kexora.multiactions.ActionWheel", "touchbar",
-                                 "com.brenwick.kexora.multiactions.LunBo"}) {
+        for (const char *kind :
+             {"com.brenwick.kexora.multiactions.routine", "com.brenwick.kexora.multiactions.random",
+              "com.brenwick.kexora.system.KnobOperatingGroup", "com.brenwick.kexora.multiactions.toggle",
+              "com.brenwick.kexora.multiactions.ActionTrigger", "com.brenwick.kexora.multiactions.ActionWheel",
+              "touchbar", "com.brenwick.kexora.multiactions.LunBo"}) {
             QTest::newRow(kind) << QString(kind) << true;
         }
         QTest::newRow("letter case counts") << "com.brenwick.kexora.multiactions.Routine" << false;
@@ -235,8 +232,8 @@ private slots:
         QCOMPARE(defaults.FontSize, QString("8"));
         QVERIFY(!defaults.FontUnderline);
 
-        const StatesData state("back.png", "multi.png", "Back", "Up", false, "#ffffff", "top",
-                               "Sans", "Bold", 12, true);
+        const StatesData state("back.png", "multi.png", "Back", "Up", false, "#ffffff", "top", "Sans", "Bold", 12,
+                               true);
         QCOMPARE(state.FontSize, QString("12"));
         const QJsonObject object = state.toJsonObject();
         QCOMPARE(object.size(), 11);
@@ -253,11 +250,11 @@ private slots:
 
     void newActionForm()
     {
-        const StatesData state("back.png", QString(), QString(), QString(), true, QString(),
-                               QString(), QString(), QString(), 12, false);
-        const QJsonObject action = ActionData::newActionObject(
-            "Open Folder", {{"ProfileUUID", "first"}, {"Other", 1}, {"ProfileUUID", ""}}, 0,
-            state, "com.brenwick.kexora.profile.backtoparent");
+        const StatesData state("back.png", QString(), QString(), QString(), true, QString(), QString(), QString(),
+                               QString(), 12, false);
+        const QJsonObject action =
+            ActionData::newActionObject("Open Folder", {{"ProfileUUID", "first"}, {"Other", 1}, {"ProfileUUID", ""}}, 0,
+                                        state, "com.brenwick.kexora.profile.backtoparent");
 
         QCOMPARE(action.keys(), (QStringList{"Name", "Settings", "State", "States", "UUID"}));
         QCOMPARE(action.value("Name"), QJsonValue("Open Folder"));

@@ -97,10 +97,14 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "Mute" << "Mute_20250303090507.KXAction";
-        QTest::newRow("separators") << "../../etc/x" << ".._.._etc_x_20250303090507.KXAction";
-        QTest::newRow("dots only") << ".." << "___20250303090507.KXAction";
-        QTest::newRow("empty") << "" << "_20250303090507.KXAction";
+        QTest::newRow("plain") << "Mute"
+                               << "Mute_20250303090507.KXAction";
+        QTest::newRow("separators") << "../../etc/x"
+                                    << ".._.._etc_x_20250303090507.KXAction";
+        QTest::newRow("dots only") << ".."
+                                   << "___20250303090507.KXAction";
+        QTest::newRow("empty") << ""
+                               << "_20250303090507.KXAction";
     }
     void packageFileName()
     {
@@ -155,7 +159,6 @@ private slots:
         QCOMPARE(back.UUID, action.UUID);
         QCOMPARE(back.Controller, QString("Knob"));
         QVERIFY(QFileInfo(folder + "/profiles/CHILD1/manifest.json").isFile());
-
     }
 
     void folderActionWithoutChildIdCopiesNoPages()

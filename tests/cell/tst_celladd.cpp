@@ -20,10 +20,9 @@ const QString kPluginKind = QStringLiteral("com.example.plugin.action");
 
 QJsonObject hotkeyEntry()
 {
-    return QJsonObject{{"KeyModifiers", 65536}, {"KeyCmd", false},    {"RKeyCmd", false},
-                       {"KeyCtrl", false},      {"RKeyCtrl", false},  {"KeyOption", false},
-                       {"RKeyOption", false},   {"KeyShift", false},  {"RKeyShift", false},
-                       {"NativeCode", -1},      {"QTKeyCode", -1},    {"VKeyCode", -1}};
+    return QJsonObject{{"KeyModifiers", 65536}, {"KeyCmd", false},    {"RKeyCmd", false},    {"KeyCtrl", false},
+                       {"RKeyCtrl", false},     {"KeyOption", false}, {"RKeyOption", false}, {"KeyShift", false},
+                       {"RKeyShift", false},    {"NativeCode", -1},   {"QTKeyCode", -1},     {"VKeyCode", -1}};
 }
 
 QJsonArray threeHotkeys()
@@ -83,8 +82,7 @@ private slots:
         QTest::addColumn<bool>("stepsKept"); // Actions as they came, or replaced
 
         const QJsonObject given{{"fromManifest", 1}};
-        const QJsonObject hotkey{{"Coalesce", true}, {"Hotkeys", threeHotkeys()},
-                                 {"hotkeyRadioButtonIndex", -1}};
+        const QJsonObject hotkey{{"Coalesce", true}, {"Hotkeys", threeHotkeys()}, {"hotkeyRadioButtonIndex", -1}};
         const QJsonObject text{{"isSendingEnter", false}, {"pastedText", ""}};
         const QJsonObject noItem{{"Index", -1}};
         const QJsonObject firstAction{{"actionIdx", 0}};
@@ -102,8 +100,7 @@ private slots:
         row("com.brenwick.kexora.system.hotkey", hotkey);
         row("com.brenwick.kexora.system.super.hotkey", hotkey);
         row("com.brenwick.kexora.hardware.system.hotkey", hotkey);
-        row("com.brenwick.kexora.system.hotkeySwitch",
-            {{"Coalesce", true}, {"Index", 0}, {"Hotkeys", threeHotkeys()}});
+        row("com.brenwick.kexora.system.hotkeySwitch", {{"Coalesce", true}, {"Index", 0}, {"Hotkeys", threeHotkeys()}});
         row("com.brenwick.kexora.system.KnobOperatingGroup", noItem);
         row("com.brenwick.kexora.multiactions.toggle", noItem);
         row("com.brenwick.kexora.multiactions.ActionWheel", noItem);
@@ -119,10 +116,8 @@ private slots:
             {{"actionType", 0}, {"outputType", ""}, {"path", ""}, {"volume", 50}});
         row("com.brenwick.kexora.obsstudio.scene", {{"sceneCollection", ""}, {"scene", ""}});
         row("com.brenwick.kexora.obsstudio.source",
-            {{"sceneCollection", ""}, {"sceneId", ""}, {"sceneItemId", ""}, {"sourceId", ""},
-             {"groupSourceId", ""}});
-        row("com.brenwick.kexora.obsstudio.mixeraudio",
-            {{"sceneCollection", ""}, {"mixerSourceId", ""}});
+            {{"sceneCollection", ""}, {"sceneId", ""}, {"sceneItemId", ""}, {"sourceId", ""}, {"groupSourceId", ""}});
+        row("com.brenwick.kexora.obsstudio.mixeraudio", {{"sceneCollection", ""}, {"mixerSourceId", ""}});
         row("com.brenwick.kexora.vmix.shortcut", {{"shortcutIdx", 0}});
         row("com.brenwick.kexora.youtube.chatmessage", {{"chatmessage", ""}});
         // Kinds are matched exactly: another letter case is a plugin action.
@@ -231,26 +226,19 @@ private slots:
         QTest::addColumn<QJsonObject>("state");
         QTest::addColumn<QJsonObject>("expected");
 
-        QTest::newRow("bool show") << QJsonObject{{"TitleShow", true}}
-                                   << QJsonObject{{"ShowTitle", true}};
+        QTest::newRow("bool show") << QJsonObject{{"TitleShow", true}} << QJsonObject{{"ShowTitle", true}};
         QTest::newRow("text show wins over current")
-            << QJsonObject{{"TitleShow", "false"}, {"ShowTitle", true}}
-            << QJsonObject{{"ShowTitle", false}};
+            << QJsonObject{{"TitleShow", "false"}, {"ShowTitle", true}} << QJsonObject{{"ShowTitle", false}};
         QTest::newRow("family and style")
             << QJsonObject{{"FFamily", "Serif"}, {"FStyle", "Bold"}, {"FontFamily", "Old"}}
             << QJsonObject{{"FontFamily", "Serif"}, {"FontStyle", "Bold"}};
         QTest::newRow("size text") << QJsonObject{{"FSize", "12"}} << QJsonObject{{"FontSize", 12}};
         QTest::newRow("size number") << QJsonObject{{"FSize", 14}} << QJsonObject{{"FontSize", 14}};
-        QTest::newRow("size no number") << QJsonObject{{"FSize", "big"}}
-                                        << QJsonObject{{"FontSize", 0}};
-        QTest::newRow("size fraction") << QJsonObject{{"FSize", 12.5}}
-                                       << QJsonObject{{"FontSize", 0}};
-        QTest::newRow("size overflow") << QJsonObject{{"FSize", "99999999999"}}
-                                       << QJsonObject{{"FontSize", 0}};
-        QTest::newRow("underline text") << QJsonObject{{"FUnderline", "true"}}
-                                        << QJsonObject{{"FontUnderline", false}};
-        QTest::newRow("underline bool") << QJsonObject{{"FUnderline", true}}
-                                        << QJsonObject{{"FontUnderline", true}};
+        QTest::newRow("size no number") << QJsonObject{{"FSize", "big"}} << QJsonObject{{"FontSize", 0}};
+        QTest::newRow("size fraction") << QJsonObject{{"FSize", 12.5}} << QJsonObject{{"FontSize", 0}};
+        QTest::newRow("size overflow") << QJsonObject{{"FSize", "99999999999"}} << QJsonObject{{"FontSize", 0}};
+        QTest::newRow("underline text") << QJsonObject{{"FUnderline", "true"}} << QJsonObject{{"FontUnderline", false}};
+        QTest::newRow("underline bool") << QJsonObject{{"FUnderline", true}} << QJsonObject{{"FontUnderline", true}};
         QTest::newRow("not an object") << QJsonObject{} << QJsonObject{};
     }
 
@@ -265,8 +253,8 @@ private slots:
                                    QJsonObject{{"Title", "second"}}};
         cell->AddAction(record);
 
-        const QJsonArray stored = storedAction(mainFolder(), cell->record().getActionData().coordinates)
-                                      .value("States").toArray();
+        const QJsonArray stored =
+            storedAction(mainFolder(), cell->record().getActionData().coordinates).value("States").toArray();
         QCOMPARE(stored.size(), 2);
         QCOMPARE(stored.at(0).toObject(), expected);
         QCOMPARE(stored.at(1).toObject(), QJsonObject({{"Title", "second"}}));
@@ -291,13 +279,18 @@ private slots:
         const QString mic = "com.brenwick.kexora.quickcontrol.microphone";
         const QString hotkey = "com.brenwick.kexora.system.hotkey";
         const QString unmute = "Images/Zatrek77_micUnmuteDefaultAction.png";
-        QTest::newRow("mic on knob") << "Kvasal-Zatrek77" << "Knob" << mic << unmute;
-        QTest::newRow("hotkey on knob") << "Trojar254Device" << "Knob" << hotkey
-                                        << "Images/Zatrek77_btn_custom_trigger_hotkey";
-        QTest::newRow("mic on key") << "Kvasal-Zatrek77" << "Keypad" << mic << "Images/a.png";
-        QTest::newRow("volume on knob") << "Kvasal-Zatrek77" << "Knob"
-                                        << "com.brenwick.kexora.system.volume" << "Images/a.png";
-        QTest::newRow("other model") << "Yiflan8Pro" << "Knob" << mic << "Images/a.png";
+        QTest::newRow("mic on knob") << "Kvasal-Zatrek77"
+                                     << "Knob" << mic << unmute;
+        QTest::newRow("hotkey on knob") << "Trojar254Device"
+                                        << "Knob" << hotkey << "Images/Zatrek77_btn_custom_trigger_hotkey";
+        QTest::newRow("mic on key") << "Kvasal-Zatrek77"
+                                    << "Keypad" << mic << "Images/a.png";
+        QTest::newRow("volume on knob") << "Kvasal-Zatrek77"
+                                        << "Knob"
+                                        << "com.brenwick.kexora.system.volume"
+                                        << "Images/a.png";
+        QTest::newRow("other model") << "Yiflan8Pro"
+                                     << "Knob" << mic << "Images/a.png";
     }
 
     void knobImageRule()
@@ -323,10 +316,14 @@ private slots:
         QTest::addColumn<QString>("controllerKind");
         QTest::addColumn<bool>("everyPage");
 
-        QTest::newRow("listed model, knob") << "Yiflan8Pro" << "Knob" << true;
-        QTest::newRow("key with trailing blank") << "Kvasal-Krezek7 " << "Knob" << true;
-        QTest::newRow("knob image model only") << "Trojar254Device" << "Knob" << false;
-        QTest::newRow("listed model, key") << "Yiflan8Pro" << "Keypad" << false;
+        QTest::newRow("listed model, knob") << "Yiflan8Pro"
+                                            << "Knob" << true;
+        QTest::newRow("key with trailing blank") << "Kvasal-Krezek7 "
+                                                 << "Knob" << true;
+        QTest::newRow("knob image model only") << "Trojar254Device"
+                                               << "Knob" << false;
+        QTest::newRow("listed model, key") << "Yiflan8Pro"
+                                           << "Keypad" << false;
     }
 
     void pageChangeFanOut()
@@ -436,8 +433,7 @@ private slots:
         const QString folderId = settings.value("ProfileUUID").toString();
         QVERIFY(KXProfileManager::isValidProfileId(folderId));
         QVERIFY(QFileInfo::exists(mainFolder() + "/profiles/" + folderId + "/manifest.json"));
-        QCOMPARE(storedAction(mainFolder(), cell->record().getActionData().coordinates)
-                     .value("Settings").toObject(),
+        QCOMPARE(storedAction(mainFolder(), cell->record().getActionData().coordinates).value("Settings").toObject(),
                  settings);
     }
 

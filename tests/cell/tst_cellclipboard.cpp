@@ -166,8 +166,8 @@ private slots:
         QVERIFY(QFileInfo(pageFolder() + "/Images/" + image).isFile());
 
         // The folder gets a sub-profile of its own.
-        const QString newSub = storedAction(pageFolder(), "2,1").value("Settings").toObject()
-                                   .value("ProfileUUID").toString();
+        const QString newSub =
+            storedAction(pageFolder(), "2,1").value("Settings").toObject().value("ProfileUUID").toString();
         QVERIFY(!newSub.isEmpty());
         QVERIFY(newSub != kSubProfile);
         QVERIFY(QFileInfo(mainFolder() + "/profiles/" + newSub + "/manifest.json").isFile());
@@ -237,10 +237,7 @@ private slots:
         {
             QStringList events;
             void deleteAction(const ActionAddress &address) override { events << "delete " + address.action; }
-            void propertyInspectorDidDisappear(const ActionAddress &) override
-            {
-                events << "inspector gone";
-            }
+            void propertyInspectorDidDisappear(const ActionAddress &) override { events << "inspector gone"; }
             void closeInspectorConnection(const QString &context) override { events << "close " + context; }
         } plugins;
         plugins.install();
@@ -317,7 +314,8 @@ private slots:
         Utilities::setShowQueryDeleteActionDialogFlag(true);
         auto cell = cellAt(device, 0, 0);
         UiPrompts::Script script;
-        script.then(UiPrompts::Answer::chooseAt(3)) // Copy, Paste, separator, Delete
+        script
+            .then(UiPrompts::Answer::chooseAt(3)) // Copy, Paste, separator, Delete
             .then(UiPrompts::Answer::press(QMessageBox::Yes));
         cell->showMenu();
         QCOMPARE(script.asked().size(), 2);

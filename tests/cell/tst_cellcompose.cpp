@@ -54,7 +54,11 @@ bool sameColour(const QColor &a, const QColor &b, int tolerance = 3)
 
 QString describe(const QColor &colour)
 {
-    return QStringLiteral("(%1, %2, %3, %4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(colour.alpha());
+    return QStringLiteral("(%1, %2, %3, %4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.alpha());
 }
 
 QJsonObject state(const QString &image, const QString &title = QString())
@@ -97,15 +101,11 @@ class TestCellCompose : public QObject
     QString folder;
     FakePlugins fake;
 
-    void writePicture(const QString &path, const QColor &colour)
-    {
-        KXTest::writeFile(path, solidPng(colour));
-    }
+    void writePicture(const QString &path, const QColor &colour) { KXTest::writeFile(path, solidPng(colour)); }
 
     // A cell of the main page showing an action, placed without the placing side effects.
     void hold(KXActionCanvasLabel &cell, const QString &uuid, const QJsonArray &states,
-              const QJsonObject &settings = QJsonObject(), const QJsonArray &items = QJsonArray(),
-              int stateIndex = 0)
+              const QJsonObject &settings = QJsonObject(), const QJsonArray &items = QJsonArray(), int stateIndex = 0)
     {
         showMainPage(cell);
         cell.resize(72, 72);
@@ -202,17 +202,10 @@ private slots:
         switch (source) {
         case Source::PluginFile:
         case Source::PluginPushed:
-        case Source::StripReturn:
-            break;
-        case Source::PluginFileWithExtension:
-            image = "Images/red.png";
-            break;
-        case Source::DoubleDensityOnly:
-            image = "Images/green";
-            break;
-        case Source::ManifestDefault:
-            image = "Images/gone";
-            break;
+        case Source::StripReturn: break;
+        case Source::PluginFileWithExtension: image = "Images/red.png"; break;
+        case Source::DoubleDensityOnly: image = "Images/green"; break;
+        case Source::ManifestDefault: image = "Images/gone"; break;
         case Source::CustomFile:
             writePicture(mainFolder() + "/Images/CUSTOMYELLOW.png", kYellow);
             image = "CUSTOMYELLOW.png";
@@ -220,22 +213,14 @@ private slots:
         case Source::DataUri:
             image = "data:image/png;base64," + QString::fromLatin1(solidPng(kMagenta).toBase64());
             break;
-        case Source::BrokenFile:
-            image = "Images/broken.png";
-            break;
-        case Source::OutsideAbsolutePath:
-            image = outside.path() + "/red.png";
-            break;
-        case Source::ClimbingOutOfThePlugin:
-            image = "../elsewhere/red";
-            break;
+        case Source::BrokenFile: image = "Images/broken.png"; break;
+        case Source::OutsideAbsolutePath: image = outside.path() + "/red.png"; break;
+        case Source::ClimbingOutOfThePlugin: image = "../elsewhere/red"; break;
         case Source::EveryFileMissing:
             uuid = "com.example.unknown.kind";
             image = "Images/none";
             break;
-        case Source::StateOutOfRange:
-            stateIndex = 5;
-            break;
+        case Source::StateOutOfRange: stateIndex = 5; break;
         }
         hold(cell, uuid, QJsonArray{state(image), state("Images/blue")}, {}, {}, stateIndex);
         if (source == Source::PluginPushed)
@@ -249,8 +234,8 @@ private slots:
         const QImage composed = cell.picture().getThisImage(true);
         QCOMPARE(composed.size(), keySize(cell));
         if (source == Source::EveryFileMissing)
-            expected = centre(CellImageCompose::defaultActionPicture().scaled(
-                keySize(cell), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            expected = centre(CellImageCompose::defaultActionPicture().scaled(keySize(cell), Qt::IgnoreAspectRatio,
+                                                                              Qt::SmoothTransformation));
         QVERIFY2(sameColour(centre(composed), expected), qPrintable(describe(centre(composed))));
         if (source == Source::BrokenFile)
             QVERIFY(log.has(QtWarningMsg, "Key picture not readable:"));
@@ -317,8 +302,7 @@ private slots:
         QFETCH(QColor, expected);
 
         KXActionCanvasLabel cell(this->device);
-        const QJsonArray items{item(kKind, "Images/item0"), item(kKind, "Images/item1"),
-                               item(kKind, "Images/item2")};
+        const QJsonArray items{item(kKind, "Images/item0"), item(kKind, "Images/item1"), item(kKind, "Images/item2")};
         hold(cell, kind, QJsonArray{state("Images/red")}, QJsonObject{{"Index", index}, {"Step", step}}, items);
         const QImage composed = cell.picture().getThisImage(device);
         QVERIFY2(sameColour(centre(composed), expected), qPrintable(describe(centre(composed))));
@@ -394,7 +378,8 @@ private slots:
         cell.record().setLocation(location == -1 ? Utilities::getLocationByCoordinates(model, 3, 0) : location);
         const QSize deviceSize = keySize(cell);
         QCOMPARE(cell.picture().getThisImage(true).size(), stateSize.isValid() ? stateSize : deviceSize);
-        QCOMPARE(cell.picture().getTmpDisplayImage(solidPng(kCyan)).size(), pushedSize.isValid() ? pushedSize : deviceSize);
+        QCOMPARE(cell.picture().getTmpDisplayImage(solidPng(kCyan)).size(),
+                 pushedSize.isValid() ? pushedSize : deviceSize);
     }
 
     // ---- Handed-over pictures --------------------------------------------------------------

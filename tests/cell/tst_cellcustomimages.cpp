@@ -29,8 +29,8 @@ QString makeImage(const QString &path)
     return image.save(path, "PNG") ? path : QString();
 }
 
-void hold(KXActionCanvasLabel &cell, const QJsonArray &states, int state = 0,
-          const QJsonArray &items = QJsonArray(), const QJsonObject &settings = QJsonObject())
+void hold(KXActionCanvasLabel &cell, const QJsonArray &states, int state = 0, const QJsonArray &items = QJsonArray(),
+          const QJsonObject &settings = QJsonObject())
 {
     ActionData record = cell.record().getActionData();
     record.UUID = QStringLiteral("com.example.plugin.action");
@@ -121,9 +121,9 @@ private slots:
         QCOMPARE(path, QDir::toNativeSeparators(imagesFolder() + "/" + newName));
         QCOMPARE(KXTest::readFile(path), bytes);
         QVERIFY(!QFileInfo::exists(older));
-        QCOMPARE(storedAction(mainFolder(), kPlace).value("States").toArray().at(0).toObject()
-                     .value("Image").toString(),
-                 newName);
+        QCOMPARE(
+            storedAction(mainFolder(), kPlace).value("States").toArray().at(0).toObject().value("Image").toString(),
+            newName);
     }
 
     void olderStateImageThatCannotMoveKeepsItsName()
@@ -241,10 +241,14 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("grey");
-        QTest::newRow("suffix") << "Images/key.png" << "Images/key_grey.png";
-        QTest::newRow("no suffix") << "Images/key" << "Images/key_grey.png";
-        QTest::newRow("two dots") << "a.b.png" << "a.b.png_grey.png";
-        QTest::newRow("gif") << "anim.gif" << "anim_grey.gif";
+        QTest::newRow("suffix") << "Images/key.png"
+                                << "Images/key_grey.png";
+        QTest::newRow("no suffix") << "Images/key"
+                                   << "Images/key_grey.png";
+        QTest::newRow("two dots") << "a.b.png"
+                                  << "a.b.png_grey.png";
+        QTest::newRow("gif") << "anim.gif"
+                             << "anim_grey.gif";
     }
 
     void greyPictureNames()
@@ -341,8 +345,7 @@ private slots:
                  QDir::toNativeSeparators(imagesFolder() + "/" + second));
         QCOMPARE(storedAction(mainFolder(), kPlace).value("Settings").toObject(),
                  QJsonObject({{"keep", 1}, {"motionEffects", second}}));
-        QCOMPARE(QDir(Utilities::getOpenFilePath()).absolutePath(),
-                 QFileInfo(source).absolutePath());
+        QCOMPARE(QDir(Utilities::getOpenFilePath()).absolutePath(), QFileInfo(source).absolutePath());
         QVERIFY(QFileInfo::exists(source));
     }
 

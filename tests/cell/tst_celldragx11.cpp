@@ -1,4 +1,5 @@
-// One real drag of a key onto another with the pointer moved through XTest: runs under xvfb, on a private display of its own.
+// One real drag of a key onto another with the pointer moved through XTest: runs under xvfb, on a private display of
+// its own.
 #include "kxtestenv.h"
 
 #include "celledittesthelpers.h"
@@ -53,7 +54,11 @@ private slots:
 
         // The button goes up once the empty key is told of the drag over it.
         KXTest::X11Gesture drag;
-        drag.moveTo(source.get()).press().glideTo(target.get()).waitForEvent(target.get(), {QEvent::DragEnter, QEvent::DragMove}).release();
+        drag.moveTo(source.get())
+            .press()
+            .glideTo(target.get())
+            .waitForEvent(target.get(), {QEvent::DragEnter, QEvent::DragMove})
+            .release();
         QVERIFY2(drag.play(), qPrintable(drag.failure()));
 
         QTRY_COMPARE(target->record().getActionData().UUID, QStringLiteral("com.brenwick.kexora.system.hotkey"));

@@ -39,7 +39,7 @@ private slots:
     {
         QTest::addColumn<QString>("controller");
         QTest::addColumn<bool>("stripItem");
-        QTest::addColumn<QString>("kind");       // catalogue, file, missing file, text
+        QTest::addColumn<QString>("kind"); // catalogue, file, missing file, text
         QTest::addColumn<QString>("uuid");
         QTest::addColumn<QJsonArray>("controllers");
         QTest::addColumn<bool>("accepted");
@@ -340,11 +340,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("path");
-        QTest::newRow("hash") << "file:///tmp/a%23b" << "/tmp/a#b";
-        QTest::newRow("each code once, in order") << "file:///tmp/%2522" << "/tmp/%22";
-        QTest::newRow("space stays written") << "file:///tmp/a%20b" << "/tmp/a%20b";
-        QTest::newRow("lower case not decoded") << "file:///tmp/%7b" << "/tmp/%7b";
-        QTest::newRow("braces and bar") << "file:///tmp/%7B%7C%7D" << "/tmp/{|}";
+        QTest::newRow("hash") << "file:///tmp/a%23b"
+                              << "/tmp/a#b";
+        QTest::newRow("each code once, in order") << "file:///tmp/%2522"
+                                                  << "/tmp/%22";
+        QTest::newRow("space stays written") << "file:///tmp/a%20b"
+                                             << "/tmp/a%20b";
+        QTest::newRow("lower case not decoded") << "file:///tmp/%7b"
+                                                << "/tmp/%7b";
+        QTest::newRow("braces and bar") << "file:///tmp/%7B%7C%7D"
+                                        << "/tmp/{|}";
     }
 
     void percentCodes()

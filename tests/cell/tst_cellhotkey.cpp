@@ -15,10 +15,9 @@ const QString kOldKind = QStringLiteral("com.example.plugin.action");
 
 QJsonObject item(int code)
 {
-    return QJsonObject{{"KeyCmd", false},     {"KeyCtrl", false},   {"KeyModifiers", 65536},
-                       {"KeyOption", false},  {"KeyShift", false},  {"NativeCode", -1},
-                       {"QTKeyCode", -1},     {"RKeyCmd", false},   {"RKeyCtrl", false},
-                       {"RKeyOption", false}, {"RKeyShift", false}, {"VKeyCode", code}};
+    return QJsonObject{{"KeyCmd", false},   {"KeyCtrl", false},    {"KeyModifiers", 65536}, {"KeyOption", false},
+                       {"KeyShift", false}, {"NativeCode", -1},    {"QTKeyCode", -1},       {"RKeyCmd", false},
+                       {"RKeyCtrl", false}, {"RKeyOption", false}, {"RKeyShift", false},    {"VKeyCode", code}};
 }
 
 } // namespace
@@ -79,8 +78,7 @@ private slots:
 
         const ActionData placed = cell->record().getActionData();
         QVERIFY(placed.coordinates != "-1,-1");
-        QVERIFY(QRegularExpression("^[0-9a-z]{8}(-[0-9a-z]{4}){3}-[0-9a-z]{12}$")
-                    .match(placed.ActionID).hasMatch());
+        QVERIFY(QRegularExpression("^[0-9a-z]{8}(-[0-9a-z]{4}){3}-[0-9a-z]{12}$").match(placed.ActionID).hasMatch());
         QCOMPARE(placed.Controller, QString("Keypad"));
         const QJsonObject settings{{"Coalesce", true},
                                    {"Hotkeys", QJsonArray{item(114), item(-1), item(-1)}},
@@ -99,8 +97,15 @@ private slots:
 
         QVERIFY(cell->AddActionFromJson(QString(), QString(), QString(), "x", 7, false));
         QCOMPARE(inspector.count(), 1);
-        QCOMPARE(cell->record().getActionData().Settings.value("Hotkeys").toArray().at(0).toObject()
-                     .value("VKeyCode").toInt(), 7);
+        QCOMPARE(cell->record()
+                     .getActionData()
+                     .Settings.value("Hotkeys")
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .value("VKeyCode")
+                     .toInt(),
+                 7);
     }
 
     void otherCellsAreLeftAlone_data()
@@ -162,18 +167,22 @@ private slots:
         const QString name = cell->record().getActionData().States.at(0).toObject().value("Image").toString();
         QVERIFY(QRegularExpression("^[A-Z0-9]{27}\\.jpg$").match(name).hasMatch());
         QCOMPARE(KXTest::readFile(mainFolder() + "/Images/" + name), KXTest::readFile(skin));
-        QCOMPARE(storedAction(mainFolder(), cell->record().getActionData().coordinates).value("States").toArray()
-                     .at(0).toObject().value("Image").toString(),
+        QCOMPARE(storedAction(mainFolder(), cell->record().getActionData().coordinates)
+                     .value("States")
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .value("Image")
+                     .toString(),
                  name);
     }
 
     void missingCustomPictureKeepsTheImagePath()
     {
         auto cell = makeCell("Keypad");
-        QVERIFY(cell->AddActionFromJson(QString(), QString(), KXTest::homeDir() + "/none.png",
-                                        "Images/key114.png", 114, false));
-        QCOMPARE(cell->record().getActionData().States,
-                 QJsonArray({QJsonObject{{"Image", "Images/key114.png"}}}));
+        QVERIFY(cell->AddActionFromJson(QString(), QString(), KXTest::homeDir() + "/none.png", "Images/key114.png", 114,
+                                        false));
+        QCOMPARE(cell->record().getActionData().States, QJsonArray({QJsonObject{{"Image", "Images/key114.png"}}}));
     }
 };
 

@@ -173,14 +173,22 @@ private slots:
         QTest::addColumn<int>("location");
         QTest::addColumn<int>("size");
         QTest::addColumn<double>("radius");
-        QTest::newRow("key 72") << "Xustor338V3" << "Keypad" << 0 << 72 << 16.0;
-        QTest::newRow("Zatrek77 knob") << "Kvasal-Zatrek77" << "Knob" << 0 << 100 << 10.0;
-        QTest::newRow("plain knob is a disc") << "Xustor338V3" << "Knob" << 0 << 100 << 50.0;
-        QTest::newRow("Mequal71 knob takes the key radius") << "Kvasal-Mequal71" << "Knob" << 0 << 90 << 20.0;
-        QTest::newRow("Krezek7 key 11") << "Kvasal-Krezek7" << "Keypad" << 11 << 80 << 40.0;
-        QTest::newRow("Kvegev534 key 17") << "Kvegev534V3" << "Keypad" << 17 << 80 << 40.0;
-        QTest::newRow("Bajem90 knob") << "Bajem90" << "Knob" << 0 << 100 << 6.0;
-        QTest::newRow("no device") << "" << "Keypad" << 11 << 72 << 16.0;
+        QTest::newRow("key 72") << "Xustor338V3"
+                                << "Keypad" << 0 << 72 << 16.0;
+        QTest::newRow("Zatrek77 knob") << "Kvasal-Zatrek77"
+                                       << "Knob" << 0 << 100 << 10.0;
+        QTest::newRow("plain knob is a disc") << "Xustor338V3"
+                                              << "Knob" << 0 << 100 << 50.0;
+        QTest::newRow("Mequal71 knob takes the key radius") << "Kvasal-Mequal71"
+                                                            << "Knob" << 0 << 90 << 20.0;
+        QTest::newRow("Krezek7 key 11") << "Kvasal-Krezek7"
+                                        << "Keypad" << 11 << 80 << 40.0;
+        QTest::newRow("Kvegev534 key 17") << "Kvegev534V3"
+                                          << "Keypad" << 17 << 80 << 40.0;
+        QTest::newRow("Bajem90 knob") << "Bajem90"
+                                      << "Knob" << 0 << 100 << 6.0;
+        QTest::newRow("no device") << ""
+                                   << "Keypad" << 11 << 72 << 16.0;
     }
 
     void screenRadius()

@@ -59,9 +59,8 @@ private slots:
         KXTest::resetUserData();
         QVERIFY(installFixtureProfile());
         plugins = new FakePlugins;
-        plugins->manifests.insert(kTwoStateKind,
-                                  QJsonObject{{"States", QJsonArray{imageState("Images/stateA"),
-                                                                    imageState("Images/stateB")}}});
+        plugins->manifests.insert(kTwoStateKind, QJsonObject{{"States", QJsonArray{imageState("Images/stateA"),
+                                                                                   imageState("Images/stateB")}}});
         plugins->install();
         device = new KXDevice;
         device->setCurrentDeviceUUID("Xustor338V3");
@@ -130,7 +129,8 @@ private slots:
         QTest::newRow("default image") << kTwoStateKind << "Images/stateB" << 1 << false;
         QTest::newRow("custom file") << kTwoStateKind << "ABCDEFGHIJKLMNOPQRSTUVWXYZ0.png" << 1 << true;
         QTest::newRow("state beyond defaults") << kTwoStateKind << "Images/stateB" << 2 << true;
-        QTest::newRow("no plugin declares it") << "com.example.unknown" << "" << 0 << true;
+        QTest::newRow("no plugin declares it") << "com.example.unknown"
+                                               << "" << 0 << true;
     }
 
     void resetIsOfferedOnlyForAChangedImage()
@@ -155,8 +155,7 @@ private slots:
         device->setCurrentDeviceUUID("Zatrek77Pro");
         const QString pro = "Images/Zatrek77pro_Knob_btn_custom_trigger_hotkey";
         QCOMPARE(KXCellPicture::knobGroupDefaultImage("Zatrek77Pro"), pro);
-        QCOMPARE(KXCellPicture::knobGroupDefaultImage(""),
-                 QString("Images/Zatrek77_Knob_btn_custom_trigger_hotkey"));
+        QCOMPARE(KXCellPicture::knobGroupDefaultImage(""), QString("Images/Zatrek77_Knob_btn_custom_trigger_hotkey"));
 
         ActionData group;
         group.UUID = kKnobGroup;
@@ -183,9 +182,8 @@ private slots:
         cell.picture().resetImage();
 
         QVERIFY(!QFileInfo::exists(customPath));
-        const QJsonArray expected{
-            QJsonObject{{"Image", "Images/stateA"}, {"Title", "one"}, {"FontSize", 11}},
-            QJsonObject{{"Image", "Images/stateB"}, {"Title", "two"}}};
+        const QJsonArray expected{QJsonObject{{"Image", "Images/stateA"}, {"Title", "one"}, {"FontSize", 11}},
+                                  QJsonObject{{"Image", "Images/stateB"}, {"Title", "two"}}};
         QCOMPARE(cell.record().getActionData().States, expected);
         QCOMPARE(storedAction(mainFolder(), kPlace).value("States").toArray(), expected);
         QCOMPARE(redraw.count(), 1);
@@ -212,8 +210,7 @@ private slots:
 
         const QJsonObject pro{{"Image", "Images/Zatrek77pro_Knob_btn_custom_trigger_hotkey"}};
         const QJsonObject stored = storedAction(mainFolder(), kPlace);
-        QCOMPARE(stored.value("Actions").toArray().at(0).toObject().value("States").toArray(),
-                 QJsonArray({pro, pro}));
+        QCOMPARE(stored.value("Actions").toArray().at(0).toObject().value("States").toArray(), QJsonArray({pro, pro}));
         QCOMPARE(stored.value("States").toArray(), group.States);
         QCOMPARE(sent.count(), 0); // the sub-action's editor shows it, not the key
     }
@@ -238,8 +235,8 @@ private slots:
         const ProfileData fourth = store->createPageProfile("Xustor338V3", mainId, QJsonObject());
         QVERIFY(third.isValid() && fourth.isValid());
         store->saveProfilePages(QJsonObject{{"Current", mainId},
-                                            {"Pages", QJsonArray{mainId, pageId, third.kxProfileName,
-                                                                 fourth.kxProfileName}}},
+                                            {"Pages",
+                                             QJsonArray{mainId, pageId, third.kxProfileName, fourth.kxProfileName}}},
                                 mainId, mainFolder());
 
         auto copy = [&](const QJsonArray &states, int state) {
@@ -250,8 +247,9 @@ private slots:
         };
         const ActionData greyOnMain = copy(QJsonArray{imageState("Images/x_grey"), imageState("y")}, 0);
         const ActionData plainOnPage = copy(QJsonArray{imageState("Images/x"), imageState("y")}, 0);
-        const ActionData greyByFlag = copy(
-            QJsonArray{imageState("Images/x"), QJsonObject{{"isGrey", true}, {"Title", "t"}}}, 1);
+        const ActionData greyByFlag = copy(QJsonArray{imageState("Images/x"),
+                                                      QJsonObject{{"isGrey", true}, {"Title", "t"}}},
+                                           1);
         QVERIFY(store->onInsertAction(mainId, mainFolder(), greyOnMain));
         QVERIFY(store->onInsertAction(pageId, pageFolder(), plainOnPage));
         QVERIFY(store->onInsertAction(fourth.kxProfileName, fourth.kxProfilePath, greyByFlag));
@@ -264,9 +262,7 @@ private slots:
         hold(cell, twoStateAction("custom-0", "custom-1"));
         cell.picture().resetImage();
 
-        auto states = [](const QString &folder) {
-            return storedAction(folder, kPlace).value("States").toArray();
-        };
+        auto states = [](const QString &folder) { return storedAction(folder, kPlace).value("States").toArray(); };
         QCOMPARE(states(mainFolder()), greyOnMain.States);
         QCOMPARE(states(pageFolder()), plainOnPage.States);
         const QJsonObject updated = storedAction(fourth.kxProfilePath, kPlace);

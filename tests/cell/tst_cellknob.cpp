@@ -34,8 +34,11 @@ QJsonObject item(const QString &uuid, const QJsonObject &settings = QJsonObject(
     QJsonObject state{{"ShowTitle", false}};
     if (!image.isEmpty())
         state.insert("Image", image);
-    return {{"UUID", uuid}, {"ActionID", QUuid::createUuid().toString(QUuid::WithoutBraces)},
-            {"Settings", settings}, {"State", 0}, {"States", QJsonArray{state}}};
+    return {{"UUID", uuid},
+            {"ActionID", QUuid::createUuid().toString(QUuid::WithoutBraces)},
+            {"Settings", settings},
+            {"State", 0},
+            {"States", QJsonArray{state}}};
 }
 
 void placeKnob(KXActionCanvasLabel &cell, const QString &kind, const QJsonArray &items = QJsonArray(),
@@ -110,7 +113,8 @@ private slots:
     void operatingGroupSelectsAndTurnsItsItems()
     {
         KXActionCanvasLabel cell(nullptr);
-        const QJsonObject wheel{{"mouseEventIndexKnob", 0}, {"mouseButtonIndexKnob", 0},
+        const QJsonObject wheel{{"mouseEventIndexKnob", 0},
+                                {"mouseButtonIndexKnob", 0},
                                 {"amountOfWheelMovementknob", 3}};
         placeKnob(cell, kGroup, {item(kMouse, wheel), item(kGroup), item(kPageChange)}, {{"Index", 2}});
         QSignalSpy next(&cell.runner(), &KXCellRunner::sigNextPage);
@@ -332,7 +336,8 @@ private slots:
         const QList<ImageStruct> marked = recordsSince(*pad, before);
         QCOMPARE(marked.size(), 2); // the marked picture and its tail
         QCOMPARE(marked.first().kind, int(ImageStruct::KeyImage));
-        const QByteArray plain = Utilities::getImageByteArrayData(device.getCurrentDeviceUUID(), device.getSerialNumber(),
+        const QByteArray plain = Utilities::getImageByteArrayData(device.getCurrentDeviceUUID(),
+                                                                  device.getSerialNumber(),
                                                                   cell.picture().getThisImage(true), 9000);
         QVERIFY(marked.first().data != plain);
 

@@ -75,69 +75,90 @@ private slots:
         const QSize s80(80, 80);
         auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
 
-        row("strip item, 33 high") << "Zatrek77Pro" << "Keypad" << true << 5 << false << QSize(100, 33)
-                                   << frame(2, false, 4) << none << none;
-        row("strip item clicked") << "Zatrek77Pro" << "Keypad" << true << 5 << true << QSize(100, 33)
-                                  << frame(2, true, 4) << none << none;
-        row("device gone") << QString() << "Keypad" << false << 1 << false << QSize(72, 72)
-                           << frame(3, false, 18) << QPointF(3, 18) << none;
-        row("Feflev961 clicked") << "ZETOLGivram562" << "Keypad" << false << 1 << true << s80
-                                 << frame(3, true, 20, QStringLiteral("background: transparent;"))
-                                 << QPointF(3, 20) << none;
-        row("Bajem90") << "Bajem90" << "Keypad" << false << 1 << false << QSize(100, 100)
-                       << tile(false, 12) << QPointF(1, 12) << none;
-        row("device family 10") << "ZETOLBajem90" << "Keypad" << false << 1 << true << QSize(100, 100)
-                                << tile(true, 12) << QPointF(1, 12) << none;
-        row("Bajem90Mini is no member") << "Bajem90Mini" << "Keypad" << false << 1 << false
-                                        << QSize(100, 100) << frame(3, false, 25) << QPointF(3, 25) << none;
-        row("Mequal71 key 15") << "Kvasal-Mequal71" << "Keypad" << false << 15 << false << s80
-                               << frame(3, false, 10) << QPointF(3, 20) << none;
-        row("Mequal71 key 16") << "JITEMNEO" << "Keypad" << false << 16 << false << s80 << flat(false)
-                               << QPointF(3, 20) << none;
-        row("Mequal71 key 17 clicked") << "Kevov-289" << "Keypad" << false << 17 << true << s80
-                                       << flat(true) << QPointF(3, 20) << none;
-        row("Yiflan8Pro") << "Yiflan8ProEU" << "Keypad" << false << 3 << false << s80 << frame(1, false, 20)
-                          << QPointF(3, 20) << none;
-        row("other letter case") << "yiflan8pro" << "Keypad" << false << 3 << false << s80
-                                 << frame(3, false, 20) << QPointF(3, 20) << none;
-        row("information") << "Xustor338V3" << "Information" << false << 1 << false << s80 << flat(false)
-                           << none << none;
-        row("information clicked") << "Xustor338V3" << "Information" << false << 1 << true << s80
-                                   << flat(true) << none << none;
-        row("knob") << "Xustor338V3" << "Knob" << false << 1 << false << s80 << flatRounded(false, 40)
-                    << none << none;
-        row("button clicked") << "Xustor338V3" << "btn" << false << 1 << true << QSize(60, 30)
-                              << flatRounded(true, 30) << none << none;
-        row("Zatrek77 knob") << "Kvasal-Zatrek77" << "Knob" << false << 3 << false << s80
-                             << flatRounded(false, 10) << none << QPointF(0, 10);
-        row("Zatrek77 knob clicked") << "Trojar254Device" << "Knob" << false << 1 << true << s80
-                                     << flatRounded(true, 10) << none << QPointF(0, 10);
-        row("Zatrek77 key") << "Kvasal-Zatrek77" << "Keypad" << false << 3 << false << s80
-                            << frame(3, false, 20) << QPointF(3, 20) << none;
-        row("secondary screen clicked") << "Xustor338V3" << "SecondaryScreen" << false << 1 << true << s80
+        row("strip item, 33 high") << "Zatrek77Pro"
+                                   << "Keypad" << true << 5 << false << QSize(100, 33) << frame(2, false, 4) << none
+                                   << none;
+        row("strip item clicked") << "Zatrek77Pro"
+                                  << "Keypad" << true << 5 << true << QSize(100, 33) << frame(2, true, 4) << none
+                                  << none;
+        row("device gone") << QString() << "Keypad" << false << 1 << false << QSize(72, 72) << frame(3, false, 18)
+                           << QPointF(3, 18) << none;
+        row("Feflev961 clicked") << "ZETOLGivram562"
+                                 << "Keypad" << false << 1 << true << s80
+                                 << frame(3, true, 20, QStringLiteral("background: transparent;")) << QPointF(3, 20)
+                                 << none;
+        row("Bajem90") << "Bajem90"
+                       << "Keypad" << false << 1 << false << QSize(100, 100) << tile(false, 12) << QPointF(1, 12)
+                       << none;
+        row("device family 10") << "ZETOLBajem90"
+                                << "Keypad" << false << 1 << true << QSize(100, 100) << tile(true, 12) << QPointF(1, 12)
+                                << none;
+        row("Bajem90Mini is no member") << "Bajem90Mini"
+                                        << "Keypad" << false << 1 << false << QSize(100, 100) << frame(3, false, 25)
+                                        << QPointF(3, 25) << none;
+        row("Mequal71 key 15") << "Kvasal-Mequal71"
+                               << "Keypad" << false << 15 << false << s80 << frame(3, false, 10) << QPointF(3, 20)
+                               << none;
+        row("Mequal71 key 16") << "JITEMNEO"
+                               << "Keypad" << false << 16 << false << s80 << flat(false) << QPointF(3, 20) << none;
+        row("Mequal71 key 17 clicked") << "Kevov-289"
+                                       << "Keypad" << false << 17 << true << s80 << flat(true) << QPointF(3, 20)
+                                       << none;
+        row("Yiflan8Pro") << "Yiflan8ProEU"
+                          << "Keypad" << false << 3 << false << s80 << frame(1, false, 20) << QPointF(3, 20) << none;
+        row("other letter case") << "yiflan8pro"
+                                 << "Keypad" << false << 3 << false << s80 << frame(3, false, 20) << QPointF(3, 20)
+                                 << none;
+        row("information") << "Xustor338V3"
+                           << "Information" << false << 1 << false << s80 << flat(false) << none << none;
+        row("information clicked") << "Xustor338V3"
+                                   << "Information" << false << 1 << true << s80 << flat(true) << none << none;
+        row("knob") << "Xustor338V3"
+                    << "Knob" << false << 1 << false << s80 << flatRounded(false, 40) << none << none;
+        row("button clicked") << "Xustor338V3"
+                              << "btn" << false << 1 << true << QSize(60, 30) << flatRounded(true, 30) << none << none;
+        row("Zatrek77 knob") << "Kvasal-Zatrek77"
+                             << "Knob" << false << 3 << false << s80 << flatRounded(false, 10) << none
+                             << QPointF(0, 10);
+        row("Zatrek77 knob clicked") << "Trojar254Device"
+                                     << "Knob" << false << 1 << true << s80 << flatRounded(true, 10) << none
+                                     << QPointF(0, 10);
+        row("Zatrek77 key") << "Kvasal-Zatrek77"
+                            << "Keypad" << false << 3 << false << s80 << frame(3, false, 20) << QPointF(3, 20) << none;
+        row("secondary screen clicked") << "Xustor338V3"
+                                        << "SecondaryScreen" << false << 1 << true << s80
                                         << QStringLiteral("QLabel { border: none; background-color: transparent; }")
                                         << none << none;
-        row("strip kind keeps its sheet") << "Zatrek77Pro" << "TouchbarItem" << false << 1 << true << s80
-                                          << kMarker << none << none;
-        row("Krezek7 key 11, trailing blank") << "Kvasal-Krezek7 " << "Keypad" << false << 11 << true << s80
-                                              << flatRoundedTight(true, 40) << QPointF(3, 20) << none;
-        row("Krezek7 key 12") << "Kvasal-Krezek7" << "Keypad" << false << 12 << false << s80
-                              << flatRoundedTight(false, 40) << QPointF(3, 20) << none;
-        row("Krezek7 key 9") << "Kvasal-Krezek7" << "Keypad" << false << 9 << false << s80
-                             << frame(3, false, 20) << QPointF(3, 20) << none;
-        row("not Krezek7 family") << "Krezek7-R" << "Keypad" << false << 11 << false << s80
-                                  << frame(3, false, 20) << QPointF(3, 20) << none;
-        row("Kvegev534 previous") << "Kvegev534V25" << "Keypad" << false << 16 << true << s80
-                                  << QStringLiteral("border-radius: 38px;  border-image:  url(:/images/previousScene.jpg)")
+        row("strip kind keeps its sheet") << "Zatrek77Pro"
+                                          << "TouchbarItem" << false << 1 << true << s80 << kMarker << none << none;
+        row("Krezek7 key 11, trailing blank")
+            << "Kvasal-Krezek7 "
+            << "Keypad" << false << 11 << true << s80 << flatRoundedTight(true, 40) << QPointF(3, 20) << none;
+        row("Krezek7 key 12") << "Kvasal-Krezek7"
+                              << "Keypad" << false << 12 << false << s80 << flatRoundedTight(false, 40)
+                              << QPointF(3, 20) << none;
+        row("Krezek7 key 9") << "Kvasal-Krezek7"
+                             << "Keypad" << false << 9 << false << s80 << frame(3, false, 20) << QPointF(3, 20) << none;
+        row("not Krezek7 family") << "Krezek7-R"
+                                  << "Keypad" << false << 11 << false << s80 << frame(3, false, 20) << QPointF(3, 20)
+                                  << none;
+        row("Kvegev534 previous") << "Kvegev534V25"
+                                  << "Keypad" << false << 16 << true << s80
+                                  << QStringLiteral(
+                                         "border-radius: 38px;  border-image:  url(:/images/previousScene.jpg)")
                                   << QPointF(3, 20) << none;
-        row("Kvegev534 default") << "Sidvar212" << "Keypad" << false << 17 << false << s80
-                                 << QStringLiteral("border-radius: 38px;   border-image:  url( :/images/defaultScene.jpg)")
+        row("Kvegev534 default") << "Sidvar212"
+                                 << "Keypad" << false << 17 << false << s80
+                                 << QStringLiteral(
+                                        "border-radius: 38px;   border-image:  url( :/images/defaultScene.jpg)")
                                  << QPointF(3, 20) << none;
-        row("Kvegev534 next") << "Kvegev534V3" << "Keypad" << false << 18 << false << s80
+        row("Kvegev534 next") << "Kvegev534V3"
+                              << "Keypad" << false << 18 << false << s80
                               << QStringLiteral("border-radius: 38px;  border-image: url(:/images/nextScene.jpg)")
                               << QPointF(3, 20) << none;
-        row("Kvegev534 key 15") << "Kvegev534V3" << "Keypad" << false << 15 << false << s80
-                                << frame(3, false, 20) << QPointF(3, 20) << none;
+        row("Kvegev534 key 15") << "Kvegev534V3"
+                                << "Keypad" << false << 15 << false << s80 << frame(3, false, 20) << QPointF(3, 20)
+                                << none;
     }
 
     void look()

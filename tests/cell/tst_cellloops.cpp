@@ -177,7 +177,8 @@ private slots:
         // a turn at 50 ms, within the period, and a look at 100 ms.
         bool looked = false;
         bool idleAtTheLook = true;
-        QTimer::singleShot(50, Qt::PreciseTimer, this, [] { KXCellRunner::touchKnobAccelerator(Kind::QuickHotkey); }); // still turning
+        QTimer::singleShot(50, Qt::PreciseTimer, this,
+                           [] { KXCellRunner::touchKnobAccelerator(Kind::QuickHotkey); }); // still turning
         QTimer::singleShot(100, Qt::PreciseTimer, this, [&] {
             idleAtTheLook = quick.idle;
             looked = true;

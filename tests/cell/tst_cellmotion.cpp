@@ -236,9 +236,9 @@ private slots:
         QTest::addColumn<QString>("image");
         QTest::addColumn<bool>("animates");
         QTest::newRow("gif data") << gifDataUri(threeFrames(20)) << true;
-        QTest::newRow("webp prefix is taken") << QStringLiteral("data:image/webp;base64,")
-                                                     + QString::fromLatin1(gifBytes(threeFrames(20)).toBase64())
-                                              << true;
+        QTest::newRow("webp prefix is taken")
+            << QStringLiteral("data:image/webp;base64,") + QString::fromLatin1(gifBytes(threeFrames(20)).toBase64())
+            << true;
         QTest::newRow("png data") << QStringLiteral("data:image/png;base64,")
                                          + QString::fromLatin1(gifBytes(threeFrames(20)).toBase64())
                                   << false;

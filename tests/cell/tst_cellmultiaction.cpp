@@ -73,13 +73,18 @@ QJsonObject step(const QString &name, const QString &uuid = kHotkey, int hold = 
 {
     QJsonObject settings;
     settings.insert("delay", lead);
-    return {{"Name", name}, {"UUID", uuid}, {"ActionID", "id-" + name}, {"Settings", settings},
+    return {{"Name", name},
+            {"UUID", uuid},
+            {"ActionID", "id-" + name},
+            {"Settings", settings},
             {"MultiActionDelays", QJsonObject{{"Delay1", hold}, {"Delay2", 100}}}};
 }
 
 QJsonObject delayStep(int ms)
 {
-    return {{"Name", "pause"}, {"UUID", MultiAction::kDelay}, {"ActionID", "id-pause"},
+    return {{"Name", "pause"},
+            {"UUID", MultiAction::kDelay},
+            {"ActionID", "id-pause"},
             {"Settings", QJsonObject{{"delay", ms}}}};
 }
 
@@ -118,8 +123,8 @@ private slots:
         QTRY_VERIFY(!cell.runner().isMultiActionRunning());
 
         QCOMPARE(recorder.trace(), (QStringList{"a+", "a-", "b+", "b-", "c+", "c-"}));
-        QCOMPARE(recorder.at(4).position, 3); // the step's place in the list, the delay counted
-        QVERIFY(recorder.at(3).at - recorder.at(2).at >= 55);  // b held for its "Delay1"
+        QCOMPARE(recorder.at(4).position, 3);                 // the step's place in the list, the delay counted
+        QVERIFY(recorder.at(3).at - recorder.at(2).at >= 55); // b held for its "Delay1"
         // The pause step and c's own lead wait both lie between b's release and c's press.
         QVERIFY(recorder.at(4).at - recorder.at(3).at >= 115);
     }
@@ -152,7 +157,8 @@ private slots:
                    {{"enablingCycle", 1}, {"cycleNumber", 3}, {"cycleDelay", 0}});
         cell.runner().startPerformMultiAction(-1);
         QTRY_VERIFY(!cell.runner().isMultiActionRunning());
-        QCOMPARE(recorder.trace(), (QStringList{"a+", "a-", "b+", "b-", "a+", "a-", "b+", "b-", "a+", "a-", "b+", "b-"}));
+        QCOMPARE(recorder.trace(),
+                 (QStringList{"a+", "a-", "b+", "b-", "a+", "a-", "b+", "b-", "a+", "a-", "b+", "b-"}));
         // A cycle delay below 1 means 100 ms between passes.
         QVERIFY(recorder.at(4).at - recorder.at(3).at >= 95);
     }
@@ -253,7 +259,9 @@ private slots:
         QTRY_VERIFY(!cell.runner().isMultiActionRunning());
         const QString id = cell.record().getMultiActionItemData(0).value("ActionID").toString();
         QVERIFY(!id.isEmpty());
-        QCOMPARE(storedAction(mainFolder(), "2,0").value("Actions").toArray().at(0).toObject().value("ActionID").toString(), id);
+        QCOMPARE(
+            storedAction(mainFolder(), "2,0").value("Actions").toArray().at(0).toObject().value("ActionID").toString(),
+            id);
         QCOMPARE(recorder.trace(), (QStringList{"a+", "a-"})); // plugin steps go to their plugin
     }
 
@@ -295,11 +303,12 @@ private slots:
         cell.record().setMultiActionItemDelaysData({{"Delay1", 7}}, 1);
         const QJsonObject b = storedAction(mainFolder(), "2,0").value("Actions").toArray().at(1).toObject();
         QCOMPARE(b.value("MultiActionDelays").toObject(), (QJsonObject{{"Delay1", 7}}));
-        QCOMPARE(b.value("Name").toString(), QStringLiteral("b")); // the rest of the item stays
+        QCOMPARE(b.value("Name").toString(), QStringLiteral("b"));      // the rest of the item stays
         cell.record().setMultiActionItemDelaysData({{"Delay1", 9}}, 5); // outside: nothing changes
         QCOMPARE(cell.record().getMultiActionData().size(), 2);
         cell.record().setMultiActionItemDelaysData({{"Delay1", 3}}, 2); // at the end: a new item
-        QCOMPARE(cell.record().getMultiActionItemData(2), (QJsonObject{{"MultiActionDelays", QJsonObject{{"Delay1", 3}}}}));
+        QCOMPARE(cell.record().getMultiActionItemData(2),
+                 (QJsonObject{{"MultiActionDelays", QJsonObject{{"Delay1", 3}}}}));
         cell.record().setMultiActionItemIndex(0);
         QCOMPARE(cell.record().getThisSettings(), QJsonObject()); // the action's own, not the item's
         QCOMPARE(cell.record().getSettings(), (QJsonObject{{"delay", 0}}));

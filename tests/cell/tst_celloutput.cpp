@@ -56,12 +56,15 @@ private slots:
         QTest::addColumn<QList<int>>("kinds");
         QTest::addColumn<bool>("area");
         const QList<int> keyAndTail{ImageStruct::KeyImage, ImageStruct::LibraryOperation};
-        QTest::newRow("key") << "Xustor338V3" << "Keypad" << keyAndTail << false;
-        QTest::newRow("knob") << "Xustor338V3" << "Knob" << keyAndTail << false;
-        QTest::newRow("secondary screen: no tail") << "Xustor338V3" << "SecondaryScreen"
-                                                   << QList<int>{ImageStruct::KeyImage} << false;
-        QTest::newRow("secondary screen with an area") << "Sorzu9" << "SecondaryScreen"
-                                                       << QList<int>{ImageStruct::AreaKeyImage} << true;
+        QTest::newRow("key") << "Xustor338V3"
+                             << "Keypad" << keyAndTail << false;
+        QTest::newRow("knob") << "Xustor338V3"
+                              << "Knob" << keyAndTail << false;
+        QTest::newRow("secondary screen: no tail") << "Xustor338V3"
+                                                   << "SecondaryScreen" << QList<int>{ImageStruct::KeyImage} << false;
+        QTest::newRow("secondary screen with an area")
+            << "Sorzu9"
+            << "SecondaryScreen" << QList<int>{ImageStruct::AreaKeyImage} << true;
     }
 
     void sendQueuesPictureAndTail()
@@ -99,7 +102,8 @@ private slots:
         QCOMPARE(key.index, 3);
         QCOMPARE(key.rect, area ? QRect(10, 20, 30, 40) : QRect());
         // Exactly the composed picture, encoded for the model and this device.
-        QCOMPARE(key.data, Utilities::getImageByteArrayData(model, pad->serialNumber(), cell.picture().getThisImage(true), 9000));
+        QCOMPARE(key.data,
+                 Utilities::getImageByteArrayData(model, pad->serialNumber(), cell.picture().getThisImage(true), 9000));
         const QImage shown = pad->keyImage(3);
         const QSize size = Utilities::getDeviceSize(model, controller, cell.size(), 0);
         QVERIFY2(shown.size() == size || shown.size() == size.transposed(),
@@ -303,11 +307,13 @@ private slots:
         QTest::addColumn<QString>("controller");
         QTest::addColumn<QStringList>("atOnce");
         QTest::addColumn<QStringList>("later");
-        QTest::newRow("plain key") << "Xustor338V3" << "Keypad" << QStringList{"clearKeyImage 5"} << QStringList{};
-        QTest::newRow("keyboard: clear and redraw") << "Yiflan8ProEU" << "Keypad"
-                                                    << QStringList{"clearKeyImage 5", "commitDisplay"} << QStringList{};
-        QTest::newRow("family 10: a moment later") << "ZETOLBajem90" << "Keypad" << QStringList{}
-                                                   << QStringList{"clearKeyImage 5"};
+        QTest::newRow("plain key") << "Xustor338V3"
+                                   << "Keypad" << QStringList{"clearKeyImage 5"} << QStringList{};
+        QTest::newRow("keyboard: clear and redraw")
+            << "Yiflan8ProEU"
+            << "Keypad" << QStringList{"clearKeyImage 5", "commitDisplay"} << QStringList{};
+        QTest::newRow("family 10: a moment later") << "ZETOLBajem90"
+                                                   << "Keypad" << QStringList{} << QStringList{"clearKeyImage 5"};
     }
 
     void clearingKeys()
@@ -327,7 +333,8 @@ private slots:
         auto notes = [&] {
             QStringList list;
             for (const KXVirtualLogEntry &entry : pad->log())
-                if (entry.sequence > before && !KXDeviceOperation::isOperation(entry.record, KXDeviceOperation::UploadFinished))
+                if (entry.sequence > before
+                    && !KXDeviceOperation::isOperation(entry.record, KXDeviceOperation::UploadFinished))
                     list << entry.note;
             return list;
         };

@@ -104,8 +104,8 @@ private slots:
         QFETCH(int, allOrKey);
         QFETCH(bool, useAll);
         cell->picture().selectMotionEffects(source("all.webp"), 1, allOrKey, useAll);
-        const QString name = storedAction(mainFolder(), "3,1").value("Settings").toObject()
-                                 .value("motionEffects").toString();
+        const QString name =
+            storedAction(mainFolder(), "3,1").value("Settings").toObject().value("motionEffects").toString();
         QVERIFY(name.endsWith(".webp"));
         QCOMPARE(manifestOnDisk(mainFolder()).value("allMotionEffects").toString(), name);
         QCOMPARE(pageObject().value("allMotionEffects").toString(), name);
@@ -146,12 +146,16 @@ private slots:
         QFETCH(QString, oldName);
         KXTest::writeFile(imagesFolder() + "/sub/x.gif", "nested");
         KXActionCanvasLabelTestAccess::setRecordField(*cell, &ActionData::Settings,
-            QJsonObject{{"motionEffects", oldName}});
+                                                      QJsonObject{{"motionEffects", oldName}});
         cell->picture().selectMotionEffects(source("spin.gif"), 0, 0, false);
         QVERIFY(QFile::exists(mainFolder() + "/manifest.json"));
         QVERIFY(QFile::exists(imagesFolder() + "/sub/x.gif"));
-        QVERIFY(storedAction(mainFolder(), "3,1").value("Settings").toObject()
-                    .value("motionEffects").toString().endsWith(".gif"));
+        QVERIFY(storedAction(mainFolder(), "3,1")
+                    .value("Settings")
+                    .toObject()
+                    .value("motionEffects")
+                    .toString()
+                    .endsWith(".gif"));
     }
 
     void imagesFilePathRule()
@@ -172,17 +176,16 @@ private slots:
         showMainPage(hidden);
         FakePlugins plugins;
         plugins.install();
-        hidden.runner().placeInteractiveBackgroundAction(QJsonObject{{"UUID", "com.example.bg"},
-                                                            {"Name", "Waves"},
-                                                            {"State", 3}});
+        hidden.runner().placeInteractiveBackgroundAction(
+            QJsonObject{{"UUID", "com.example.bg"}, {"Name", "Waves"}, {"State", 3}});
         QCOMPARE(hidden.record().getLocation(), 100);
         const ActionData placed = hidden.record().getActionData();
         QCOMPARE(placed.UUID, QString("com.example.bg"));
         QCOMPARE(placed.State, 0);
         QVERIFY(QRegularExpression("^[a-z0-9]{8}-[a-z0-9]{4}-[a-z0-9]{4}-[a-z0-9]{4}-[a-z0-9]{12}$")
-                    .match(placed.ActionID).hasMatch());
-        QCOMPARE(storedAction(mainFolder(), placed.coordinates).value("ActionID").toString(),
-                 placed.ActionID);
+                    .match(placed.ActionID)
+                    .hasMatch());
+        QCOMPARE(storedAction(mainFolder(), placed.coordinates).value("ActionID").toString(), placed.ActionID);
     }
 
     void deferredBackgroundClears()

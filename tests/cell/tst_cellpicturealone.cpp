@@ -81,7 +81,11 @@ void hold(KXCellRecord &record, const QJsonArray &states, const QString &uuid = 
 // A picture with its own record and test host, as the device writer or a test holds it.
 struct AlonePicture
 {
-    explicit AlonePicture(KXDevice *device) : record(device), picture(host, record) {}
+    explicit AlonePicture(KXDevice *device)
+        : record(device)
+        , picture(host, record)
+    {
+    }
     TestPictureHost host;
     KXCellRecord record;
     KXCellPicture picture;
@@ -205,15 +209,9 @@ private slots:
             alone.picture.resetImage();
             QCOMPARE(alone.record.getStates().at(0).toObject().value("Image").toString(), QString("Images/blue"));
             break;
-        case 1:
-            alone.picture.setbackGroundImage(QStringLiteral("BACK.png"));
-            break;
-        case 2:
-            alone.picture.updatePageGotoCheckedState();
-            break;
-        case 3:
-            alone.picture.setYouTubeViewersCounts(QStringLiteral("12"));
-            break;
+        case 1: alone.picture.setbackGroundImage(QStringLiteral("BACK.png")); break;
+        case 2: alone.picture.updatePageGotoCheckedState(); break;
+        case 3: alone.picture.setYouTubeViewersCounts(QStringLiteral("12")); break;
         }
         QCOMPARE(alone.host.asked, asked);
     }

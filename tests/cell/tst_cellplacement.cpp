@@ -87,8 +87,7 @@ private slots:
 
     void cellOffTheDeviceTakesFlagsButNeitherRedrawsNorAnnounces()
     {
-        plugins->manifests.insert(kPluginUUID, QJsonObject{{"UserTitleEnabled", false},
-                                                           {"DisableCaching", "yes"}});
+        plugins->manifests.insert(kPluginUUID, QJsonObject{{"UserTitleEnabled", false}, {"DisableCaching", "yes"}});
         KXActionCanvasLabel cell(device);
         QSignalSpy redraw(&cell, &KXActionCanvasLabel::sigUpdateThisPixmap);
         QSignalSpy appear(&cell, &KXActionCanvasLabel::sigWillAppearNow);
@@ -96,7 +95,7 @@ private slots:
         record.DisableCaching = true;
         cell.setActionData(record, false);
         QVERIFY(!cell.record().getActionData().UserTitleEnabled);
-        QVERIFY(!cell.record().disableCaching()); // present but not a boolean
+        QVERIFY(!cell.record().disableCaching());                       // present but not a boolean
         QVERIFY(cell.record().getActionData().SupportedInMultiActions); // missing: true
         QCOMPARE(redraw.count(), 0);
         QCOMPARE(appear.count(), 0);
@@ -133,8 +132,7 @@ private slots:
                 [&](const QStringList &uuids) { order << "itemtitles:" + uuids.join(','); });
         ActionData record = pluginAction();
         cell.setActionData(record, false);
-        QCOMPARE(order, QStringList({"redraw", "movie",
-                                     "private:" + kPluginUUID + ":0a1b2c3d111122223333444455556666",
+        QCOMPARE(order, QStringList({"redraw", "movie", "private:" + kPluginUUID + ":0a1b2c3d111122223333444455556666",
                                      "appear", "title", "items:", "itemtitles:"}));
     }
 
@@ -294,14 +292,13 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("filter");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("routine, every step") << "com.brenwick.kexora.multiactions.routine"
-                                             << QStringList() << QStringList({"a", "b", "a"});
-        QTest::newRow("routine, filtered") << "com.brenwick.kexora.multiactions.routine"
-                                           << QStringList({"a"}) << QStringList({"a", "a"});
-        QTest::newRow("hotkey, filtered") << "com.brenwick.kexora.system.hotkey"
-                                          << QStringList({"a"}) << QStringList();
-        QTest::newRow("hotkey, every step") << "com.brenwick.kexora.system.hotkey"
-                                            << QStringList() << QStringList({"a", "b", "a"});
+        QTest::newRow("routine, every step")
+            << "com.brenwick.kexora.multiactions.routine" << QStringList() << QStringList({"a", "b", "a"});
+        QTest::newRow("routine, filtered")
+            << "com.brenwick.kexora.multiactions.routine" << QStringList({"a"}) << QStringList({"a", "a"});
+        QTest::newRow("hotkey, filtered") << "com.brenwick.kexora.system.hotkey" << QStringList({"a"}) << QStringList();
+        QTest::newRow("hotkey, every step")
+            << "com.brenwick.kexora.system.hotkey" << QStringList() << QStringList({"a", "b", "a"});
     }
 
     void subActionsDisappear()
@@ -359,8 +356,10 @@ private slots:
         // The cell's own question is answered (dismissed) here; the handler below decides.
         UiPrompts::Script script;
         int questions = 0;
-        connect(&cell, &KXActionCanvasLabel::sigShowQueryDeleteActionDialog, this,
-                [&](bool *confirmed) { ++questions; *confirmed = confirm; });
+        connect(&cell, &KXActionCanvasLabel::sigShowQueryDeleteActionDialog, this, [&](bool *confirmed) {
+            ++questions;
+            *confirmed = confirm;
+        });
         QSignalSpy deletion(&cell, &KXActionCanvasLabel::sigDeleteAction);
         emit cell.sigDeleteThisAction();
         QCOMPARE(deletion.count(), deleted ? 1 : 0);

@@ -81,11 +81,14 @@ private slots:
         QFETCH(int, mode);
         QFETCH(bool, useAllKey);
         QFETCH(QString, expected);
-        setPage({{"motionGraphModeAllorKey", mode}, {"useAllKey", useAllKey}, {"motionGraphModeRandom", 0},
+        setPage({{"motionGraphModeAllorKey", mode},
+                 {"useAllKey", useAllKey},
+                 {"motionGraphModeRandom", 0},
                  {"allMotionEffects", "page.gif"}});
         makeCell(QStringLiteral("Feflev961"));
         KXActionCanvasLabelTestAccess::setRecordField(*cell, &ActionData::Settings,
-            QJsonObject{{"motionEffects", "key.gif"}, {"motionGraphModeRandom", 0}});
+                                                      QJsonObject{{"motionEffects", "key.gif"},
+                                                                  {"motionGraphModeRandom", 0}});
 
         cell->runner().onKeyDown(true);
         QVERIFY(cell->runner().GetIsOnKeyDown());
@@ -129,7 +132,8 @@ private slots:
     void effectNamesStayInThePagesImages()
     {
         writeEffect(KXTest::homeDir() + QStringLiteral("/outside.gif"));
-        setPage({{"motionGraphModeAllorKey", 1}, {"motionGraphModeRandom", 0},
+        setPage({{"motionGraphModeAllorKey", 1},
+                 {"motionGraphModeRandom", 0},
                  {"allMotionEffects", "../../../outside.gif"}});
         makeCell(QStringLiteral("Feflev961"));
         cell->runner().onKeyDown(true);
@@ -161,7 +165,8 @@ private slots:
         auto randomFor = [](int step) { return quint32((quint64(step) << 32) / 1000 + 1); };
         QCOMPARE(QFileInfo(cell->runner().chooseMotionEffectFile(0)).fileName(), QStringLiteral("one.gif"));
         QCOMPARE(QFileInfo(cell->runner().chooseMotionEffectFile(randomFor(1))).fileName(), QStringLiteral("two.gif"));
-        QCOMPARE(QFileInfo(cell->runner().chooseMotionEffectFile(randomFor(2))).fileName(), QStringLiteral("three.gif"));
+        QCOMPARE(QFileInfo(cell->runner().chooseMotionEffectFile(randomFor(2))).fileName(),
+                 QStringLiteral("three.gif"));
         // The count wraps: n steps on is the first entry again.
         QCOMPARE(QFileInfo(cell->runner().chooseMotionEffectFile(randomFor(n))).fileName(), QStringLiteral("one.gif"));
         // Past the user's effects come the shipped ones.

@@ -97,8 +97,8 @@ private slots:
         ActionData record = cell.record().getActionData();
         record.UUID = "com.brenwick.kexora.multiactions.routine";
         record.State = 1;
-        record.Actions = QJsonArray{QJsonObject{{"UUID", "a"}, {"State", 2},
-                                                {"States", QJsonArray{QJsonObject{}, QJsonObject{}}}}};
+        record.Actions = QJsonArray{
+            QJsonObject{{"UUID", "a"}, {"State", 2}, {"States", QJsonArray{QJsonObject{}, QJsonObject{}}}}};
         cell.record().setActionData(record);
         cell.record().setMultiActionItemIndex(0);
         QCOMPARE(cell.record().getState(), 2);

@@ -43,9 +43,15 @@ private slots:
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("sends");
-        QTest::newRow("count") << "com.brenwick.kexora.youtube.viewers" << "42" << "42" << 1;
-        QTest::newRow("empty count") << "com.brenwick.kexora.youtube.viewers" << "" << "0" << 1;
-        QTest::newRow("other key") << "com.brenwick.kexora.youtube.chatmessage" << "42" << "before" << 0;
+        QTest::newRow("count") << "com.brenwick.kexora.youtube.viewers"
+                               << "42"
+                               << "42" << 1;
+        QTest::newRow("empty count") << "com.brenwick.kexora.youtube.viewers"
+                                     << ""
+                                     << "0" << 1;
+        QTest::newRow("other key") << "com.brenwick.kexora.youtube.chatmessage"
+                                   << "42"
+                                   << "before" << 0;
     }
 
     void viewersCount()

@@ -81,8 +81,10 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         giveAction(cell, "com.brenwick.kexora.multiactions.routine",
                    QJsonObject{{"enablingCycle", 1}, {"path", "host"}});
-        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::Actions, QJsonArray{
-            QJsonObject{}, QJsonObject{{"Settings", QJsonObject{{"path", "https://step1"}, {"enablingCycle", 9}}}}});
+        KXActionCanvasLabelTestAccess::setRecordField(
+            cell, &ActionData::Actions,
+            QJsonArray{QJsonObject{},
+                       QJsonObject{{"Settings", QJsonObject{{"path", "https://step1"}, {"enablingCycle", 9}}}}});
         cell.record().setMultiActionItemIndex(1);
         QCOMPARE(cell.record().getWebActionUrl(), QString("https://step1"));
         QCOMPARE(cell.record().getmultiactionCycleIndex(), 1);
@@ -109,8 +111,8 @@ private slots:
     void hotkeyFieldForms()
     {
         const QJsonObject combined{{"Coalesce", true},
-                                   {"Hotkeys", QJsonArray{entry({{"KeyCmd", true}, {"VKeyCode", 0}}),
-                                                          entry({{"VKeyCode", 12}})}}};
+                                   {"Hotkeys",
+                                    QJsonArray{entry({{"KeyCmd", true}, {"VKeyCode", 0}}), entry({{"VKeyCode", 12}})}}};
         QVERIFY(KXCellRecord::getMultiactionItemHotkeyActionModifierKey(combined, "KeyCmd", 0));
         QCOMPARE(KXCellRecord::getMultiactionItemHotkeyActionCode(combined, "VKeyCode", 1), 12);
         QCOMPARE(KXCellRecord::getMultiactionItemHotkeyActionCode(combined, "VKeyCode", 2), -1);
@@ -128,10 +130,14 @@ private slots:
         QTest::addColumn<QString>("uuid");
         QTest::addColumn<int>("entryNumber");
         QTest::addColumn<QList<int>>("codes");
-        QTest::newRow("knob") << "Knob" << "com.velmora.kexora.knob.hotkey" << 1 << QList<int>{1, -1, 3};
-        QTest::newRow("hotkey switch") << "Keypad" << "com.brenwick.kexora.system.hotkeySwitch" << 0 << QList<int>{-1, 2, 3};
-        QTest::newRow("knob, out of range") << "Knob" << "x" << 3 << QList<int>{1, 2, 3};
-        QTest::newRow("plain hotkey") << "Keypad" << "com.brenwick.kexora.system.hotkey" << 1 << QList<int>{-1, -1, -1};
+        QTest::newRow("knob") << "Knob"
+                              << "com.velmora.kexora.knob.hotkey" << 1 << QList<int>{1, -1, 3};
+        QTest::newRow("hotkey switch") << "Keypad"
+                                       << "com.brenwick.kexora.system.hotkeySwitch" << 0 << QList<int>{-1, 2, 3};
+        QTest::newRow("knob, out of range") << "Knob"
+                                            << "x" << 3 << QList<int>{1, 2, 3};
+        QTest::newRow("plain hotkey") << "Keypad"
+                                      << "com.brenwick.kexora.system.hotkey" << 1 << QList<int>{-1, -1, -1};
     }
 
     void resetHotkey()
@@ -143,11 +149,10 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         showMainPage(cell);
         cell.record().setController(controller);
-        giveAction(cell, uuid, QJsonObject{{"Hotkeys", QJsonArray{entry({{"VKeyCode", 1}}),
-                                                                  entry({{"VKeyCode", 2}}),
-                                                                  entry({{"VKeyCode", 3}}),
-                                                                  entry({{"VKeyCode", 4}})}},
-                                           {"other", 5}});
+        giveAction(cell, uuid,
+                   QJsonObject{{"Hotkeys", QJsonArray{entry({{"VKeyCode", 1}}), entry({{"VKeyCode", 2}}),
+                                                      entry({{"VKeyCode", 3}}), entry({{"VKeyCode", 4}})}},
+                               {"other", 5}});
         cell.record().resetHotkeyActionSettings(entryNumber);
         const QJsonObject settings = storedAction(mainFolder(), "1,2").value("Settings").toObject();
         QVERIFY(settings.value("Coalesce").toBool());
@@ -173,8 +178,8 @@ private slots:
 
         // The older kinds read the "_Mac" fields of entry 0, whatever entry is asked for.
         giveAction(cell, "com.brenwick.kexora.hotkey.old",
-                   QJsonObject{{"KeyOption_Mac", true}, {"VKeyCode_Mac", 256 + 36}, {"KeyModifiers_Mac", 3},
-                               {"KeyCmd", true}});
+                   QJsonObject{
+                       {"KeyOption_Mac", true}, {"VKeyCode_Mac", 256 + 36}, {"KeyModifiers_Mac", 3}, {"KeyCmd", true}});
         QCOMPARE(cell.record().getHotkeyActionDisplayString(1), QStringList({"L-Option", "Return"}));
         QCOMPARE(cell.record().getHotkeyActionKeyModifiers(), 3);
         // A code without a name adds nothing.

@@ -25,14 +25,15 @@ private slots:
         const QSize cell(80, 80);
         QTest::newRow("top row") << "Zatrek77Pro" << 12 << int(KeySliceKind::RoundedRows) << QRect(96, 0, 80, 80);
         QTest::newRow("second row") << "Golval80Pro" << 7 << int(KeySliceKind::RoundedRows) << QRect(96, 96, 80, 80);
-        QTest::newRow("first of the top row") << "Zatrek77Pro" << 11 << int(KeySliceKind::RoundedRows) << QRect(0, 0, 80, 80);
+        QTest::newRow("first of the top row")
+            << "Zatrek77Pro" << 11 << int(KeySliceKind::RoundedRows) << QRect(0, 0, 80, 80);
         QTest::newRow("location 5: none") << "Zatrek77Pro" << 5 << int(KeySliceKind::None) << QRect();
-        QTest::newRow("grid, location 9") << "Bajem90" << 9 << int(KeySliceKind::ScaledGrid)
-                                          << QRect(4, 2 * 96 + 27, 80, 80);
-        QTest::newRow("grid, location 32") << "ZETOLBajem90" << 32 << int(KeySliceKind::ScaledGrid)
-                                           << QRect(7 * 96 + 4, 27, 80, 80);
-        QTest::newRow("grid, location 1: bottom left") << "Bajem90E" << 1 << int(KeySliceKind::ScaledGrid)
-                                                       << QRect(4, 3 * 96 + 27, 80, 80);
+        QTest::newRow("grid, location 9")
+            << "Bajem90" << 9 << int(KeySliceKind::ScaledGrid) << QRect(4, 2 * 96 + 27, 80, 80);
+        QTest::newRow("grid, location 32")
+            << "ZETOLBajem90" << 32 << int(KeySliceKind::ScaledGrid) << QRect(7 * 96 + 4, 27, 80, 80);
+        QTest::newRow("grid, location 1: bottom left")
+            << "Bajem90E" << 1 << int(KeySliceKind::ScaledGrid) << QRect(4, 3 * 96 + 27, 80, 80);
         QTest::newRow("other model") << "Xustor338V3" << 12 << int(KeySliceKind::None) << QRect();
         QTest::newRow("letter case counts") << "zatrek77pro" << 12 << int(KeySliceKind::None) << QRect();
         Q_UNUSED(cell)

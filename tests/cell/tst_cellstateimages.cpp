@@ -78,9 +78,12 @@ private slots:
         QTest::addColumn<QString>("old");
         QTest::addColumn<QString>("file"); // the file the reference would reach
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("bare name in Images") << "GONE.png" << "Images/GONE.png" << true;
-        QTest::newRow("climbing out") << "../manifest.json" << "manifest.json" << false;
-        QTest::newRow("sub-folder") << "sub/KEEP.png" << "Images/sub/KEEP.png" << false;
+        QTest::newRow("bare name in Images") << "GONE.png"
+                                             << "Images/GONE.png" << true;
+        QTest::newRow("climbing out") << "../manifest.json"
+                                      << "manifest.json" << false;
+        QTest::newRow("sub-folder") << "sub/KEEP.png"
+                                    << "Images/sub/KEEP.png" << false;
     }
 
     void deletionStaysInsideImages()
@@ -131,11 +134,11 @@ private slots:
     void selectedItemTakesThePicture()
     {
         KXTest::writeFile(imagesFile("ITEM1.png"), "item");
-        const QJsonObject item{{"UUID", kKind}, {"State", 1},
+        const QJsonObject item{{"UUID", kKind},
+                               {"State", 1},
                                {"States", QJsonArray{pictured("I0"), pictured("ITEM1.png")}}};
         KXActionCanvasLabel cell(device);
-        hold(cell, QJsonArray{pictured("OWN")}, 0, {}, QJsonArray{item},
-             "com.brenwick.kexora.multiactions.routine");
+        hold(cell, QJsonArray{pictured("OWN")}, 0, {}, QJsonArray{item}, "com.brenwick.kexora.multiactions.routine");
         KXProfileManager::instance()->onInsertAction(mainId, mainFolder(), cell.record().getActionData());
         cell.record().setMultiActionItemIndex(0);
         cell.picture().setImage("NEWITEM.png");
@@ -178,9 +181,12 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("controller");
         QTest::addColumn<bool>("everyPage");
-        QTest::newRow("key of a page-key model") << "Povok53S2" << "Keypad" << true;
-        QTest::newRow("knob of a page-key model") << "Povok53S2" << "Knob" << false;
-        QTest::newRow("other model") << "Xustor338V3" << "Keypad" << false;
+        QTest::newRow("key of a page-key model") << "Povok53S2"
+                                                 << "Keypad" << true;
+        QTest::newRow("knob of a page-key model") << "Povok53S2"
+                                                  << "Knob" << false;
+        QTest::newRow("other model") << "Xustor338V3"
+                                     << "Keypad" << false;
     }
 
     void pageChangeOnEveryPage()
@@ -194,8 +200,7 @@ private slots:
         hold(cell, QJsonArray{pictured("Images/changePage")}, 0, {}, {}, "com.brenwick.kexora.page.change");
         cell.picture().setImage("PAGE.png");
         const QJsonObject onPage = storedAction(pageFolder(), "2,0");
-        QCOMPARE(onPage.value("States").toArray().at(0).toObject().value("Image").toString() == "PAGE.png",
-                 everyPage);
+        QCOMPARE(onPage.value("States").toArray().at(0).toObject().value("Image").toString() == "PAGE.png", everyPage);
     }
 };
 

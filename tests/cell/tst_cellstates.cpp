@@ -109,9 +109,9 @@ private slots:
                  QJsonObject({{"Coalesce", true}, {"ProfileUUID", "P"}}));
         cell.record().setSettings(QJsonObject{{"ProfileUUID", "Q"}});
         QCOMPARE(cell.record().getMultiActionItemSettingsData(0), QJsonObject({{"ProfileUUID", "Q"}}));
-        QCOMPARE(storedAction(mainFolder(), "2,0").value("Actions").toArray().at(0).toObject()
-                     .value("Settings").toObject(),
-                 QJsonObject({{"ProfileUUID", "Q"}}));
+        QCOMPARE(
+            storedAction(mainFolder(), "2,0").value("Actions").toArray().at(0).toObject().value("Settings").toObject(),
+            QJsonObject({{"ProfileUUID", "Q"}}));
         QVERIFY(!cell.record().getActionData().Settings.contains("ProfileUUID"));
     }
 
@@ -163,11 +163,16 @@ private slots:
         QTest::addColumn<bool>("showTitle");
         QTest::addColumn<QString>("fontSize");
         QTest::addColumn<QString>("title");
-        QTest::newRow("size as text") << QByteArray(R"([{"ShowTitle":false,"FontSize":"12"}])") << false << "12" << "";
-        QTest::newRow("size as number") << QByteArray(R"([{"FontSize":14,"Title":"t"}])") << true << "14" << "t";
-        QTest::newRow("show title as text") << QByteArray(R"([{"ShowTitle":"yes"}])") << false << "8" << "";
-        QTest::newRow("no object") << QByteArray(R"([5])") << true << "8" << "";
-        QTest::newRow("title not text") << QByteArray(R"([{"Title":3}])") << true << "8" << "";
+        QTest::newRow("size as text") << QByteArray(R"([{"ShowTitle":false,"FontSize":"12"}])") << false << "12"
+                                      << "";
+        QTest::newRow("size as number") << QByteArray(R"([{"FontSize":14,"Title":"t"}])") << true << "14"
+                                        << "t";
+        QTest::newRow("show title as text") << QByteArray(R"([{"ShowTitle":"yes"}])") << false << "8"
+                                            << "";
+        QTest::newRow("no object") << QByteArray(R"([5])") << true << "8"
+                                   << "";
+        QTest::newRow("title not text") << QByteArray(R"([{"Title":3}])") << true << "8"
+                                        << "";
     }
 
     void statesToRecords()
@@ -176,8 +181,8 @@ private slots:
         QFETCH(bool, showTitle);
         QFETCH(QString, fontSize);
         QFETCH(QString, title);
-        const QList<StatesData> records =
-            KXCellRecord::StatesJsonArrayToStatesData(QJsonDocument::fromJson(json).array());
+        const QList<StatesData> records = KXCellRecord::StatesJsonArrayToStatesData(
+            QJsonDocument::fromJson(json).array());
         QCOMPARE(records.size(), 1);
         QCOMPARE(records.first().ShowTitle, showTitle);
         QCOMPARE(records.first().FontSize, fontSize);

@@ -109,10 +109,10 @@ private slots:
         ActionData record = cell.record().getActionData();
         record.Settings = QJsonObject{{"ProfileUUID", "first"}, {"PageIndex", 1}};
         cell.record().setActionData(record);
-        QSignalSpy plain(&cell.runner(), qOverload<const QString &, const QString &, QString>(
-                                    &KXCellRunner::sigSwitchProfile));
-        QSignalSpy atPage(&cell.runner(), qOverload<const QString &, const QString &, int, QString>(
-                                     &KXCellRunner::sigSwitchProfile));
+        QSignalSpy plain(&cell.runner(),
+                         qOverload<const QString &, const QString &, QString>(&KXCellRunner::sigSwitchProfile));
+        QSignalSpy atPage(&cell.runner(),
+                          qOverload<const QString &, const QString &, int, QString>(&KXCellRunner::sigSwitchProfile));
         QSignalSpy pages(&cell.runner(), &KXCellRunner::sigGotoPage);
         cell.runner().scheduleProfileSwitch("dev", "prev", "SN");
         cell.runner().scheduleProfileSwitchAtPage("dev", "SN");
@@ -147,11 +147,13 @@ private slots:
         KXActionCanvasLabel cell(nullptr);
         QThread *receiver = nullptr;
         QString text;
-        connect(&cell.runner(), &KXCellRunner::sigCopyPasteTextData, this,
-                [&](const QString &pasted, bool enter) {
-                    receiver = QThread::currentThread();
-                    text = pasted + (enter ? "+enter" : "");
-                }, Qt::DirectConnection);
+        connect(
+            &cell.runner(), &KXCellRunner::sigCopyPasteTextData, this,
+            [&](const QString &pasted, bool enter) {
+                receiver = QThread::currentThread();
+                text = pasted + (enter ? "+enter" : "");
+            },
+            Qt::DirectConnection);
         std::unique_ptr<QThread> worker(QThread::create([&] { cell.runner().scheduleCopyPasteText("hello", true); }));
         worker->start();
         QVERIFY(worker->wait(KXTest::waitLimitMs));
@@ -166,8 +168,7 @@ private slots:
         QStringList received;
         connect(&server, &QWebSocketServer::newConnection, this, [&] {
             QWebSocket *peer = server.nextPendingConnection();
-            connect(peer, &QWebSocket::textMessageReceived, this,
-                    [&](const QString &text) { received << text; });
+            connect(peer, &QWebSocket::textMessageReceived, this, [&](const QString &text) { received << text; });
         });
         auto *socket = new QWebSocket;
         QSignalSpy connected(socket, &QWebSocket::connected);

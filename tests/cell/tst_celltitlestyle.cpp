@@ -14,8 +14,7 @@ namespace {
 
 void setGlobal(const QString &name, const QVariant &value)
 {
-    QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
-        .setValue("titleStyle/" + name, value);
+    QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).setValue("titleStyle/" + name, value);
 }
 
 void giveStates(KXActionCanvasLabel &cell, const QJsonArray &states, int state = 0)
@@ -65,8 +64,10 @@ private slots:
         QTest::newRow("JITEMPRO absent") << "JITEMPRO" << QByteArray("{}") << QVariant() << -1 << 13;
         QTest::newRow("JITEMPRO zero") << "JITEMPRO" << QByteArray(R"({"FontSize":0})") << QVariant() << -1 << 8;
         QTest::newRow("XogralGrakvotG absent") << "XogralGrakvotG" << QByteArray("{}") << QVariant() << -1 << 8;
-        QTest::newRow("XogralGrakvotG zero") << "XogralGrakvotG" << QByteArray(R"({"FontSize":0})") << QVariant() << -1 << 13;
-        QTest::newRow("ZETOLMequal71 out of range") << "ZETOLMequal71" << QByteArray(R"({"FontSize":20})") << QVariant() << 3 << 12;
+        QTest::newRow("XogralGrakvotG zero")
+            << "XogralGrakvotG" << QByteArray(R"({"FontSize":0})") << QVariant() << -1 << 13;
+        QTest::newRow("ZETOLMequal71 out of range")
+            << "ZETOLMequal71" << QByteArray(R"({"FontSize":20})") << QVariant() << 3 << 12;
         QTest::newRow("large model number") << "Fetriv730" << QByteArray(R"({"FontSize":9})") << QVariant(30) << 0 << 9;
     }
 
@@ -105,13 +106,16 @@ private slots:
         setGlobal("TitleColor", "#102030");
         setGlobal("FontUnderline", true);
         KXActionCanvasLabel cell(device);
-        giveStates(cell, QJsonArray{
-            QJsonObject{},
-            QJsonObject{{"TitleAlignment", ""}, {"FontFamily", ""}, {"FontStyle", "Regular"},
-                        {"ShowTitle", "yes"}, {"TitleColor", "not a colour"},
-                        {"FontUnderline", false}, {"backgroundColor", "#010203"},
-                        {"transparency", 40}},
-            QJsonObject{{"FontStyle", "Bold Italic"}, {"TitleColor", "#abcdef"}}});
+        giveStates(cell, QJsonArray{QJsonObject{},
+                                    QJsonObject{{"TitleAlignment", ""},
+                                                {"FontFamily", ""},
+                                                {"FontStyle", "Regular"},
+                                                {"ShowTitle", "yes"},
+                                                {"TitleColor", "not a colour"},
+                                                {"FontUnderline", false},
+                                                {"backgroundColor", "#010203"},
+                                                {"transparency", 40}},
+                                    QJsonObject{{"FontStyle", "Bold Italic"}, {"TitleColor", "#abcdef"}}});
         // State 0: the global style.
         QCOMPARE(cell.record().getTitleAlignment(0), QString("top"));
         QCOMPARE(cell.record().getTitleFontFramily(0), QString("GlobalFamily"));
@@ -146,10 +150,12 @@ private slots:
         KXActionCanvasLabel cell(device);
         giveStates(cell, QJsonArray{QJsonObject{{"TitleColor", "#000001"}, {"Title", "host0"}},
                                     QJsonObject{{"TitleColor", "#000002"}, {"Title", "host1"}}});
-        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::Actions, QJsonArray{
-            QJsonObject{}, QJsonObject{},
-            QJsonObject{{"State", 1},
-                        {"States", QJsonArray{QJsonObject{{"Title", "s0"}}, QJsonObject{{"Title", "s1"}, {"Name", "n1"}}}}}});
+        KXActionCanvasLabelTestAccess::setRecordField(
+            cell, &ActionData::Actions,
+            QJsonArray{QJsonObject{}, QJsonObject{},
+                       QJsonObject{{"State", 1},
+                                   {"States", QJsonArray{QJsonObject{{"Title", "s0"}},
+                                                         QJsonObject{{"Title", "s1"}, {"Name", "n1"}}}}}});
         cell.record().setMultiActionItemIndex(2);
         QCOMPARE(cell.record().getTitle(-1), QString("s1"));
         QCOMPARE(cell.record().getName(-1), QString("n1"));
@@ -207,9 +213,11 @@ private slots:
         giveStates(cell, QJsonArray{QJsonObject{}});
         cell.record().setTitleBoldState(true);
         cell.record().setTitleItalicState(true);
-        QCOMPARE(cell.record().getActionData().States.at(0).toObject().value("FontStyle").toString(), QString("Bold Italic"));
+        QCOMPARE(cell.record().getActionData().States.at(0).toObject().value("FontStyle").toString(),
+                 QString("Bold Italic"));
         cell.record().setTitleBoldState(false);
-        QCOMPARE(cell.record().getActionData().States.at(0).toObject().value("FontStyle").toString(), QString("Italic"));
+        QCOMPARE(cell.record().getActionData().States.at(0).toObject().value("FontStyle").toString(),
+                 QString("Italic"));
         cell.record().setTitleAlignment(int(Qt::AlignTop | Qt::AlignHCenter));
         QCOMPARE(cell.record().getTitleAlignment(0), QString("top"));
         cell.record().setTitleAlignment(int(Qt::AlignLeft));
@@ -238,7 +246,7 @@ private slots:
         KXActionCanvasLabel cell(device);
         giveStates(cell, QJsonArray{QJsonObject{{"Title", "keep"}}, QJsonObject{}});
         cell.record().setTitleStyle(Qt::Unchecked, int(Qt::AlignCenter), QString(), 99, false, false, true,
-                           QColor("#00ff00"));
+                                    QColor("#00ff00"));
         const QJsonObject first = cell.record().getActionData().States.at(0).toObject();
         QCOMPARE(first.value("FontStyle").toString(), QString());
         QVERIFY(!cell.record().getTitleBoldState(0)); // the stored empty style wins over the global one
@@ -264,8 +272,8 @@ private slots:
         cell.record().setTitle("yes");
         QCOMPARE(cell.record().getTitle(1), QString("yes"));
 
-        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::Actions,
-            QJsonArray{QJsonObject{{"States", QJsonArray{QJsonObject{}, QJsonObject{}}}}});
+        KXActionCanvasLabelTestAccess::setRecordField(
+            cell, &ActionData::Actions, QJsonArray{QJsonObject{{"States", QJsonArray{QJsonObject{}, QJsonObject{}}}}});
         cell.record().setMultiActionItemIndex(0);
         QSignalSpy notify(&cell, &KXActionCanvasLabel::sigTitleParametersDidChange);
         cell.record().setTitle("step");

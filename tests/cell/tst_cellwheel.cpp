@@ -29,8 +29,7 @@ void placeMultiAction(KXActionCanvasLabel &cell, const QString &uuid, int items,
     record.States = QJsonArray{QJsonObject{{QStringLiteral("ShowTitle"), false}}};
     record.Settings.insert(QStringLiteral("Index"), index);
     for (int i = 0; i < items; ++i) {
-        QJsonObject state{{QStringLiteral("Image"), pngDataUri(itemColour(i))},
-                          {QStringLiteral("ShowTitle"), false}};
+        QJsonObject state{{QStringLiteral("Image"), pngDataUri(itemColour(i))}, {QStringLiteral("ShowTitle"), false}};
         record.Actions.append(QJsonObject{{QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.system.hotkey")},
                                           {QStringLiteral("States"), QJsonArray{state}},
                                           {QStringLiteral("State"), 0}});
@@ -51,7 +50,7 @@ private slots:
         QTest::addColumn<int>("items");
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("dots");
-        QTest::addColumn<int>("red");       // -1: none
+        QTest::addColumn<int>("red"); // -1: none
         QTest::addColumn<int>("lastRadius");
         QTest::newRow("12 items, index 4") << 12 << 4 << 9 << 4 << 3;
         QTest::newRow("12 items, index 10: the eighth") << 12 << 10 << 9 << 7 << 3;
@@ -106,7 +105,11 @@ private slots:
         const QRectF actual = ActionWheel::pictureRect(offset, scale, 80, middle);
         QVERIFY2(qAbs(actual.left() - rect.left()) < 1e-6 && qAbs(actual.top() - rect.top()) < 1e-6
                      && actual.size() == rect.size(),
-                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(actual.left()).arg(actual.top()).arg(actual.width()).arg(actual.height())));
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(actual.left())
+                                .arg(actual.top())
+                                .arg(actual.width())
+                                .arg(actual.height())));
     }
 
     void slotItemsAndSteps()

@@ -38,8 +38,7 @@ private slots:
         QVERIFY(QFile::link(base.filePath("real.txt"), base.filePath("link")));
         QVERIFY(QFile::link(base.filePath("vanished.txt"), base.filePath("gone.lnk")));
         QVERIFY(writeFile(base.filePath("run.sh"), "#!/bin/sh\n"));
-        QVERIFY(QFile::setPermissions(base.filePath("run.sh"),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(base.filePath("run.sh"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QVERIFY(base.mkpath("sub"));
         QVERIFY(base.mkpath("Projects.v2"));
 
@@ -49,7 +48,8 @@ private slots:
         // Not executable, as application entries in the system folders are not.
         QVERIFY(writeFile(base.filePath("org.example.Editor.desktop"),
                           "[Desktop Entry]\nType=Application\nName=Text Editor\nExec=editor %f\n"
-                          "Icon=" + base.filePath("editor.png").toUtf8() + "\n"));
+                          "Icon="
+                              + base.filePath("editor.png").toUtf8() + "\n"));
         QVERIFY(QFile::link(base.filePath("org.example.Editor.desktop"), base.filePath("Editor")));
     }
 
@@ -62,30 +62,56 @@ private slots:
         QTest::addColumn<QString>("folderPath");
         QTest::addColumn<int>("icon"); // 1 present, 0 null, -1 up to the icon theme
 
-        QTest::newRow("dotted document")
-            << "%B/report.final.pdf" << "report" << "report.final.pdf" << "%B/report.final.pdf"
-            << "%B" << -1;
-        QTest::newRow("link to a file")
-            << "%B/link" << "link" << "real.txt" << "%B/real.txt" << "%B" << -1;
-        QTest::newRow("link to nothing")
-            << "%B/gone.lnk" << "gone" << "gone.lnk" << "%B/gone.lnk" << "%B" << -1;
-        QTest::newRow("program through a detour")
-            << "%B/sub/../run.sh" << "run" << "run.sh" << "%B/run.sh" << "%B/sub/.." << -1;
-        QTest::newRow("folder")
-            << "%B/Projects.v2" << "Projects" << "Projects.v2" << "%B/Projects.v2" << "%B" << -1;
-        QTest::newRow("folder with separator")
-            << "%B/Projects.v2/" << "Projects" << "Projects.v2" << "%B/Projects.v2" << "%B" << -1;
-        QTest::newRow("application entry")
-            << "%B/org.example.Editor.desktop" << "Text Editor" << "Text Editor"
-            << "%B/org.example.Editor.desktop" << "%B" << 1;
-        QTest::newRow("link to an application entry")
-            << "%B/Editor" << "Text Editor" << "Text Editor" << "%B/org.example.Editor.desktop"
-            << "%B" << 1;
-        QTest::newRow("missing")
-            << "%B/none/old.notes.txt" << "old" << "old.notes.txt" << "%B/none/old.notes.txt"
-            << "%B/none" << 0;
-        QTest::newRow("missing relative")
-            << "notes.md" << "notes" << "notes.md" << "notes.md" << "." << 0;
+        QTest::newRow("dotted document") << "%B/report.final.pdf"
+                                         << "report"
+                                         << "report.final.pdf"
+                                         << "%B/report.final.pdf"
+                                         << "%B" << -1;
+        QTest::newRow("link to a file") << "%B/link"
+                                        << "link"
+                                        << "real.txt"
+                                        << "%B/real.txt"
+                                        << "%B" << -1;
+        QTest::newRow("link to nothing") << "%B/gone.lnk"
+                                         << "gone"
+                                         << "gone.lnk"
+                                         << "%B/gone.lnk"
+                                         << "%B" << -1;
+        QTest::newRow("program through a detour") << "%B/sub/../run.sh"
+                                                  << "run"
+                                                  << "run.sh"
+                                                  << "%B/run.sh"
+                                                  << "%B/sub/.." << -1;
+        QTest::newRow("folder") << "%B/Projects.v2"
+                                << "Projects"
+                                << "Projects.v2"
+                                << "%B/Projects.v2"
+                                << "%B" << -1;
+        QTest::newRow("folder with separator") << "%B/Projects.v2/"
+                                               << "Projects"
+                                               << "Projects.v2"
+                                               << "%B/Projects.v2"
+                                               << "%B" << -1;
+        QTest::newRow("application entry") << "%B/org.example.Editor.desktop"
+                                           << "Text Editor"
+                                           << "Text Editor"
+                                           << "%B/org.example.Editor.desktop"
+                                           << "%B" << 1;
+        QTest::newRow("link to an application entry") << "%B/Editor"
+                                                      << "Text Editor"
+                                                      << "Text Editor"
+                                                      << "%B/org.example.Editor.desktop"
+                                                      << "%B" << 1;
+        QTest::newRow("missing") << "%B/none/old.notes.txt"
+                                 << "old"
+                                 << "old.notes.txt"
+                                 << "%B/none/old.notes.txt"
+                                 << "%B/none" << 0;
+        QTest::newRow("missing relative") << "notes.md"
+                                          << "notes"
+                                          << "notes.md"
+                                          << "notes.md"
+                                          << "." << 0;
     }
 
     void fromPath()
@@ -111,8 +137,7 @@ private slots:
 
     void applicationIconIsTheEntrysIcon()
     {
-        const FileInformation info =
-            FileInformation::getFileInformation(m_base + "/org.example.Editor.desktop");
+        const FileInformation info = FileInformation::getFileInformation(m_base + "/org.example.Editor.desktop");
         QVERIFY(!info.icon.isNull());
         const QImage image = info.icon.toImage();
         QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::red));

@@ -49,41 +49,39 @@ private slots:
         QTest::addColumn<int>("index"); // media or brightness index, or page position
         QTest::addColumn<QString>("profile");
         QTest::addColumn<QString>("expected");
-        auto row = [](const char *name, const char *model, bool knob, bool grey, const QString &uuid,
-                      int index, const char *profile, const char *expected) {
+        auto row = [](const char *name, const char *model, bool knob, bool grey, const QString &uuid, int index,
+                      const char *profile, const char *expected) {
             QTest::newRow(name) << QString::fromUtf8(model) << knob << grey << uuid << index
                                 << QString::fromUtf8(profile) << QString::fromUtf8(expected);
         };
         row("media 19 has none", "Kvasal-Zatrek77", false, false, kMultimedia, 19, "", "");
         row("media 23 has none", "Xustor338V3", true, false, kMultimedia, 23, "", "");
         row("media -1 has none", "Xustor338V3", false, false, kMultimedia, -1, "", "");
-        row("play/pause on a plain knob is the key picture", "Xustor338V3", true, false, kMultimedia,
-            1, "", "Images/btn_media_play_pause");
+        row("play/pause on a plain knob is the key picture", "Xustor338V3", true, false, kMultimedia, 1, "",
+            "Images/btn_media_play_pause");
         row("play/pause knob of the art models", "Kvasal-Zatrek77", true, true, kMultimedia, 22, "",
             "Images/Zatrek77_btn_media_play_pause_grey");
         row("play/pause knob of family 8", "Zatrek77Pro", true, false, kMultimedia, 1, "",
             "Images/Zatrek77pro_btn_media_play_pause");
-        row("volume knob outside the shortened group", "XogralGrakvotG", true, false, kMultimedia, 0,
-            "", "Images/btn_media_volume");
+        row("volume knob outside the shortened group", "XogralGrakvotG", true, false, kMultimedia, 0, "",
+            "Images/btn_media_volume");
         row("volume knob of the shortened group", "Kvasal-Zatrek77", true, false, kMultimedia, 0, "",
             "Images/Zatrek77_btn_media_volume.png");
-        row("volume knob of the shortened group, grey", "Kvasal-Zatrek77", true, true, kMultimedia, 0,
-            "", "Images/Zatrek77_btn_media_volume_grey.png");
+        row("volume knob of the shortened group, grey", "Kvasal-Zatrek77", true, true, kMultimedia, 0, "",
+            "Images/Zatrek77_btn_media_volume_grey.png");
         row("volume knob of family 8", "Zatrek77Pro", true, false, kMultimedia, 0, "",
             "Images/Zatrek77pro_btn_media_volume");
         row("volume knob of family 8, grey", "Zatrek77Pro", true, true, kMultimedia, 0, "",
             "Images/Zatrek77_btn_media_volume_grey");
         row("prev track key of family 11", "Feflev961", false, false, kMultimedia, 0, "",
             "Images/btn_media_prev_track_Zatrek77pro");
-        row("grey wins over the family", "Feflev961", false, true, kMultimedia, 4, "",
-            "Images/btn_media_mute_grey");
+        row("grey wins over the family", "Feflev961", false, true, kMultimedia, 4, "", "Images/btn_media_mute_grey");
         row("grey-only row", "Zatrek77Pro", false, false, kMultimedia, 11, "", "Images/btn_media_eject");
         row("grey-only row, grey", "Zatrek77Pro", true, true, kMultimedia, 17, "",
             "Images/btn_media_kbdbacklight_grey");
         row("media 18 on a family 11 key, grey", "Feflev961", false, true, kMultimedia, 18, "",
             "Images/Zatrek77_btn_media_volume_grey");
-        row("media 18 plain, grey", "Xustor338V3", false, true, kMultimedia, 18, "",
-            "Images/btn_media_volume");
+        row("media 18 plain, grey", "Xustor338V3", false, true, kMultimedia, 18, "", "Images/btn_media_volume");
         row("brightness up on a plain knob", "Xustor338V3", true, false, kBrightness, 0, "",
             "Images/Krezek7_btn_keybrightness_increase");
         row("brightness up on a plain knob, grey", "Xustor338V3", true, true, kBrightness, 0, "",
@@ -97,8 +95,7 @@ private slots:
             "Images/Zatrek77pro_changePage3");
         row("tenth page of the art models, grey", "Kvasal-Zatrek77", true, true, kPageChange, 10, "",
             "Images/Zatrek77_changePage10_grey");
-        row("plain page picture keeps no grey", "Xustor338V3", false, true, kPageChange, 2, "",
-            "Images/page_2");
+        row("plain page picture keeps no grey", "Xustor338V3", false, true, kPageChange, 2, "", "Images/page_2");
         row("eleventh page", "Zatrek77Pro", false, false, kPageChange, 11, "", "Images/changePage");
         row("page not listed", "Xustor338V3", false, true, kPageChange, -1, "", "Images/changePage_grey");
         row("system volume of family 8", "Zatrek77Pro", true, true, kVolume, 0, "",
@@ -109,8 +106,7 @@ private slots:
             "Images/prevProfile_Zatrek77pro");
         row("PreviousScene is case-sensitive", "Xustor338V3", false, false, kRotate, 0, "previousscene",
             "Images/btn_switchProfile");
-        row("profile knob of Zatrek77V25", "Zatrek77V25", true, false, kRotate, 0, "",
-            "Images/btn_switchProfile_knob");
+        row("profile knob of Zatrek77V25", "Zatrek77V25", true, false, kRotate, 0, "", "Images/btn_switchProfile_knob");
         row("profile knob of the art models", "Kvasal-Zatrek77", true, false, kRotate, 0, "x",
             "Images/Zatrek77_btn_switchProfile_knob");
         row("profile knob of a keyboard", "ZETOLYiflan8Pro", true, false, kRotate, 0, "",
@@ -145,23 +141,22 @@ private slots:
         QTest::addColumn<QString>("image");
         QTest::addColumn<bool>("muted");
         QTest::addColumn<QString>("expected");
-        auto row = [](const char *name, const char *model, bool knob, const QString &uuid,
-                      const char *image, bool muted, const char *expected) {
-            QTest::newRow(name) << QString::fromUtf8(model) << knob << uuid << QString::fromUtf8(image)
-                                << muted << QString::fromUtf8(expected);
+        auto row = [](const char *name, const char *model, bool knob, const QString &uuid, const char *image,
+                      bool muted, const char *expected) {
+            QTest::newRow(name) << QString::fromUtf8(model) << knob << uuid << QString::fromUtf8(image) << muted
+                                << QString::fromUtf8(expected);
         };
         row("hotkey knob of the art models", "Kvasal-Zatrek77", true, kHotkey, "Images/anything", false,
             "Images/Zatrek77_btn_custom_trigger_hotkey");
         row("custom hotkey picture kept", "Kvasal-Zatrek77", true, kHotkey, "ABC.png", false, "ABC.png");
         row("microphone knob, live", "Kvasal-Zatrek77", true, kMicrophone, "Images/mic", false,
             "Images/Zatrek77_micUnmuteDefaultAction");
-        row("microphone knob, muted custom picture", "Kvasal-Zatrek77", true, kMicrophone, "ABC.png",
-            true, "Images/Zatrek77_micUnmuteDefaultAction_off");
+        row("microphone knob, muted custom picture", "Kvasal-Zatrek77", true, kMicrophone, "ABC.png", true,
+            "Images/Zatrek77_micUnmuteDefaultAction_off");
         row("family 8 microphone knob, muted custom", "Zatrek77Pro", true, kMicrophone, "ABC.png", true,
             "Images/Zatrek77Pro_micUnmuteDefaultAction_off");
         row("family 8 hotkey knob unchanged", "Zatrek77Pro", true, kHotkey, "Images/h", false, "Images/h");
-        row("microphone key unchanged", "Kvasal-Zatrek77", false, kMicrophone, "Images/mic", true,
-            "Images/mic");
+        row("microphone key unchanged", "Kvasal-Zatrek77", false, kMicrophone, "Images/mic", true, "Images/mic");
         row("volume knob unchanged", "Kvasal-Zatrek77", true, kVolume, "Images/v", false, "Images/v");
     }
 
@@ -188,12 +183,18 @@ private slots:
     {
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("keyboard") << "Yiflan8Pro" << "_yiflan8Pro";
-        QTest::newRow("png models") << "Povok53S3" << "_png";
-        QTest::newRow("art model, not png, not family 8") << "ZETOLZatrek77" << "";
-        QTest::newRow("family 11 screen model") << "Feflev961" << "_Zatrek77pro";
-        QTest::newRow("family 8") << "Zatrek77Pro" << "_Zatrek77pro";
-        QTest::newRow("no device") << "" << "";
+        QTest::newRow("keyboard") << "Yiflan8Pro"
+                                  << "_yiflan8Pro";
+        QTest::newRow("png models") << "Povok53S3"
+                                    << "_png";
+        QTest::newRow("art model, not png, not family 8") << "ZETOLZatrek77"
+                                                          << "";
+        QTest::newRow("family 11 screen model") << "Feflev961"
+                                                << "_Zatrek77pro";
+        QTest::newRow("family 8") << "Zatrek77Pro"
+                                  << "_Zatrek77pro";
+        QTest::newRow("no device") << ""
+                                   << "";
     }
 
     void familySuffix()
@@ -215,7 +216,7 @@ private slots:
     void everyNamedPictureExists()
     {
         const QStringList models = {"Kvasal-Zatrek77", "XogralGrakvotG", "Zatrek77V25", "Zatrek77Pro",
-                                    "Feflev961", "Yiflan8Pro", "Xustor338V3", ""};
+                                    "Feflev961",       "Yiflan8Pro",     "Xustor338V3", ""};
         const QList<QPair<QString, QString>> kinds = {
             {kMultimedia, pluginImages("com.brenwick.kexora.system.multimedia.kxPlugin")},
             {kVolume, pluginImages("com.brenwick.kexora.system.multimedia.kxPlugin")},

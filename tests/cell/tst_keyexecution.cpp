@@ -79,10 +79,7 @@ private slots:
         KXPlatformRecorder::stop();
     }
 
-    void init()
-    {
-        KXPlatformRecorder::start();
-    }
+    void init() { KXPlatformRecorder::start(); }
 
     void cleanup()
     {
@@ -121,12 +118,13 @@ private slots:
             << json(R"({"mouseEventIndex":0,"mouseButtonIndex":1,"xCoordinate":10,"yCoordinate":20,
                         "openModifier":1,"Shift":true,"Command":true})")
             << QStringList{kb + "sendKeyDown(56)", kb + "sendKeyDown(55)",
-                           "SimulatedMouseEvent::simulateMouseClick(1,10,20,true,true,false)",
-                           kb + "sendKeyUp(56)", kb + "sendKeyUp(55)"}
+                           "SimulatedMouseEvent::simulateMouseClick(1,10,20,true,true,false)", kb + "sendKeyUp(56)",
+                           kb + "sendKeyUp(55)"}
             << QStringList{};
         QTest::newRow("release-only click")
             << QStringLiteral("com.brenwick.kexora.mouse.event")
-            << json(R"({"mouseEventIndex":0,"mouseButtonIndex":0,"mouseRadioButtonIndex":2,"xCoordinate":-1,"yCoordinate":5})")
+            << json(
+                   R"({"mouseEventIndex":0,"mouseButtonIndex":0,"mouseRadioButtonIndex":2,"xCoordinate":-1,"yCoordinate":5})")
             << QStringList{"SimulatedMouseEvent::simulateMouseClick(0,-1,5,false,true,false)"} << QStringList{};
         QTest::newRow("horizontal wheel")
             << QStringLiteral("com.brenwick.kexora.mouse.event")
@@ -134,7 +132,8 @@ private slots:
             << QStringList{"SimulatedMouseEvent::simulateMouseWheelMovement(3,-2)"} << QStringList{};
         QTest::newRow("drag")
             << QStringLiteral("com.brenwick.kexora.mouse.event")
-            << json(R"({"mouseEventIndex":4,"xCoordinate":1,"yCoordinate":2,"xCoordinateDest":30,"yCoordinateDest":40})")
+            << json(
+                   R"({"mouseEventIndex":4,"xCoordinate":1,"yCoordinate":2,"xCoordinateDest":30,"yCoordinateDest":40})")
             << QStringList{"QuartzMouse::press(1,2)", "QuartzMouse::move(30,40)", "QuartzMouse::release(30,40)"}
             << QStringList{};
         QTest::newRow("mute") << QStringLiteral("com.brenwick.kexora.touchbar.mute") << QJsonObject()
@@ -146,9 +145,8 @@ private slots:
             << QStringLiteral("com.brenwick.kexora.system.text")
             << json(R"({"pastedText":"Hi there","isSendingEnter":true,"useCopyAndPaste":false})")
             << QStringList{kb + "sendString(Hi there)", kb + "sendKey(36,true)"} << QStringList{};
-        QTest::newRow("random multi-action does nothing")
-            << QStringLiteral("com.brenwick.kexora.multiactions.random") << QJsonObject() << QStringList{}
-            << QStringList{};
+        QTest::newRow("random multi-action does nothing") << QStringLiteral("com.brenwick.kexora.multiactions.random")
+                                                          << QJsonObject() << QStringList{} << QStringList{};
     }
 
     void builtinKinds()
@@ -175,15 +173,16 @@ private slots:
         QTest::addColumn<QString>("uuid");
         QTest::addColumn<QJsonObject>("settings");
         QTest::newRow("hotkey without keys") << kHotkey << json(R"({"hotkeyRadioButtonIndex":0})");
-        QTest::newRow("website without address") << QStringLiteral("com.brenwick.kexora.system.website") << QJsonObject();
+        QTest::newRow("website without address")
+            << QStringLiteral("com.brenwick.kexora.system.website") << QJsonObject();
         QTest::newRow("missing application")
             << QStringLiteral("com.brenwick.kexora.system.open") << json(R"({"path":"/nowhere/at/all.desktop"})");
-        QTest::newRow("application list entry missing")
-            << QStringLiteral("com.brenwick.kexora.system.openApps") << json(R"({"appId":2,"applications":[{"path":"/bin/sh"}]})");
+        QTest::newRow("application list entry missing") << QStringLiteral("com.brenwick.kexora.system.openApps")
+                                                        << json(R"({"appId":2,"applications":[{"path":"/bin/sh"}]})");
         QTest::newRow("nothing to close") << QStringLiteral("com.brenwick.kexora.system.close") << QJsonObject();
         QTest::newRow("empty text") << QStringLiteral("com.brenwick.kexora.system.password") << QJsonObject();
-        QTest::newRow("missing sound")
-            << QStringLiteral("com.brenwick.kexora.soundboard.playaudio") << json(R"({"path":"/nowhere/sound.mp3"})");
+        QTest::newRow("missing sound") << QStringLiteral("com.brenwick.kexora.soundboard.playaudio")
+                                       << json(R"({"path":"/nowhere/sound.mp3"})");
         QTest::newRow("hardware hotkey without keyboard")
             << kHardwareHotkey << json(R"({"KeyCtrl":true,"VKeyCode":8})");
         QTest::newRow("no plugin running") << QStringLiteral("com.example.absent.action") << QJsonObject();
@@ -371,7 +370,8 @@ private slots:
         pad->clearLog();
         place(cell, QStringLiteral("com.brenwick.kexora.system.multimedia"), json(R"({"actionIdx":3})"));
         cell.runner().performAction(true, true, 50, QString(), -1);
-        QCOMPARE(KXPlatformRecorder::calls(), QStringList{QStringLiteral("SimulatedKeyboardEvent::sendKey(178,false)")});
+        QCOMPARE(KXPlatformRecorder::calls(),
+                 QStringList{QStringLiteral("SimulatedKeyboardEvent::sendKey(178,false)")});
         QTRY_COMPARE(keyReports(*pad), (QList<QByteArray>{consumer(0)}));
 
         // A key held when its keypad is unplugged needs no release afterwards.

@@ -13,7 +13,10 @@ namespace {
 class ReportingPlayer : public MediaPlayer
 {
 public:
-    ReportingPlayer() : MediaPlayer(NoEngine{}, nullptr) {}
+    ReportingPlayer()
+        : MediaPlayer(NoEngine{}, nullptr)
+    {
+    }
 };
 
 } // namespace
@@ -44,8 +47,10 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no source") << "" << "Please set a media file!";
-        QTest::newRow("other kind") << "/s/a.ogg" << "The media file's format cannot be played";
+        QTest::newRow("no source") << ""
+                                   << "Please set a media file!";
+        QTest::newRow("other kind") << "/s/a.ogg"
+                                    << "The media file's format cannot be played";
     }
     void refusedSourcesAreLoggedAndNotPlayed()
     {
@@ -109,9 +114,8 @@ private slots:
         // Copies: the argument is gone when the lambda returns.
         auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
         auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
-        wav += le32(36 + samples * 2) + QByteArray("WAVEfmt ") + le32(16) + le16(1) + le16(1) + le32(8000)
-               + le32(16000) + le16(2) + le16(16) + QByteArray("data") + le32(samples * 2)
-               + QByteArray(int(samples * 2), '\0');
+        wav += le32(36 + samples * 2) + QByteArray("WAVEfmt ") + le32(16) + le16(1) + le16(1) + le32(8000) + le32(16000)
+               + le16(2) + le16(16) + QByteArray("data") + le32(samples * 2) + QByteArray(int(samples * 2), '\0');
         KXTest::writeFile(folder.filePath("tone.wav"), wav);
         // Two frames of raw 16 x 16 video.
         QByteArray y4m("YUV4MPEG2 W16 H16 F25:1 Ip A1:1 C420jpeg\n");

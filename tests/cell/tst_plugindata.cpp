@@ -23,8 +23,7 @@ QJsonObject parseObject(const QString &json)
 
 QStringList profileFields(const PluginProfileEntry &p)
 {
-    return {p.Name, p.DeviceType, p.Readonly ? "true" : "false",
-            p.DontAutoSwitchWhenInstalled ? "true" : "false"};
+    return {p.Name, p.DeviceType, p.Readonly ? "true" : "false", p.DontAutoSwitchWhenInstalled ? "true" : "false"};
 }
 
 QStringList osFields(const QList<PluginOSRequirement> &os)
@@ -38,17 +37,28 @@ QStringList osFields(const QList<PluginOSRequirement> &os)
 // One field of the record by name, so that a table can name what it checks.
 QVariant field(const PluginData &d, const QString &name)
 {
-    if (name == "DefaultWindowSize") return d.DefaultWindowSize;
-    if (name == "SDKVersion") return d.SDKVersion;
-    if (name == "PrivateAPI") return d.PrivateAPI;
-    if (name == "Profiles") return profileFields(d.Profiles);
-    if (name == "mac") return d.ApplicationsToMonitor.mac;
-    if (name == "windows") return d.ApplicationsToMonitor.windows;
-    if (name == "OS") return osFields(d.OS);
-    if (name == "Software") return d.SoftwareMinimumVersion;
-    if (name == "Name") return d.Name;
-    if (name == "ActionCount") return int(d.Actions.size());
-    if (name == "codePathForThisPlatform") return d.codePathForThisPlatform();
+    if (name == "DefaultWindowSize")
+        return d.DefaultWindowSize;
+    if (name == "SDKVersion")
+        return d.SDKVersion;
+    if (name == "PrivateAPI")
+        return d.PrivateAPI;
+    if (name == "Profiles")
+        return profileFields(d.Profiles);
+    if (name == "mac")
+        return d.ApplicationsToMonitor.mac;
+    if (name == "windows")
+        return d.ApplicationsToMonitor.windows;
+    if (name == "OS")
+        return osFields(d.OS);
+    if (name == "Software")
+        return d.SoftwareMinimumVersion;
+    if (name == "Name")
+        return d.Name;
+    if (name == "ActionCount")
+        return int(d.Actions.size());
+    if (name == "codePathForThisPlatform")
+        return d.codePathForThisPlatform();
     qFatal("unknown field %s", qPrintable(name));
     return {};
 }
@@ -71,8 +81,8 @@ private slots:
         QCOMPARE(built.CodePath, QString("bin/run"));
         QCOMPARE(built.SDKVersion, 2);
         QCOMPARE(built.DefaultWindowSize, QSize(500, 560));
-        QVERIFY(built.Description.isEmpty() && built.PluginName.isEmpty()
-                && built.PluginDirPath.isEmpty() && built.CodePathLin.isEmpty());
+        QVERIFY(built.Description.isEmpty() && built.PluginName.isEmpty() && built.PluginDirPath.isEmpty()
+                && built.CodePathLin.isEmpty());
         QVERIFY(!built.isEmpty());
 
         // Travels in signals and variants under its own name.
@@ -101,17 +111,15 @@ private slots:
         row("sdk fraction", R"({"SDKVersion":2.5})", "SDKVersion", 0);
         row("private flag", R"({"PrivateAPI":true})", "PrivateAPI", true);
         row("private text", R"({"PrivateAPI":"true"})", "PrivateAPI", false);
-        row("profiles partial", R"({"Profiles":{"Name":"P","Readonly":true,"DeviceType":3}})",
-            "Profiles", QStringList{"P", "", "true", "false"});
+        row("profiles partial", R"({"Profiles":{"Name":"P","Readonly":true,"DeviceType":3}})", "Profiles",
+            QStringList{"P", "", "true", "false"});
         row("profiles array", R"({"Profiles":[{"Name":"P","Readonly":true}]})", "Profiles",
             QStringList{"", "", "false", "false"});
-        row("monitor mixed", R"({"ApplicationsToMonitor":{"mac":["a",5]}})", "mac",
-            QStringList{"a", ""});
-        row("monitor other list", R"({"ApplicationsToMonitor":{"mac":["a",5]}})", "windows",
-            QStringList());
+        row("monitor mixed", R"({"ApplicationsToMonitor":{"mac":["a",5]}})", "mac", QStringList{"a", ""});
+        row("monitor other list", R"({"ApplicationsToMonitor":{"mac":["a",5]}})", "windows", QStringList());
         row("monitor not object", R"({"ApplicationsToMonitor":["a"]})", "mac", QStringList());
-        row("os entries", R"({"OS":[{"Platform":"linux","MinimumVersion":"6"},{"Platform":"mac"}]})",
-            "OS", QStringList{"linux=6", "mac="});
+        row("os entries", R"({"OS":[{"Platform":"linux","MinimumVersion":"6"},{"Platform":"mac"}]})", "OS",
+            QStringList{"linux=6", "mac="});
         row("os not array", R"({"OS":{"Platform":"linux"}})", "OS", QStringList());
         row("software", R"({"Software":{"MinimumVersion":"2.0.1"}})", "Software", QString("2.0.1"));
         row("software text", R"({"Software":"2.0.1"})", "Software", QString());
@@ -119,14 +127,14 @@ private slots:
         row("actions empty objects kept", R"({"Actions":[{},{}]})", "ActionCount", 2);
         row("name number", R"({"Name":12})", "Name", QString());
         row("code path only", R"({"CodePath":"bin/a"})", "codePathForThisPlatform", QString("bin/a"));
-        row("code path for linux", R"({"CodePath":"bin/a","CodePathLin":"bin/l"})",
-            "codePathForThisPlatform", QString("bin/l"));
-        row("code path linux empty", R"({"CodePath":"bin/a","CodePathLin":""})",
-            "codePathForThisPlatform", QString("bin/a"));
-        row("code path linux mistyped", R"({"CodePath":"bin/a","CodePathLin":["bin/l"]})",
-            "codePathForThisPlatform", QString("bin/a"));
-        row("mac path ignored here", R"({"CodePath":"bin/a","CodePathMac":"bin/M.app"})",
-            "codePathForThisPlatform", QString("bin/a"));
+        row("code path for linux", R"({"CodePath":"bin/a","CodePathLin":"bin/l"})", "codePathForThisPlatform",
+            QString("bin/l"));
+        row("code path linux empty", R"({"CodePath":"bin/a","CodePathLin":""})", "codePathForThisPlatform",
+            QString("bin/a"));
+        row("code path linux mistyped", R"({"CodePath":"bin/a","CodePathLin":["bin/l"]})", "codePathForThisPlatform",
+            QString("bin/a"));
+        row("mac path ignored here", R"({"CodePath":"bin/a","CodePathMac":"bin/M.app"})", "codePathForThisPlatform",
+            QString("bin/a"));
     }
 
     void parseMembers()
@@ -169,8 +177,7 @@ private slots:
         QCOMPARE(d.Description, QString("Counts and resets."));
         QCOMPARE(d.Icon, QString("images/plugin"));
         QCOMPARE(d.Name, QString("Full Counter"));
-        QCOMPARE(profileFields(d.Profiles),
-                 (QStringList{"Counting", "Xustor338", "true", "true"}));
+        QCOMPARE(profileFields(d.Profiles), (QStringList{"Counting", "Xustor338", "true", "true"}));
         QCOMPARE(d.PropertyInspectorPath, QString("pi/index.html"));
         QCOMPARE(d.DefaultWindowSize, QSize(640, 480));
         QCOMPARE(d.URL, QString("https://www.example.com/counter"));
@@ -197,8 +204,7 @@ private slots:
         QVERIFY(reset.DisableCaching && reset.OnlySupportedInMultiActions);
 
         // Members the record does not hold stay readable from the object.
-        const QJsonObject raw =
-            PluginData::readManifestObject(folder + "/manifest.json", &error);
+        const QJsonObject raw = PluginData::readManifestObject(folder + "/manifest.json", &error);
         QVERIFY(error.isEmpty());
         QCOMPARE(raw.value("APIVersion").toString(), QString("1.0"));
         QCOMPARE(raw.value("Nodejs").toObject().value("Version").toString(), QString("20"));
@@ -207,8 +213,8 @@ private slots:
     void mistypedManifest()
     {
         QString error = "unset";
-        const PluginData d = PluginData::fromPluginFolder(
-            KXTest::fixture("plugins/com.example.mistyped.kxPlugin"), &error);
+        const PluginData d = PluginData::fromPluginFolder(KXTest::fixture("plugins/com.example.mistyped.kxPlugin"),
+                                                          &error);
         QVERIFY(error.isEmpty());
         QCOMPARE(d.PluginName, QString("com.example.mistyped.kxPlugin"));
 
@@ -234,8 +240,7 @@ private slots:
     void byteOrderMarkIsAccepted()
     {
         QString error = "unset";
-        const PluginData d = PluginData::fromPluginFolder(
-            KXTest::fixture("plugins/com.example.bom.kxPlugin"), &error);
+        const PluginData d = PluginData::fromPluginFolder(KXTest::fixture("plugins/com.example.bom.kxPlugin"), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(d.Name, QString("Marked"));
         QCOMPARE(d.codePathForThisPlatform(), QString("bin/marked"));
@@ -290,8 +295,7 @@ private slots:
     void emptyObjectIsAnEmptyRecord()
     {
         QVERIFY(PluginData::parsePluginManifest(QJsonObject()).isEmpty());
-        QVERIFY(!PluginData::parsePluginManifest(parseObject(R"({"SDKVersion":2,"Name":"x"})"))
-                     .isEmpty());
+        QVERIFY(!PluginData::parsePluginManifest(parseObject(R"({"SDKVersion":2,"Name":"x"})")).isEmpty());
         QVERIFY(!PluginData::parsePluginManifest(parseObject(R"({"SDKVersion":"2"})")).isEmpty());
     }
 };

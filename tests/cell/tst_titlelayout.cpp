@@ -52,14 +52,16 @@ private slots:
         const QPainterPath first = TitleLayout::titlePath(QRect(0, 0, 72, 72), font, "Wi", "bottom");
         // A title ending in line breaks, as Enter leaves it: its line stays where it was. An
         // empty line between two lines still holds its place.
-        QCOMPARE(TitleLayout::titlePath(QRect(0, 0, 72, 72), font, "Wi\n\n", "bottom").boundingRect(), first.boundingRect());
+        QCOMPARE(TitleLayout::titlePath(QRect(0, 0, 72, 72), font, "Wi\n\n", "bottom").boundingRect(),
+                 first.boundingRect());
         QCOMPARE(qRound(first.boundingRect().top() - 2 * metrics.height()),
                  qRound(TitleLayout::titlePath(QRect(0, 0, 72, 72), font, "Wi\n\nx", "bottom").boundingRect().top()));
         // Centred by its own advance: the line's middle is near the picture's middle.
         const QRectF box = first.boundingRect();
         QVERIFY2(qAbs(box.center().x() - 36) <= 3, qPrintable(QString::number(box.center().x())));
         // A line wider than the picture overhangs both sides.
-        const QRectF wide = TitleLayout::titlePath(QRect(0, 0, 30, 72), font, "A much wider title", "top").boundingRect();
+        const QRectF wide =
+            TitleLayout::titlePath(QRect(0, 0, 30, 72), font, "A much wider title", "top").boundingRect();
         QVERIFY(wide.left() < 0 && wide.right() > 30);
     }
 
@@ -72,8 +74,7 @@ private slots:
         QTest::newRow("white") << QColor(Qt::white) << QColor(Qt::black) << QColor(Qt::black);
         QTest::newRow("blue above 49") << QColor(40, 40, 60) << QColor(215, 215, 195) << QColor(Qt::black);
         QTest::newRow("near black") << QColor(49, 20, 0) << QColor(206, 235, 255) << QColor(100, 100, 100);
-        QTest::newRow("half transparent black") << QColor(0, 0, 0, 128) << QColor(Qt::white)
-                                                << QColor(100, 100, 100);
+        QTest::newRow("half transparent black") << QColor(0, 0, 0, 128) << QColor(Qt::white) << QColor(100, 100, 100);
     }
 
     void strokeColours()
@@ -101,23 +102,46 @@ private slots:
         const QString other = "com.example.plugin.action";
         const QString pageGoto = "com.brenwick.kexora.page.goto";
         const QString indicator = "com.brenwick.kexora.page.indicator";
-        QTest::newRow("state title") << other << true << 0 << true << "Mute" << "" << false << "" << "Mute" << "Mute";
-        QTest::newRow("plugin text fills an empty title")
-            << other << true << 1 << true << "" << "42" << false << "" << "42" << "42";
-        QTest::newRow("both: the pixmap stacks them")
-            << other << true << 0 << true << "Viewers" << "42" << false << "" << "Viewers" << "Viewers\n42";
-        QTest::newRow("show title off") << other << false << 0 << true << "Mute" << "42" << false << "" << "" << "";
-        QTest::newRow("target 2 hides everything")
-            << other << true << 2 << true << "Mute" << "42" << false << "" << "" << "";
-        QTest::newRow("negative target hides everything")
-            << other << true << -1 << true << "Mute" << "42" << false << "" << "" << "";
-        QTest::newRow("user titles off") << other << true << 0 << false << "Mute" << "42" << false << "" << "42" << "42";
-        QTest::newRow("page goto with number")
-            << pageGoto << true << 0 << true << "Go" << "" << true << "4" << "Go" << "4";
-        QTest::newRow("page goto without number")
-            << pageGoto << true << 0 << true << "Go" << "" << false << "" << "Go" << "";
-        QTest::newRow("page indicator ignores show title")
-            << indicator << false << 2 << false << "Mute" << "42" << false << "" << "3" << "3";
+        QTest::newRow("state title") << other << true << 0 << true << "Mute"
+                                     << "" << false << ""
+                                     << "Mute"
+                                     << "Mute";
+        QTest::newRow("plugin text fills an empty title") << other << true << 1 << true << ""
+                                                          << "42" << false << ""
+                                                          << "42"
+                                                          << "42";
+        QTest::newRow("both: the pixmap stacks them") << other << true << 0 << true << "Viewers"
+                                                      << "42" << false << ""
+                                                      << "Viewers"
+                                                      << "Viewers\n42";
+        QTest::newRow("show title off") << other << false << 0 << true << "Mute"
+                                        << "42" << false << ""
+                                        << ""
+                                        << "";
+        QTest::newRow("target 2 hides everything") << other << true << 2 << true << "Mute"
+                                                   << "42" << false << ""
+                                                   << ""
+                                                   << "";
+        QTest::newRow("negative target hides everything") << other << true << -1 << true << "Mute"
+                                                          << "42" << false << ""
+                                                          << ""
+                                                          << "";
+        QTest::newRow("user titles off") << other << true << 0 << false << "Mute"
+                                         << "42" << false << ""
+                                         << "42"
+                                         << "42";
+        QTest::newRow("page goto with number") << pageGoto << true << 0 << true << "Go"
+                                               << "" << true << "4"
+                                               << "Go"
+                                               << "4";
+        QTest::newRow("page goto without number") << pageGoto << true << 0 << true << "Go"
+                                                  << "" << false << ""
+                                                  << "Go"
+                                                  << "";
+        QTest::newRow("page indicator ignores show title") << indicator << false << 2 << false << "Mute"
+                                                           << "42" << false << ""
+                                                           << "3"
+                                                           << "3";
     }
 
     void titleChoice()
@@ -189,8 +213,9 @@ private slots:
         // Glyphs well apart, each laid down alone, and glyphs cut by the picture's edges.
         QTest::newRow("glyphs apart") << QStringLiteral("i    j    l") << QStringLiteral("Noto Sans") << 14 << false
                                       << QStringLiteral("top") << QColor(Qt::white) << false;
-        QTest::newRow("cut by the edges") << QStringLiteral("W  键  W\nQ        g") << QStringLiteral("Noto Sans CJK SC")
-                                          << 40 << true << QStringLiteral("bottom") << QColor(250, 10, 90) << false;
+        QTest::newRow("cut by the edges")
+            << QStringLiteral("W  键  W\nQ        g") << QStringLiteral("Noto Sans CJK SC") << 40 << true
+            << QStringLiteral("bottom") << QColor(250, 10, 90) << false;
     }
 
     void preparedTitlePaintsTheSamePixels()
@@ -211,11 +236,14 @@ private slots:
         auto paint = [&](bool prepared) {
             QImage image = background.copy();
             QPainter painter(&image);
-            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                                   | QPainter::SmoothPixmapTransform);
             if (prepared)
-                TitleLayout::paintOutline(painter, TitleLayout::preparedTitle(image.rect(), font, text, alignment), colour, stroke);
+                TitleLayout::paintOutline(painter, TitleLayout::preparedTitle(image.rect(), font, text, alignment),
+                                          colour, stroke);
             else
-                TitleLayout::paintOutline(painter, TitleLayout::titlePath(image.rect(), font, text, alignment), colour, stroke);
+                TitleLayout::paintOutline(painter, TitleLayout::titlePath(image.rect(), font, text, alignment), colour,
+                                          stroke);
             return image;
         };
         const QImage stroked = paint(false);
@@ -241,7 +269,7 @@ private slots:
         const QColor stroke = TitleLayout::imageStrokeColour(colour);
         const QStringList titles{QStringLiteral("键 12·3"), QStringLiteral("键 13·3"), QStringLiteral("键 12·4"),
                                  QStringLiteral("键 13·4"), QStringLiteral("键 11·1"), QStringLiteral("WAV 12"),
-                                 QStringLiteral("WAV 13"), QStringLiteral("键 12·3")};
+                                 QStringLiteral("WAV 13"),  QStringLiteral("键 12·3")};
         for (const QString &text : titles) {
             auto paint = [&](bool prepared) {
                 QImage image = background.copy();
@@ -297,9 +325,10 @@ private slots:
         QTest::addColumn<QString>("chinese");
         QTest::newRow("generic sans") << QStringLiteral("Sans") << QStringLiteral("Play") << QStringLiteral("播放");
         QTest::newRow("two words") << QStringLiteral("Sans") << QStringLiteral("Desktop") << QStringLiteral("显示桌面");
-        QTest::newRow("a Latin face") << QStringLiteral("Noto Sans") << QStringLiteral("Mute") << QStringLiteral("静音");
-        QTest::newRow("the face of a knob's value") << QStringLiteral("Arial") << QStringLiteral("Sound")
-                                                    << QStringLiteral("声音");
+        QTest::newRow("a Latin face") << QStringLiteral("Noto Sans") << QStringLiteral("Mute")
+                                      << QStringLiteral("静音");
+        QTest::newRow("the face of a knob's value")
+            << QStringLiteral("Arial") << QStringLiteral("Sound") << QStringLiteral("声音");
     }
     void chineseTitlesMatchLatinOnes()
     {
@@ -319,9 +348,7 @@ private slots:
             painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
             painter.fillPath(TitleLayout::titlePath(image.rect(), font, text, "middle"), Qt::white);
             painter.end();
-            const auto on = [&](int x, int y) {
-                return image.rect().contains(x, y) && qRed(image.pixel(x, y)) > 127;
-            };
+            const auto on = [&](int x, int y) { return image.rect().contains(x, y) && qRed(image.pixel(x, y)) > 127; };
             int top = -1, bottom = -1;
             qint64 area = 0, outline = 0;
             for (int y = 0; y < image.height(); ++y) {

@@ -28,9 +28,9 @@ QFileDevice::Permissions unixPermissions(const QString &path)
 {
     // Only the owner/group/other bits; Qt's "user" bits mirror the owner ones.
     return QFile::permissions(path)
-        & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-           | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-           | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+           & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+              | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+              | QFileDevice::ExeOther);
 }
 
 } // namespace
@@ -191,8 +191,8 @@ private slots:
         QTest::addColumn<int>("iconCount");
         QTest::newRow("both well formed") << QByteArray(R"({"Name":"Pack","Version":"1.0"})")
                                           << QByteArray(R"([{"name":"a"},{"name":"b"}])") << 2 << 2;
-        QTest::newRow("with byte-order mark") << QByteArray("\xEF\xBB\xBF{\"Name\":\"Pack\"}")
-                                              << QByteArray("\xEF\xBB\xBF[1]") << 1 << 1;
+        QTest::newRow("with byte-order mark")
+            << QByteArray("\xEF\xBB\xBF{\"Name\":\"Pack\"}") << QByteArray("\xEF\xBB\xBF[1]") << 1 << 1;
         QTest::newRow("other top level") << QByteArray("[1,2]") << QByteArray(R"({"a":1})") << 0 << 0;
         QTest::newRow("broken") << QByteArray("{\"Name\":") << QByteArray("[") << 0 << 0;
         QTest::newRow("missing files") << QByteArray() << QByteArray() << 0 << 0;

@@ -56,7 +56,8 @@ private slots:
             "Settings":{"delay":100},"State":1,"States":[{"Title":"a"},{"Title":"b"}],
             "Controller":"Keypad","UUID":"com.brenwick.kexora.multiactions.routine",
             "coordinates":"2,3","Icon":"x.png","SupportedInMultiActions":false,
-            "setTitleString":"t"})").object();
+            "setTitleString":"t"})")
+                                       .object();
         const ActionData record = Utilities::QJsonObjectToActionData(source);
         QCOMPARE(record.coordinates, QString("-1,-1"));
         QVERIFY(record.Icon.isEmpty());
@@ -176,12 +177,14 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("salt");
         QTest::addColumn<QString>("secret");
-        QTest::newRow("protocol example")
-            << "supersecretpassword" << "lM1GncleQOaCu9lT1yeUZhFYnqhsLLP1G5lAGo3ixaI="
-            << "H1IfVz1pSREUQzbFTVnX/Tyb+gMhMik5x7yUBCY0PTs=";
+        QTest::newRow("protocol example") << "supersecretpassword"
+                                          << "lM1GncleQOaCu9lT1yeUZhFYnqhsLLP1G5lAGo3ixaI="
+                                          << "H1IfVz1pSREUQzbFTVnX/Tyb+gMhMik5x7yUBCY0PTs=";
         QTest::newRow("non-ASCII as UTF-8") << QString::fromUtf8("pässwörd") << "salt"
                                             << "PqWddqEbsV8I3sA2st01D56JR7NdwLspmTrN0rMnSL4=";
-        QTest::newRow("empty") << "" << "" << "47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU=";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU=";
     }
     void obsWebSocketDigests()
     {
@@ -210,8 +213,7 @@ private slots:
 
     void sysInfoNamesTheSystem()
     {
-        QCOMPARE(Utilities::getSysInfo(),
-                 QSysInfo::productType() + " " + QSysInfo::productVersion());
+        QCOMPARE(Utilities::getSysInfo(), QSysInfo::productType() + " " + QSysInfo::productVersion());
     }
 
     void labelWrapsAndExpands()
@@ -243,8 +245,10 @@ private slots:
 
         const QString desktop = dir.filePath("org.example.Editor.desktop");
         KXTest::writeFile(desktop, "# comment\n[Desktop Entry]\nType=Application\nName=Text\\sEditor\n"
-                                   "Icon=" + iconPath.toUtf8() + "\nExec=editor %F\n"
-                                   "[Desktop Action new]\nName=New Window\n");
+                                   "Icon="
+                                       + iconPath.toUtf8()
+                                       + "\nExec=editor %F\n"
+                                         "[Desktop Action new]\nName=New Window\n");
         QCOMPARE(Utilities::getApplicationFileName(desktop), QString("Text Editor"));
         QVERIFY(!Utilities::getApplicationIcon(desktop).isNull());
 

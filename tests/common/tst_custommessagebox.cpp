@@ -14,9 +14,8 @@ Q_DECLARE_METATYPE(CustomMessageBox::Kind)
 
 namespace {
 
-using ShowFunction = QMessageBox::StandardButton (*)(LanguageUtilities *, QWidget *, const QString &,
-                                                     const QString &, QMessageBox::StandardButtons,
-                                                     QMessageBox::StandardButton);
+using ShowFunction = QMessageBox::StandardButton (*)(LanguageUtilities *, QWidget *, const QString &, const QString &,
+                                                     QMessageBox::StandardButtons, QMessageBox::StandardButton);
 
 ShowFunction functionOf(Kind kind)
 {
@@ -57,9 +56,9 @@ private slots:
             asked.append(request);
             return answer;
         });
-        const QMessageBox::StandardButton pressed =
-            functionOf(kind)(LanguageUtilities::instance(), nullptr, "Title", "Text",
-                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+        const QMessageBox::StandardButton pressed = functionOf(kind)(LanguageUtilities::instance(), nullptr, "Title",
+                                                                     "Text", QMessageBox::Ok | QMessageBox::Cancel,
+                                                                     QMessageBox::Cancel);
         QCOMPARE(pressed, answer);
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first().kind, kind);
@@ -106,8 +105,8 @@ private slots:
             box->button(QMessageBox::Yes)->click();
         });
         poll.start();
-        const QMessageBox::StandardButton pressed =
-            functionOf(kind)(language, nullptr, "Tips", "Go on?", QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        const QMessageBox::StandardButton pressed = functionOf(
+            kind)(language, nullptr, "Tips", "Go on?", QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         QVERIFY(seen);
         QCOMPARE(pressed, QMessageBox::Yes);
         QCOMPARE(shownIcon, icon);
@@ -122,8 +121,7 @@ private slots:
     void buttonTextsComeFromTheTranslator()
     {
         LanguageUtilities *language = LanguageUtilities::instance();
-        QCOMPARE(CustomMessageBox::buttonText(language, QMessageBox::Ok),
-                 language->getTranslation("Ok", "OK"));
+        QCOMPARE(CustomMessageBox::buttonText(language, QMessageBox::Ok), language->getTranslation("Ok", "OK"));
         QCOMPARE(CustomMessageBox::buttonText(language, QMessageBox::Cancel),
                  language->getTranslation("Cancel", "Cancel"));
         QCOMPARE(CustomMessageBox::buttonText(nullptr, QMessageBox::Yes), QString("Yes"));

@@ -32,26 +32,22 @@ private slots:
             << "data:image/svg+xml;charset=utf8;base64,PHN2ZyB4bWxucz0naHR0cDovL3d3dy53My5vcmcvMjAw"
                "MC9zdmcnPjx0ZXh0PsOpPC90ZXh0Pjwvc3ZnPg=="
             << svg;
-        QTest::newRow("US-ASCII keeps bytes") << "data:image/png;charset=US-ASCII,%41%E9"
-                                             << QByteArray("41e9");
+        QTest::newRow("US-ASCII keeps bytes") << "data:image/png;charset=US-ASCII,%41%E9" << QByteArray("41e9");
         // Standard forms outside the old prefix list.
-        QTest::newRow("svg without parameters") << "data:image/svg+xml,%3Csvg%3E%C3%A9"
-                                                << QByteArray("3c7376673ec3a9");
-        QTest::newRow("other media type") << "data:image/avif;base64,AAECAwT/"
-                                          << QByteArray("0001020304ff");
-        QTest::newRow("charset=utf-8 then base64") << "data:image/png;charset=utf-8;base64," + pngBase64
-                                                   << png;
-        QTest::newRow("other parameter first") << "data:image/png;name=a.png;base64," + pngBase64
-                                               << png;
+        QTest::newRow("svg without parameters") << "data:image/svg+xml,%3Csvg%3E%C3%A9" << QByteArray("3c7376673ec3a9");
+        QTest::newRow("other media type") << "data:image/avif;base64,AAECAwT/" << QByteArray("0001020304ff");
+        QTest::newRow("charset=utf-8 then base64") << "data:image/png;charset=utf-8;base64," + pngBase64 << png;
+        QTest::newRow("other parameter first") << "data:image/png;name=a.png;base64," + pngBase64 << png;
         QTest::newRow("no media type") << "data:;base64,SGk=" << QByteArray("4869");
-        QTest::newRow("svg with bare utf8 parameter") << "data:image/svg+xml;utf8,<svg>"
-                                                      << QByteArray("3c7376673e");
+        QTest::newRow("svg with bare utf8 parameter") << "data:image/svg+xml;utf8,<svg>" << QByteArray("3c7376673e");
         // Not decodable.
         QTest::newRow("empty") << "" << QByteArray();
         QTest::newRow("data URI without data part") << "data:image/png;base64" << QByteArray();
         QTest::newRow("empty base64 data") << "data:image/png;base64," << QByteArray();
         // A text that is no data URI: percent-decoded without its first character.
-        QTest::newRow("no data URI") << "x%41B%20c" << QByteArray("414220" "63");
+        QTest::newRow("no data URI") << "x%41B%20c"
+                                     << QByteArray("414220"
+                                                   "63");
     }
     void imageBytes()
     {
@@ -77,11 +73,16 @@ private slots:
     {
         QTest::addColumn<QString>("uri");
         QTest::addColumn<QString>("text");
-        QTest::newRow("plain") << "data:,Hello%20World" << "Hello%20World";
-        QTest::newRow("text/plain charset") << "data:text/plain,charset=utf8,a%20b" << "a%20b";
-        QTest::newRow("html base64") << "data:text/html,base64,PGI+" << "PGI+";
-        QTest::newRow("unknown") << "data:text/plain;base64,SGk=" << "data:text/plain;base64,SGk=";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("plain") << "data:,Hello%20World"
+                               << "Hello%20World";
+        QTest::newRow("text/plain charset") << "data:text/plain,charset=utf8,a%20b"
+                                            << "a%20b";
+        QTest::newRow("html base64") << "data:text/html,base64,PGI+"
+                                     << "PGI+";
+        QTest::newRow("unknown") << "data:text/plain;base64,SGk="
+                                 << "data:text/plain;base64,SGk=";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void textPrefixesAreStrippedWithoutDecoding()
     {

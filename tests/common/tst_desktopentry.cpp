@@ -23,18 +23,23 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("name");
-        QTest::newRow("country") << "de_CH" << "Rechner (Schweiz)";
-        QTest::newRow("language only") << "de_DE" << "Rechner";
-        QTest::newRow("with modifier") << "sr_RS@latin" << "Računar";
-        QTest::newRow("other") << "fr_FR" << "Calculator";
+        QTest::newRow("country") << "de_CH"
+                                 << "Rechner (Schweiz)";
+        QTest::newRow("language only") << "de_DE"
+                                       << "Rechner";
+        QTest::newRow("with modifier") << "sr_RS@latin"
+                                       << "Računar";
+        QTest::newRow("other") << "fr_FR"
+                               << "Calculator";
     }
     void nameFollowsTheLocale()
     {
         QFETCH(QString, locale);
         QFETCH(QString, name);
-        KXTest::writeFile(path("calc.desktop"),
-                          "# comment\n[Desktop Entry]\nName = Calculator\nName[de]=Rechner\nName[de_CH]=Rechner (Schweiz)\n"
-                          "Name[sr@latin]=Računar\nType=Application\nExec=true\n[Desktop Action New]\nName=Other group\n");
+        KXTest::writeFile(
+            path("calc.desktop"),
+            "# comment\n[Desktop Entry]\nName = Calculator\nName[de]=Rechner\nName[de_CH]=Rechner (Schweiz)\n"
+            "Name[sr@latin]=Računar\nType=Application\nExec=true\n[Desktop Action New]\nName=Other group\n");
         QCOMPARE(DesktopEntry::fromFile(path("calc.desktop"), locale).name(), name);
     }
 
@@ -46,8 +51,8 @@ private slots:
         QTest::newRow("file list") << QByteArray("viewer --new %U") << QStringList{"/a b", "/c"}
                                    << QStringList{"viewer", "--new", "/a b", "/c"};
         QTest::newRow("no files") << QByteArray("viewer %f") << QStringList() << QStringList{"viewer"};
-        QTest::newRow("quoted") << QByteArray("\"/opt/My App/run\" \"a \\\\\"b\\\\\"\" 100%%")
-                                << QStringList() << QStringList{"/opt/My App/run", "a \"b\"", "100%"};
+        QTest::newRow("quoted") << QByteArray("\"/opt/My App/run\" \"a \\\\\"b\\\\\"\" 100%%") << QStringList()
+                                << QStringList{"/opt/My App/run", "a \"b\"", "100%"};
         QTest::newRow("embedded") << QByteArray("tool --open=%u %c %i") << QStringList{"x.txt"}
                                   << QStringList{"tool", "--open=x.txt", "Tool", "--icon", "tool-icon"};
         QTest::newRow("unclosed quote") << QByteArray("\"tool --x") << QStringList() << QStringList();
@@ -66,10 +71,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("exec");
         QTest::addColumn<QStringList>("command");
-        QTest::newRow("field codes dropped") << QByteArray("fakebrowser --new-window %U %i %c %k")
-                                             << QStringList({"fakebrowser", "--new-window"});
-        QTest::newRow("embedded code and percent") << QByteArray("prog --file=%f 100%%")
-                                                   << QStringList({"prog", "--file=", "100%"});
+        QTest::newRow("field codes dropped")
+            << QByteArray("fakebrowser --new-window %U %i %c %k") << QStringList({"fakebrowser", "--new-window"});
+        QTest::newRow("embedded code and percent")
+            << QByteArray("prog --file=%f 100%%") << QStringList({"prog", "--file=", "100%"});
         QTest::newRow("quoted") << QByteArray("\"/opt/My App/run\" \"a \\\\\"b\\\\\" c\" \"\"")
                                 << QStringList({"/opt/My App/run", "a \"b\" c", ""});
         // String escapes are decoded before the command line is split.
@@ -83,7 +88,7 @@ private slots:
         QFETCH(QStringList, command);
         // The Exec line of a later group must not count.
         KXTest::writeFile(path("app.desktop"), "[Desktop Entry]\nName=app\nType=Application\nExec=" + exec
-                                       + "\n\n[Desktop Action other]\nExec=other\n");
+                                                   + "\n\n[Desktop Action other]\nExec=other\n");
         QCOMPARE(DesktopEntry::fromFile(path("app.desktop")).commandLineWithoutFieldCodes(), command);
     }
 

@@ -16,16 +16,16 @@ namespace {
 // English typography and stay allowed.
 const QRegularExpression &notEnglish()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("[\\x{3000}-\\x{30FF}\\x{3400}-\\x{4DBF}\\x{4E00}-\\x{9FFF}\\x{F900}-\\x{FAFF}\\x{FF00}-\\x{FFEF}]"));
+    static const QRegularExpression pattern(QStringLiteral(
+        "[\\x{3000}-\\x{30FF}\\x{3400}-\\x{4DBF}\\x{4E00}-\\x{9FFF}\\x{F900}-\\x{FAFF}\\x{FF00}-\\x{FFEF}]"));
     return pattern;
 }
 
 // The letters of the languages written in CJK scripts, full-width forms included.
 const QRegularExpression &cjkScript()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("[\\x{3000}-\\x{30FF}\\x{3400}-\\x{9FFF}\\x{AC00}-\\x{D7AF}\\x{F900}-\\x{FAFF}\\x{FF00}-\\x{FFEF}]"));
+    static const QRegularExpression pattern(QStringLiteral(
+        "[\\x{3000}-\\x{30FF}\\x{3400}-\\x{9FFF}\\x{AC00}-\\x{D7AF}\\x{F900}-\\x{FAFF}\\x{FF00}-\\x{FFEF}]"));
     return pattern;
 }
 

@@ -16,12 +16,11 @@ namespace {
 
 // A program that records its name (or working folder) and arguments, one line per run.
 // The line is written in one go, so a reader never sees half of it.
-const QByteArray kRecorder =
-    "#!/bin/sh\n"
-    "line=\"${KX_RECORD_AS:-$(basename \"$0\")}\"\n"
-    "[ -n \"$KX_RECORD_PWD\" ] && line=\"$line$(printf '\\037')$(pwd -P)\"\n"
-    "for a in \"$@\"; do line=\"$line$(printf '\\037')$a\"; done\n"
-    "printf '%s\\n' \"$line\" >> \"$KX_LAUNCH_LOG\"\n";
+const QByteArray kRecorder = "#!/bin/sh\n"
+                             "line=\"${KX_RECORD_AS:-$(basename \"$0\")}\"\n"
+                             "[ -n \"$KX_RECORD_PWD\" ] && line=\"$line$(printf '\\037')$(pwd -P)\"\n"
+                             "for a in \"$@\"; do line=\"$line$(printf '\\037')$a\"; done\n"
+                             "printf '%s\\n' \"$line\" >> \"$KX_LAUNCH_LOG\"\n";
 
 } // namespace
 
@@ -41,7 +40,7 @@ private:
     {
         QList<QStringList> runs;
         QList<QByteArray> lines = KXTest::readFile(m_recordLog).split('\n');
-        lines.removeLast();     // a run still writing its line
+        lines.removeLast(); // a run still writing its line
         for (const QByteArray &line : lines)
             runs.append(QString::fromUtf8(line).split(QChar(0x1f)));
         return runs;
@@ -99,11 +98,14 @@ private slots:
         QTest::addColumn<QByteArray>("sourceAfter");
         QTest::addColumn<QByteArray>("targetAfter");
         QTest::newRow("same path") << "src.txt" << true << true << QByteArray("new") << QByteArray("new");
-        QTest::newRow("same file, other spelling") << "./sub/../src.txt" << true << true << QByteArray("new") << QByteArray("new");
+        QTest::newRow("same file, other spelling")
+            << "./sub/../src.txt" << true << true << QByteArray("new") << QByteArray("new");
         QTest::newRow("new target") << "out.txt" << false << true << QByteArray("new") << QByteArray("new");
         QTest::newRow("existing target kept") << "old.txt" << false << false << QByteArray("new") << QByteArray("old");
-        QTest::newRow("existing target replaced") << "old.txt" << true << true << QByteArray("new") << QByteArray("new");
-        QTest::newRow("missing folder not created") << "nofolder/out.txt" << true << false << QByteArray("new") << QByteArray("<missing>");
+        QTest::newRow("existing target replaced")
+            << "old.txt" << true << true << QByteArray("new") << QByteArray("new");
+        QTest::newRow("missing folder not created")
+            << "nofolder/out.txt" << true << false << QByteArray("new") << QByteArray("<missing>");
     }
     void copyFileToPath()
     {
@@ -324,7 +326,8 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::newRow("blanks") << "  a  b c " << QStringList({"a", "b", "c"});
         QTest::newRow("tab is ordinary") << "a\tb c" << QStringList({"a\tb", "c"});
-        QTest::newRow("quoted run") << "--name \"my 'file' x\" 'say \"hi\"'" << QStringList({"--name", "my 'file' x", "say \"hi\""});
+        QTest::newRow("quoted run") << "--name \"my 'file' x\" 'say \"hi\"'"
+                                    << QStringList({"--name", "my 'file' x", "say \"hi\""});
         QTest::newRow("empty quotes") << "a \"\" '' b" << QStringList({"a", "b"});
         QTest::newRow("joined pieces") << "pre\"fix d\"post" << QStringList({"prefix dpost"});
         QTest::newRow("no escapes") << "a\\ b" << QStringList({"a\\", "b"});
@@ -433,7 +436,10 @@ private slots:
             tried << url.toString();
             return acceptHttps && url.scheme() == "https";
         });
-        const auto attempts = [&] { QMutexLocker lock(&mutex); return tried; };
+        const auto attempts = [&] {
+            QMutexLocker lock(&mutex);
+            return tried;
+        };
 
         Utilities::openWebUrl("example.com");
         QTRY_VERIFY(m_log->has(QtCriticalMsg, "Could not open the web URL:"));
@@ -460,13 +466,20 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("https") << "https://example.com/p?q=1" << "https://example.com/p?q=1";
-        QTest::newRow("http upper case") << " HTTP://example.com/ " << "http://example.com/";
-        QTest::newRow("no scheme") << "example.com/page" << "https://example.com/page";
-        QTest::newRow("file") << "file:///etc/passwd" << "";
-        QTest::newRow("script") << "javascript:alert(1)" << "";
-        QTest::newRow("custom scheme") << "kexora://install?x=1" << "";
-        QTest::newRow("no host") << "http:///usr/bin/xterm" << "";
+        QTest::newRow("https") << "https://example.com/p?q=1"
+                               << "https://example.com/p?q=1";
+        QTest::newRow("http upper case") << " HTTP://example.com/ "
+                                         << "http://example.com/";
+        QTest::newRow("no scheme") << "example.com/page"
+                                   << "https://example.com/page";
+        QTest::newRow("file") << "file:///etc/passwd"
+                              << "";
+        QTest::newRow("script") << "javascript:alert(1)"
+                                << "";
+        QTest::newRow("custom scheme") << "kexora://install?x=1"
+                                       << "";
+        QTest::newRow("no host") << "http:///usr/bin/xterm"
+                                 << "";
     }
     void pluginAddressesOpenOnlyOverHttp()
     {
@@ -488,11 +501,19 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QStringList>("run");
         QTest::addColumn<bool>("warned");
-        QTest::newRow("program") << "@bin/fakebrowser" << " example.com/a b" << QStringList({"fakebrowser", "https://example.com/a%20b"}) << false;
-        QTest::newRow("desktop entry") << "@entry" << "http://example.com" << QStringList({"fakebrowser", "--new-window", "http://example.com"}) << false;
-        QTest::newRow("no application") << "/nonexistent/Browser.app" << "example.com" << QStringList({"xdg-open", "https://example.com"}) << true;
-        QTest::newRow("a document") << "@tmp/notes.txt" << "https://example.com/" << QStringList({"xdg-open", "https://example.com/"}) << true;
-        QTest::newRow("no browser") << "" << "ftp://example.com" << QStringList({"xdg-open", "ftp://example.com"}) << false;
+        QTest::newRow("program") << "@bin/fakebrowser"
+                                 << " example.com/a b" << QStringList({"fakebrowser", "https://example.com/a%20b"})
+                                 << false;
+        QTest::newRow("desktop entry") << "@entry"
+                                       << "http://example.com"
+                                       << QStringList({"fakebrowser", "--new-window", "http://example.com"}) << false;
+        QTest::newRow("no application") << "/nonexistent/Browser.app"
+                                        << "example.com" << QStringList({"xdg-open", "https://example.com"}) << true;
+        QTest::newRow("a document") << "@tmp/notes.txt"
+                                    << "https://example.com/" << QStringList({"xdg-open", "https://example.com/"})
+                                    << true;
+        QTest::newRow("no browser") << ""
+                                    << "ftp://example.com" << QStringList({"xdg-open", "ftp://example.com"}) << false;
     }
     void webAddressInAChosenBrowser()
     {
@@ -594,8 +615,7 @@ private slots:
         qunsetenv("KX_RECORD_PWD");
         qunsetenv("KX_RECORD_AS");
         QTRY_COMPARE(launches().size(), 1);
-        QCOMPARE(launches().first(),
-                 QStringList({"tool", QFileInfo(tmp("real")).canonicalFilePath(), "a b", "$HOME"}));
+        QCOMPARE(launches().first(), QStringList({"tool", QFileInfo(tmp("real")).canonicalFilePath(), "a b", "$HOME"}));
 
         Utilities::openExecutableFile(QString(), {});
         QVERIFY(m_log->has(QtCriticalMsg, "openExecutableFile The path of the file to open must not be empty!"));

@@ -81,7 +81,8 @@ private slots:
         KXTest::writeFile(m_userApps + "/Beta.desktop", entry("Beta", "Icon=" + iconPath.toUtf8() + "\n"));
         KXTest::writeFile(m_userApps + "/nodisplay.desktop", entry("NoDisplayApp", "NoDisplay=true\n"));
         KXTest::writeFile(m_userApps + "/tryexec.desktop", entry("Missing", "TryExec=/nonexistent/program\n"));
-        KXTest::writeFile(m_userApps + "/link.desktop", "[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.org\n");
+        KXTest::writeFile(m_userApps + "/link.desktop",
+                          "[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.org\n");
         KXTest::writeFile(m_userApps + "/broken.desktop", "Name=No group\n");
         // The user's copy hides the system's entry of the same name, also when it hides itself.
         KXTest::writeFile(m_userApps + "/hidden.desktop", entry("HiddenApp", "Hidden=true\n"));
@@ -111,7 +112,8 @@ private slots:
     void listsStayConsistentWhileRebuiltOnSeveralThreads()
     {
         for (int i = 0; i < 30; ++i)
-            KXTest::writeFile(m_userApps + QString("/app%1.desktop").arg(i), entry(QString("App %1").arg(29 - i).toUtf8()));
+            KXTest::writeFile(m_userApps + QString("/app%1.desktop").arg(i),
+                              entry(QString("App %1").arg(29 - i).toUtf8()));
         Utilities::getApps();
         QAtomicInt stop;
         QFuture<void> builders = QtConcurrent::run([&stop] {
@@ -179,7 +181,8 @@ private slots:
 
         // A program path starts the program itself.
         const QString direct = m_root.path() + "/direct.txt";
-        const QString directProgram = script(m_root.path() + "/direct.sh", "echo started > \"" + direct.toUtf8() + "\"\n");
+        const QString directProgram = script(m_root.path() + "/direct.sh",
+                                             "echo started > \"" + direct.toUtf8() + "\"\n");
         Utilities::OpenApp(directProgram);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(direct), 10000);
     }
@@ -238,7 +241,8 @@ private slots:
         const QString shell = m_root.path() + "/stubborn-sh";
         QFile::remove(shell);
         QVERIFY(QFile::copy("/bin/sh", shell));
-        KXTest::writeFile(m_userApps + "/stubborn.desktop", entry("Stubborn", "Exec=\"" + shell.toUtf8() + "\" -c x\n"));
+        KXTest::writeFile(m_userApps + "/stubborn.desktop",
+                          entry("Stubborn", "Exec=\"" + shell.toUtf8() + "\" -c x\n"));
         // It says when its trap is set, and ticks every fifth of a second.
         QProcess process;
         process.start(shell, {"-c", "trap '' TERM; echo trapped; while :; do sleep 0.2; echo tick; done"});

@@ -26,8 +26,14 @@ QVariant storedSetting(const QString &key)
     return settings.value(key);
 }
 
-void storeIndex(int index) { storeSetting("KexoraLanguage/language", index); }
-void storeDevice(const QString &model) { Utilities::saveCurrentDevice(model); }
+void storeIndex(int index)
+{
+    storeSetting("KexoraLanguage/language", index);
+}
+void storeDevice(const QString &model)
+{
+    Utilities::saveCurrentDevice(model);
+}
 
 // "codes | fall-back" as the edition's language list is written; expands it over the indexes
 // -1 to 11 (every index outside the list gives the fall-back).
@@ -70,40 +76,143 @@ private slots:
         QTest::addColumn<QString>("edition");
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("translator");
-        QTest::addColumn<QString>("plugins");   // empty: as for the translator
+        QTest::addColumn<QString>("plugins");    // empty: as for the translator
         QTest::addColumn<QString>("pluginFile"); // empty: as for the translator
         const QString common = "zh_CN en pt es it de fr ja en en en | en";
-        QTest::newRow("not named") << plainEdition << "" << common << "" << "";
-        QTest::newRow("empty id") << "" << "" << common << "" << "";
-        QTest::newRow("case matters") << "dustuv" << "" << common << "" << "";
-        QTest::newRow("Quoflit") << "Quoflit" << "" << common << "" << "";
-        QTest::newRow("Brenwick") << "Brenwick" << "" << "zh_CN en pt es it de fr ja ru ko zh_HK | en" << "" << "";
-        QTest::newRow("Sadriv") << "Sadriv" << "" << "zh_CN en pt es it de fr ja ru ar en | en" << "" << "";
-        QTest::newRow("XEFLOK") << "XEFLOK" << "" << "zh_CN en pt es it de fr ja ru en ko | en" << ""
+        QTest::newRow("not named") << plainEdition << "" << common << ""
+                                   << "";
+        QTest::newRow("empty id") << ""
+                                  << "" << common << ""
+                                  << "";
+        QTest::newRow("case matters") << "dustuv"
+                                      << "" << common << ""
+                                      << "";
+        QTest::newRow("Quoflit") << "Quoflit"
+                                 << "" << common << ""
+                                 << "";
+        QTest::newRow("Brenwick") << "Brenwick"
+                                  << ""
+                                  << "zh_CN en pt es it de fr ja ru ko zh_HK | en"
+                                  << ""
+                                  << "";
+        QTest::newRow("Sadriv") << "Sadriv"
+                                << ""
+                                << "zh_CN en pt es it de fr ja ru ar en | en"
+                                << ""
+                                << "";
+        QTest::newRow("XEFLOK") << "XEFLOK"
+                                << ""
+                                << "zh_CN en pt es it de fr ja ru en ko | en"
+                                << ""
                                 << "zh_CN en pt es it de fr ja ru ar ko | en";
-        QTest::newRow("taryor") << "taryor" << "" << "zh_CN en pt es it de fr ja ru en en | en" << "" << "";
-        QTest::newRow("DUSTUV") << "DUSTUV" << "" << "zh_CN zh_HK en pt es it de fr ja ru | en" << "" << "";
-        QTest::newRow("ZETOLXostol") << "ZETOLXostol" << "" << "zh_CN en pt es it de fr ja zh_HK ko | en" << "" << "";
-        QTest::newRow("Quastim") << "Quastim" << "" << "zh_CN en pt es it de fr ja ko | en" << "" << "";
-        QTest::newRow("BRIGAV") << "BRIGAV" << "" << "zh_CN en pt es it de fr ja ko | ko" << "" << "";
-        QTest::newRow("JITEM-ONE") << "JITEM-ONE" << "" << "en pt es it fr de | en" << "" << "";
-        QTest::newRow("zikit") << "zikit" << "" << "en de fr ja it es | en" << "" << "";
-        QTest::newRow("KvasalNuvram142TC") << "KvasalNuvram142TC" << "" << "zh_HK en ja | en" << "" << "";
-        QTest::newRow("kexoraNuvram142") << "kexoraNuvram142" << "" << "zh_CN en ja | en" << "" << "";
-        QTest::newRow("VRIHO") << "VRIHO" << "" << "ja en | en" << "" << "";
-        QTest::newRow("Neplux") << "Neplux" << "" << "ru en | en" << "" << "";
-        QTest::newRow("DUSTUV_zh_CN") << "DUSTUV_zh_CN" << "" << "zh_CN zh_HK | en" << "" << "";
-        QTest::newRow("Q-Vreplal") << "Q-Vreplal" << "UnknownDevice" << "ko en | en" << "" << "";
-        QTest::newRow("Q-Vreplal Trozol44Krezek7V25") << "Q-Vreplal" << "Trozol44Krezek7V25" << "en | en" << "" << "";
-        QTest::newRow("Q-Vreplal Tazom828Zatrek77V25") << "Q-Vreplal" << "Tazom828Zatrek77V25" << "en | en" << "" << "";
-        QTest::newRow("other edition, same device") << "DUSTUV" << "Trozol44Krezek7V25"
-                                                    << "zh_CN zh_HK en pt es it de fr ja ru | en" << "" << "";
-        QTest::newRow("Bralvi") << "Bralvi" << "" << "ar en | ar" << "" << "ar | en";
-        QTest::newRow("DAZAT") << "DAZAT" << "" << "pl en | pl" << "" << "pl | en";
-        QTest::newRow("SKEGROV_DECK") << "SKEGROV_DECK" << "" << "ko en | ko" << "" << "ko | en";
-        QTest::newRow("DUSTUV_ru") << "DUSTUV_ru" << "" << "ru | ru" << "" << "";
-        QTest::newRow("TABAVDeck") << "TABAVDeck" << "" << "tr | tr" << " | en" << " | en";
-        QTest::newRow("Holqui-744") << "Holqui-744" << "" << common << "" << " | ru";
+        QTest::newRow("taryor") << "taryor"
+                                << ""
+                                << "zh_CN en pt es it de fr ja ru en en | en"
+                                << ""
+                                << "";
+        QTest::newRow("DUSTUV") << "DUSTUV"
+                                << ""
+                                << "zh_CN zh_HK en pt es it de fr ja ru | en"
+                                << ""
+                                << "";
+        QTest::newRow("ZETOLXostol") << "ZETOLXostol"
+                                     << ""
+                                     << "zh_CN en pt es it de fr ja zh_HK ko | en"
+                                     << ""
+                                     << "";
+        QTest::newRow("Quastim") << "Quastim"
+                                 << ""
+                                 << "zh_CN en pt es it de fr ja ko | en"
+                                 << ""
+                                 << "";
+        QTest::newRow("BRIGAV") << "BRIGAV"
+                                << ""
+                                << "zh_CN en pt es it de fr ja ko | ko"
+                                << ""
+                                << "";
+        QTest::newRow("JITEM-ONE") << "JITEM-ONE"
+                                   << ""
+                                   << "en pt es it fr de | en"
+                                   << ""
+                                   << "";
+        QTest::newRow("zikit") << "zikit"
+                               << ""
+                               << "en de fr ja it es | en"
+                               << ""
+                               << "";
+        QTest::newRow("KvasalNuvram142TC") << "KvasalNuvram142TC"
+                                           << ""
+                                           << "zh_HK en ja | en"
+                                           << ""
+                                           << "";
+        QTest::newRow("kexoraNuvram142") << "kexoraNuvram142"
+                                         << ""
+                                         << "zh_CN en ja | en"
+                                         << ""
+                                         << "";
+        QTest::newRow("VRIHO") << "VRIHO"
+                               << ""
+                               << "ja en | en"
+                               << ""
+                               << "";
+        QTest::newRow("Neplux") << "Neplux"
+                                << ""
+                                << "ru en | en"
+                                << ""
+                                << "";
+        QTest::newRow("DUSTUV_zh_CN") << "DUSTUV_zh_CN"
+                                      << ""
+                                      << "zh_CN zh_HK | en"
+                                      << ""
+                                      << "";
+        QTest::newRow("Q-Vreplal") << "Q-Vreplal"
+                                   << "UnknownDevice"
+                                   << "ko en | en"
+                                   << ""
+                                   << "";
+        QTest::newRow("Q-Vreplal Trozol44Krezek7V25") << "Q-Vreplal"
+                                                      << "Trozol44Krezek7V25"
+                                                      << "en | en"
+                                                      << ""
+                                                      << "";
+        QTest::newRow("Q-Vreplal Tazom828Zatrek77V25") << "Q-Vreplal"
+                                                       << "Tazom828Zatrek77V25"
+                                                       << "en | en"
+                                                       << ""
+                                                       << "";
+        QTest::newRow("other edition, same device") << "DUSTUV"
+                                                    << "Trozol44Krezek7V25"
+                                                    << "zh_CN zh_HK en pt es it de fr ja ru | en"
+                                                    << ""
+                                                    << "";
+        QTest::newRow("Bralvi") << "Bralvi"
+                                << ""
+                                << "ar en | ar"
+                                << ""
+                                << "ar | en";
+        QTest::newRow("DAZAT") << "DAZAT"
+                               << ""
+                               << "pl en | pl"
+                               << ""
+                               << "pl | en";
+        QTest::newRow("SKEGROV_DECK") << "SKEGROV_DECK"
+                                      << ""
+                                      << "ko en | ko"
+                                      << ""
+                                      << "ko | en";
+        QTest::newRow("DUSTUV_ru") << "DUSTUV_ru"
+                                   << ""
+                                   << "ru | ru"
+                                   << ""
+                                   << "";
+        QTest::newRow("TABAVDeck") << "TABAVDeck"
+                                   << ""
+                                   << "tr | tr"
+                                   << " | en"
+                                   << " | en";
+        QTest::newRow("Holqui-744") << "Holqui-744"
+                                    << "" << common << ""
+                                    << " | ru";
     }
     void languageLists()
     {
@@ -115,7 +224,8 @@ private slots:
         using Use = Utilities::LanguageUse;
         QCOMPARE(codesFor(edition, device, Use::Translator), expandList(translator));
         QCOMPARE(codesFor(edition, device, Use::Plugins), expandList(plugins.isEmpty() ? translator : plugins));
-        QCOMPARE(codesFor(edition, device, Use::PluginFile), expandList(pluginFile.isEmpty() ? translator : pluginFile));
+        QCOMPARE(codesFor(edition, device, Use::PluginFile),
+                 expandList(pluginFile.isEmpty() ? translator : pluginFile));
     }
 
     // The stored index goes through the settings file to all three readers.
@@ -127,17 +237,46 @@ private slots:
         QTest::addColumn<QString>("translator");
         QTest::addColumn<QString>("plugins");
         QTest::addColumn<QString>("pluginFile");
-        QTest::newRow("DUSTUV 1") << "DUSTUV" << "" << 1 << "zh_HK" << "zh_HK" << "zh_HK";
-        QTest::newRow("DUSTUV 12") << "DUSTUV" << "" << 12 << "en" << "en" << "en";
-        QTest::newRow("kexoraNuvram142 2") << "kexoraNuvram142" << "" << 2 << "ja" << "ja" << "ja";
-        QTest::newRow("TABAVDeck") << "TABAVDeck" << "" << 0 << "tr" << "en" << "en";
-        QTest::newRow("Q-Vreplal 0") << "Q-Vreplal" << "" << 0 << "ko" << "ko" << "ko";
-        QTest::newRow("Q-Vreplal, device without Korean") << "Q-Vreplal" << "Trozol44Krezek7V25" << 0 << "en" << "en"
+        QTest::newRow("DUSTUV 1") << "DUSTUV"
+                                  << "" << 1 << "zh_HK"
+                                  << "zh_HK"
+                                  << "zh_HK";
+        QTest::newRow("DUSTUV 12") << "DUSTUV"
+                                   << "" << 12 << "en"
+                                   << "en"
+                                   << "en";
+        QTest::newRow("kexoraNuvram142 2") << "kexoraNuvram142"
+                                           << "" << 2 << "ja"
+                                           << "ja"
+                                           << "ja";
+        QTest::newRow("TABAVDeck") << "TABAVDeck"
+                                   << "" << 0 << "tr"
+                                   << "en"
+                                   << "en";
+        QTest::newRow("Q-Vreplal 0") << "Q-Vreplal"
+                                     << "" << 0 << "ko"
+                                     << "ko"
+                                     << "ko";
+        QTest::newRow("Q-Vreplal, device without Korean") << "Q-Vreplal"
+                                                          << "Trozol44Krezek7V25" << 0 << "en"
+                                                          << "en"
                                                           << "en";
-        QTest::newRow("Bralvi 3") << "Bralvi" << "" << 3 << "ar" << "ar" << "en";
-        QTest::newRow("Bralvi 0") << "Bralvi" << "" << 0 << "ar" << "ar" << "ar";
-        QTest::newRow("XEFLOK 9") << "XEFLOK" << "" << 9 << "en" << "en" << "ar";
-        QTest::newRow("Holqui-744 5") << "Holqui-744" << "" << 5 << "de" << "de" << "ru";
+        QTest::newRow("Bralvi 3") << "Bralvi"
+                                  << "" << 3 << "ar"
+                                  << "ar"
+                                  << "en";
+        QTest::newRow("Bralvi 0") << "Bralvi"
+                                  << "" << 0 << "ar"
+                                  << "ar"
+                                  << "ar";
+        QTest::newRow("XEFLOK 9") << "XEFLOK"
+                                  << "" << 9 << "en"
+                                  << "en"
+                                  << "ar";
+        QTest::newRow("Holqui-744 5") << "Holqui-744"
+                                      << "" << 5 << "de"
+                                      << "de"
+                                      << "ru";
     }
     void storedIndexReachesEveryReader()
     {
@@ -184,36 +323,64 @@ private slots:
         QTest::newRow("C locale") << plainEdition << "C" << 1;
         // Hungarian is an "other" language, not the position of Russian.
         QTest::newRow("Hungarian") << plainEdition << "hu_HU" << 1;
-        QTest::newRow("Hungarian, Brenwick") << "Brenwick" << "hu_HU" << 1;
-        QTest::newRow("Traditional Chinese, Brenwick") << "Brenwick" << "zh_TW" << 10;
-        QTest::newRow("Russian, Brenwick") << "Brenwick" << "ru_RU" << 8;
+        QTest::newRow("Hungarian, Brenwick") << "Brenwick"
+                                             << "hu_HU" << 1;
+        QTest::newRow("Traditional Chinese, Brenwick") << "Brenwick"
+                                                       << "zh_TW" << 10;
+        QTest::newRow("Russian, Brenwick") << "Brenwick"
+                                           << "ru_RU" << 8;
         // A position that holds another language is not taken.
-        QTest::newRow("Korean, Sadriv") << "Sadriv" << "ko_KR" << 1;
-        QTest::newRow("Traditional Chinese, XEFLOK") << "XEFLOK" << "zh_TW" << 1;
-        QTest::newRow("Korean, XEFLOK") << "XEFLOK" << "ko_KR" << 9;
+        QTest::newRow("Korean, Sadriv") << "Sadriv"
+                                        << "ko_KR" << 1;
+        QTest::newRow("Traditional Chinese, XEFLOK") << "XEFLOK"
+                                                     << "zh_TW" << 1;
+        QTest::newRow("Korean, XEFLOK") << "XEFLOK"
+                                        << "ko_KR" << 9;
         // A position outside the edition's list is not stored.
-        QTest::newRow("German, Neplux") << "Neplux" << "de_DE" << 1;
-        QTest::newRow("German, TABAVDeck") << "TABAVDeck" << "de_DE" << 0;
-        QTest::newRow("DUSTUV Simplified Chinese") << "DUSTUV" << "zh_CN" << 0;
-        QTest::newRow("DUSTUV Traditional Chinese") << "DUSTUV" << "zh_TW" << 1;
-        QTest::newRow("DUSTUV Portuguese") << "DUSTUV" << "pt_PT" << 3;
-        QTest::newRow("DUSTUV Japanese") << "DUSTUV" << "ja_JP" << 8;
-        QTest::newRow("DUSTUV Russian") << "DUSTUV" << "ru_RU" << 9;
-        QTest::newRow("DUSTUV Korean") << "DUSTUV" << "ko_KR" << 2;
-        QTest::newRow("DUSTUV English") << "DUSTUV" << "en_GB" << 2;
-        QTest::newRow("ZETOLXostol Traditional Chinese") << "ZETOLXostol" << "zh_HK" << 8;
-        QTest::newRow("ZETOLXostol Korean") << "ZETOLXostol" << "ko_KR" << 9;
-        QTest::newRow("ZETOLXostol Russian") << "ZETOLXostol" << "ru_RU" << 1;
-        QTest::newRow("Quastim Traditional Chinese") << "Quastim" << "zh_TW" << 0;
-        QTest::newRow("Quastim Korean") << "Quastim" << "ko_KR" << 8;
-        QTest::newRow("JITEM-ONE German") << "JITEM-ONE" << "de_AT" << 5;
-        QTest::newRow("JITEM-ONE French") << "JITEM-ONE" << "fr_FR" << 4;
-        QTest::newRow("JITEM-ONE Chinese") << "JITEM-ONE" << "zh_CN" << 0;
-        QTest::newRow("kexoraNuvram142 Traditional Chinese") << "kexoraNuvram142" << "zh_TW" << 0;
-        QTest::newRow("kexoraNuvram142 Japanese") << "kexoraNuvram142" << "ja_JP" << 2;
-        QTest::newRow("kexoraNuvram142 German") << "kexoraNuvram142" << "de_DE" << 1;
-        QTest::newRow("BRIGAV") << "BRIGAV" << "de_DE" << 8;
-        QTest::newRow("Quoflit") << "Quoflit" << "zh_CN" << 8;
+        QTest::newRow("German, Neplux") << "Neplux"
+                                        << "de_DE" << 1;
+        QTest::newRow("German, TABAVDeck") << "TABAVDeck"
+                                           << "de_DE" << 0;
+        QTest::newRow("DUSTUV Simplified Chinese") << "DUSTUV"
+                                                   << "zh_CN" << 0;
+        QTest::newRow("DUSTUV Traditional Chinese") << "DUSTUV"
+                                                    << "zh_TW" << 1;
+        QTest::newRow("DUSTUV Portuguese") << "DUSTUV"
+                                           << "pt_PT" << 3;
+        QTest::newRow("DUSTUV Japanese") << "DUSTUV"
+                                         << "ja_JP" << 8;
+        QTest::newRow("DUSTUV Russian") << "DUSTUV"
+                                        << "ru_RU" << 9;
+        QTest::newRow("DUSTUV Korean") << "DUSTUV"
+                                       << "ko_KR" << 2;
+        QTest::newRow("DUSTUV English") << "DUSTUV"
+                                        << "en_GB" << 2;
+        QTest::newRow("ZETOLXostol Traditional Chinese") << "ZETOLXostol"
+                                                         << "zh_HK" << 8;
+        QTest::newRow("ZETOLXostol Korean") << "ZETOLXostol"
+                                            << "ko_KR" << 9;
+        QTest::newRow("ZETOLXostol Russian") << "ZETOLXostol"
+                                             << "ru_RU" << 1;
+        QTest::newRow("Quastim Traditional Chinese") << "Quastim"
+                                                     << "zh_TW" << 0;
+        QTest::newRow("Quastim Korean") << "Quastim"
+                                        << "ko_KR" << 8;
+        QTest::newRow("JITEM-ONE German") << "JITEM-ONE"
+                                          << "de_AT" << 5;
+        QTest::newRow("JITEM-ONE French") << "JITEM-ONE"
+                                          << "fr_FR" << 4;
+        QTest::newRow("JITEM-ONE Chinese") << "JITEM-ONE"
+                                           << "zh_CN" << 0;
+        QTest::newRow("kexoraNuvram142 Traditional Chinese") << "kexoraNuvram142"
+                                                             << "zh_TW" << 0;
+        QTest::newRow("kexoraNuvram142 Japanese") << "kexoraNuvram142"
+                                                  << "ja_JP" << 2;
+        QTest::newRow("kexoraNuvram142 German") << "kexoraNuvram142"
+                                                << "de_DE" << 1;
+        QTest::newRow("BRIGAV") << "BRIGAV"
+                                << "de_DE" << 8;
+        QTest::newRow("Quoflit") << "Quoflit"
+                                 << "zh_CN" << 8;
         for (const char *edition : {"DUSTUV_ru", "DUSTUV_zh_CN", "Bralvi", "Q-Vreplal", "DAZAT", "SKEGROV_DECK",
                                     "KvasalNuvram142TC", "VRIHO", "zikit"}) {
             QTest::addRow("%s German", edition) << edition << "de_DE" << 0;
@@ -334,46 +501,131 @@ private slots:
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("untranslated"); // with no language tables loaded
         const QString p = "com.brenwick.kexora.";
-        QTest::newRow("plugin page") << true << p + "page.kxPlugin" << "DUSTUV" << "Edition" << "Edition";
-        QTest::newRow("plugin page ZETOLXostol") << true << p + "page.kxPlugin" << "ZETOLXostol" << "Kexora" << "Kexora";
-        QTest::newRow("plugin brightness") << true << p + "device.brightness.kxPlugin" << "DUSTUV" << "Edition"
+        QTest::newRow("plugin page") << true << p + "page.kxPlugin"
+                                     << "DUSTUV"
+                                     << "Edition"
+                                     << "Edition";
+        QTest::newRow("plugin page ZETOLXostol") << true << p + "page.kxPlugin"
+                                                 << "ZETOLXostol"
+                                                 << "Kexora"
+                                                 << "Kexora";
+        QTest::newRow("plugin brightness") << true << p + "device.brightness.kxPlugin"
+                                           << "DUSTUV"
+                                           << "Edition"
                                            << "Edition";
-        QTest::newRow("plugin website") << true << p + "system.website.kxPlugin" << "DUSTUV" << "Toolbox" << "工具箱";
-        QTest::newRow("plugin mouse") << true << p + "mouse.event.kxPlugin" << "DUSTUV" << "Toolbox" << "工具箱";
-        QTest::newRow("plugin soundboard") << true << p + "soundboard.kxPlugin" << "DUSTUV" << "Audio Player"
+        QTest::newRow("plugin website") << true << p + "system.website.kxPlugin"
+                                        << "DUSTUV"
+                                        << "Toolbox"
+                                        << "工具箱";
+        QTest::newRow("plugin mouse") << true << p + "mouse.event.kxPlugin"
+                                      << "DUSTUV"
+                                      << "Toolbox"
+                                      << "工具箱";
+        QTest::newRow("plugin soundboard") << true << p + "soundboard.kxPlugin"
+                                           << "DUSTUV"
+                                           << "Audio Player"
                                            << "音频播放器";
-        QTest::newRow("plugin touchbar") << true << p + "touchbar.kxPlugin" << "DUSTUV" << "Touchbar" << "Touchbar";
-        QTest::newRow("plugin knob group") << true << p + "system.KnobOperatingGroup.kxPlugin" << "DUSTUV"
-                                           << "Multi-Action" << "操作流";
-        QTest::newRow("plugin obs") << true << p + "obsstudio.kxPlugin" << "DUSTUV" << "OBS Studio" << "OBS Studio";
-        QTest::newRow("plugin vmix") << true << p + "vmix.kxPlugin" << "DUSTUV" << "vMix" << "vMix";
-        QTest::newRow("plugin youtube") << true << p + "youtube.kxPlugin" << "DUSTUV" << "YouTube" << "YouTube";
-        QTest::newRow("plugin network") << true << p + "network.kxPlugin" << "DUSTUV" << "Network" << "网络";
-        QTest::newRow("plugin plain text") << true << p + "plain.text.kxPlugin" << "DUSTUV" << "Plain Text" << "纯文本";
-        QTest::newRow("plugin LED") << true << p + "device.yiflan8proLED+-.kxPlugin" << "DUSTUV" << "LED" << "LED";
-        QTest::newRow("plugin action ring") << true << p + "actionRing.kxPlugin" << "DUSTUV" << "Action Ring"
+        QTest::newRow("plugin touchbar") << true << p + "touchbar.kxPlugin"
+                                         << "DUSTUV"
+                                         << "Touchbar"
+                                         << "Touchbar";
+        QTest::newRow("plugin knob group") << true << p + "system.KnobOperatingGroup.kxPlugin"
+                                           << "DUSTUV"
+                                           << "Multi-Action"
+                                           << "操作流";
+        QTest::newRow("plugin obs") << true << p + "obsstudio.kxPlugin"
+                                    << "DUSTUV"
+                                    << "OBS Studio"
+                                    << "OBS Studio";
+        QTest::newRow("plugin vmix") << true << p + "vmix.kxPlugin"
+                                     << "DUSTUV"
+                                     << "vMix"
+                                     << "vMix";
+        QTest::newRow("plugin youtube") << true << p + "youtube.kxPlugin"
+                                        << "DUSTUV"
+                                        << "YouTube"
+                                        << "YouTube";
+        QTest::newRow("plugin network") << true << p + "network.kxPlugin"
+                                        << "DUSTUV"
+                                        << "Network"
+                                        << "网络";
+        QTest::newRow("plugin plain text") << true << p + "plain.text.kxPlugin"
+                                           << "DUSTUV"
+                                           << "Plain Text"
+                                           << "纯文本";
+        QTest::newRow("plugin LED") << true << p + "device.yiflan8proLED+-.kxPlugin"
+                                    << "DUSTUV"
+                                    << "LED"
+                                    << "LED";
+        QTest::newRow("plugin action ring") << true << p + "actionRing.kxPlugin"
+                                            << "DUSTUV"
+                                            << "Action Ring"
                                             << "Action Ring";
-        QTest::newRow("action page next") << false << p + "page.next" << "DUSTUV" << "Edition" << "Edition";
-        QTest::newRow("action page ZETOLXostol") << false << p + "page.goto" << "ZETOLXostol" << "Kexora" << "Kexora";
-        QTest::newRow("action open apps") << false << p + "system.openApps" << "DUSTUV" << "Toolbox" << "工具箱";
-        QTest::newRow("action hardware text") << false << p + "hardware.system.text" << "DUSTUV" << "Toolbox"
+        QTest::newRow("action page next") << false << p + "page.next"
+                                          << "DUSTUV"
+                                          << "Edition"
+                                          << "Edition";
+        QTest::newRow("action page ZETOLXostol") << false << p + "page.goto"
+                                                 << "ZETOLXostol"
+                                                 << "Kexora"
+                                                 << "Kexora";
+        QTest::newRow("action open apps") << false << p + "system.openApps"
+                                          << "DUSTUV"
+                                          << "Toolbox"
+                                          << "工具箱";
+        QTest::newRow("action hardware text") << false << p + "hardware.system.text"
+                                              << "DUSTUV"
+                                              << "Toolbox"
                                               << "工具箱";
-        QTest::newRow("action stop audio") << false << p + "soundboard.stopaudioplay" << "DUSTUV" << "Audio Player"
+        QTest::newRow("action stop audio") << false << p + "soundboard.stopaudioplay"
+                                           << "DUSTUV"
+                                           << "Audio Player"
                                            << "音频播放器";
-        QTest::newRow("action touchbar mute") << false << p + "touchbar.mute" << "DUSTUV" << "Touchbar" << "Touchbar";
-        QTest::newRow("action touchbar brightness") << false << p + "touchbar.screen.brightness" << "DUSTUV"
-                                                    << "Touchbar" << "Touchbar";
-        QTest::newRow("action wheel") << false << p + "multiactions.ActionWheel" << "DUSTUV" << "Multi-Action"
+        QTest::newRow("action touchbar mute") << false << p + "touchbar.mute"
+                                              << "DUSTUV"
+                                              << "Touchbar"
+                                              << "Touchbar";
+        QTest::newRow("action touchbar brightness") << false << p + "touchbar.screen.brightness"
+                                                    << "DUSTUV"
+                                                    << "Touchbar"
+                                                    << "Touchbar";
+        QTest::newRow("action wheel") << false << p + "multiactions.ActionWheel"
+                                      << "DUSTUV"
+                                      << "Multi-Action"
                                       << "操作流";
-        QTest::newRow("action obs") << false << p + "obsstudio.shortcutdn" << "DUSTUV" << "OBS Studio" << "OBS Studio";
-        QTest::newRow("action vmix") << false << p + "vmix.shortcut" << "DUSTUV" << "vMix" << "vMix";
-        QTest::newRow("action youtube") << false << p + "youtube.viewers" << "DUSTUV" << "YouTube" << "YouTube";
-        QTest::newRow("action udp") << false << p + "network.udp" << "DUSTUV" << "Network" << "网络";
-        QTest::newRow("action LED") << false << p + "device.yiflan8proLED+-.kxPlugin" << "DUSTUV" << "LED" << "LED";
-        QTest::newRow("action ring") << false << p + "actionRing" << "DUSTUV" << "Action Ring" << "Action Ring";
+        QTest::newRow("action obs") << false << p + "obsstudio.shortcutdn"
+                                    << "DUSTUV"
+                                    << "OBS Studio"
+                                    << "OBS Studio";
+        QTest::newRow("action vmix") << false << p + "vmix.shortcut"
+                                     << "DUSTUV"
+                                     << "vMix"
+                                     << "vMix";
+        QTest::newRow("action youtube") << false << p + "youtube.viewers"
+                                        << "DUSTUV"
+                                        << "YouTube"
+                                        << "YouTube";
+        QTest::newRow("action udp") << false << p + "network.udp"
+                                    << "DUSTUV"
+                                    << "Network"
+                                    << "网络";
+        QTest::newRow("action LED") << false << p + "device.yiflan8proLED+-.kxPlugin"
+                                    << "DUSTUV"
+                                    << "LED"
+                                    << "LED";
+        QTest::newRow("action ring") << false << p + "actionRing"
+                                     << "DUSTUV"
+                                     << "Action Ring"
+                                     << "Action Ring";
         // Names of one table are not names of the other.
-        QTest::newRow("plugin id without suffix") << true << p + "system.website" << "DUSTUV" << "" << "";
-        QTest::newRow("plugin named like an action") << true << p + "page.next.kxPlugin" << "DUSTUV" << "" << "";
+        QTest::newRow("plugin id without suffix") << true << p + "system.website"
+                                                  << "DUSTUV"
+                                                  << ""
+                                                  << "";
+        QTest::newRow("plugin named like an action") << true << p + "page.next.kxPlugin"
+                                                     << "DUSTUV"
+                                                     << ""
+                                                     << "";
     }
     void builtInCategories()
     {
@@ -405,7 +657,8 @@ private slots:
         KXTest::writeFile(folder + "/en.json", "{\"Category\": \"From the English file\"}");
         KXTest::writeFile(folder + "/manifest.json", "{\"Category\": \"From the manifest\"}");
 
-        QCOMPARE(Utilities::getPluginCategory(id, plugins.path(), "Edition", plainEdition), QString("Aus der Sprachdatei"));
+        QCOMPARE(Utilities::getPluginCategory(id, plugins.path(), "Edition", plainEdition),
+                 QString("Aus der Sprachdatei"));
         QCOMPARE(Utilities::getActionCategory("com.example.demo.action", folder, "Edition", plainEdition),
                  QString("Aus der Sprachdatei"));
         // Without the German file the English file is read.
@@ -413,7 +666,8 @@ private slots:
         QCOMPARE(Utilities::getPluginCategory(id, plugins.path(), "Edition", plainEdition),
                  QString("From the English file"));
         KXTest::writeFile(folder + "/en.json", "{\"Category\": \"\"}");
-        QCOMPARE(Utilities::getPluginCategory(id, plugins.path(), "Edition", plainEdition), QString("From the manifest"));
+        QCOMPARE(Utilities::getPluginCategory(id, plugins.path(), "Edition", plainEdition),
+                 QString("From the manifest"));
         KXTest::writeFile(folder + "/manifest.json", "{\"Category\": 7}");
         QCOMPARE(Utilities::getPluginCategory(id, plugins.path(), "Edition", plainEdition), QString("Custom"));
         QCOMPARE(Utilities::getActionCategory("com.example.demo.action", folder, "Edition", plainEdition),

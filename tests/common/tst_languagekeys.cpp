@@ -148,8 +148,7 @@ private slots:
                                       << QStringList{"New"};
         QTest::newRow("block comment") << "/* getTranslation(\"Old\", x)\n */ getTranslation(\"New\", y)"
                                        << QStringList{"New"};
-        QTest::newRow("slashes in a string") << "open(\"http://x\"); getTranslation(\"Url\", y)"
-                                             << QStringList{"Url"};
+        QTest::newRow("slashes in a string") << "open(\"http://x\"); getTranslation(\"Url\", y)" << QStringList{"Url"};
         QTest::newRow("other function") << "myGetTranslation(\"No\", x)" << QStringList{};
     }
     void scannerFindsEveryCallForm()

@@ -100,7 +100,8 @@ QString statementAround(const Lexed &lexed, int position)
 // log text when a log line of the same file uses that name.
 bool namedTextIsLogged(const Lexed &lexed, const QString &statement, const QRegularExpression &logCall)
 {
-    static const QRegularExpression declaration(QStringLiteral("(\\w+)\\s*(\\[\\s*\\])?\\s*=\\s*(QStringLiteral\\s*\\()?\\s*\""));
+    static const QRegularExpression declaration(
+        QStringLiteral("(\\w+)\\s*(\\[\\s*\\])?\\s*=\\s*(QStringLiteral\\s*\\()?\\s*\""));
     const QRegularExpressionMatch match = declaration.match(statement);
     if (!match.hasMatch())
         return false;
@@ -117,7 +118,8 @@ bool namedTextIsLogged(const Lexed &lexed, const QString &statement, const QRegu
 // interface-language choice.
 QStringList chineseOnlyLogTexts(const QString &source, const QString &name)
 {
-    static const QRegularExpression chinese(QStringLiteral("[\\x{3000}-\\x{303F}\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
+    static const QRegularExpression chinese(
+        QStringLiteral("[\\x{3000}-\\x{303F}\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
     static const QRegularExpression logCall(
         QStringLiteral("\\b(qInfo|qWarning|qCritical|qDebug|qFatal|printLog|sigPrintLog|onPrintLog)\\b"));
     static const QRegularExpression chosen(
@@ -148,20 +150,24 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<bool>("chineseOnly");
         QTest::newRow("stream") << QString::fromUtf8("qInfo() << \"成功打开\";") << true;
-        QTest::newRow("literal macro") << QString::fromUtf8("qCritical().noquote() << QStringLiteral(\"无法打开\") + path;") << true;
+        QTest::newRow("literal macro") << QString::fromUtf8(
+            "qCritical().noquote() << QStringLiteral(\"无法打开\") + path;")
+                                       << true;
         QTest::newRow("printf form") << QString::fromUtf8("qInfo(\"保存\");") << true;
         QTest::newRow("on a later line") << QString::fromUtf8("qWarning() << a\n    << \"失败\";") << true;
         QTest::newRow("debug window") << QString::fromUtf8("emit sigPrintLog(QStringLiteral(\"右侧拖放\"));") << true;
         QTest::newRow("chosen") << QString::fromUtf8(
             "qInfo() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral(\"成功\"), QStringLiteral(\"Done\"));")
                                 << false;
-        QTest::newRow("chosen, bare") << QString::fromUtf8(
-            "qInfo() << L->inInterfaceLanguage(\n  \"成功\", \"Done\");") << false;
+        QTest::newRow("chosen, bare") << QString::fromUtf8("qInfo() << L->inInterfaceLanguage(\n  \"成功\", \"Done\");")
+                                      << false;
         QTest::newRow("not a log line") << QString::fromUtf8("label->setText(tr_(\"Key\", \"按键\"));") << false;
-        QTest::newRow("in a comment") << QString::fromUtf8("qInfo() << x; // 成功\n/* qInfo() << \"成功\"; */") << false;
-        QTest::newRow("named, then logged") << QString::fromUtf8("const char kText[] = \"失败\";\nvoid f()\n{\n    qCritical() << kText;\n}")
-                                            << true;
-        QTest::newRow("named, then shown") << QString::fromUtf8("const QString kWait = QStringLiteral(\"等待\");\nvoid f()\n{\n    label->setText(kWait);\n}")
+        QTest::newRow("in a comment") << QString::fromUtf8("qInfo() << x; // 成功\n/* qInfo() << \"成功\"; */")
+                                      << false;
+        QTest::newRow("named, then logged")
+            << QString::fromUtf8("const char kText[] = \"失败\";\nvoid f()\n{\n    qCritical() << kText;\n}") << true;
+        QTest::newRow("named, then shown") << QString::fromUtf8(
+            "const QString kWait = QStringLiteral(\"等待\");\nvoid f()\n{\n    label->setText(kWait);\n}")
                                            << false;
         QTest::newRow("English line") << QStringLiteral("qInfo() << \"opened\";") << false;
     }
@@ -174,8 +180,8 @@ private slots:
 
     void everyChineseLogTextHasItsEnglishForm()
     {
-        QDirIterator it(QStringLiteral(KX_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(QStringLiteral(KX_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
         QStringList found;
         int files = 0;
         while (it.hasNext()) {

@@ -60,7 +60,8 @@ private slots:
         QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
             .setValue(QStringLiteral("Services/other"), server.baseUrl());
 
-        const QUrl address = KXNetworkClient::serviceUrl(QStringLiteral("Services/unset"), QStringLiteral("/user/info"));
+        const QUrl address = KXNetworkClient::serviceUrl(QStringLiteral("Services/unset"),
+                                                         QStringLiteral("/user/info"));
         QVERIFY(address.isEmpty());
         QCOMPARE(KXNetworkClient::serviceUrl(QStringLiteral("Services/other"), QStringLiteral("/user/info")),
                  QUrl(server.url("/user/info")));
@@ -106,10 +107,11 @@ private slots:
         // A second caller, the downloads' document request, goes through the same manager.
         QObject context;
         bool answered = false;
-        QNetworkReply *document = Downloader::requestDocument(
-            server.url("/doc"), &context, [&answered](const QByteArray &, QNetworkReply::NetworkError error) {
-                answered = error == QNetworkReply::NoError;
-            });
+        QNetworkReply *document = Downloader::requestDocument(server.url("/doc"), &context,
+                                                              [&answered](const QByteArray &,
+                                                                          QNetworkReply::NetworkError error) {
+                                                                  answered = error == QNetworkReply::NoError;
+                                                              });
         QVERIFY(document);
         QCOMPARE(document->manager(), manager);
         QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
@@ -120,10 +122,13 @@ private slots:
         QObject anchor;
         anchor.moveToThread(&worker);
         worker.start();
-        QMetaObject::invokeMethod(&anchor, [&] {
-            workerManager = KXNetworkClient::manager();
-            managerThread = workerManager->thread();
-        }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &anchor,
+            [&] {
+                workerManager = KXNetworkClient::manager();
+                managerThread = workerManager->thread();
+            },
+            Qt::BlockingQueuedConnection);
         QVERIFY(workerManager);
         QVERIFY(workerManager != manager);
         QCOMPARE(managerThread, &worker);

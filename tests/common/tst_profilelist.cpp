@@ -76,8 +76,7 @@ private slots:
         QCOMPARE(Utilities::getDisplayProfileList(kEdition, "Bajem90", {"A", "B", "C"}),
                  QList<QString>({"A", "B", "C"}));
         QCOMPARE(rows("Bajem90"), QStringList({"A", "B", "C"}));
-        QCOMPARE(Utilities::getDisplayProfileList(kEdition, "Bajem90", {"C", "B"}),
-                 QList<QString>({"A", "B", "C"}));
+        QCOMPARE(Utilities::getDisplayProfileList(kEdition, "Bajem90", {"C", "B"}), QList<QString>({"A", "B", "C"}));
         QCOMPARE(rows("Bajem90"), QStringList({"A", "B", "C"}));
     }
 
@@ -98,8 +97,7 @@ private slots:
     {
         // Start-up prepares only the current model's table; another model's order must still last.
         QVERIFY(Utilities::updateDisplayProfileList(kEdition, "Maqua67", {"P2", "P1"}));
-        QCOMPARE(Utilities::getDisplayProfileList(kEdition, "Maqua67", {"P1", "P2"}),
-                 QList<QString>({"P2", "P1"}));
+        QCOMPARE(Utilities::getDisplayProfileList(kEdition, "Maqua67", {"P1", "P2"}), QList<QString>({"P2", "P1"}));
         QVERIFY(Utilities::insertDisplayProfileItem(kEdition, "Xamon49", "Q"));
         QCOMPARE(rows("Xamon49"), QStringList{"Q"});
     }
@@ -152,11 +150,16 @@ private slots:
     {
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("entry");
-        QTest::newRow("quotes") << "a\"b" << "it's a \"profile\"";
-        QTest::newRow("table injection") << "x\"; DROP TABLE \"DUSTUV\";--" << "x'; DROP TABLE \"DUSTUV\";--";
-        QTest::newRow("brackets") << "Kexora[Xustor338]" << "; DELETE FROM \"Bajem90\"";
-        QTest::newRow("column name") << "Profile" << "Profile";
-        QTest::newRow("unicode") << "Vipel107 " << "配置 – ☃";
+        QTest::newRow("quotes") << "a\"b"
+                                << "it's a \"profile\"";
+        QTest::newRow("table injection") << "x\"; DROP TABLE \"DUSTUV\";--"
+                                         << "x'; DROP TABLE \"DUSTUV\";--";
+        QTest::newRow("brackets") << "Kexora[Xustor338]"
+                                  << "; DELETE FROM \"Bajem90\"";
+        QTest::newRow("column name") << "Profile"
+                                     << "Profile";
+        QTest::newRow("unicode") << "Vipel107 "
+                                 << "配置 – ☃";
     }
     void hostileNamesAndEntriesStayData()
     {

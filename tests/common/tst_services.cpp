@@ -31,7 +31,10 @@ public:
 class FakeGreeting final : public GreetingService
 {
 public:
-    explicit FakeGreeting(QString text) : m_text(std::move(text)) {}
+    explicit FakeGreeting(QString text)
+        : m_text(std::move(text))
+    {
+    }
     QString greeting() const override { return m_text; }
 
 private:

@@ -81,15 +81,24 @@ private slots:
         QTest::addColumn<QString>("edition");
         QTest::addColumn<QString>("model");
         QTest::addColumn<int>("expected");
-        QTest::newRow("plain") << "DUSTUV" << "Xamon49" << 25;
-        QTest::newRow("Fezud317") << "DUSTUV" << "Fezud317" << 42;
-        QTest::newRow("Fezud317-Pro") << "DUSTUV" << "Fezud317-Pro" << 42;
-        QTest::newRow("Fezud317D") << "DUSTUV" << "Fezud317D" << 42;
-        QTest::newRow("model key compared exactly") << "DUSTUV" << "fezud317" << 25;
-        QTest::newRow("ru edition") << "DUSTUV_ru" << "Xamon49" << 50;
-        QTest::newRow("deck edition") << "SKEGROV_DECK" << "Xamon49" << 100;
-        QTest::newRow("edition beats model") << "SKEGROV_DECK" << "Fezud317" << 100;
-        QTest::newRow("ru edition beats model") << "DUSTUV_ru" << "Fezud317-Pro" << 50;
+        QTest::newRow("plain") << "DUSTUV"
+                               << "Xamon49" << 25;
+        QTest::newRow("Fezud317") << "DUSTUV"
+                                  << "Fezud317" << 42;
+        QTest::newRow("Fezud317-Pro") << "DUSTUV"
+                                      << "Fezud317-Pro" << 42;
+        QTest::newRow("Fezud317D") << "DUSTUV"
+                                   << "Fezud317D" << 42;
+        QTest::newRow("model key compared exactly") << "DUSTUV"
+                                                    << "fezud317" << 25;
+        QTest::newRow("ru edition") << "DUSTUV_ru"
+                                    << "Xamon49" << 50;
+        QTest::newRow("deck edition") << "SKEGROV_DECK"
+                                      << "Xamon49" << 100;
+        QTest::newRow("edition beats model") << "SKEGROV_DECK"
+                                             << "Fezud317" << 100;
+        QTest::newRow("ru edition beats model") << "DUSTUV_ru"
+                                                << "Fezud317-Pro" << 50;
     }
     void brightnessDefaults()
     {
@@ -140,11 +149,16 @@ private slots:
     {
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("name");
-        QTest::newRow("plain serial unchanged") << "A1B2C3" << "Xamon49A1B2C3";
-        QTest::newRow("empty serial") << "" << "Xamon49";
-        QTest::newRow("slash") << "A/B" << "Xamon49A%2FB";
-        QTest::newRow("backslash") << "A\\B" << "Xamon49A%5CB";
-        QTest::newRow("percent") << "A%2FB" << "Xamon49A%252FB";
+        QTest::newRow("plain serial unchanged") << "A1B2C3"
+                                                << "Xamon49A1B2C3";
+        QTest::newRow("empty serial") << ""
+                                      << "Xamon49";
+        QTest::newRow("slash") << "A/B"
+                               << "Xamon49A%2FB";
+        QTest::newRow("backslash") << "A\\B"
+                                   << "Xamon49A%5CB";
+        QTest::newRow("percent") << "A%2FB"
+                                 << "Xamon49A%252FB";
     }
     void perDeviceNameJoinsAndEscapes()
     {

@@ -88,12 +88,14 @@ private slots:
         QTest::addColumn<QByteArray>("damage");
         QTest::addColumn<bool>("withGoodCopy");
         QTest::addColumn<int>("result");
-        QTest::addColumn<bool>("userValueBack");   // the value saved before the damage reads back
+        QTest::addColumn<bool>("userValueBack"); // the value saved before the damage reads back
 
-        QTest::newRow("random bytes, good copy") << junk() << true << int(Utilities::SettingsFileCheck::Restored) << true;
-        QTest::newRow("emptied, good copy") << QByteArray() << true << int(Utilities::SettingsFileCheck::Restored) << true;
-        QTest::newRow("lines of text, good copy") << QByteArray("not\na settings\nfile\n") << true
-                                                  << int(Utilities::SettingsFileCheck::Restored) << true;
+        QTest::newRow("random bytes, good copy")
+            << junk() << true << int(Utilities::SettingsFileCheck::Restored) << true;
+        QTest::newRow("emptied, good copy")
+            << QByteArray() << true << int(Utilities::SettingsFileCheck::Restored) << true;
+        QTest::newRow("lines of text, good copy")
+            << QByteArray("not\na settings\nfile\n") << true << int(Utilities::SettingsFileCheck::Restored) << true;
         QTest::newRow("random bytes, no copy") << junk() << false << int(Utilities::SettingsFileCheck::Reset) << false;
         QTest::newRow("emptied, no copy") << QByteArray() << false << int(Utilities::SettingsFileCheck::Reset) << false;
     }
@@ -105,7 +107,7 @@ private slots:
         QFETCH(int, result);
         QFETCH(bool, userValueBack);
 
-        Utilities::setTouchSlide(false);              // the default is on
+        Utilities::setTouchSlide(false); // the default is on
         Utilities::saveCurrentDevice(QStringLiteral("Xamon49"));
         if (withGoodCopy)
             QVERIFY(Utilities::keepKexoraConfigFileAsGood());
@@ -122,7 +124,8 @@ private slots:
                  QFileDevice::Permissions());
 
         QCOMPARE(Utilities::isTouchSlide(), !userValueBack);
-        QCOMPARE(Utilities::getCurrentDevice(), userValueBack ? QStringLiteral("Xamon49") : QStringLiteral("UnknownDevice"));
+        QCOMPARE(Utilities::getCurrentDevice(),
+                 userValueBack ? QStringLiteral("Xamon49") : QStringLiteral("UnknownDevice"));
         if (withGoodCopy)
             QCOMPARE(KXTest::readFile(settingsFile()), good);
         // None of the junk became settings.
@@ -145,7 +148,7 @@ private slots:
         if (present) {
             Utilities::setTouchSlide(false);
             QVERIFY(Utilities::keepKexoraConfigFileAsGood());
-            Utilities::setTouchClick(false);   // newer than the copy
+            Utilities::setTouchClick(false); // newer than the copy
         }
         const QByteArray before = KXTest::readFile(settingsFile());
         QCOMPARE(Utilities::checkKexoraConfigFile(), Utilities::SettingsFileCheck::Clean);
@@ -177,7 +180,7 @@ private slots:
     // Files that hold secrets are never readable by others, not even for a moment.
     void secretsAreTheOwnersOnly()
     {
-        QCOMPARE(Utilities::checkKexoraConfigFile(), Utilities::SettingsFileCheck::Clean);   // as every start does
+        QCOMPARE(Utilities::checkKexoraConfigFile(), Utilities::SettingsFileCheck::Clean); // as every start does
         QCOMPARE(othersAndGroup(settingsFile()), QFileDevice::Permissions());
         Utilities::setTouchSlide(false);
         QCOMPARE(othersAndGroup(settingsFile()), QFileDevice::Permissions());

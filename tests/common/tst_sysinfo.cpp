@@ -46,7 +46,9 @@ private slots:
         if (raw.isEmpty())
             QSKIP("this machine has no /etc/machine-id");
         const QString id = Utilities::getOSUniqueID();
-        QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$").match(id).hasMatch());
+        QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$")
+                    .match(id)
+                    .hasMatch());
         QCOMPARE(id, Utilities::applicationMachineId(raw.toLatin1()));
         QCOMPARE(Utilities::getOSUniqueID(), id);
         QString bare = id;
@@ -74,14 +76,18 @@ private slots:
 
     void browsersComeFromDesktopEntries()
     {
-        KXTest::writeFile(m_userApps + "/webby.desktop",
-                          "[Desktop Entry]\nType=Application\nName=Webby\nExec=webby %u\nCategories=Network;WebBrowser;\n");
-        KXTest::writeFile(m_userApps + "/mimey.desktop",
-                          "[Desktop Entry]\nType=Application\nName=Mimey\nExec=mimey\nMimeType=text/html;x-scheme-handler/https;\n");
-        KXTest::writeFile(m_userApps + "/editor.desktop",
-                          "[Desktop Entry]\nType=Application\nName=Editor\nExec=ed\nCategories=Utility;\nMimeType=text/plain;\n");
-        KXTest::writeFile(m_userApps + "/ghost.desktop",
-                          "[Desktop Entry]\nType=Application\nName=Ghost\nExec=g\nNoDisplay=true\nCategories=WebBrowser;\n");
+        KXTest::writeFile(
+            m_userApps + "/webby.desktop",
+            "[Desktop Entry]\nType=Application\nName=Webby\nExec=webby %u\nCategories=Network;WebBrowser;\n");
+        KXTest::writeFile(
+            m_userApps + "/mimey.desktop",
+            "[Desktop Entry]\nType=Application\nName=Mimey\nExec=mimey\nMimeType=text/html;x-scheme-handler/https;\n");
+        KXTest::writeFile(
+            m_userApps + "/editor.desktop",
+            "[Desktop Entry]\nType=Application\nName=Editor\nExec=ed\nCategories=Utility;\nMimeType=text/plain;\n");
+        KXTest::writeFile(
+            m_userApps + "/ghost.desktop",
+            "[Desktop Entry]\nType=Application\nName=Ghost\nExec=g\nNoDisplay=true\nCategories=WebBrowser;\n");
 
         const QMap<QString, QString> browsers = Utilities::getBrowsersFromStartMenuInternet();
         QMap<QString, QString> expected;
@@ -115,7 +121,8 @@ private slots:
 
         KXTest::writeFile(tool, "#!/bin/sh\necho \"$*\" >> '" + runs.toUtf8() + "'\necho webby.desktop\n");
         QCOMPARE(Utilities::getDefaultBrowserPath(), m_userApps + "/webby.desktop");
-        QCOMPARE(QString::fromUtf8(KXTest::readFile(runs)), QString("get default-web-browser\nget default-web-browser\n"));
+        QCOMPARE(QString::fromUtf8(KXTest::readFile(runs)),
+                 QString("get default-web-browser\nget default-web-browser\n"));
 
         // Kept: the second call runs no program.
         QCOMPARE(Utilities::getDefaultBrowserPath(), m_userApps + "/webby.desktop");
@@ -128,10 +135,14 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::newRow("quoted") << "\"C:\\Program Files\\Web\\Application\\web.exe\" --single-argument %1"
                                 << "C:/Program Files/Web/Application/web.exe";
-        QTest::newRow("bare") << "C:\\Tools\\browser.EXE -url %1" << "C:/Tools/browser.EXE";
-        QTest::newRow("after blank") << "  run D:\\apps\\my-web.exe" << "run D:/apps/my-web.exe";
-        QTest::newRow("no program") << "no program here" << "";
-        QTest::newRow("blank") << "   " << "";
+        QTest::newRow("bare") << "C:\\Tools\\browser.EXE -url %1"
+                              << "C:/Tools/browser.EXE";
+        QTest::newRow("after blank") << "  run D:\\apps\\my-web.exe"
+                                     << "run D:/apps/my-web.exe";
+        QTest::newRow("no program") << "no program here"
+                                    << "";
+        QTest::newRow("blank") << "   "
+                               << "";
     }
     void cleanBrowserExePath()
     {
@@ -171,12 +182,24 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QString>("result");
-        QTest::newRow("replace") << "photo.jpeg" << "png" << "photo.png";
-        QTest::newRow("add") << "photo" << "png" << "photo.png";
-        QTest::newRow("final dot") << "photo." << "png" << "photo..png";
-        QTest::newRow("last suffix only") << "archive.tar.gz" << "zip" << "archive.tar.zip";
-        QTest::newRow("dot in folder") << "/home/u/.local/pack" << "kxIconPack" << "/home/u/.local/pack.kxIconPack";
-        QTest::newRow("path with suffix") << "/home/u/.local/pack.zip" << "kxIconPack" << "/home/u/.local/pack.kxIconPack";
+        QTest::newRow("replace") << "photo.jpeg"
+                                 << "png"
+                                 << "photo.png";
+        QTest::newRow("add") << "photo"
+                             << "png"
+                             << "photo.png";
+        QTest::newRow("final dot") << "photo."
+                                   << "png"
+                                   << "photo..png";
+        QTest::newRow("last suffix only") << "archive.tar.gz"
+                                          << "zip"
+                                          << "archive.tar.zip";
+        QTest::newRow("dot in folder") << "/home/u/.local/pack"
+                                       << "kxIconPack"
+                                       << "/home/u/.local/pack.kxIconPack";
+        QTest::newRow("path with suffix") << "/home/u/.local/pack.zip"
+                                          << "kxIconPack"
+                                          << "/home/u/.local/pack.kxIconPack";
     }
     void modifySuffix()
     {

@@ -54,10 +54,14 @@ private slots:
         QTest::addColumn<QString>("folder");
         for (const char *own : {"Kvotot", "JITEM-ONE", "FAVAM", "VRIHO", "Q-Vreplal"})
             QTest::newRow(own) << own << own;
-        QTest::newRow("taryor") << "taryor" << "Common";
-        QTest::newRow("DUSTUV") << "DUSTUV" << "Common";
-        QTest::newRow("case matters") << "vriho" << "Common";
-        QTest::newRow("empty") << "" << "Common";
+        QTest::newRow("taryor") << "taryor"
+                                << "Common";
+        QTest::newRow("DUSTUV") << "DUSTUV"
+                                << "Common";
+        QTest::newRow("case matters") << "vriho"
+                                      << "Common";
+        QTest::newRow("empty") << ""
+                               << "Common";
     }
     void editionFolder()
     {
@@ -85,19 +89,58 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("file with byte-order mark") << "ja" << "" << "Custom" << "カスタム";
-        QTest::newRow("current language") << "en" << "" << "Custom" << "Custom";
-        QTest::newRow("explicit language wins") << "ja" << "en" << "Custom" << "Custom";
-        QTest::newRow("explicit language wins 2") << "en" << "ja" << "Greeting" << "こんにちは %1";
-        QTest::newRow("explicit language without table") << "en" << "ko" << "Custom" << "DEFAULT";
-        QTest::newRow("explicit language not in list") << "en" << "xx" << "Custom" << "DEFAULT";
-        QTest::newRow("last of repeated keys") << "en" << "" << "Repeated" << "last text";
-        QTest::newRow("value not a string") << "en" << "" << "Number" << "DEFAULT";
-        QTest::newRow("empty text") << "en" << "" << "Empty" << "DEFAULT";
-        QTest::newRow("no English fall-back") << "ja" << "" << "OnlyEnglish" << "DEFAULT";
-        QTest::newRow("placeholder left to the caller") << "en" << "" << "Greeting" << "Hello %1";
-        QTest::newRow("keys are case-sensitive") << "en" << "" << "custom" << "DEFAULT";
-        QTest::newRow("unknown key") << "ja" << "" << "Nowhere" << "DEFAULT";
+        QTest::newRow("file with byte-order mark") << "ja"
+                                                   << ""
+                                                   << "Custom"
+                                                   << "カスタム";
+        QTest::newRow("current language") << "en"
+                                          << ""
+                                          << "Custom"
+                                          << "Custom";
+        QTest::newRow("explicit language wins") << "ja"
+                                                << "en"
+                                                << "Custom"
+                                                << "Custom";
+        QTest::newRow("explicit language wins 2") << "en"
+                                                  << "ja"
+                                                  << "Greeting"
+                                                  << "こんにちは %1";
+        QTest::newRow("explicit language without table") << "en"
+                                                         << "ko"
+                                                         << "Custom"
+                                                         << "DEFAULT";
+        QTest::newRow("explicit language not in list") << "en"
+                                                       << "xx"
+                                                       << "Custom"
+                                                       << "DEFAULT";
+        QTest::newRow("last of repeated keys") << "en"
+                                               << ""
+                                               << "Repeated"
+                                               << "last text";
+        QTest::newRow("value not a string") << "en"
+                                            << ""
+                                            << "Number"
+                                            << "DEFAULT";
+        QTest::newRow("empty text") << "en"
+                                    << ""
+                                    << "Empty"
+                                    << "DEFAULT";
+        QTest::newRow("no English fall-back") << "ja"
+                                              << ""
+                                              << "OnlyEnglish"
+                                              << "DEFAULT";
+        QTest::newRow("placeholder left to the caller") << "en"
+                                                        << ""
+                                                        << "Greeting"
+                                                        << "Hello %1";
+        QTest::newRow("keys are case-sensitive") << "en"
+                                                 << ""
+                                                 << "custom"
+                                                 << "DEFAULT";
+        QTest::newRow("unknown key") << "ja"
+                                     << ""
+                                     << "Nowhere"
+                                     << "DEFAULT";
     }
     void lookup()
     {
@@ -148,16 +191,26 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("exists");
-        QTest::newRow("text of another language") << "Custom" << "カスタム" << true;
-        QTest::newRow("text of the current language") << "Custom" << "Custom" << true;
-        QTest::newRow("last of repeated keys") << "Repeated" << "last text" << true;
-        QTest::newRow("overwritten repeated text") << "Repeated" << "first text" << false;
-        QTest::newRow("empty text") << "Empty" << "" << false;
-        QTest::newRow("empty text of a missing key") << "Nowhere" << "" << false;
-        QTest::newRow("other case") << "Custom" << "custom" << false;
-        QTest::newRow("trailing blank") << "Custom" << "Custom " << false;
-        QTest::newRow("value not a string") << "Number" << "5" << false;
-        QTest::newRow("text of another key") << "Greeting" << "Custom" << false;
+        QTest::newRow("text of another language") << "Custom"
+                                                  << "カスタム" << true;
+        QTest::newRow("text of the current language") << "Custom"
+                                                      << "Custom" << true;
+        QTest::newRow("last of repeated keys") << "Repeated"
+                                               << "last text" << true;
+        QTest::newRow("overwritten repeated text") << "Repeated"
+                                                   << "first text" << false;
+        QTest::newRow("empty text") << "Empty"
+                                    << "" << false;
+        QTest::newRow("empty text of a missing key") << "Nowhere"
+                                                     << "" << false;
+        QTest::newRow("other case") << "Custom"
+                                    << "custom" << false;
+        QTest::newRow("trailing blank") << "Custom"
+                                        << "Custom " << false;
+        QTest::newRow("value not a string") << "Number"
+                                            << "5" << false;
+        QTest::newRow("text of another key") << "Greeting"
+                                             << "Custom" << false;
     }
     void translationExists()
     {

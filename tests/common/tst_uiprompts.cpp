@@ -31,10 +31,12 @@ private slots:
             .then(Answer::pickFile("/tmp/folder"))
             .then(Answer::type("Scene 2"));
 
-        QCOMPARE(UiPrompts::question(nullptr, "Delete?", "Really?", QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes),
+        QCOMPARE(UiPrompts::question(nullptr, "Delete?", "Really?", QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::Yes),
                  QMessageBox::No);
         QCOMPARE(UiPrompts::getColor(Qt::white, nullptr, "Pick"), QColor(1, 2, 3));
-        QCOMPARE(UiPrompts::getOpenFileNames(nullptr, "Open", "/home", "*.png"), QStringList({"/tmp/a.png", "/tmp/b.png"}));
+        QCOMPARE(UiPrompts::getOpenFileNames(nullptr, "Open", "/home", "*.png"),
+                 QStringList({"/tmp/a.png", "/tmp/b.png"}));
         QCOMPARE(UiPrompts::getSaveFileName(nullptr, "Save"), QString("/tmp/out.json"));
         QCOMPARE(UiPrompts::getExistingDirectory(nullptr, "Folder"), QString("/tmp/folder"));
         bool ok = false;

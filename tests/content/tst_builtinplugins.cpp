@@ -18,22 +18,35 @@
 namespace {
 
 // The folders the plugin manager recognises as built-in plugins.
-const QStringList kBuiltInFolders{
-    "com.brenwick.kexora.profile.backtoparent.kxPlugin", "com.brenwick.kexora.profile.openchild.kxPlugin",
-    "com.brenwick.kexora.profile.rotate.kxPlugin",       "com.brenwick.kexora.page.kxPlugin",
-    "com.brenwick.kexora.device.brightness.kxPlugin",    "com.brenwick.kexora.quickcontrol.kxPlugin",
-    "com.brenwick.kexora.quicktool.kxPlugin",            "com.brenwick.kexora.browser.kxPlugin",
-    "com.brenwick.kexora.soundboard.kxPlugin",           "com.brenwick.kexora.system.hotkey.kxPlugin",
-    "com.brenwick.kexora.system.KnobOperatingGroup.kxPlugin", "com.brenwick.kexora.system.hotkeySwitch.kxPlugin",
-    "com.brenwick.kexora.system.multimedia.kxPlugin",    "com.brenwick.kexora.system.open.kxPlugin",
-    "com.brenwick.kexora.system.close.kxPlugin",         "com.brenwick.kexora.system.password.kxPlugin",
-    "com.brenwick.kexora.system.text.kxPlugin",          "com.brenwick.kexora.system.website.kxPlugin",
-    "com.brenwick.kexora.mouse.event.kxPlugin",          "com.brenwick.kexora.multiactions.kxPlugin",
-    "com.brenwick.kexora.touchbar.kxPlugin",             "com.brenwick.kexora.obsstudio.kxPlugin",
-    "com.brenwick.kexora.vmix.kxPlugin",                 "com.brenwick.kexora.youtube.kxPlugin",
-    "com.brenwick.kexora.network.kxPlugin",              "com.brenwick.kexora.system.monitor.kxPlugin",
-    "com.velmora.kexora.discord.kxPlugin",               "com.brenwick.kexora.device.yiflan8proLED+-.kxPlugin",
-    "com.brenwick.kexora.plain.text.kxPlugin"};
+const QStringList kBuiltInFolders{"com.brenwick.kexora.profile.backtoparent.kxPlugin",
+                                  "com.brenwick.kexora.profile.openchild.kxPlugin",
+                                  "com.brenwick.kexora.profile.rotate.kxPlugin",
+                                  "com.brenwick.kexora.page.kxPlugin",
+                                  "com.brenwick.kexora.device.brightness.kxPlugin",
+                                  "com.brenwick.kexora.quickcontrol.kxPlugin",
+                                  "com.brenwick.kexora.quicktool.kxPlugin",
+                                  "com.brenwick.kexora.browser.kxPlugin",
+                                  "com.brenwick.kexora.soundboard.kxPlugin",
+                                  "com.brenwick.kexora.system.hotkey.kxPlugin",
+                                  "com.brenwick.kexora.system.KnobOperatingGroup.kxPlugin",
+                                  "com.brenwick.kexora.system.hotkeySwitch.kxPlugin",
+                                  "com.brenwick.kexora.system.multimedia.kxPlugin",
+                                  "com.brenwick.kexora.system.open.kxPlugin",
+                                  "com.brenwick.kexora.system.close.kxPlugin",
+                                  "com.brenwick.kexora.system.password.kxPlugin",
+                                  "com.brenwick.kexora.system.text.kxPlugin",
+                                  "com.brenwick.kexora.system.website.kxPlugin",
+                                  "com.brenwick.kexora.mouse.event.kxPlugin",
+                                  "com.brenwick.kexora.multiactions.kxPlugin",
+                                  "com.brenwick.kexora.touchbar.kxPlugin",
+                                  "com.brenwick.kexora.obsstudio.kxPlugin",
+                                  "com.brenwick.kexora.vmix.kxPlugin",
+                                  "com.brenwick.kexora.youtube.kxPlugin",
+                                  "com.brenwick.kexora.network.kxPlugin",
+                                  "com.brenwick.kexora.system.monitor.kxPlugin",
+                                  "com.velmora.kexora.discord.kxPlugin",
+                                  "com.brenwick.kexora.device.yiflan8proLED+-.kxPlugin",
+                                  "com.brenwick.kexora.plain.text.kxPlugin"};
 
 QString pluginsRoot()
 {
@@ -79,7 +92,8 @@ QList<QPair<QString, QString>> runtimeArt()
     QList<QPair<QString, QString>> rows;
     auto add = [&rows](const QString &plugin, const QStringList &names) {
         for (const QString &name : names)
-            rows.append({QStringLiteral("com.brenwick.kexora.%1.kxPlugin").arg(plugin), QStringLiteral("Images/") + name});
+            rows.append(
+                {QStringLiteral("com.brenwick.kexora.%1.kxPlugin").arg(plugin), QStringLiteral("Images/") + name});
     };
     QStringList media;
     for (const char *key : {"prev_track", "play_pause", "next_track", "stop", "mute", "volume_up", "volume_down"})
@@ -87,10 +101,17 @@ QList<QPair<QString, QString>> runtimeArt()
             media << QStringLiteral("btn_media_%1%2").arg(QLatin1String(key), QLatin1String(form));
     for (const char *key : {"brightness_up", "brightness_down", "contrast_up", "contrast_down", "eject", "video_mirror",
                             "fast_forward", "rewind", "kbdbrightness_up", "kbdbrightness_down", "kbdbacklight"})
-        media << QStringLiteral("btn_media_%1").arg(QLatin1String(key)) << QStringLiteral("btn_media_%1_grey").arg(QLatin1String(key));
-    media << "btn_media_volume" << "btn_media_volume_grey" << "Zatrek77_btn_media_volume.png"
-          << "Zatrek77_btn_media_volume_grey.png" << "Zatrek77_btn_media_volume_grey" << "Zatrek77pro_btn_media_volume"
-          << "Zatrek77_btn_media_play_pause" << "Zatrek77_btn_media_play_pause_grey" << "Zatrek77pro_btn_media_play_pause";
+        media << QStringLiteral("btn_media_%1").arg(QLatin1String(key))
+              << QStringLiteral("btn_media_%1_grey").arg(QLatin1String(key));
+    media << "btn_media_volume"
+          << "btn_media_volume_grey"
+          << "Zatrek77_btn_media_volume.png"
+          << "Zatrek77_btn_media_volume_grey.png"
+          << "Zatrek77_btn_media_volume_grey"
+          << "Zatrek77pro_btn_media_volume"
+          << "Zatrek77_btn_media_play_pause"
+          << "Zatrek77_btn_media_play_pause_grey"
+          << "Zatrek77pro_btn_media_play_pause";
     add("system.multimedia", media);
     QStringList brightness{"Zatrek77_btn_keybrightness_increase", "Zatrek77_btn_keybrightness_increase_grey",
                            "Zatrek77pro_btn_keybrightness_increase", "Krezek7_btn_keybrightness_increase"};
@@ -101,16 +122,18 @@ QList<QPair<QString, QString>> runtimeArt()
     QStringList pages{"changePage", "changePage_grey"};
     for (int page = 1; page <= 10; ++page)
         pages << QStringLiteral("page_%1").arg(page) << QStringLiteral("Zatrek77_changePage%1").arg(page)
-              << QStringLiteral("Zatrek77_changePage%1_grey").arg(page) << QStringLiteral("Zatrek77pro_changePage%1").arg(page)
+              << QStringLiteral("Zatrek77_changePage%1_grey").arg(page)
+              << QStringLiteral("Zatrek77pro_changePage%1").arg(page)
               << QStringLiteral("Zatrek77pro_changePage%1_grey").arg(page);
     add("page", pages);
-    QStringList profiles{"btn_switchProfile_knob", "btn_switchProfile_knob_Zatrek77pro", "btn_switchProfile_knob_yiflan8Pro",
-                         "Zatrek77_btn_switchProfile_knob"};
+    QStringList profiles{"btn_switchProfile_knob", "btn_switchProfile_knob_Zatrek77pro",
+                         "btn_switchProfile_knob_yiflan8Pro", "Zatrek77_btn_switchProfile_knob"};
     for (const char *kind : {"btn_switchProfile", "prevProfile", "nextProfile"})
         for (const char *form : {"", "_yiflan8Pro", "_Zatrek77pro"})
             profiles << QLatin1String(kind) + QLatin1String(form);
     add("profile.rotate", profiles);
-    const QStringList knobTrigger{"Zatrek77_Knob_btn_custom_trigger_hotkey", "Zatrek77_Knob_btn_custom_trigger_hotkey_grey",
+    const QStringList knobTrigger{"Zatrek77_Knob_btn_custom_trigger_hotkey",
+                                  "Zatrek77_Knob_btn_custom_trigger_hotkey_grey",
                                   "Zatrek77pro_Knob_btn_custom_trigger_hotkey"};
     add("system.hotkey", QStringList{"Zatrek77_btn_custom_trigger_hotkey"} + knobTrigger);
     add("system.KnobOperatingGroup", knobTrigger);
@@ -132,7 +155,8 @@ QSet<QString> compiledImageNamesInSources()
         QStringLiteral(":/images/[^\"'();,\\n]*?\\.(?:png|jpg|jpeg|gif|svg)(?![A-Za-z0-9_])"));
     QSet<QString> names;
     const QString root = QStringLiteral(KX_SOURCE_DIR);
-    for (const QString &folder : {QStringLiteral("/src"), QStringLiteral("/platform"), QStringLiteral("/resources/qss")}) {
+    for (const QString &folder :
+         {QStringLiteral("/src"), QStringLiteral("/platform"), QStringLiteral("/resources/qss")}) {
         QDirIterator it(root + folder, {"*.cpp", "*.h", "*.qss"}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
@@ -174,8 +198,9 @@ private slots:
             QVERIFY2(action.UUID.startsWith(QLatin1String("com.brenwick.")), qPrintable(action.UUID));
             QVERIFY2(!action.Name.isEmpty() && !action.States.isEmpty(), qPrintable(action.UUID));
             for (const QJsonValue controller : action.Controllers)
-                QVERIFY2(QStringList({"Keypad", "Knob", "Information", "SecondaryScreen"}).contains(controller.toString()),
-                         qPrintable(action.UUID));
+                QVERIFY2(
+                    QStringList({"Keypad", "Knob", "Information", "SecondaryScreen"}).contains(controller.toString()),
+                    qPrintable(action.UUID));
         }
         // Both language files name the plugin and every action it declares.
         for (const char *language : {"en.json", "zh_CN.json"}) {
@@ -196,7 +221,8 @@ private slots:
     {
         QHash<QString, QString> owner;
         for (const QString &folder : kBuiltInFolders) {
-            const QJsonObject manifest = readObject(pluginsRoot() + QLatin1Char('/') + folder + QStringLiteral("/manifest.json"));
+            const QJsonObject manifest = readObject(pluginsRoot() + QLatin1Char('/') + folder
+                                                    + QStringLiteral("/manifest.json"));
             for (const QJsonValue action : manifest.value("Actions").toArray()) {
                 const QString uuid = action.toObject().value("UUID").toString();
                 QVERIFY2(!owner.contains(uuid), qPrintable(uuid + " in " + owner.value(uuid) + " and " + folder));
@@ -258,10 +284,13 @@ private slots:
     // the common media keys carry all three.
     void familyVariantsOfTheMediaKeys()
     {
-        const QString folder = pluginsRoot() + QStringLiteral("/com.brenwick.kexora.system.multimedia.kxPlugin/Images/");
+        const QString folder = pluginsRoot()
+                               + QStringLiteral("/com.brenwick.kexora.system.multimedia.kxPlugin/Images/");
         for (const char *key : {"prev_track", "play_pause", "next_track", "stop", "mute", "volume_up", "volume_down"})
             for (const char *mark : {"_yiflan8Pro", "_png", "_Zatrek77pro"})
-                QVERIFY2(QFileInfo::exists(folder + QStringLiteral("btn_media_%1%2.png").arg(QLatin1String(key), QLatin1String(mark))),
+                QVERIFY2(QFileInfo::exists(
+                             folder
+                             + QStringLiteral("btn_media_%1%2.png").arg(QLatin1String(key), QLatin1String(mark))),
                          key);
     }
 
@@ -269,9 +298,10 @@ private slots:
     void everyCompiledImageTheCodeNamesExists()
     {
         const QSet<QString> names = compiledImageNamesInSources();
-        QVERIFY(names.contains(QStringLiteral(":/images/568_1.png")));  // the scan itself works
+        QVERIFY(names.contains(QStringLiteral(":/images/568_1.png"))); // the scan itself works
         for (const QString &name : names)
-            QVERIFY2(!QImage(name).isNull(), qPrintable(name + " is named in the sources but missing from the resources"));
+            QVERIFY2(!QImage(name).isNull(),
+                     qPrintable(name + " is named in the sources but missing from the resources"));
     }
 
     // Compiled-in pictures that the key look, the knob marks and the editors load, with the
@@ -288,18 +318,22 @@ private slots:
         QTest::newRow("scene default") << ":/images/defaultScene.jpg" << QSize(76, 76);
         QTest::newRow("scene next") << ":/images/nextScene.jpg" << QSize(76, 76);
         for (const char *mark : {"press", "dextro", "levo"})
-            QTest::newRow(mark) << QStringLiteral(":/images/knob_%1").arg(QLatin1String(mark)) + QStringLiteral("2.png") << any;
+            QTest::newRow(mark) << QStringLiteral(":/images/knob_%1").arg(QLatin1String(mark)) + QStringLiteral("2.png")
+                                << any;
         for (const char *slot : {"left", "meider", "right"})
             QTest::newRow(slot) << QStringLiteral(":/images/trigger_%1.png").arg(QLatin1String(slot)) << any;
         for (const char *arrow : {"MultiUp2", "MultiDown2", "MultiMove", "return", "568_1", "Quilu54_1"})
             QTest::newRow(arrow) << QStringLiteral(":/images/%1.png").arg(QLatin1String(arrow)) << any;
         for (int slot = 1; slot <= 5; ++slot) {
-            QTest::newRow(qPrintable(QString("caps %1").arg(slot))) << QStringLiteral(":/images/Mequal71_caclu-ca/caclu%1.png").arg(slot) << any;
-            QTest::newRow(qPrintable(QString("digits %1").arg(slot))) << QStringLiteral(":/images/Mequal71_caclu-dig/caclu%1.png").arg(slot) << any;
+            QTest::newRow(qPrintable(QString("caps %1").arg(slot)))
+                << QStringLiteral(":/images/Mequal71_caclu-ca/caclu%1.png").arg(slot) << any;
+            QTest::newRow(qPrintable(QString("digits %1").arg(slot)))
+                << QStringLiteral(":/images/Mequal71_caclu-dig/caclu%1.png").arg(slot) << any;
         }
-        for (const char *category : {"kexora", "system", "soundboard", "pluginIcon", "touchbar", "multiAction", "obsstudio",
-                                     "network", "plainText", "customplugin"})
-            QTest::newRow(category) << QStringLiteral(":/images/CategoryIcon/%1.png").arg(QLatin1String(category)) << QSize(28, 28);
+        for (const char *category : {"kexora", "system", "soundboard", "pluginIcon", "touchbar", "multiAction",
+                                     "obsstudio", "network", "plainText", "customplugin"})
+            QTest::newRow(category) << QStringLiteral(":/images/CategoryIcon/%1.png").arg(QLatin1String(category))
+                                    << QSize(28, 28);
     }
     void compiledPictures()
     {
@@ -315,7 +349,8 @@ private slots:
     // composition is drawn for.
     void missingPluginPictureIsAQuestionMark()
     {
-        const QImage image = QImage(QStringLiteral(":/images/pluginRemoved.png")).convertToFormat(QImage::Format_ARGB32);
+        const QImage image =
+            QImage(QStringLiteral(":/images/pluginRemoved.png")).convertToFormat(QImage::Format_ARGB32);
         QRect ink;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
@@ -327,8 +362,10 @@ private slots:
             }
         }
         QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
-        QVERIFY2(qAbs(ink.left() - 93) <= 2 && qAbs(ink.right() - 160) <= 2, qPrintable(QString("x %1..%2").arg(ink.left()).arg(ink.right())));
-        QVERIFY2(qAbs(ink.top() - 64) <= 2 && qAbs(ink.bottom() - 189) <= 2, qPrintable(QString("y %1..%2").arg(ink.top()).arg(ink.bottom())));
+        QVERIFY2(qAbs(ink.left() - 93) <= 2 && qAbs(ink.right() - 160) <= 2,
+                 qPrintable(QString("x %1..%2").arg(ink.left()).arg(ink.right())));
+        QVERIFY2(qAbs(ink.top() - 64) <= 2 && qAbs(ink.bottom() - 189) <= 2,
+                 qPrintable(QString("y %1..%2").arg(ink.top()).arg(ink.bottom())));
     }
 };
 

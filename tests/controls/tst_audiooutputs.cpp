@@ -47,12 +47,14 @@ private slots:
         QVERIFY(folder.isValid());
         const QString socket = folder.filePath(QStringLiteral("native"));
         server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start(QStringLiteral("pulseaudio"),
-                     {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                      QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error"),
-                      QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=kxspeakers sink_properties=device.description=KexoraSpeakers"),
-                      QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=kxheadset sink_properties=device.description=KexoraHeadset"),
-                      QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket});
+        server.start(
+            QStringLiteral("pulseaudio"),
+            {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+             QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error"), QStringLiteral("-L"),
+             QStringLiteral("module-null-sink sink_name=kxspeakers sink_properties=device.description=KexoraSpeakers"),
+             QStringLiteral("-L"),
+             QStringLiteral("module-null-sink sink_name=kxheadset sink_properties=device.description=KexoraHeadset"),
+             QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket});
         QVERIFY(server.waitForStarted());
         qputenv("PULSE_SERVER", QByteArray("unix:") + socket.toLocal8Bit());
         QTRY_VERIFY_WITH_TIMEOUT(!pactl({QStringLiteral("info")}).isEmpty(), 20000);

@@ -43,20 +43,26 @@ private slots:
         QTest::addColumn<QStringList>("announced");
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("drawnTabs");
-        QTest::newRow("set another") << QStringList{"set:Keypad", "set:Knob"} << QStringList{"Keypad", "Knob"}
-                                     << "Knob" << "0001";
-        QTest::newRow("set current announces again") << QStringList{"set:Knob", "set:Knob"}
-                                                     << QStringList{"Knob", "Knob"} << "Knob" << "0001";
-        QTest::newRow("unknown names do nothing") << QStringList{"set:TouchbarItem", "set:", "set:knob"}
-                                                  << QStringList{} << "Keypad" << "0000";
-        QTest::newRow("click on current is silent") << QStringList{"set:Information", "click:Information"}
-                                                    << QStringList{"Information"} << "Information" << "0100";
+        QTest::newRow("set another") << QStringList{"set:Keypad", "set:Knob"} << QStringList{"Keypad", "Knob"} << "Knob"
+                                     << "0001";
+        QTest::newRow("set current announces again")
+            << QStringList{"set:Knob", "set:Knob"} << QStringList{"Knob", "Knob"} << "Knob"
+            << "0001";
+        QTest::newRow("unknown names do nothing")
+            << QStringList{"set:TouchbarItem", "set:", "set:knob"} << QStringList{} << "Keypad"
+            << "0000";
+        QTest::newRow("click on current is silent")
+            << QStringList{"set:Information", "click:Information"} << QStringList{"Information"} << "Information"
+            << "0100";
         QTest::newRow("click another") << QStringList{"set:SecondaryScreen", "click:Information"}
-                                       << QStringList{"SecondaryScreen", "Information"} << "Information" << "0100";
-        QTest::newRow("slot like a click") << QStringList{"slot:Knob", "slot:Knob", "slot:Other"}
-                                           << QStringList{"Knob"} << "Knob" << "0001";
+                                       << QStringList{"SecondaryScreen", "Information"} << "Information"
+                                       << "0100";
+        QTest::newRow("slot like a click")
+            << QStringList{"slot:Knob", "slot:Knob", "slot:Other"} << QStringList{"Knob"} << "Knob"
+            << "0001";
         QTest::newRow("hidden tab can be current") << QStringList{"hide:SecondaryScreen", "set:SecondaryScreen"}
-                                                   << QStringList{"SecondaryScreen"} << "SecondaryScreen" << "0010";
+                                                   << QStringList{"SecondaryScreen"} << "SecondaryScreen"
+                                                   << "0010";
     }
     void selectionTable()
     {

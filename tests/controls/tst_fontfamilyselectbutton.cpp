@@ -32,10 +32,7 @@ class TestFontFamilySelectButton : public QObject
     Q_OBJECT
 
 private slots:
-    void nothingBeforeRegistration()
-    {
-        QCOMPARE(FontFamilySelectButton::getDefaultFontID(), 0);
-    }
+    void nothingBeforeRegistration() { QCOMPARE(FontFamilySelectButton::getDefaultFontID(), 0); }
 
     void registersTheFreeTitleFonts()
     {
@@ -50,7 +47,8 @@ private slots:
         QCOMPARE(FontFamilySelectButton::externalFonts.first().family, files.last().family);
         QCOMPARE(FontFamilySelectButton::externalFonts.last().family, QString("Quicksand"));
         // The Chinese families hold real glyphs.
-        for (const QString &family : {QString("Noto Sans CJK SC"), QString("AR PL UKai CN"), QString("AR PL UMing CN")}) {
+        for (const QString &family :
+             {QString("Noto Sans CJK SC"), QString("AR PL UKai CN"), QString("AR PL UMing CN")}) {
             const QFontMetrics metrics{QFont(family)};
             QVERIFY2(metrics.inFont(QChar(0x6807)) && metrics.inFont(QChar(0x9898)), qPrintable(family));
         }
@@ -67,10 +65,10 @@ private slots:
 
     void missingFilesAreSkipped()
     {
-        FontFamilySelectButton::initExternalFont(
-            {{"/nonexistent/Missing.ttf", "Missing"},
-             {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf", "Comfortaa"}},
-            0);
+        FontFamilySelectButton::initExternalFont({{"/nonexistent/Missing.ttf", "Missing"},
+                                                  {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf",
+                                                   "Comfortaa"}},
+                                                 0);
         QCOMPARE(FontFamilySelectButton::externalFonts.size(), 1);
         QCOMPARE(FontFamilySelectButton::getDefaultFontID(), -1);
         QCOMPARE(FontFamilySelectButton::getDefaultFontFamilyName(), QApplication::font().family());
@@ -86,8 +84,7 @@ private slots:
 
         // Picking the current family emits nothing; another one emits once, the text already set.
         QString textAtSignal;
-        connect(&button, &FontFamilySelectButton::selectFontFamily, this,
-                [&] { textAtSignal = button.text(); });
+        connect(&button, &FontFamilySelectButton::selectFontFamily, this, [&] { textAtSignal = button.text(); });
         pickWhenOpen(button.menu(), "Noto Sans CJK SC");
         button.refreshMenuBar();
         QCOMPARE(picked.count(), 0);

@@ -38,32 +38,36 @@ private slots:
     void captureTable_data()
     {
         QTest::addColumn<QStringList>("reports");
-        QTest::addColumn<QString>("shown");          // "watching", "refused:NAME" or the names
-        QTest::addColumn<QStringList>("captured");   // modifiers then the code; empty: none
+        QTest::addColumn<QString>("shown");        // "watching", "refused:NAME" or the names
+        QTest::addColumn<QStringList>("captured"); // modifiers then the code; empty: none
         QTest::addColumn<QStringList>("calls");
         QTest::newRow("Command then C") << QStringList{"flags 55", "down 8"} << "L-Ctrl C"
-            << QStringList{"L-Command", "8"}
-            << QStringList{"enableKeyboardHook", "disableMouseHook", "disableMouseHook", "disableHook"};
-        QTest::newRow("modifiers in shown order") << QStringList{"flags 60", "flags 61", "flags 54", "down 96"}
-            << "R-Ctrl R-Alt R-Shift F5" << QStringList{"R-Command", "R-Option", "R-Shift", "96"}
-            << QStringList{"enableKeyboardHook", "disableMouseHook", "disableMouseHook", "disableMouseHook",
-                           "disableMouseHook", "disableHook"};
-        QTest::newRow("a modifier twice flips back") << QStringList{"flags 56", "flags 56"} << "watching"
-            << QStringList{} << QStringList{"enableKeyboardHook", "disableMouseHook", "disableMouseHook"};
+                                        << QStringList{"L-Command", "8"}
+                                        << QStringList{"enableKeyboardHook", "disableMouseHook", "disableMouseHook",
+                                                       "disableHook"};
+        QTest::newRow("modifiers in shown order")
+            << QStringList{"flags 60", "flags 61", "flags 54", "down 96"} << "R-Ctrl R-Alt R-Shift F5"
+            << QStringList{"R-Command", "R-Option", "R-Shift", "96"}
+            << QStringList{"enableKeyboardHook", "disableMouseHook", "disableMouseHook",
+                           "disableMouseHook",   "disableMouseHook", "disableHook"};
+        QTest::newRow("a modifier twice flips back")
+            << QStringList{"flags 56", "flags 56"} << "watching" << QStringList{}
+            << QStringList{"enableKeyboardHook", "disableMouseHook", "disableMouseHook"};
         QTest::newRow("Caps Lock ends it") << QStringList{"down 57"} << "CapsLock" << QStringList{"57"}
-            << QStringList{"enableKeyboardHook", "disableMouseHook", "disableHook"};
+                                           << QStringList{"enableKeyboardHook", "disableMouseHook", "disableHook"};
         QTest::newRow("179 ignored") << QStringList{"down 179"} << "watching" << QStringList{}
-            << QStringList{"enableKeyboardHook"};
+                                     << QStringList{"enableKeyboardHook"};
         QTest::newRow("key without code refused") << QStringList{"unmapped Super_L"} << "refused:Super_L"
-            << QStringList{} << QStringList{"enableKeyboardHook"};
-        QTest::newRow("refused, then a key") << QStringList{"unmapped Super_L", "down 0"} << "A"
-            << QStringList{"0"} << QStringList{"enableKeyboardHook", "disableMouseHook", "disableHook"};
-        QTest::newRow("function keys refused") << QStringList{"fn", "down 122", "down 0"} << "A"
-            << QStringList{"0"} << QStringList{"enableKeyboardHook", "disableMouseHook", "disableHook"};
-        QTest::newRow("function keys taken") << QStringList{"down 122"} << "F1"
-            << QStringList{"122"} << QStringList{"enableKeyboardHook", "disableMouseHook", "disableHook"};
-        QTest::newRow("nothing after the end") << QStringList{"down 0", "flags 55", "down 11"} << "A"
-            << QStringList{"0"} << QStringList{"enableKeyboardHook", "disableMouseHook", "disableHook"};
+                                                  << QStringList{} << QStringList{"enableKeyboardHook"};
+        QTest::newRow("refused, then a key") << QStringList{"unmapped Super_L", "down 0"} << "A" << QStringList{"0"}
+                                             << QStringList{"enableKeyboardHook", "disableMouseHook", "disableHook"};
+        QTest::newRow("function keys refused") << QStringList{"fn", "down 122", "down 0"} << "A" << QStringList{"0"}
+                                               << QStringList{"enableKeyboardHook", "disableMouseHook", "disableHook"};
+        QTest::newRow("function keys taken") << QStringList{"down 122"} << "F1" << QStringList{"122"}
+                                             << QStringList{"enableKeyboardHook", "disableMouseHook", "disableHook"};
+        QTest::newRow("nothing after the end")
+            << QStringList{"down 0", "flags 55", "down 11"} << "A" << QStringList{"0"}
+            << QStringList{"enableKeyboardHook", "disableMouseHook", "disableHook"};
     }
     void captureTable()
     {

@@ -15,10 +15,7 @@ class TestHotkeyCaptureX11 : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    }
+    void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb")); }
 
     void cleanup() { Hook::release(true); }
 

@@ -72,9 +72,9 @@ private slots:
     {
         QTest::addColumn<QStringList>("ticks");
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QStringList>("expected");   // empty: nothing emitted
-        QTest::newRow("two modifiers in name order") << QStringList{"L-Shift", "L-Control"} << "A"
-                                                     << QStringList{"L-Control", "L-Shift", "A"};
+        QTest::addColumn<QStringList>("expected"); // empty: nothing emitted
+        QTest::newRow("two modifiers in name order")
+            << QStringList{"L-Shift", "L-Control"} << "A" << QStringList{"L-Control", "L-Shift", "A"};
         // Entries show the names of a keyboard here and report the key table's names.
         QTest::newRow("hotkeys-only modifier") << QStringList{} << "Alt" << QStringList{"Option"};
         QTest::newRow("tab") << QStringList{} << "Tab" << QStringList{"Tab"};

@@ -27,7 +27,9 @@ public:
     QStringList lines;
     explicit SignalLog(MouseEventPluginWidget *w)
     {
-        auto one = [this](const char *name) { return [this, name](int v) { lines << QStringLiteral("%1(%2)").arg(name).arg(v); }; };
+        auto one = [this](const char *name) {
+            return [this, name](int v) { lines << QStringLiteral("%1(%2)").arg(name).arg(v); };
+        };
         auto two = [this](const char *name) {
             return [this, name](int x, int y) { lines << QStringLiteral("%1(%2,%3)").arg(name).arg(x).arg(y); };
         };
@@ -42,7 +44,8 @@ public:
         connect(w, &MouseEventPluginWidget::sigOpenModifier, this, one("modifier"));
         connect(w, &MouseEventPluginWidget::sigKnobButtonChanged, this, one("knobButton"));
         connect(w, &MouseEventPluginWidget::sigKnobCoordinateChanged, this, two("knobXY"));
-        connect(w, &MouseEventPluginWidget::sigUpdateModifierSetting, this, [this](const ModifierMap &) { lines << "map"; });
+        connect(w, &MouseEventPluginWidget::sigUpdateModifierSetting, this,
+                [this](const ModifierMap &) { lines << "map"; });
     }
 };
 
@@ -63,12 +66,23 @@ QStringList hiddenAmong(MouseEventPluginWidget &w, const QMap<QString, Part> &pa
 }
 
 const QMap<QString, Part> pageParts{
-    {"press", Part::PressModeRow}, {"event", Part::EventChooser}, {"buttonLabel", Part::ButtonLabel},
-    {"button", Part::ButtonChooser}, {"x", Part::XField}, {"dest", Part::DestXField}, {"wheel", Part::WheelField},
-    {"knobHeading", Part::KnobPressHeading}, {"knobEvent", Part::KnobEventChooser},
-    {"knobButtonLabel", Part::KnobButtonLabel}, {"knobButton", Part::KnobButtonChooser},
-    {"knobX", Part::KnobXField}, {"knobWheel", Part::KnobWheelField}, {"option", Part::ModifierOption},
-    {"modifier", Part::ModifierChooser}, {"capture", Part::CaptureButton}, {"position", Part::PositionLabel},
+    {"press", Part::PressModeRow},
+    {"event", Part::EventChooser},
+    {"buttonLabel", Part::ButtonLabel},
+    {"button", Part::ButtonChooser},
+    {"x", Part::XField},
+    {"dest", Part::DestXField},
+    {"wheel", Part::WheelField},
+    {"knobHeading", Part::KnobPressHeading},
+    {"knobEvent", Part::KnobEventChooser},
+    {"knobButtonLabel", Part::KnobButtonLabel},
+    {"knobButton", Part::KnobButtonChooser},
+    {"knobX", Part::KnobXField},
+    {"knobWheel", Part::KnobWheelField},
+    {"option", Part::ModifierOption},
+    {"modifier", Part::ModifierChooser},
+    {"capture", Part::CaptureButton},
+    {"position", Part::PositionLabel},
 };
 
 } // namespace
@@ -83,11 +97,12 @@ private slots:
     {
         KXComboBoxWidget box;
         box.show();
-        QCOMPARE(box.modifierMap(), (ModifierMap{{"Shift", false}, {"Control", false}, {"Option", false}, {"Command", false}}));
+        QCOMPARE(box.modifierMap(),
+                 (ModifierMap{{"Shift", false}, {"Control", false}, {"Option", false}, {"Command", false}}));
         QVERIFY(box.displayedText().isEmpty());
         QSignalSpy spy(&box, &KXComboBoxWidget::sigUpdateModifierSetting);
         QTest::mouseClick(box.checkBox("Command"), Qt::LeftButton);
-        QTest::mouseClick(box.checkBox("Shift"), Qt::RightButton);   // any button toggles
+        QTest::mouseClick(box.checkBox("Shift"), Qt::RightButton); // any button toggles
         QCOMPARE(spy.size(), 2);
         QCOMPARE(spy.at(0).first().value<ModifierMap>(),
                  (ModifierMap{{"Shift", false}, {"Control", false}, {"Option", false}, {"Command", true}}));
@@ -105,7 +120,8 @@ private slots:
         QTest::addColumn<ModifierMap>("given");
         QTest::addColumn<int>("signalCount");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("only Control") << ModifierMap{{"Shift", true}} << ModifierMap{{"Control", true}} << 2 << "Control";
+        QTest::newRow("only Control") << ModifierMap{{"Shift", true}} << ModifierMap{{"Control", true}} << 2
+                                      << "Control";
         QTest::newRow("equal map") << ModifierMap{{"Option", true}} << ModifierMap{{"Option", true}} << 0 << "Option";
         QTest::newRow("foreign name") << ModifierMap{} << ModifierMap{{"Fn", true}} << 0 << "";
     }
@@ -153,16 +169,36 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("lastSignal");
-        QTest::newRow("single digit") << int(Part::XField) << "7" << "7" << "xy(7,-1)";
-        QTest::newRow("zero then digit") << int(Part::XField) << "05" << "0" << "xy(0,-1)";
-        QTest::newRow("lone minus") << int(Part::XField) << "-" << "-" << "xy(0,-1)";
-        QTest::newRow("minus zero") << int(Part::XField) << "-0" << "-" << "xy(0,-1)";
-        QTest::newRow("sixth digit") << int(Part::YField) << "123456" << "12345" << "xy(-1,12345)";
-        QTest::newRow("letters and plus") << int(Part::YField) << "+1a2" << "12" << "xy(-1,12)";
-        QTest::newRow("destination") << int(Part::DestYField) << "-40" << "-40" << "dest(-1,-40)";
-        QTest::newRow("fourth wheel digit") << int(Part::WheelField) << "-1234" << "-123" << "wheel(-123)";
-        QTest::newRow("knob wheel") << int(Part::KnobWheelField) << "9" << "9" << "knobWheel(9)";
-        QTest::newRow("knob growth") << int(Part::KnobYField) << "15" << "15" << "knobXY(0,15)";
+        QTest::newRow("single digit") << int(Part::XField) << "7"
+                                      << "7"
+                                      << "xy(7,-1)";
+        QTest::newRow("zero then digit") << int(Part::XField) << "05"
+                                         << "0"
+                                         << "xy(0,-1)";
+        QTest::newRow("lone minus") << int(Part::XField) << "-"
+                                    << "-"
+                                    << "xy(0,-1)";
+        QTest::newRow("minus zero") << int(Part::XField) << "-0"
+                                    << "-"
+                                    << "xy(0,-1)";
+        QTest::newRow("sixth digit") << int(Part::YField) << "123456"
+                                     << "12345"
+                                     << "xy(-1,12345)";
+        QTest::newRow("letters and plus") << int(Part::YField) << "+1a2"
+                                          << "12"
+                                          << "xy(-1,12)";
+        QTest::newRow("destination") << int(Part::DestYField) << "-40"
+                                     << "-40"
+                                     << "dest(-1,-40)";
+        QTest::newRow("fourth wheel digit") << int(Part::WheelField) << "-1234"
+                                            << "-123"
+                                            << "wheel(-123)";
+        QTest::newRow("knob wheel") << int(Part::KnobWheelField) << "9"
+                                    << "9"
+                                    << "knobWheel(9)";
+        QTest::newRow("knob growth") << int(Part::KnobYField) << "15"
+                                     << "15"
+                                     << "knobXY(0,15)";
     }
     void fieldEditing()
     {
@@ -255,22 +291,41 @@ private slots:
         QTest::addColumn<QString>("controller");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QStringList>("hidden");
-        QTest::newRow("key show") << "Keypad" << "show"
-            << QStringList{"capture", "knobButton", "knobButtonLabel", "knobEvent", "knobHeading", "knobWheel", "knobX", "modifier", "press"};
-        QTest::newRow("lower-case knob is a key") << "knob" << "show"
-            << QStringList{"capture", "knobButton", "knobButtonLabel", "knobEvent", "knobHeading", "knobWheel", "knobX", "modifier", "press"};
-        QTest::newRow("knob show") << "Knob" << "show" << QStringList{"capture", "modifier", "press"};
-        QTest::newRow("key click") << "Keypad" << "click"
-            << QStringList{"dest", "knobButton", "knobButtonLabel", "knobEvent", "knobHeading", "knobWheel", "knobX", "modifier", "wheel"};
-        QTest::newRow("knob click") << "Knob" << "click" << QStringList{"capture", "dest", "modifier", "press", "wheel", "x"};
-        QTest::newRow("key move") << "Keypad" << "move"
-            << QStringList{"button", "buttonLabel", "capture", "dest", "knobButton", "knobButtonLabel", "knobEvent", "knobHeading", "knobWheel", "knobX", "modifier", "press", "wheel"};
-        QTest::newRow("key wheel") << "Keypad" << "wheel"
-            << QStringList{"capture", "dest", "knobButton", "knobButtonLabel", "knobEvent", "knobHeading", "knobWheel", "knobX", "modifier", "press", "x"};
-        QTest::newRow("key drag") << "Keypad" << "drag"
-            << QStringList{"button", "buttonLabel", "knobButton", "knobButtonLabel", "knobEvent", "knobHeading", "knobWheel", "knobX", "modifier", "option", "press", "wheel"};
-        QTest::newRow("knob wheel") << "Knob" << "knobWheel" << QStringList{"capture", "knobX", "modifier", "press"};
-        QTest::newRow("knob move") << "Knob" << "knobMove" << QStringList{"capture", "knobButton", "knobButtonLabel", "knobWheel", "modifier", "press"};
+        QTest::newRow("key show") << "Keypad"
+                                  << "show" << QStringList{"capture",   "knobButton",  "knobButtonLabel",
+                                                           "knobEvent", "knobHeading", "knobWheel",
+                                                           "knobX",     "modifier",    "press"};
+        QTest::newRow("lower-case knob is a key")
+            << "knob"
+            << "show" << QStringList{"capture",   "knobButton", "knobButtonLabel", "knobEvent", "knobHeading",
+                                     "knobWheel", "knobX",      "modifier",        "press"};
+        QTest::newRow("knob show") << "Knob"
+                                   << "show" << QStringList{"capture", "modifier", "press"};
+        QTest::newRow("key click") << "Keypad"
+                                   << "click" << QStringList{"dest",      "knobButton",  "knobButtonLabel",
+                                                             "knobEvent", "knobHeading", "knobWheel",
+                                                             "knobX",     "modifier",    "wheel"};
+        QTest::newRow("knob click") << "Knob"
+                                    << "click" << QStringList{"capture", "dest", "modifier", "press", "wheel", "x"};
+        QTest::newRow("key move") << "Keypad"
+                                  << "move" << QStringList{"button",     "buttonLabel",     "capture",   "dest",
+                                                           "knobButton", "knobButtonLabel", "knobEvent", "knobHeading",
+                                                           "knobWheel",  "knobX",           "modifier",  "press",
+                                                           "wheel"};
+        QTest::newRow("key wheel") << "Keypad"
+                                   << "wheel"
+                                   << QStringList{"capture",   "dest",        "knobButton", "knobButtonLabel",
+                                                  "knobEvent", "knobHeading", "knobWheel",  "knobX",
+                                                  "modifier",  "press",       "x"};
+        QTest::newRow("key drag") << "Keypad"
+                                  << "drag" << QStringList{"button",    "buttonLabel", "knobButton", "knobButtonLabel",
+                                                           "knobEvent", "knobHeading", "knobWheel",  "knobX",
+                                                           "modifier",  "option",      "press",      "wheel"};
+        QTest::newRow("knob wheel") << "Knob"
+                                    << "knobWheel" << QStringList{"capture", "knobX", "modifier", "press"};
+        QTest::newRow("knob move") << "Knob"
+                                   << "knobMove" << QStringList{"capture",   "knobButton", "knobButtonLabel",
+                                                                "knobWheel", "modifier",   "press"};
     }
     void pages()
     {
@@ -345,7 +400,7 @@ private slots:
         widget.setDefaultMouseEvent(4);
         const QList<QPoint> presses{{1, 2}, {3, 4}, {5, 6}, {7, 8}};
         for (int i = 0; i < presses.size(); ++i) {
-            if (i == 2) {   // leave the drag event and come back
+            if (i == 2) { // leave the drag event and come back
                 widget.setDefaultMouseEvent(0);
                 widget.setDefaultMouseEvent(4);
             }

@@ -32,7 +32,10 @@ const QString pageGoto = QStringLiteral("com.brenwick.kexora.page.goto");
 class View : public KXDeviceDisplayWidget
 {
 public:
-    View(const QString &serial) : KXDeviceDisplayWidget(model, serial) {}
+    View(const QString &serial)
+        : KXDeviceDisplayWidget(model, serial)
+    {
+    }
     KXActionCanvasLabel *addCell(int location, const QString &uuid, const QJsonObject &settings = {})
     {
         auto *cell = new KXActionCanvasLabel(kxCurrentDevice.data(), this);
@@ -73,8 +76,8 @@ void useProfileWithPages(int pages, const QString &serial = QStringLiteral("SER1
     QJsonArray ids;
     for (int i = 0; i < pages; ++i)
         ids.append(i == 0 ? mainId : QStringLiteral("PAGE%1000-0000-0000-0000-000000000000.kxProfile").arg(i));
-    KXProfileManager::instance()->saveProfilePages(
-        QJsonObject{{"Current", mainId}, {"Pages", ids}}, mainId, mainFolder());
+    KXProfileManager::instance()->saveProfilePages(QJsonObject{{"Current", mainId}, {"Pages", ids}}, mainId,
+                                                   mainFolder());
 }
 
 QStringList pageCalls(QSignalSpy &update, QSignalSpy &send)
@@ -186,7 +189,7 @@ private slots:
         }
 
         KXShowPageNumCheckBox box(&inspector);
-        QVERIFY(box.isChecked());          // nothing stored: shown
+        QVERIFY(box.isChecked()); // nothing stored: shown
         box.setChecked(false);
         for (KXActionCanvasLabel *cell : view.getActionCanvasLabelList())
             QVERIFY(!cell->record().isPageGotoChecked());
@@ -244,9 +247,10 @@ private slots:
     {
         QFETCH(QStringList, steps);
         QFETCH(bool, pending);
-        const QJsonObject empty{{"KeyCmd", false}, {"KeyCtrl", false}, {"KeyModifiers", 65536}, {"KeyOption", false},
-                                {"KeyShift", false}, {"NativeCode", -1}, {"QTKeyCode", -1}, {"RKeyCmd", false},
-                                {"RKeyCtrl", false}, {"RKeyOption", false}, {"RKeyShift", false}, {"VKeyCode", -1}};
+        const QJsonObject empty{{"KeyCmd", false},     {"KeyCtrl", false},   {"KeyModifiers", 65536},
+                                {"KeyOption", false},  {"KeyShift", false},  {"NativeCode", -1},
+                                {"QTKeyCode", -1},     {"RKeyCmd", false},   {"RKeyCtrl", false},
+                                {"RKeyOption", false}, {"RKeyShift", false}, {"VKeyCode", -1}};
         auto key = [&](const QString &name) {
             QJsonObject k = empty;
             k["KeyCtrl"] = true;
@@ -290,9 +294,10 @@ private slots:
         View view("SER1");
         KXActionCanvasLabel *routine = view.addCell(1, "com.brenwick.kexora.multiactions.routine");
         ActionData data = routine->record().getActionData();
-        data.Actions = QJsonArray{QJsonObject{
-            {"UUID", "com.brenwick.kexora.system.hotkey"},
-            {"Settings", QJsonObject{{"hotkeyRadioButtonIndex", 2}, {"Hotkeys", QJsonArray{QJsonObject{{"VKeyCode", 8}}}}}}}};
+        data.Actions = QJsonArray{
+            QJsonObject{{"UUID", "com.brenwick.kexora.system.hotkey"},
+                        {"Settings", QJsonObject{{"hotkeyRadioButtonIndex", 2},
+                                                 {"Hotkeys", QJsonArray{QJsonObject{{"VKeyCode", 8}}}}}}}};
         routine->setActionData(data, false);
         Inspector inspector;
         inspector.cell = routine;

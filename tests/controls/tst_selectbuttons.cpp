@@ -39,10 +39,10 @@ private slots:
                                          << QStringList{"a", "b"} << QStringList{"1", "2"};
         QTest::newRow("same text, other value") << QStringList{"a", "b", "a"} << QStringList{"1", "2", "3"}
                                                 << QStringList{"a", "b", "a"} << QStringList{"1", "2", "3"};
-        QTest::newRow("no hidden values") << QStringList{"a", "b", "a"} << QStringList{}
-                                          << QStringList{"a", "b"} << QStringList{"", ""};
-        QTest::newRow("extra hidden values ignored") << QStringList{"a"} << QStringList{"1", "2"}
-                                                     << QStringList{"a"} << QStringList{"1"};
+        QTest::newRow("no hidden values")
+            << QStringList{"a", "b", "a"} << QStringList{} << QStringList{"a", "b"} << QStringList{"", ""};
+        QTest::newRow("extra hidden values ignored")
+            << QStringList{"a"} << QStringList{"1", "2"} << QStringList{"a"} << QStringList{"1"};
     }
     void setItemsKeepsFirstOfEqualPairs()
     {
@@ -68,7 +68,7 @@ private slots:
     {
         QTest::addColumn<bool>("plain");
         QTest::addColumn<int>("chosen");
-        QTest::addColumn<int>("emitted");      // -1: nothing
+        QTest::addColumn<int>("emitted"); // -1: nothing
         QTest::addColumn<QString>("shown");
         QTest::newRow("base: another entry") << false << 1 << 1 << "B";
         QTest::newRow("base: the current entry") << false << 0 << -1 << "A";
@@ -148,10 +148,14 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("marked");
-        QTest::newRow("by position") << 2 << "Short" << "Middle one";
-        QTest::newRow("out of range, by text") << 9 << "Middle one" << "Middle one";
-        QTest::newRow("out of range, no text") << 9 << "" << "Short";
-        QTest::newRow("out of range, unknown text") << 9 << "None" << "";
+        QTest::newRow("by position") << 2 << "Short"
+                                     << "Middle one";
+        QTest::newRow("out of range, by text") << 9 << "Middle one"
+                                               << "Middle one";
+        QTest::newRow("out of range, no text") << 9 << ""
+                                               << "Short";
+        QTest::newRow("out of range, unknown text") << 9 << "None"
+                                                    << "";
     }
     void markAndWidth()
     {
@@ -192,7 +196,7 @@ private slots:
 
         QVERIFY(button.changeItem("A", "3", "Z", "26"));
         QCOMPARE(menuTexts(button.menu()), QStringList({"A", "B", "Z"}));
-        QCOMPARE(button.getDefaultItem(), QString("A"));   // the shown text waits for a choice
+        QCOMPARE(button.getDefaultItem(), QString("A")); // the shown text waits for a choice
         QVERIFY(!button.changeItem("Q", "", "R", ""));
 
         button.insertItem(1, "N", "14");

@@ -106,12 +106,18 @@ private slots:
         QTest::addColumn<bool>("image");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("errors");
-        QTest::newRow("digits") << "0a1B" << "" << false << "0a 1B" << 0;
-        QTest::newRow("digits with blanks") << "0a 1B\n2c" << "" << false << "0a 1B 2c" << 0;
-        QTest::newRow("other characters") << "0a zz" << "" << false << "" << 1;
-        QTest::newRow("rich text only") << "" << "<b>ab</b><i>cd</i>" << false << "ab cd" << 0;
-        QTest::newRow("rich text with markup only") << "" << "<b>hello</b>" << false << "" << 1;
-        QTest::newRow("picture") << "" << "" << true << "" << 0;
+        QTest::newRow("digits") << "0a1B"
+                                << "" << false << "0a 1B" << 0;
+        QTest::newRow("digits with blanks") << "0a 1B\n2c"
+                                            << "" << false << "0a 1B 2c" << 0;
+        QTest::newRow("other characters") << "0a zz"
+                                          << "" << false << "" << 1;
+        QTest::newRow("rich text only") << ""
+                                        << "<b>ab</b><i>cd</i>" << false << "ab cd" << 0;
+        QTest::newRow("rich text with markup only") << ""
+                                                    << "<b>hello</b>" << false << "" << 1;
+        QTest::newRow("picture") << ""
+                                 << "" << true << "" << 0;
     }
     void hexFieldPastes()
     {
@@ -145,17 +151,33 @@ private slots:
     // ignored and the text stays.
     void pathFieldDrops_data()
     {
-        QTest::addColumn<QString>("kind");        // url, text
-        QTest::addColumn<QString>("relative");    // the entry in the temporary folder
-        QTest::addColumn<QString>("expected");    // relative to the folder; "-" the text stays
-        QTest::newRow("plain file") << "url" << "notes.txt" << "notes.txt";
-        QTest::newRow("blank and letters outside ASCII") << "url" << "my fïles/b d.txt" << "my fïles/b d.txt";
-        QTest::newRow("hash sign") << "url" << "a#b.txt" << "a#b.txt";
-        QTest::newRow("link to a folder resolved") << "url" << "link" << "my fïles";
-        QTest::newRow("text address") << "text" << "notes.txt" << "notes.txt";
-        QTest::newRow("missing file") << "url" << "gone.txt" << "-";
-        QTest::newRow("web link") << "web" << "" << "-";
-        QTest::newRow("plain words") << "words" << "" << "-";
+        QTest::addColumn<QString>("kind");     // url, text
+        QTest::addColumn<QString>("relative"); // the entry in the temporary folder
+        QTest::addColumn<QString>("expected"); // relative to the folder; "-" the text stays
+        QTest::newRow("plain file") << "url"
+                                    << "notes.txt"
+                                    << "notes.txt";
+        QTest::newRow("blank and letters outside ASCII") << "url"
+                                                         << "my fïles/b d.txt"
+                                                         << "my fïles/b d.txt";
+        QTest::newRow("hash sign") << "url"
+                                   << "a#b.txt"
+                                   << "a#b.txt";
+        QTest::newRow("link to a folder resolved") << "url"
+                                                   << "link"
+                                                   << "my fïles";
+        QTest::newRow("text address") << "text"
+                                      << "notes.txt"
+                                      << "notes.txt";
+        QTest::newRow("missing file") << "url"
+                                      << "gone.txt"
+                                      << "-";
+        QTest::newRow("web link") << "web"
+                                  << ""
+                                  << "-";
+        QTest::newRow("plain words") << "words"
+                                     << ""
+                                     << "-";
     }
     void pathFieldDrops()
     {
@@ -266,7 +288,7 @@ private slots:
         QTRY_VERIFY(box->angle() >= 12);
         QCOMPARE(box->angle() % 6, 0);
         box->stop();
-        QVERIFY(box);            // deleted at the next turn of the event loop, not at once
+        QVERIFY(box); // deleted at the next turn of the event loop, not at once
         QTRY_VERIFY(!box);
     }
 };

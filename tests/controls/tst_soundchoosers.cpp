@@ -18,7 +18,7 @@ namespace {
 const QString multimedia = "com.brenwick.kexora.system.multimedia";
 const QString volume = "com.brenwick.kexora.system.volume";
 const QString other = "com.brenwick.kexora.system.other";
-const QString inGroup = "Golval80Pro";       // one of the 23 knob models with their own numbers
+const QString inGroup = "Golval80Pro"; // one of the 23 knob models with their own numbers
 const QString outside = "Kvasal-Krezek7";
 
 QList<int> emitted(const QSignalSpy &spy)
@@ -56,7 +56,7 @@ private slots:
         script.then(Answer::choose("Mute")).then(Answer::choose("Popup")).then(Answer::choose("Popup"));
         QTest::mouseClick(&button, Qt::LeftButton);
         QTest::mouseClick(&button, Qt::LeftButton);
-        QTest::mouseClick(&button, Qt::LeftButton);   // the shown entry again: nothing
+        QTest::mouseClick(&button, Qt::LeftButton); // the shown entry again: nothing
         QCOMPARE(emitted(spy), QList<int>({6, 9}));
 
         spy.clear();
@@ -79,9 +79,10 @@ private slots:
         QTest::addColumn<QString>("controller");
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("action");
-        QTest::addColumn<QList<int>>("numbers");     // for positions -1, 0, 1, 2, 6, 11, 12
+        QTest::addColumn<QList<int>>("numbers"); // for positions -1, 0, 1, 2, 6, 11, 12
         QTest::newRow("keypad") << "Keypad" << outside << multimedia << QList<int>{0, 0, 1, 2, 0, 9, 0};
-        QTest::newRow("knob, group, multimedia") << "Knob" << inGroup << multimedia << QList<int>{22, 22, 22, 22, 22, 22, 22};
+        QTest::newRow("knob, group, multimedia")
+            << "Knob" << inGroup << multimedia << QList<int>{22, 22, 22, 22, 22, 22, 22};
         QTest::newRow("knob, group, volume") << "Knob" << inGroup << volume << QList<int>{18, 18, 18, 18, 18, 18, 18};
         QTest::newRow("knob, group, other") << "Knob" << inGroup << other << QList<int>{0, 18, 22, 0, 0, 0, 0};
         QTest::newRow("knob, volume") << "Knob" << outside << volume << QList<int>{18, 18, 18, 18, 18, 18, 18};
@@ -139,10 +140,11 @@ private slots:
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QString>("choice");
         QTest::addColumn<int>("stored");
-        QTest::newRow("four entries") << "KEXORA_DUSTUV" << QStringList{"Play/Stop", "Play/Overlap", "Play/Replay", "Loop/Stop"}
+        QTest::newRow("four entries") << "KEXORA_DUSTUV"
+                                      << QStringList{"Play/Stop", "Play/Overlap", "Play/Replay", "Loop/Stop"}
                                       << "Play/Overlap" << 1;
-        QTest::newRow("no overlap entry") << "taryor_Control_Deck" << QStringList{"Play/Stop", "Play/Replay", "Loop/Stop"}
-                                          << "Loop/Stop" << 2;
+        QTest::newRow("no overlap entry")
+            << "taryor_Control_Deck" << QStringList{"Play/Stop", "Play/Replay", "Loop/Stop"} << "Loop/Stop" << 2;
     }
     void playTypes()
     {

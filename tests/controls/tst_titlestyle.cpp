@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(c.size->value(), 20);
         QCOMPARE(c.bold->styleSheet(), TitleStyleControls::activeStyle());
         QCOMPARE(c.italic->styleSheet(), TitleStyleControls::idleStyle());
-        QCOMPARE(editor.titleColor(), QColor("#102030"));   // an invalid colour keeps the last one
+        QCOMPARE(editor.titleColor(), QColor("#102030")); // an invalid colour keeps the last one
         QVERIFY(c.color->styleSheet().contains("rgb(16, 32, 48)"));
     }
 
@@ -183,11 +183,12 @@ private slots:
         QTest::addColumn<QStringList>("styles");
         QTest::addColumn<int>("restores");
         QTest::newRow("size") << "size" << QStringList{"0 68 Fam 17 --- #ffffff"} << 0;
-        QTest::newRow("chosen position again") << "bottom"
-                                               << QStringList{"0 68 Fam 16 --- #ffffff", "0 68 Fam 16 --- #ffffff"} << 0;
+        QTest::newRow("chosen position again")
+            << "bottom" << QStringList{"0 68 Fam 16 --- #ffffff", "0 68 Fam 16 --- #ffffff"} << 0;
         QTest::newRow("top") << "top" << QStringList{"0 36 Fam 16 --- #ffffff", "0 36 Fam 16 --- #ffffff"} << 0;
         QTest::newRow("bold twice") << "bold" << QStringList{"0 68 Fam 16 B-- #ffffff", "0 68 Fam 16 --- #ffffff"} << 0;
-        QTest::newRow("italic and underline") << "italic+underline" << QStringList{"0 68 Fam 16 -I- #ffffff", "0 68 Fam 16 -IU #ffffff"} << 0;
+        QTest::newRow("italic and underline")
+            << "italic+underline" << QStringList{"0 68 Fam 16 -I- #ffffff", "0 68 Fam 16 -IU #ffffff"} << 0;
         QTest::newRow("hide title") << "hide" << QStringList{"2 68 Fam 16 --- #ffffff"} << 0;
         QTest::newRow("family") << "family" << QStringList{"0 68 Other 16 --- #ffffff"} << 0;
         QTest::newRow("colour chosen") << "colour" << QStringList{"0 68 Fam 16 --- #336699"} << 0;
@@ -251,18 +252,27 @@ private slots:
         QTest::addColumn<bool>("canApply");
         QTest::addColumn<bool>("canRestore");
         const QString family = Utilities::getSoftwareDefaultFontFamily();
-        QTest::newRow("nothing stored") << QVariantMap{} << QString("0 68 %1 10 --- #ffffff").arg(family) << false << false;
-        QTest::newRow("Middle in capitals") << QVariantMap{{"TitleAlignment", "Middle"}} << QString("0 68 %1 10 --- #ffffff").arg(family) << false << false;
-        QTest::newRow("center") << QVariantMap{{"TitleAlignment", "center"}} << QString("0 68 %1 10 --- #ffffff").arg(family) << false << false;
-        QTest::newRow("middle") << QVariantMap{{"TitleAlignment", "middle"}} << QString("0 132 %1 10 --- #ffffff").arg(family) << false << true;
+        QTest::newRow("nothing stored") << QVariantMap{} << QString("0 68 %1 10 --- #ffffff").arg(family) << false
+                                        << false;
+        QTest::newRow("Middle in capitals") << QVariantMap{{"TitleAlignment", "Middle"}}
+                                            << QString("0 68 %1 10 --- #ffffff").arg(family) << false << false;
+        QTest::newRow("center") << QVariantMap{{"TitleAlignment", "center"}}
+                                << QString("0 68 %1 10 --- #ffffff").arg(family) << false << false;
+        QTest::newRow("middle") << QVariantMap{{"TitleAlignment", "middle"}}
+                                << QString("0 132 %1 10 --- #ffffff").arg(family) << false << true;
         QTest::newRow("top, hidden") << QVariantMap{{"TitleAlignment", "top"}, {"ShowTitle", false}}
                                      << QString("2 36 %1 10 --- #ffffff").arg(family) << false << true;
-        QTest::newRow("Regular") << QVariantMap{{"FontStyle", "Regular"}} << QString("0 68 %1 10 --- #ffffff").arg(family) << false << false;
-        QTest::newRow("lower-case bold") << QVariantMap{{"FontStyle", "bold"}} << QString("0 68 %1 10 --- #ffffff").arg(family) << false << false;
+        QTest::newRow("Regular") << QVariantMap{{"FontStyle", "Regular"}}
+                                 << QString("0 68 %1 10 --- #ffffff").arg(family) << false << false;
+        QTest::newRow("lower-case bold") << QVariantMap{{"FontStyle", "bold"}}
+                                         << QString("0 68 %1 10 --- #ffffff").arg(family) << false << false;
         QTest::newRow("Bold Italic, underline") << QVariantMap{{"FontStyle", "Bold Italic"}, {"FontUnderline", true}}
                                                 << QString("0 68 %1 10 BIU #ffffff").arg(family) << false << true;
-        QTest::newRow("unreadable colour") << QVariantMap{{"TitleColor", "not a colour"}} << QString("0 68 %1 10 --- #ffffff").arg(family) << false << false;
-        QTest::newRow("family and size") << QVariantMap{{"FontFamily", "Stored Family"}, {"FontSize", 24}, {"TitleColor", "#ff0000"}}
+        QTest::newRow("unreadable colour") << QVariantMap{{"TitleColor", "not a colour"}}
+                                           << QString("0 68 %1 10 --- #ffffff").arg(family) << false << false;
+        QTest::newRow("family and size") << QVariantMap{{"FontFamily", "Stored Family"},
+                                                        {"FontSize", 24},
+                                                        {"TitleColor", "#ff0000"}}
                                          << QString("0 68 Stored Family 24 --- #ff0000") << false << true;
     }
     void globalPageLoads()
@@ -331,8 +341,8 @@ private slots:
         seenInFile.clear();
         page.restoreButton()->click();
         QCOMPARE(seenInFile, QStringList({"FontFamily=" + Utilities::getSoftwareDefaultFontFamily(), "FontSize=10",
-                                          "FontStyle=", "FontUnderline=false", "ShowTitle=true", "TitleAlignment=bottom",
-                                          "TitleColor=#ffffff"}));
+                                          "FontStyle=", "FontUnderline=false", "ShowTitle=true",
+                                          "TitleAlignment=bottom", "TitleColor=#ffffff"}));
         QVERIFY(!page.isCanClickedApply());
         QVERIFY(!page.isCanClickedDefault());
     }
@@ -345,10 +355,14 @@ private slots:
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("size");
         QTest::addColumn<QColor>("color");
-        QTest::newRow("white at the bottom") << "en" << "Preview" << int(TitleStyle::Bottom) << 10 << QColor(Qt::white);
-        QTest::newRow("red on top") << "en" << "Preview" << int(TitleStyle::Top) << 14 << QColor(255, 0, 0);
-        QTest::newRow("black in the middle") << "en" << "Preview" << int(TitleStyle::Middle) << 12 << QColor(Qt::black);
-        QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("预览") << int(TitleStyle::Bottom) << 10 << QColor(Qt::white);
+        QTest::newRow("white at the bottom") << "en"
+                                             << "Preview" << int(TitleStyle::Bottom) << 10 << QColor(Qt::white);
+        QTest::newRow("red on top") << "en"
+                                    << "Preview" << int(TitleStyle::Top) << 14 << QColor(255, 0, 0);
+        QTest::newRow("black in the middle") << "en"
+                                             << "Preview" << int(TitleStyle::Middle) << 12 << QColor(Qt::black);
+        QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("预览") << int(TitleStyle::Bottom) << 10
+                                 << QColor(Qt::white);
     }
     void previewMatchesTheReference()
     {

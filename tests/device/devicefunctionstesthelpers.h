@@ -98,7 +98,8 @@ class FakeSkinSlots : public QWidget, public KeycapSkinSlots
 {
 public:
     explicit FakeSkinSlots(const QString &settingsFile, QWidget *parent = nullptr)
-        : QWidget(parent), settingsFile(settingsFile)
+        : QWidget(parent)
+        , settingsFile(settingsFile)
     {
         combo = new QComboBox(this);
         for (int i = 0; i < 5; ++i)
@@ -163,7 +164,7 @@ public:
         }
     };
     std::shared_ptr<Gate> transferGate;
-    std::shared_ptr<std::atomic<bool>> transferEnded;   // outlives the panel
+    std::shared_ptr<std::atomic<bool>> transferEnded; // outlives the panel
     bool controlsEnabledDuringTransfer = true;
     int progressResets = 0;
 };
@@ -175,7 +176,8 @@ class ModalAnswers : public QObject
 public:
     using Answer = std::function<void(QWidget *)>;
 
-    explicit ModalAnswers(QList<Answer> answers) : m_answers(std::move(answers))
+    explicit ModalAnswers(QList<Answer> answers)
+        : m_answers(std::move(answers))
     {
         connect(&m_timer, &QTimer::timeout, this, &ModalAnswers::poll);
         m_timer.start(10);

@@ -78,7 +78,8 @@ public:
     KXActionCanvasLabel *cellAt(int column, int row) const
     {
         for (KXActionCanvasLabel *cell : gridCells) {
-            if (cell->record().getColumn() == column && cell->record().getRow() == row && cell->record().getLocation() != 100)
+            if (cell->record().getColumn() == column && cell->record().getRow() == row
+                && cell->record().getLocation() != 100)
                 return cell;
         }
         return nullptr;
@@ -101,10 +102,7 @@ public:
     bool modeEchoFlag() const { return modeEcho; }
     void setModeEchoFlag(bool echo) { modeEcho = echo; }
     // The mode radio buttons of the replica (screen saver, keys, GIF; null where it has none).
-    QList<QRadioButton *> modeButtons() const
-    {
-        return {screensaverModeButton, keystrokeModeButton, gifModeButton};
-    }
+    QList<QRadioButton *> modeButtons() const { return {screensaverModeButton, keystrokeModeButton, gifModeButton}; }
     QList<QWidget *> modePages() const { return {screensaverPanel, keyPanel, gifPanel}; }
     void setPluginBackgroundApplied(bool applied) { pluginBackgroundApplied = applied; }
     bool pluginBackground() const { return pluginBackgroundApplied; }
@@ -117,7 +115,8 @@ inline QPointer<KXDevice> openOnPad(KXDeviceDisplayWidget &view, const QString &
 {
     const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(modelKey);
     const Utilities::HidUsage hid = Utilities::hidUsageOf(modelKey);
-    return view.openDevice(qint32(ids.first), qint32(ids.second), serial, hid.usagePage, hid.usage, quint8(hid.reportId));
+    return view.openDevice(qint32(ids.first), qint32(ids.second), serial, hid.usagePage, hid.usage,
+                           quint8(hid.reportId));
 }
 
 // The "CRT" command packets the pad received, in order; the background pictures (their

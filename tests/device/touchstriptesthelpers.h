@@ -107,10 +107,7 @@ public:
         image.fill(title.isEmpty() ? QColor(Qt::gray) : QColor::fromHsv(qHash(title) % 360, 255, 255));
         return image;
     }
-    void setPressedLook(KXActionCanvasLabel *item, bool down) override
-    {
-        item->runner().onKeyDown(down);
-    }
+    void setPressedLook(KXActionCanvasLabel *item, bool down) override { item->runner().onKeyDown(down); }
     void keyDown(KXActionCanvasLabel *item) override { keyDowns.append(item); }
     void keyUp(KXActionCanvasLabel *item) override { keyUps.append(item); }
     void setPluginFilePath(KXActionCanvasLabel *, const QString &) override {}
@@ -141,8 +138,8 @@ public:
         record->setProperty("kxActionData", Utilities::getActionDataObject(item->record().getActionData()));
         const QJsonArray states = item->record().getActionData().States;
         for (int i = 0; i < states.size(); ++i) {
-            const QString path = KXCellRecord::imagesFilePath(
-                item->record().getCurrentProfilePath(), states.at(i).toObject().value("Image").toString());
+            const QString path = KXCellRecord::imagesFilePath(item->record().getCurrentProfilePath(),
+                                                              states.at(i).toObject().value("Image").toString());
             if (!path.isEmpty() && QFileInfo(path).isFile())
                 record->setProperty(("kxActionCustomImageFilePath" + QString::number(i)).toUtf8(), path);
         }
@@ -154,20 +151,11 @@ public:
 inline void canvasRoute(KXActionTouchBarWidget &strip, int code, int x)
 {
     switch (code) {
-    case TouchStripGestures::Slid:
-        strip.setCoreX(x);
-        break;
-    case TouchStripGestures::TouchBegan:
-        strip.getTouchbarLoactionFromX(x);
-        break;
-    case TouchStripGestures::ItemPressed:
-        strip.performActionKeyDownItem(strip.getTouchbarLoactionFromX(x));
-        break;
-    case TouchStripGestures::ItemReleased:
-        strip.performActionKeyUpItem(strip.getTouchbarLoactionFromX(x));
-        break;
-    default:
-        break;
+    case TouchStripGestures::Slid: strip.setCoreX(x); break;
+    case TouchStripGestures::TouchBegan: strip.getTouchbarLoactionFromX(x); break;
+    case TouchStripGestures::ItemPressed: strip.performActionKeyDownItem(strip.getTouchbarLoactionFromX(x)); break;
+    case TouchStripGestures::ItemReleased: strip.performActionKeyUpItem(strip.getTouchbarLoactionFromX(x)); break;
+    default: break;
     }
 }
 

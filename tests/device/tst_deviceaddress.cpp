@@ -84,20 +84,44 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("ok");
 
-        QTest::newRow("MAC with colons") << "MACLineEdit" << "MAC" << okMac << okMac << true;
-        QTest::newRow("MAC with dashes")
-            << "MACLineEdit" << "MAC" << "AA-BB-CC-DD-EE-FF" << "AA-BB-CC-DD-EE-FF" << true;
-        QTest::newRow("MAC lower case refused") << "MACLineEdit" << "MAC" << "aa:bb" << "" << false;
-        QTest::newRow("MAC single digits kept, not ok")
-            << "MACLineEdit" << "MAC" << "A:B:C:D:E:F" << "A:B:C:D:E:F" << false;
-        QTest::newRow("MAC mixing separators refused")
-            << "MACLineEdit" << "MAC" << "AA:BB-CC" << "AA:BB" << false;
-        QTest::newRow("IP zero padded") << "IPLineEdit" << "IP Address" << "192.168.001.010" << "192.168.001.010" << true;
-        QTest::newRow("IP group above 255 refused") << "IPLineEdit" << "IP Address" << "256.1.1.1" << "25.1.1.1" << true;
-        QTest::newRow("IP letters refused") << "IPLineEdit" << "IP Address" << "10.a0.0.1" << "10.0.0.1" << true;
-        QTest::newRow("mask") << "MaskLineEdit" << "Mask" << "255.255.255.0" << "255.255.255.0" << true;
-        QTest::newRow("gateway unfinished kept, not ok")
-            << "GatewayLineEdit" << "Gateway" << "192.168.1" << "192.168.1" << false;
+        QTest::newRow("MAC with colons") << "MACLineEdit"
+                                         << "MAC" << okMac << okMac << true;
+        QTest::newRow("MAC with dashes") << "MACLineEdit"
+                                         << "MAC"
+                                         << "AA-BB-CC-DD-EE-FF"
+                                         << "AA-BB-CC-DD-EE-FF" << true;
+        QTest::newRow("MAC lower case refused") << "MACLineEdit"
+                                                << "MAC"
+                                                << "aa:bb"
+                                                << "" << false;
+        QTest::newRow("MAC single digits kept, not ok") << "MACLineEdit"
+                                                        << "MAC"
+                                                        << "A:B:C:D:E:F"
+                                                        << "A:B:C:D:E:F" << false;
+        QTest::newRow("MAC mixing separators refused") << "MACLineEdit"
+                                                       << "MAC"
+                                                       << "AA:BB-CC"
+                                                       << "AA:BB" << false;
+        QTest::newRow("IP zero padded") << "IPLineEdit"
+                                        << "IP Address"
+                                        << "192.168.001.010"
+                                        << "192.168.001.010" << true;
+        QTest::newRow("IP group above 255 refused") << "IPLineEdit"
+                                                    << "IP Address"
+                                                    << "256.1.1.1"
+                                                    << "25.1.1.1" << true;
+        QTest::newRow("IP letters refused") << "IPLineEdit"
+                                            << "IP Address"
+                                            << "10.a0.0.1"
+                                            << "10.0.0.1" << true;
+        QTest::newRow("mask") << "MaskLineEdit"
+                              << "Mask"
+                              << "255.255.255.0"
+                              << "255.255.255.0" << true;
+        QTest::newRow("gateway unfinished kept, not ok") << "GatewayLineEdit"
+                                                         << "Gateway"
+                                                         << "192.168.1"
+                                                         << "192.168.1" << false;
     }
 
     void typing()
@@ -148,12 +172,15 @@ private slots:
         }
         const QByteArray bytes = KXTest::readFile(filePath());
         QVERIFY(!bytes.contains('\n'));
-        QCOMPARE(QJsonDocument::fromJson(bytes).object(),
-                 QJsonObject({{"MAC", okMac}, {"IP Address", "192.168.1.20"}, {"Mask", "255.255.255.0"},
-                              {"Gateway", "192.168.1.1"}}));
+        QCOMPARE(QJsonDocument::fromJson(bytes).object(), QJsonObject({{"MAC", okMac},
+                                                                       {"IP Address", "192.168.1.20"},
+                                                                       {"Mask", "255.255.255.0"},
+                                                                       {"Gateway", "192.168.1.1"}}));
         QVERIFY(KXDeviceAddress::isCompleteDeviceAddress(KXDeviceAddress::getDeviceAddress()));
         QVERIFY(QFile::exists(filePath()));
-        QCOMPARE(QDir(QFileInfo(filePath()).absolutePath()).entryList(QDir::Files | QDir::Hidden).filter("KexoraDeviceAddress"),
+        QCOMPARE(QDir(QFileInfo(filePath()).absolutePath())
+                     .entryList(QDir::Files | QDir::Hidden)
+                     .filter("KexoraDeviceAddress"),
                  QStringList{"KexoraDeviceAddress.json"});
 
         KXDeviceAddress again;
@@ -171,8 +198,10 @@ private slots:
         KXTest::writeFile(filePath(), R"({"Other":[1,2],"MAC":"AA:BB:CC:DD:EE:FF","Mask":"255.0.0.0"})");
         KXDeviceAddress form;
         QTest::keyClicks(field(form, "GatewayLineEdit").edit, "10.0.0.1");
-        QCOMPARE(stored(), QJsonObject({{"Other", QJsonArray({1, 2})}, {"MAC", "AA:BB:CC:DD:EE:FF"},
-                                        {"Mask", "255.0.0.0"}, {"Gateway", "10.0.0.1"}}));
+        QCOMPARE(stored(), QJsonObject({{"Other", QJsonArray({1, 2})},
+                                        {"MAC", "AA:BB:CC:DD:EE:FF"},
+                                        {"Mask", "255.0.0.0"},
+                                        {"Gateway", "10.0.0.1"}}));
     }
 
     void fileWithoutAnObjectIsReplaced_data()
@@ -182,7 +211,7 @@ private slots:
         QTest::newRow("garbage") << QByteArray("\x01not json{");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("too large") << QByteArray(R"({"Mask":"255.0.0.0","pad":")")
-                                              + QByteArray(KXDeviceAddress::maximumFileSize, 'x') + "\"}";
+                                          + QByteArray(KXDeviceAddress::maximumFileSize, 'x') + "\"}";
     }
 
     void fileWithoutAnObjectIsReplaced()
@@ -212,9 +241,8 @@ private slots:
     // Values in the file are shown only when they could have been typed.
     void storedValuesAreChecked()
     {
-        KXTest::writeFile(filePath(),
-                          R"({"MAC":"aa:bb:cc:dd:ee:ff","IP Address":192,"Mask":"255.255.255.0",)"
-                          R"("Gateway":"192.168.1"})");
+        KXTest::writeFile(filePath(), R"({"MAC":"aa:bb:cc:dd:ee:ff","IP Address":192,"Mask":"255.255.255.0",)"
+                                      R"("Gateway":"192.168.1"})");
         KXDeviceAddress form;
         const Field mac = field(form, "MACLineEdit");
         const Field ip = field(form, "IPLineEdit");
@@ -234,10 +262,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("complete");
-        const QByteArray good = R"({"MAC":"AA-BB-CC-DD-EE-FF","IP Address":"10.0.0.2","Mask":"255.0.0.0","Gateway":"10.0.0.1"})";
+        const QByteArray good =
+            R"({"MAC":"AA-BB-CC-DD-EE-FF","IP Address":"10.0.0.2","Mask":"255.0.0.0","Gateway":"10.0.0.1"})";
         QTest::newRow("all four valid") << good << true;
-        QTest::newRow("gateway missing")
-            << QByteArray(R"({"MAC":"AA-BB-CC-DD-EE-FF","IP Address":"10.0.0.2","Mask":"255.0.0.0"})") << false;
+        QTest::newRow("gateway missing") << QByteArray(
+            R"({"MAC":"AA-BB-CC-DD-EE-FF","IP Address":"10.0.0.2","Mask":"255.0.0.0"})")
+                                         << false;
         QTest::newRow("unfinished MAC") << QByteArray(good).replace("AA-BB-CC-DD-EE-FF", "A-B-C-D-E-F") << false;
         QTest::newRow("IP out of range") << QByteArray(good).replace("10.0.0.2", "10.0.0.256") << false;
         QTest::newRow("mask not a string") << QByteArray(good).replace("\"255.0.0.0\"", "255") << false;

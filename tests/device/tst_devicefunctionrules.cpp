@@ -189,7 +189,8 @@ void TestDeviceFunctionRules::networkMessagesAreSortedCompactJson()
 {
     QCOMPARE(NetworkKeypadMessage::event(QStringLiteral("passHello")), QByteArray(R"({"event":"passHello"})"));
     QCOMPARE(NetworkKeypadMessage::setImage(QStringLiteral("ctx-1"), 7, "iVBORw0KGgo="),
-             QByteArray(R"({"context":"ctx-1","event":"setImage","payload":{"actionLocation":7,"image":"iVBORw0KGgo="}})"));
+             QByteArray(
+                 R"({"context":"ctx-1","event":"setImage","payload":{"actionLocation":7,"image":"iVBORw0KGgo="}})"));
     QCOMPARE(NetworkKeypadMessage::line("{}"), QByteArray("{}\n"));
 }
 

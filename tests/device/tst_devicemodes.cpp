@@ -198,8 +198,10 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("key");
         QTest::newRow("Kvasal-Mequal71") << kKeypadModel << "Mequal71/actionLocation";
-        QTest::newRow("ZETOLMequal71") << "ZETOLMequal71" << "ZETOL/actionLocation";
-        QTest::newRow("not a keypad") << "Xustor338V3" << "";
+        QTest::newRow("ZETOLMequal71") << "ZETOLMequal71"
+                                       << "ZETOL/actionLocation";
+        QTest::newRow("not a keypad") << "Xustor338V3"
+                                      << "";
     }
     void keypadDisplayModeIsStoredPerModelAndSent()
     {
@@ -277,7 +279,8 @@ private slots:
         QVERIFY(skinSlots->isHidden());
         QVERIFY(view.arePagesVisible());
         QCOMPARE(QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
-                     .value("Mequal71/actionLocation").toInt(),
+                     .value("Mequal71/actionLocation")
+                     .toInt(),
                  170);
     }
 
@@ -295,8 +298,8 @@ private slots:
         view.onShowTransferMode(0);
         KXDeviceDisplayWidget::usbConnected = false;
         view.onShowTransferMode(2);
-        QTRY_COMPARE(packetsNamed(*pad, "fix"), (QList<QByteArray>{DevicePacket::transferMode(0),
-                                                                   DevicePacket::transferMode(2)}));
+        QTRY_COMPARE(packetsNamed(*pad, "fix"),
+                     (QList<QByteArray>{DevicePacket::transferMode(0), DevicePacket::transferMode(2)}));
         QCOMPARE(packetsNamed(*pad, "fix").first().at(10), '\x01');
         QCOMPARE(packetsNamed(*pad, "fix").last().at(10), '\x00');
         QCOMPARE(view.getTransferMode(), 2);

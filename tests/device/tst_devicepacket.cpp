@@ -21,8 +21,14 @@ QByteArray hex(const char *text, int size = -1)
     return bytes;
 }
 
-HardwareKey mod(quint8 bit) { return {bit, true}; }
-HardwareKey key(quint8 code) { return {code, false}; }
+HardwareKey mod(quint8 bit)
+{
+    return {bit, true};
+}
+HardwareKey key(quint8 code)
+{
+    return {code, false};
+}
 
 } // namespace
 
@@ -58,8 +64,7 @@ void TestDevicePacket::goldenBytes_data()
         << settings(false, true) << hex("435254 0000 5155434D44 11 11 00 11 00 11", 64);
     QTest::newRow("QUCMD light strip follows the system")
         << lightStripMode(31) << hex("435254 0000 5155434D44 1F", 1024);
-    QTest::newRow("QUCMD light strip always off")
-        << lightStripMode(255) << hex("435254 0000 5155434D44 FF", 1024);
+    QTest::newRow("QUCMD light strip always off") << lightStripMode(255) << hex("435254 0000 5155434D44 FF", 1024);
     QTest::newRow("SENS stored 3") << sensitivity(3) << hex("435254 0000 53454E53 00 04", 64);
     QTest::newRow("SENS keeps the low byte") << sensitivity(255) << hex("435254 0000 53454E53 00 00", 64);
     QTest::newRow("CHECK") << calibration() << hex("435254 0000 434845434B", 64);
@@ -72,8 +77,7 @@ void TestDevicePacket::goldenBytes_data()
     QTest::newRow("LBLIG strip 60") << lightStripBrightness(60) << hex("435254 0000 4C424C4947 3C", 1024);
 
     // Lights.
-    QTest::newRow("SETLB lamp bytes")
-        << lampControl(hex("01 02 FF")) << hex("435254 0000 5345544C42 0102FF", 128);
+    QTest::newRow("SETLB lamp bytes") << lampControl(hex("01 02 FF")) << hex("435254 0000 5345544C42 0102FF", 128);
     QTest::newRow("SETLB lamp empty") << lampControl({}) << hex("435254 0000 5345544C42", 128);
     QTest::newRow("SETLB lamp 118 bytes")
         << lampControl(QByteArray(118, '\xAB')) << hex("435254 0000 5345544C42") + QByteArray(118, '\xAB');
@@ -89,16 +93,13 @@ void TestDevicePacket::goldenBytes_data()
     QTest::newRow("BGPIC JPEG 1000 bytes at (0,100) 240x180 area 1")
         << backgroundPicture(1000, 0, 100, 240, 180, 1, false)
         << hex("435254 0000 4247504943 000003E8 0000 0064 00F0 00B4 01");
-    QTest::newRow("BGPIC PNG")
-        << backgroundPicture(1000, 0, 100, 240, 180, 1, true)
-        << hex("435254 0000 4247504943 000003E8 0000 0064 00F0 00B4 01 FF");
-    QTest::newRow("BGPIC largest values")
-        << backgroundPicture(0xFFFFFFFFLL, 65535, 65535, 65535, 65535, 255, false)
-        << hex("435254 0000 4247504943 FFFFFFFF FFFF FFFF FFFF FFFF FF");
+    QTest::newRow("BGPIC PNG") << backgroundPicture(1000, 0, 100, 240, 180, 1, true)
+                               << hex("435254 0000 4247504943 000003E8 0000 0064 00F0 00B4 01 FF");
+    QTest::newRow("BGPIC largest values") << backgroundPicture(0xFFFFFFFFLL, 65535, 65535, 65535, 65535, 255, false)
+                                          << hex("435254 0000 4247504943 FFFFFFFF FFFF FFFF FFFF FFFF FF");
     QTest::newRow("BGCLE bottom area") << backgroundClear(backgroundClearAreaByte(0))
                                        << hex("435254 0000 4247434C45 02");
-    QTest::newRow("BGCLE top area") << backgroundClear(backgroundClearAreaByte(1))
-                                    << hex("435254 0000 4247434C45 01");
+    QTest::newRow("BGCLE top area") << backgroundClear(backgroundClearAreaByte(1)) << hex("435254 0000 4247434C45 01");
     QTest::newRow("BGCLE other area") << backgroundClear(backgroundClearAreaByte(7))
                                       << hex("435254 0000 4247434C45 03");
     QTest::newRow("BGCLE strip") << touchStripClear() << hex("435254 0000 4247434C45 00 FF");
@@ -124,16 +125,14 @@ void TestDevicePacket::goldenBytes_data()
     QTest::newRow("KEY keeps six key codes")
         << keyPressReport({key(4), key(5), key(6), key(7), key(8), key(9), key(10), key(11)})
         << hex("435254 0000 4B4559 0000 00 00 040506070809");
-    QTest::newRow("KEY consumer volume up")
-        << consumerKeyReport(0xE9) << hex("435254 0000 4B4559 00 02 E9 0000000000");
+    QTest::newRow("KEY consumer volume up") << consumerKeyReport(0xE9) << hex("435254 0000 4B4559 00 02 E9 0000000000");
     QTest::newRow("KEY consumer release") << consumerKeyReport(0) << hex("435254 0000 4B4559 00 02", 16);
     QTest::newRow("DIS") << takeOver() << hex("4352540000444953");
     QTest::newRow("KEYNUM empty") << functionKeyMap({}) << hex("435254 0000 4B45594E554D", 63);
-    QTest::newRow("KEYNUM F1 volume up")
-        << functionKeyMap({hex("01E90000")}) << hex("435254 0000 4B45594E554D 000000EA 01E90000", 63);
-    QTest::newRow("KEYNUM twelve keys")
-        << functionKeyMap(QList<QByteArray>(12, hex("FF082C00")))
-        << hex("435254 0000 4B45594E554D 00000E64") + hex("FF082C00").repeated(12);
+    QTest::newRow("KEYNUM F1 volume up") << functionKeyMap({hex("01E90000")})
+                                         << hex("435254 0000 4B45594E554D 000000EA 01E90000", 63);
+    QTest::newRow("KEYNUM twelve keys") << functionKeyMap(QList<QByteArray>(12, hex("FF082C00")))
+                                        << hex("435254 0000 4B45594E554D 00000E64") + hex("FF082C00").repeated(12);
 
     // Key-cap skins.
     QTest::newRow("STYL immediate") << styleSelect(3) << hex("435254 0000 5354594C 00 03");

@@ -89,10 +89,7 @@ private slots:
         webReports.clear();
         webCommands.clear();
     }
-    void cleanup()
-    {
-        KXVirtualDevices::clear();
-    }
+    void cleanup() { KXVirtualDevices::clear(); }
 
     void reportTable_data()
     {
@@ -104,17 +101,17 @@ private slots:
         QTest::addColumn<int>("forwardedToWeb");
 
         const QList<int> untouched{0, 0, 0, 0};
-        QTest::newRow("screen touch at offset 0") << "Vipel107Pro" << screenTouch(0, 14, 500, 100)
-                                                  << QList<QPoint>{{500, 100}} << untouched << 1 << 0;
+        QTest::newRow("screen touch at offset 0")
+            << "Vipel107Pro" << screenTouch(0, 14, 500, 100) << QList<QPoint>{{500, 100}} << untouched << 1 << 0;
         // Byte 10 is both the pattern's last byte and the high byte of x.
-        QTest::newRow("screen touch at offset 4") << "Vipel107Pro" << screenTouch(4, 18, 0x5802, 7)
-                                                  << QList<QPoint>{{0x5802, 7}} << untouched << 1 << 0;
-        QTest::newRow("pattern at offset 5") << "Vipel107Pro" << screenTouch(5, 18, 1, 1) << QList<QPoint>{}
-                                             << untouched << 1 << 0;
-        QTest::newRow("screen touch too short for its point") << "Vipel107Pro" << screenTouch(0, 13, 1, 1)
-                                                               << QList<QPoint>{} << untouched << 1 << 0;
-        QTest::newRow("screen touch of a keypad") << "Xustor338V3" << screenTouch(0, 14, 5, 5) << QList<QPoint>{}
-                                                  << untouched << 1 << 0;
+        QTest::newRow("screen touch at offset 4")
+            << "Vipel107Pro" << screenTouch(4, 18, 0x5802, 7) << QList<QPoint>{{0x5802, 7}} << untouched << 1 << 0;
+        QTest::newRow("pattern at offset 5")
+            << "Vipel107Pro" << screenTouch(5, 18, 1, 1) << QList<QPoint>{} << untouched << 1 << 0;
+        QTest::newRow("screen touch too short for its point")
+            << "Vipel107Pro" << screenTouch(0, 13, 1, 1) << QList<QPoint>{} << untouched << 1 << 0;
+        QTest::newRow("screen touch of a keypad")
+            << "Xustor338V3" << screenTouch(0, 14, 5, 5) << QList<QPoint>{} << untouched << 1 << 0;
         QTest::newRow("empty report") << "Vipel107Pro" << QByteArray() << QList<QPoint>{} << untouched << 1 << 0;
 
         QTest::newRow("keyboard state, NUL padded")
@@ -126,11 +123,11 @@ private slots:
             << 1 << 1;
         QTest::newRow("keyboard state that does not parse")
             << "Yiflan8Pro" << configReport("{\"led_info\":") << QList<QPoint>{} << untouched << 1 << 1;
-        QTest::newRow("keyboard answer for a web page") << "Yiflan8Pro" << QByteArray("rc:0") << QList<QPoint>{}
-                                                        << untouched << 1 << 1;
+        QTest::newRow("keyboard answer for a web page")
+            << "Yiflan8Pro" << QByteArray("rc:0") << QList<QPoint>{} << untouched << 1 << 1;
         QTest::newRow("keyboard noise") << "Yiflan8Pro" << QByteArray("xyz") << QList<QPoint>{} << untouched << 1 << 0;
-        QTest::newRow("configuration text of a keypad") << "Xustor338V3" << configReport(R"({"style":3,"os":"Mac"})")
-                                                        << QList<QPoint>{} << untouched << 1 << 0;
+        QTest::newRow("configuration text of a keypad")
+            << "Xustor338V3" << configReport(R"({"style":3,"os":"Mac"})") << QList<QPoint>{} << untouched << 1 << 0;
     }
     void reportTable()
     {
@@ -227,8 +224,8 @@ private slots:
 
     void configurationLine()
     {
-        const QMap<QString, QString> values =
-            KXDeviceDisplayWidget::parseSingleLineDevCfg(QStringLiteral(".DEVCFG  version: 1.2\n\tos: 'Mac'"));
+        const QMap<QString, QString> values = KXDeviceDisplayWidget::parseSingleLineDevCfg(
+            QStringLiteral(".DEVCFG  version: 1.2\n\tos: 'Mac'"));
         QCOMPARE(values.size(), 8);
         QCOMPARE(values.value(QStringLiteral("version")), QStringLiteral("1.2"));
         QCOMPARE(values.value(QStringLiteral("os")), QStringLiteral("Mac"));
@@ -255,7 +252,8 @@ private slots:
         QFETCH(int, y);
         QFETCH(bool, inside);
         if (direction.isValid())
-            QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).setValue(QStringLiteral("Direction"), direction);
+            QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
+                .setValue(QStringLiteral("Direction"), direction);
         TestView view(QStringLiteral("Vipel107V3"), QStringLiteral("SN1"));
         QByteArray report(16, '\0');
         report[12] = char(x >> 8);
@@ -279,15 +277,15 @@ private slots:
             << QList<QByteArray>{stripTouch(1, 260), stripSlide(420), stripTouch(0, 260)} << 0
             << Events{{151, 260}, {121, 420}, {153, 260}};
         // The touch set the slide position: no slide, and the press comes as a long press.
-        QTest::newRow("slide where the touch is") << QList<QByteArray>{stripTouch(1, 260), stripSlide(260)} << 0
-                                                  << Events{{151, 260}, {152, 260}};
+        QTest::newRow("slide where the touch is")
+            << QList<QByteArray>{stripTouch(1, 260), stripSlide(260)} << 0 << Events{{151, 260}, {152, 260}};
         // A finger lifted elsewhere cancels the pending press: no long press after it is gone.
-        QTest::newRow("released elsewhere") << QList<QByteArray>{stripTouch(1, 260), stripTouch(0, 270)} << 0
-                                            << Events{{151, 260}};
-        QTest::newRow("same slide twice") << QList<QByteArray>{stripSlide(300), stripSlide(300)} << 0
-                                          << Events{{121, 300}};
-        QTest::newRow("position 0 starts nothing") << QList<QByteArray>{stripTouch(1, 0), stripTouch(0, 0)} << 0
-                                                   << Events{};
+        QTest::newRow("released elsewhere")
+            << QList<QByteArray>{stripTouch(1, 260), stripTouch(0, 270)} << 0 << Events{{151, 260}};
+        QTest::newRow("same slide twice")
+            << QList<QByteArray>{stripSlide(300), stripSlide(300)} << 0 << Events{{121, 300}};
+        QTest::newRow("position 0 starts nothing")
+            << QList<QByteArray>{stripTouch(1, 0), stripTouch(0, 0)} << 0 << Events{};
         QTest::newRow("short touch report") << QList<QByteArray>{stripTouch(1, 260, 12)} << 0 << Events{};
     }
     void stripGestures()

@@ -218,7 +218,8 @@ private slots:
         QCOMPARE(calls.size(), installed ? 1 : 0);
         if (installed) {
             QVERIFY2(calls.first().startsWith(model + QStringLiteral("|S8|")), qPrintable(calls.first()));
-            QVERIFY2(calls.first().endsWith(QStringLiteral("/defaultData/defaultProfiles/") + model + QStringLiteral("/default.mp4")),
+            QVERIFY2(calls.first().endsWith(QStringLiteral("/defaultData/defaultProfiles/") + model
+                                            + QStringLiteral("/default.mp4")),
                      qPrintable(calls.first()));
         }
     }

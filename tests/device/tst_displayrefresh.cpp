@@ -58,7 +58,8 @@ int headerWord(const QByteArray &header, int offset)
 // frame and waits, and what it sent has arrived; -1 when it does not come to rest.
 int settledBackgroundCount(TestView &view, const KXVirtualDevice &pad)
 {
-    if (!KXTest::waitFor([&view] { return view.frameSenderWaiting(); }) || !KXTest::recordsArrived(view.getCurrentDevice(), pad))
+    if (!KXTest::waitFor([&view] { return view.frameSenderWaiting(); })
+        || !KXTest::recordsArrived(view.getCurrentDevice(), pad))
         return -1;
     return int(backgroundHeaders(pad).size());
 }
@@ -80,10 +81,7 @@ private slots:
         KXDeviceDisplayWidget::usbConnected = false;
         KXDeviceDisplayWidget::isWakeup = false;
     }
-    void cleanup()
-    {
-        KXVirtualDevices::clear();
-    }
+    void cleanup() { KXVirtualDevices::clear(); }
 
     void refreshByModel_data()
     {
@@ -159,9 +157,10 @@ private slots:
         KXActionCanvasLabel *cell = view.addCell(7);
         ActionData record;
         record.UUID = QStringLiteral("com.brenwick.kexora.system.hotkey");
-        record.States = QJsonArray{QJsonObject{
-            {QStringLiteral("Image"), QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png(Qt::red).toBase64())},
-            {QStringLiteral("ShowTitle"), false}}};
+        record.States = QJsonArray{
+            QJsonObject{{QStringLiteral("Image"),
+                         QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png(Qt::red).toBase64())},
+                        {QStringLiteral("ShowTitle"), false}}};
         cell->setActionData(record, false);
         QVERIFY(openOnPad(view, model, QStringLiteral("SN1"))->isHidDeviceOpen());
         QTRY_COMPARE(operationCount(*pad, KXDeviceOperation::Brightness), 1);

@@ -43,7 +43,11 @@ void setKeyboardMark(ProfileData &profile, bool keyboard)
 class FakeKeyboardNeighbours final : public KeyboardSystemChoice, public KeyboardSkinImages
 {
 public:
-    FakeKeyboardNeighbours(QString &choice, QStringList &chosen) : m_choice(choice), m_chosen(chosen) {}
+    FakeKeyboardNeighbours(QString &choice, QStringList &chosen)
+        : m_choice(choice)
+        , m_chosen(chosen)
+    {
+    }
     QString current() const override { return m_choice; }
     void choose(const QString &text) override
     {
@@ -119,7 +123,8 @@ private slots:
         profile = KXProfileManager::instance()->createProfile(kKeyboard, kSerial);
         QVERIFY(profile.isValid());
         setKeyboardMark(profile, true);
-        QVERIFY(Utilities::saveDeviceConfig(kKeyboard, profile.kxProfileName, profile.kxProfilePath, kSerial, QString()));
+        QVERIFY(
+            Utilities::saveDeviceConfig(kKeyboard, profile.kxProfileName, profile.kxProfilePath, kSerial, QString()));
 
         osChoice.clear();
         osChoicesSet.clear();
@@ -153,8 +158,8 @@ private slots:
 
         // Another profile: web mode goes off at once, the keys (not the knob) send again.
         pad->clearLog();
-        view->updateYiflan8proWebMode(ProfileInformation(profile.kxProfileName, profile.kxProfilePath, kKeyboard,
-                                                         QStringLiteral("Office")));
+        view->updateYiflan8proWebMode(
+            ProfileInformation(profile.kxProfileName, profile.kxProfilePath, kKeyboard, QStringLiteral("Office")));
         QVERIFY(!view->isWebMode());
         QTRY_COMPARE(commandPackets(*pad), QList<QByteArray>{DevicePacket::webMode(false)});
         QCOMPARE(view->cells().at(0)->picture().getActionSendImageState(), KXCellPicture::SendImageOn);
@@ -170,8 +175,8 @@ private slots:
         view->updateYiflan8proWebMode(ProfileInformation());
         QVERIFY(!view->isWebMode());
         // "Keyboard" without the manifest mark is no keyboard profile.
-        view->updateYiflan8proWebMode(ProfileInformation(profile.kxProfileName, profile.kxProfilePath, kKeyboard,
-                                                         QStringLiteral("Keyboard")));
+        view->updateYiflan8proWebMode(
+            ProfileInformation(profile.kxProfileName, profile.kxProfilePath, kKeyboard, QStringLiteral("Keyboard")));
         QVERIFY(!view->isWebMode());
     }
 
@@ -180,8 +185,8 @@ private slots:
         auto view = openKeyboard();
         view->closeDevice();
         pad->clearLog();
-        view->updateYiflan8proWebMode(ProfileInformation(profile.kxProfileName, profile.kxProfilePath, kKeyboard,
-                                                         QStringLiteral("Keyboard")));
+        view->updateYiflan8proWebMode(
+            ProfileInformation(profile.kxProfileName, profile.kxProfilePath, kKeyboard, QStringLiteral("Keyboard")));
         // Past the 60 ms after which web mode would go out.
         QVERIFY(KXTest::passDelay(2 * 60));
         QVERIFY(packetsNamed(*pad, "WEB").isEmpty());
@@ -195,8 +200,8 @@ private slots:
         openOnPad(view, QStringLiteral("Xustor338V3"), kSerial);
         QVERIFY(KXTest::recordsArrived(view.getCurrentDevice(), *pad));
         pad->clearLog();
-        view.updateYiflan8proWebMode(ProfileInformation(profile.kxProfileName, profile.kxProfilePath, kKeyboard,
-                                                        QStringLiteral("Keyboard")));
+        view.updateYiflan8proWebMode(
+            ProfileInformation(profile.kxProfileName, profile.kxProfilePath, kKeyboard, QStringLiteral("Keyboard")));
         // Past the 60 ms after which web mode would go out, and all that was sent is in.
         QVERIFY(KXTest::passDelay(2 * 60));
         QVERIFY(KXTest::recordsArrived(view.getCurrentDevice(), *pad));
@@ -314,12 +319,14 @@ private slots:
             const ActionData record = cell->record().getActionData();
             if (codes.at(i) < 0) {
                 QVERIFY2(record.UUID != QLatin1String("com.brenwick.kexora.system.hotkey")
-                             || record.Settings.value("Hotkeys").toArray().at(0).toObject().value("VKeyCode").toInt() < 114,
+                             || record.Settings.value("Hotkeys").toArray().at(0).toObject().value("VKeyCode").toInt()
+                                    < 114,
                          qPrintable(QString::number(i)));
                 continue;
             }
             QCOMPARE(record.UUID, QString("com.brenwick.kexora.system.hotkey"));
-            QCOMPARE(record.Settings.value("Hotkeys").toArray().at(0).toObject().value("VKeyCode").toInt(), codes.at(i));
+            QCOMPARE(record.Settings.value("Hotkeys").toArray().at(0).toObject().value("VKeyCode").toInt(),
+                     codes.at(i));
             QCOMPARE(cell->record().getTitle(0), titles.at(i));
             // The picture is taken by list position, the key code by skin-key position; it is a
             // copy among the page's images.

@@ -284,7 +284,8 @@ private slots:
         ModalAnswers answers({ModalAnswers::accept()});
         view->onAddKeyPadPack(name, QStringLiteral("Evil"));
         QTRY_COMPARE(answers.answered(), 1);
-        QCOMPARE(answers.texts().first(), translated("TransferFailed", "传输失败") + '|' + translated("DirNotExist", "文件夹不存在"));
+        QCOMPARE(answers.texts().first(),
+                 translated("TransferFailed", "传输失败") + '|' + translated("DirNotExist", "文件夹不存在"));
         QVERIFY(!QFile::exists(outside));
         QVERIFY(!QFile::exists(QStringLiteral("/tmp/kexora-outside.png")));
         QCOMPARE(view->getDisplayMode(), 170);
@@ -300,8 +301,9 @@ private slots:
         ModalAnswers answers({ModalAnswers::accept()});
         view->onAddKeyPadPack(QStringLiteral("Set.kxCapPack"), QStringLiteral("Set"));
         QTRY_COMPARE(answers.answered(), 1);
-        QCOMPARE(answers.texts().first(), translated("Tips", "提示") + '|'
-                                              + translated("TransferNotConnTips", "当前设备不是Mequal71系列或者未连接"));
+        QCOMPARE(answers.texts().first(),
+                 translated("Tips", "提示") + '|'
+                     + translated("TransferNotConnTips", "当前设备不是Mequal71系列或者未连接"));
         QVERIFY(KXTest::recordsArrived(view->getCurrentDevice(), *pad));
         QVERIFY(commandPackets(*pad).isEmpty());
         QVERIFY(skinSlots->transfers.isEmpty());

@@ -68,15 +68,16 @@ private slots:
     void naturalFileOrder()
     {
         QList<QFileInfo> files;
-        for (const char *name : {"10.png", "9.png", "0_0.png", "0.png", "a.png", "99999999999.png", "2_10.png", "2_9.png"})
+        for (const char *name :
+             {"10.png", "9.png", "0_0.png", "0.png", "a.png", "99999999999.png", "2_10.png", "2_9.png"})
             files.append(QFileInfo(QString::fromLatin1(name)));
         std::sort(files.begin(), files.end(), KeycapPack::compareFileNames);
         QStringList names;
         for (const QFileInfo &file : files)
             names.append(file.fileName());
         // A run too large for an int counts as 0.
-        QCOMPARE(names, (QStringList{"0.png", "0_0.png", "99999999999.png", "2_9.png", "2_10.png", "9.png",
-                                     "10.png", "a.png"}));
+        QCOMPARE(names, (QStringList{"0.png", "0_0.png", "99999999999.png", "2_9.png", "2_10.png", "9.png", "10.png",
+                                     "a.png"}));
     }
 
     void goodPackIsListedInNaturalOrder()
@@ -107,15 +108,24 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("setup");
-        QTest::newRow("parent folder") << "../outside" << "";
-        QTest::newRow("nested name") << "Set.kxCapPack/Keycap Skin" << "";
-        QTest::newRow("pack folder is a link out") << "Link.kxCapPack" << "pack-link";
-        QTest::newRow("picture folder is a link out") << "Set.kxCapPack" << "skin-link";
-        QTest::newRow("picture is a link out") << "Set.kxCapPack" << "picture-link";
-        QTest::newRow("stray folder") << "Set.kxCapPack" << "stray-folder";
-        QTest::newRow("too few pictures") << "Set.kxCapPack" << "short";
-        QTest::newRow("no keyboard folder") << "Set.kxCapPack" << "no-keyboard";
-        QTest::newRow("missing") << "None.kxCapPack" << "";
+        QTest::newRow("parent folder") << "../outside"
+                                       << "";
+        QTest::newRow("nested name") << "Set.kxCapPack/Keycap Skin"
+                                     << "";
+        QTest::newRow("pack folder is a link out") << "Link.kxCapPack"
+                                                   << "pack-link";
+        QTest::newRow("picture folder is a link out") << "Set.kxCapPack"
+                                                      << "skin-link";
+        QTest::newRow("picture is a link out") << "Set.kxCapPack"
+                                               << "picture-link";
+        QTest::newRow("stray folder") << "Set.kxCapPack"
+                                      << "stray-folder";
+        QTest::newRow("too few pictures") << "Set.kxCapPack"
+                                          << "short";
+        QTest::newRow("no keyboard folder") << "Set.kxCapPack"
+                                            << "no-keyboard";
+        QTest::newRow("missing") << "None.kxCapPack"
+                                 << "";
     }
     void hostilePacksAreRefused()
     {

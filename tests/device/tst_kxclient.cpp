@@ -25,8 +25,7 @@ const QString password = QStringLiteral("Ab12Cd34Ef56Gh78");
 // Base64(SHA-256(a b)), computed here independently of the application.
 QString digest(const QString &a, const QString &b)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash((a + b).toUtf8(), QCryptographicHash::Sha256).toBase64());
+    return QString::fromLatin1(QCryptographicHash::hash((a + b).toUtf8(), QCryptographicHash::Sha256).toBase64());
 }
 
 QString expectedAnswer(const QString &secretPassword, const QString &salt, const QString &challenge)
@@ -64,17 +63,17 @@ public:
     bool listen() { return server.listen(QHostAddress::LocalHost, 0); }
     quint16 port() const { return server.serverPort(); }
 
-    bool waitForClient() { return KXTest::waitFor([this] { return peer != nullptr; }); }
+    bool waitForClient()
+    {
+        return KXTest::waitFor([this] { return peer != nullptr; });
+    }
     bool waitForFrames(int count)
     {
         return KXTest::waitFor([this, count] { return frames.size() >= count; });
     }
 
     QJsonObject frame(int i) const { return QJsonDocument::fromJson(frames.at(i).toUtf8()).object(); }
-    QString answerOf(int i) const
-    {
-        return frame(i).value("payload").toObject().value("authentication").toString();
-    }
+    QString answerOf(int i) const { return frame(i).value("payload").toObject().value("authentication").toString(); }
 
     QWebSocketServer server;
     std::unique_ptr<QWebSocket> peer;
@@ -196,7 +195,8 @@ private slots:
 
         // Frames arrive in order: only the four hellos were answered, the last one's answer last.
         const QString last = expectedAnswer(password, "salt", "last");
-        QVERIFY(KXTest::waitFor([&] { return !server->frames.isEmpty() && server->answerOf(int(server->frames.size()) - 1) == last; }));
+        QVERIFY(KXTest::waitFor(
+            [&] { return !server->frames.isEmpty() && server->answerOf(int(server->frames.size()) - 1) == last; }));
         QCOMPARE(server->frames.size(), 4);
         const QString empty = expectedAnswer(password, QString(), QString());
         QCOMPARE(server->answerOf(0), empty);
@@ -221,7 +221,8 @@ private slots:
         KXClient unconnected;
         KXTest::MessageLog log({QtCriticalMsg, QtWarningMsg, QtInfoMsg});
         unconnected.handleHello(QJsonDocument::fromJson(hello("c", "s").toUtf8()).object());
-        QCOMPARE(log.lines(QtCriticalMsg), QStringList{QStringLiteral("The WebSocket is not connected to the server!")});
+        QCOMPARE(log.lines(QtCriticalMsg),
+                 QStringList{QStringLiteral("The WebSocket is not connected to the server!")});
         QVERIFY(!log.lines().join('\n').contains(password));
     }
 

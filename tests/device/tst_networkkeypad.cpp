@@ -53,9 +53,9 @@ public:
         const QJsonObject auth = hello.value("payload").toObject().value("authentication").toObject();
         const QJsonObject answer{
             {"event", "hello"},
-            {"payload", QJsonObject{{"authentication", KXTcpServer::authenticationString(
-                                                           password, auth.value("salt").toString(),
-                                                           auth.value("challenge").toString())}}},
+            {"payload",
+             QJsonObject{{"authentication", KXTcpServer::authenticationString(password, auth.value("salt").toString(),
+                                                                              auth.value("challenge").toString())}}},
             {"vid", "5548"},
             {"pid", "1001"},
             {"deviceId", "NK-0001"}};
@@ -84,7 +84,8 @@ private slots:
         QVERIFY(server->listen(QHostAddress(QHostAddress::LocalHost), 0));
         view = std::make_unique<TestView>(QStringLiteral("Xustor338V3"), QStringLiteral("NK-0001"));
         // What the canvas does for a client it accepts.
-        connect(server.get(), &KXTcpServer::sigClientConnected, view.get(), &KXDeviceDisplayWidget::onTcpClientConnected);
+        connect(server.get(), &KXTcpServer::sigClientConnected, view.get(),
+                &KXDeviceDisplayWidget::onTcpClientConnected);
     }
     void cleanup()
     {
@@ -110,8 +111,10 @@ private slots:
         view->onRefrushDisplay();
         QTRY_COMPARE(keypad.lines.size(), 4);
         // Members in key order: context before event and payload, actionLocation before image.
-        QCOMPARE(keypad.lines.at(2),
-                 QByteArray("{\"context\":\"ctx-7\",\"event\":\"setImage\",\"payload\":{\"actionLocation\":7,\"image\":\"aGVsbG8=\"}}\n"));
+        QCOMPARE(
+            keypad.lines.at(2),
+            QByteArray(
+                "{\"context\":\"ctx-7\",\"event\":\"setImage\",\"payload\":{\"actionLocation\":7,\"image\":\"aGVsbG8=\"}}\n"));
         QCOMPARE(keypad.lines.at(3), QByteArray("{\"event\":\"refreshDisplay\"}\n"));
 
         // Every display refresh blanks the keypad before the key images follow.

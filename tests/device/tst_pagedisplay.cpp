@@ -42,7 +42,8 @@ QMap<QString, QString> shown(const TestView &view)
     for (KXActionCanvasLabel *cell : view.cells()) {
         const ActionData record = cell->record().getActionData();
         if (!record.UUID.isEmpty() && cell->record().getLocation() != 100)
-            map.insert(QStringLiteral("%1,%2").arg(cell->record().getColumn()).arg(cell->record().getRow()), record.UUID);
+            map.insert(QStringLiteral("%1,%2").arg(cell->record().getColumn()).arg(cell->record().getRow()),
+                       record.UUID);
     }
     return map;
 }
@@ -159,7 +160,8 @@ private slots:
         auto view = makeView();
         KXProfileManager *store = KXProfileManager::instance();
         store->openAppsGreySettings = QJsonObject{{QStringLiteral("path"), QStringLiteral("/x")}};
-        store->tmpActionSettings.insert(QStringLiteral("4,0"), QJsonObject{{QStringLiteral("appId"), QStringLiteral("org.mine")}});
+        store->tmpActionSettings.insert(QStringLiteral("4,0"),
+                                        QJsonObject{{QStringLiteral("appId"), QStringLiteral("org.mine")}});
         view->initPageWidget();
         QCOMPARE(view->cellAt(4, 0)->record().getActionData().Settings.value(QStringLiteral("appId")).toString(),
                  QStringLiteral("org.mine"));
@@ -170,7 +172,8 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("text");
         QTest::newRow("keypad") << kModel << "55%";
-        QTest::newRow("knob-strip model") << "Kvasal-Zatrek77" << "";
+        QTest::newRow("knob-strip model") << "Kvasal-Zatrek77"
+                                          << "";
     }
     void knobTextsFollowTheModel()
     {
@@ -183,10 +186,10 @@ private slots:
         ProfileData page;
         page.kxProfileName = QStringLiteral("x.kxProfile");
         page.kxProfilePath = QStringLiteral("/nowhere");
-        page.manifest = QJsonDocument(QJsonObject{
-            {QStringLiteral("Actions"),
-             QJsonObject{{place, QJsonObject{{QStringLiteral("UUID"), kBrightness},
-                                             {QStringLiteral("States"), QJsonArray{QJsonObject()}}}}}}});
+        page.manifest = QJsonDocument(
+            QJsonObject{{QStringLiteral("Actions"),
+                         QJsonObject{{place, QJsonObject{{QStringLiteral("UUID"), kBrightness},
+                                                         {QStringLiteral("States"), QJsonArray{QJsonObject()}}}}}}});
         view.updateActionData(page, false);
         QCOMPARE(knob->record().getThisActionUUID(), kBrightness);
         QCOMPARE(knob->record().getTmpDisplayString(), text);
@@ -217,7 +220,8 @@ private slots:
 
         QStringList appeared;
         for (KXActionCanvasLabel *cell : view->cells())
-            connect(cell, &KXActionCanvasLabel::sigWillAppearNow, this, [&appeared, cell] { appeared.append(cell->record().getContext()); });
+            connect(cell, &KXActionCanvasLabel::sigWillAppearNow, this,
+                    [&appeared, cell] { appeared.append(cell->record().getContext()); });
         pad->clearLog();
         disappeared.clear();
         KXActionCanvasLabel *pressed = view->cellAt(1, 1);
@@ -269,7 +273,8 @@ private slots:
         QSignalSpy canvas(view.get(), &KXDeviceDisplayWidget::sigShowActionCanvasWidget);
 
         view->displayChildWidget(view->cellAt(1, 0)->record().getActionData(), false);
-        QCOMPARE(shown(*view), (QMap<QString, QString>{{QStringLiteral("0,2"), kBack}, {QStringLiteral("2,0"), kText}}));
+        QCOMPARE(shown(*view),
+                 (QMap<QString, QString>{{QStringLiteral("0,2"), kBack}, {QStringLiteral("2,0"), kText}}));
         QCOMPARE(view->pagePosition().currentProfileName, kFolderId);
         QCOMPARE(view->pagePosition().mainProfileName, kMainId);
         QCOMPARE(view->cellAt(0, 0)->record().getCurrentProfileName(), kFolderId);

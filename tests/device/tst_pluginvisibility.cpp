@@ -57,12 +57,15 @@ class TestPluginVisibility : public QObject
     void record(KXActionCanvasLabel *cell, const QString &name)
     {
         cell->setObjectName(name);
-        connect(cell, &KXActionCanvasLabel::sigWillAppearNow, this, [this, cell] { events.append(QStringLiteral("appear ") + cell->objectName()); });
+        connect(cell, &KXActionCanvasLabel::sigWillAppearNow, this,
+                [this, cell] { events.append(QStringLiteral("appear ") + cell->objectName()); });
         connect(cell, &KXActionCanvasLabel::sigWillAppearMultiActionItems, this, [this, cell](QStringList uuids) {
-            events.append(QStringLiteral("appearSteps ") + cell->objectName() + QLatin1Char(' ') + uuids.join(QLatin1Char(',')));
+            events.append(QStringLiteral("appearSteps ") + cell->objectName() + QLatin1Char(' ')
+                          + uuids.join(QLatin1Char(',')));
         });
-        connect(&cell->runner(), &KXCellRunner::sigWillAppearForPrivatePluginAction, this,
-                [this, cell](QString uuid) { events.append(QStringLiteral("private ") + cell->objectName() + QLatin1Char(' ') + uuid); });
+        connect(&cell->runner(), &KXCellRunner::sigWillAppearForPrivatePluginAction, this, [this, cell](QString uuid) {
+            events.append(QStringLiteral("private ") + cell->objectName() + QLatin1Char(' ') + uuid);
+        });
     }
 
 private slots:
@@ -72,10 +75,7 @@ private slots:
         events.clear();
         KXDeviceDisplayWidget::setInteractiveBackgroundRetryIntervalForTesting(60);
     }
-    void cleanup()
-    {
-        KXDeviceDisplayWidget::setInteractiveBackgroundRetryIntervalForTesting(3000);
-    }
+    void cleanup() { KXDeviceDisplayWidget::setInteractiveBackgroundRetryIntervalForTesting(3000); }
 
     void registeredPluginsActionsAppear()
     {
@@ -90,7 +90,8 @@ private slots:
         placeAction(removed, QStringLiteral("com.x.gone"), QStringLiteral("id-r"));
         // The strip's items take part too.
         const QList<KXActionCanvasLabel *> items = view.setStripItems(
-            QJsonArray{QJsonObject{{QStringLiteral("UUID"), QStringLiteral("com.x.b")}, {QStringLiteral("ActionID"), QStringLiteral("id-i")}}});
+            QJsonArray{QJsonObject{{QStringLiteral("UUID"), QStringLiteral("com.x.b")},
+                                   {QStringLiteral("ActionID"), QStringLiteral("id-i")}}});
         QCOMPARE(items.size(), 1);
         KXActionCanvasLabel *item = items.first();
         for (auto [cell, name] : {std::pair{a, "a"}, {multi, "multi"}, {removed, "removed"}, {item, "item"}})
@@ -98,7 +99,10 @@ private slots:
 
         struct Removed : KXProvidedFake<CellPluginSystem, PluginServerCells>
         {
-            bool isPluginRemoved(const QString &, const QString &uuid) override { return uuid == QLatin1String("com.x.gone"); }
+            bool isPluginRemoved(const QString &, const QString &uuid) override
+            {
+                return uuid == QLatin1String("com.x.gone");
+            }
         } plugins;
 
         view.willAppear({QStringLiteral("com.x.a"), QStringLiteral("com.x.b")});
@@ -157,7 +161,8 @@ private slots:
         view.propertyInspectorDidAppear(QStringLiteral("pi"));
         view.propertyInspectorDidDisappear(QStringLiteral("pi"));
         view.propertyInspectorDidAppear(QStringLiteral("other"));
-        QCOMPARE(services.inspectorVisibility, (QList<QPair<KXActionCanvasLabel *, bool>>{{first, true}, {first, false}}));
+        QCOMPARE(services.inspectorVisibility,
+                 (QList<QPair<KXActionCanvasLabel *, bool>>{{first, true}, {first, false}}));
     }
 
     void interactiveBackgroundStarts()

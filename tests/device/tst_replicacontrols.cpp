@@ -134,8 +134,10 @@ private slots:
         auto *right = new ImmediateToolTipButton(false, area);
         left->setGeometry(0, 60, 16, 32);
         right->setGeometry(480, 60, 16, 32); // its tip would pass the window's right edge
-        const QString page = LanguageUtilities::instance()->getTranslation(QStringLiteral("TogglePage"), QStringLiteral("切换页码"));
-        const QString scene = LanguageUtilities::instance()->getTranslation(QStringLiteral("ToggleScene"), QStringLiteral("切换场景"));
+        const QString page = LanguageUtilities::instance()->getTranslation(QStringLiteral("TogglePage"),
+                                                                           QStringLiteral("切换页码"));
+        const QString scene = LanguageUtilities::instance()->getTranslation(QStringLiteral("ToggleScene"),
+                                                                            QStringLiteral("切换场景"));
         QVERIFY(page != scene);
         QCOMPARE(left->tipLabel()->parentWidget(), &window);
         QCOMPARE(left->tipLabel()->text(), scene);

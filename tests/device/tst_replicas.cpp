@@ -36,7 +36,6 @@ const QString kFixtureId = QStringLiteral("RPLC0000-AAAA-BBBB-CCCC-DDDDDDDDDDDD.
 class ViewProbe : public KXDeviceDisplayWidget
 {
 public:
-    using KXDeviceDisplayWidget::KXDeviceDisplayWidget;
     using KXDeviceDisplayWidget::deviceCheckTimer;
     using KXDeviceDisplayWidget::directionLeftButton;
     using KXDeviceDisplayWidget::directionRightButton;
@@ -46,6 +45,7 @@ public:
     using KXDeviceDisplayWidget::keyboardPictureLabel;
     using KXDeviceDisplayWidget::knobModeButton;
     using KXDeviceDisplayWidget::knobScreenStrip;
+    using KXDeviceDisplayWidget::KXDeviceDisplayWidget;
     using KXDeviceDisplayWidget::noUseDeviceButton;
     using KXDeviceDisplayWidget::slidePagesButton;
     using KXDeviceDisplayWidget::slideScenesButton;
@@ -59,8 +59,8 @@ bool openOnPad(KXDeviceDisplayWidget &view, const QString &modelKey, const QStri
 {
     const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(modelKey);
     const Utilities::HidUsage hid = Utilities::hidUsageOf(modelKey);
-    const QPointer<KXDevice> device = view.openDevice(qint32(ids.first), qint32(ids.second), serial,
-                                                      hid.usagePage, hid.usage, quint8(hid.reportId));
+    const QPointer<KXDevice> device = view.openDevice(qint32(ids.first), qint32(ids.second), serial, hid.usagePage,
+                                                      hid.usage, quint8(hid.reportId));
     return device && device->isHidDeviceOpen();
 }
 
@@ -270,7 +270,8 @@ private slots:
         QList<int> knobLocations;
         for (KXActionCanvasLabel *cell : view.knobScreenStrip->findChildren<KXActionCanvasLabel *>()) {
             knobLocations << cell->record().getLocation();
-            connect(cell, &KXActionCanvasLabel::sigSendThisPixmap, this, [&sent, cell] { sent << cell->record().getLocation(); });
+            connect(cell, &KXActionCanvasLabel::sigSendThisPixmap, this,
+                    [&sent, cell] { sent << cell->record().getLocation(); });
         }
         QCOMPARE(pad.packets("BGCLE").size(), 0);
         view.knobModeButton->click();

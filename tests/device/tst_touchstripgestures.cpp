@@ -84,14 +84,13 @@ private slots:
             << touchReport(1, 260) << slideReport(260) << QList<Event>{{151, 260}}
             << QList<Event>{{151, 260}, {152, 260}};
         QTest::newRow("release elsewhere")
-            << touchReport(1, 260) << touchReport(0, 270) << QList<Event>{{151, 260}}
-            << QList<Event>{{151, 260}};
+            << touchReport(1, 260) << touchReport(0, 270) << QList<Event>{{151, 260}} << QList<Event>{{151, 260}};
         QTest::newRow("12-byte touch report")
             << touchReport(1, 260).left(12) << QByteArray() << QList<Event>() << QList<Event>();
         QTest::newRow("touch at position 0")
             << touchReport(1, 0) << touchReport(0, 0) << QList<Event>() << QList<Event>();
-        QTest::newRow("unknown report")
-            << QByteArray("ACK\0\0XX\0\0\0\1\1\4", 13) << QByteArray() << QList<Event>() << QList<Event>();
+        QTest::newRow("unknown report") << QByteArray("ACK\0\0XX\0\0\0\1\1\4", 13) << QByteArray() << QList<Event>()
+                                        << QList<Event>();
     }
     void reportsThatStartNoGesture()
     {

@@ -42,7 +42,8 @@ QList<int> positionsOf(const QList<KXActionCanvasLabel *> &items)
 
 QJsonObject manifestAction(const QString &uuid, const QJsonArray &controllers = QJsonArray())
 {
-    QJsonObject action{{"Name", "Dropped"}, {"UUID", uuid},
+    QJsonObject action{{"Name", "Dropped"},
+                       {"UUID", uuid},
                        {"States", QJsonArray{QJsonObject{{"Title", "Drop"}, {"Image", ""}}}}};
     if (!controllers.isEmpty())
         action.insert("Controllers", controllers);
@@ -425,15 +426,18 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(bool, warned);
         services->profileCount = profiles;
-        services->builtInPlugins.insert("multiactions", QJsonObject{
-            {"PrivateAPI", true},
-            {"Actions", QJsonArray{QJsonObject{{"UUID", "com.brenwick.kexora.multiactions.delay"}}}}});
-        services->builtInPlugins.insert("system", QJsonObject{
-            {"PrivateAPI", true},
-            {"Actions", QJsonArray{QJsonObject{{"UUID", "com.brenwick.kexora.system.website"}}}}});
-        services->builtInPlugins.insert("open", QJsonObject{
-            {"PrivateAPI", false},
-            {"Actions", QJsonArray{QJsonObject{{"UUID", "com.brenwick.kexora.profile.openchild"}}}}});
+        services->builtInPlugins.insert(
+            "multiactions",
+            QJsonObject{{"PrivateAPI", true},
+                        {"Actions", QJsonArray{QJsonObject{{"UUID", "com.brenwick.kexora.multiactions.delay"}}}}});
+        services->builtInPlugins.insert("system",
+                                        QJsonObject{{"PrivateAPI", true},
+                                                    {"Actions", QJsonArray{QJsonObject{
+                                                                    {"UUID", "com.brenwick.kexora.system.website"}}}}});
+        services->builtInPlugins.insert(
+            "open",
+            QJsonObject{{"PrivateAPI", false},
+                        {"Actions", QJsonArray{QJsonObject{{"UUID", "com.brenwick.kexora.profile.openchild"}}}}});
 
         KXActionTouchBarWidget strip(nullptr);
         showProfile(strip);
@@ -584,7 +588,8 @@ private slots:
         QTest::mousePress(strip.getListLable().at(0), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
         QMimeData *record = KXActionTouchBarWidgetTestAccess::copyRecord(strip);
         QCOMPARE(record->objectName(), QString("kxCopyAction"));
-        QVERIFY(record->property("kxActionCustomImageFilePath0").toString().endsWith("STRIPITEMZEROSTATEZEROIMAGE.png"));
+        QVERIFY(
+            record->property("kxActionCustomImageFilePath0").toString().endsWith("STRIPITEMZEROSTATEZEROIMAGE.png"));
 
         chooseMenuEntry(1);
         QTest::mousePress(item, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
@@ -646,7 +651,8 @@ private slots:
         KXActionCanvasLabel *item = strip.getListLable().at(0);
         QSignalSpy page(&strip, &KXActionTouchBarWidget::sigGotoPage);
         QSignalSpy next(&strip, &KXActionTouchBarWidget::sigNextPage);
-        QSignalSpy profile(&strip, qOverload<QString, QString, int, QString>(&KXActionTouchBarWidget::sigSwitchProfile));
+        QSignalSpy profile(&strip,
+                           qOverload<QString, QString, int, QString>(&KXActionTouchBarWidget::sigSwitchProfile));
         QSignalSpy current(&strip, &KXActionTouchBarWidget::sigTouchbarCurrentItemChanged);
         QSignalSpy images(&strip, &KXActionTouchBarWidget::sigSendTouchbarImage);
         emit item->runner().sigGotoPage(3);
@@ -720,8 +726,8 @@ private:
     // A move with the left button held, the cursor at pos of the widget.
     static void sendMove(QWidget *widget, const QPoint &pos)
     {
-        QMouseEvent move(QEvent::MouseMove, QPointF(pos), QPointF(widget->mapToGlobal(pos)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(pos), QPointF(widget->mapToGlobal(pos)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &move);
     }
 };

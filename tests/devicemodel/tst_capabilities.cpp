@@ -24,11 +24,13 @@ private slots:
         QTest::addColumn<int>("size");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
-        QTest::newRow("key lights") << Utilities::getSupportAdjustLED() << 4 << "Yiflan8Pro" << "ZETOLYiflan8Pro";
-        QTest::newRow("brightness") << Utilities::getSupportAdjustBrightnessDevices() << 163
-                                    << "Kexora[Xustor338V2]" << "Jobram72E";
-        QTest::newRow("firmware version") << Utilities::getSupportGetDeviceVersionDevices() << 169
-                                          << "Kexora[Xustor338V2]" << "Drazuk639";
+        QTest::newRow("key lights") << Utilities::getSupportAdjustLED() << 4 << "Yiflan8Pro"
+                                    << "ZETOLYiflan8Pro";
+        QTest::newRow("brightness") << Utilities::getSupportAdjustBrightnessDevices() << 163 << "Kexora[Xustor338V2]"
+                                    << "Jobram72E";
+        QTest::newRow("firmware version")
+            << Utilities::getSupportGetDeviceVersionDevices() << 169 << "Kexora[Xustor338V2]"
+            << "Drazuk639";
         QTest::newRow("pages") << Utilities::getSupportPagesDevices() << 160 << "Kexora[Xustor338]"
                                << "Kvasal-Lokrov86-KeyPad";
     }
@@ -86,28 +88,47 @@ private slots:
     {
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("version");
-        QTest::addColumn<int>("flag");   // the shared firmware entry: -1 absent, 0 false, 1 true
+        QTest::addColumn<int>("flag"); // the shared firmware entry: -1 absent, 0 false, 1 true
         QTest::addColumn<bool>("supported");
-        QTest::newRow("always") << "Kvasal-Zatrek77" << "" << -1 << true;
-        QTest::newRow("last always") << "Kvasal-Lokrov86-KeyPad" << "" << -1 << true;
-        QTest::newRow("family") << "ZETOLBajem90" << "" << -1 << true;
-        QTest::newRow("no group") << "Kvasal-Krezek7" << "V3" << 1 << false;
-        QTest::newRow("blank: version group") << "Kvasal-Krezek7 " << "V3.2" << -1 << true;
-        QTest::newRow("V3") << "Maqua67" << "V3" << -1 << true;
-        QTest::newRow("V3 and a dot") << "Maqua67" << "V3.0.7" << -1 << true;
-        QTest::newRow("V25") << "Maqua67" << "V25.1" << 1 << false;
-        QTest::newRow("lower case") << "Maqua67" << "v3.1" << -1 << false;
-        QTest::newRow("leading dot") << "Maqua67" << ".V3" << -1 << false;
-        QTest::newRow("V30") << "Maqua67" << "V30.1" << -1 << false;
-        QTest::newRow("V3 and more") << "JITEM-TWOV25" << "V3b.1" << -1 << false;
-        QTest::newRow("no version") << "Maqua67" << "" << -1 << false;
-        QTest::newRow("flag absent") << "Vipel107V3" << "V3" << -1 << false;
-        QTest::newRow("flag false") << "Vipel107V3" << "V3.1" << 0 << false;
-        QTest::newRow("flag true") << "Vipel107V3" << "" << 1 << true;
+        QTest::newRow("always") << "Kvasal-Zatrek77"
+                                << "" << -1 << true;
+        QTest::newRow("last always") << "Kvasal-Lokrov86-KeyPad"
+                                     << "" << -1 << true;
+        QTest::newRow("family") << "ZETOLBajem90"
+                                << "" << -1 << true;
+        QTest::newRow("no group") << "Kvasal-Krezek7"
+                                  << "V3" << 1 << false;
+        QTest::newRow("blank: version group") << "Kvasal-Krezek7 "
+                                              << "V3.2" << -1 << true;
+        QTest::newRow("V3") << "Maqua67"
+                            << "V3" << -1 << true;
+        QTest::newRow("V3 and a dot") << "Maqua67"
+                                      << "V3.0.7" << -1 << true;
+        QTest::newRow("V25") << "Maqua67"
+                             << "V25.1" << 1 << false;
+        QTest::newRow("lower case") << "Maqua67"
+                                    << "v3.1" << -1 << false;
+        QTest::newRow("leading dot") << "Maqua67"
+                                     << ".V3" << -1 << false;
+        QTest::newRow("V30") << "Maqua67"
+                             << "V30.1" << -1 << false;
+        QTest::newRow("V3 and more") << "JITEM-TWOV25"
+                                     << "V3b.1" << -1 << false;
+        QTest::newRow("no version") << "Maqua67"
+                                    << "" << -1 << false;
+        QTest::newRow("flag absent") << "Vipel107V3"
+                                     << "V3" << -1 << false;
+        QTest::newRow("flag false") << "Vipel107V3"
+                                    << "V3.1" << 0 << false;
+        QTest::newRow("flag true") << "Vipel107V3"
+                                   << "" << 1 << true;
         QTest::newRow("en dash, flag true") << kDashKey << "" << 1 << true;
-        QTest::newRow("hyphen, flag true") << "DAQUO-Horxek32" << "" << 1 << false;
-        QTest::newRow("unlisted") << "" << "V3" << 1 << false;
-        QTest::newRow("letter case") << "maqua67" << "V3" << -1 << false;
+        QTest::newRow("hyphen, flag true") << "DAQUO-Horxek32"
+                                           << "" << 1 << false;
+        QTest::newRow("unlisted") << ""
+                                  << "V3" << 1 << false;
+        QTest::newRow("letter case") << "maqua67"
+                                     << "V3" << -1 << false;
     }
     void motionGraph()
     {

@@ -175,8 +175,8 @@ private slots:
                                  {"highlightColor", "#0078FFFF"}};
         QCOMPARE(info.value("colors").toObject(), colors);
         QCOMPARE(info.value("devicePixelRatio"), QJsonValue(1));
-        QCOMPARE(info.value("devices").toArray(),
-                 QJsonArray({Utilities::getDeviceInfo("Maqua67", "P1"), Utilities::getDeviceInfo("Kexora[Xustor338]", "P2")}));
+        QCOMPARE(info.value("devices").toArray(), QJsonArray({Utilities::getDeviceInfo("Maqua67", "P1"),
+                                                              Utilities::getDeviceInfo("Kexora[Xustor338]", "P2")}));
         QCOMPARE(info.value("plugin").toObject(), QJsonObject({{"uuid", "com.kexora.clock"}, {"version", "1.4.0"}}));
 
         const QJsonObject bare = Utilities::prepareInfo("DUSTUV", "com.kexora.clock.kxPlugin", QJsonObject(), {});
@@ -187,7 +187,7 @@ private slots:
     void pluginIdFromTheFolderName_data()
     {
         QTest::addColumn<QString>("folder");
-        QTest::addColumn<QJsonValue>("uuid");   // undefined: no "uuid" member
+        QTest::addColumn<QJsonValue>("uuid"); // undefined: no "uuid" member
         QTest::newRow("suffix") << "com.x.timer.kxPlugin" << QJsonValue("com.x.timer");
         QTest::newRow("upper-case suffix") << "com.x.timer.KXPlugin" << QJsonValue("com.x.timer");
         QTest::newRow("second suffix") << "com.x.timer.takivPlugin" << QJsonValue("com.x.timer");

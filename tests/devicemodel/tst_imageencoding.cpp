@@ -68,7 +68,7 @@ bool near(QRgb a, QRgb b)
     // JPEG moves flat colours a little, never by this much.
     const int tolerance = 48;
     return qAbs(qRed(a) - qRed(b)) < tolerance && qAbs(qGreen(a) - qGreen(b)) < tolerance
-        && qAbs(qBlue(a) - qBlue(b)) < tolerance;
+           && qAbs(qBlue(a) - qBlue(b)) < tolerance;
 }
 
 QString describe(const QList<QRgb> &colours)
@@ -164,9 +164,13 @@ private slots:
     void aPictureSentAgainFollowsTheSettings()
     {
         QImage canvas = quadrants(QSize(64, 64));
-        QVERIFY(near(corners(QImage::fromData(Utilities::getImageByteArrayData("NoSuchModel", "S", canvas, 9000))).at(0), kRed));
+        QVERIFY(
+            near(corners(QImage::fromData(Utilities::getImageByteArrayData("NoSuchModel", "S", canvas, 9000))).at(0),
+                 kRed));
         canvas.fill(QColor(kBlue));
-        QVERIFY(near(corners(QImage::fromData(Utilities::getImageByteArrayData("NoSuchModel", "S", canvas, 9000))).at(0), kBlue));
+        QVERIFY(
+            near(corners(QImage::fromData(Utilities::getImageByteArrayData("NoSuchModel", "S", canvas, 9000))).at(0),
+                 kBlue));
 
         const QImage picture = quadrants(QSize(96, 96));
         const QByteArray upright = Utilities::getImageByteArrayData("NoSuchModel", "S", picture, 9000);
@@ -178,9 +182,11 @@ private slots:
         QCOMPARE(Utilities::getImageByteArrayData("NoSuchModel", "S", picture, 9000), upright);
         QVERIFY(Utilities::getImageByteArrayData("NoSuchModel", "S", picture, 3000).size() <= 3000);
         // Group A follows the global angle.
-        const QImage first = QImage::fromData(Utilities::getImageByteArrayData("Kexora[Xustor338V2]", "S", picture, 9000));
+        const QImage first = QImage::fromData(
+            Utilities::getImageByteArrayData("Kexora[Xustor338V2]", "S", picture, 9000));
         Utilities::saveRotationAngle(90);
-        const QImage second = QImage::fromData(Utilities::getImageByteArrayData("Kexora[Xustor338V2]", "S", picture, 9000));
+        const QImage second = QImage::fromData(
+            Utilities::getImageByteArrayData("Kexora[Xustor338V2]", "S", picture, 9000));
         QVERIFY(near(corners(first).at(0), turnedCorners(180).at(0)));
         QVERIFY(near(corners(second).at(0), turnedCorners(270).at(0)));
     }
@@ -224,8 +230,7 @@ private slots:
                  QSize(176, 112));
         // A model turned by 90 degrees is sent upright-tall, and the device angle keeps that.
         Utilities::saveRotationAngleDevice("Sorzu9", "S", 90);
-        QCOMPARE(QImage::fromData(Utilities::getImageByteArrayData("Sorzu9", "S", wide, 9000)).size(),
-                 QSize(112, 176));
+        QCOMPARE(QImage::fromData(Utilities::getImageByteArrayData("Sorzu9", "S", wide, 9000)).size(), QSize(112, 176));
         // Another device of the same model has no angle of its own.
         const QImage other = QImage::fromData(Utilities::getImageByteArrayData("Sorzu9", "T", wide, 9000));
         QCOMPARE(other.size(), QSize(112, 176));
@@ -267,7 +272,8 @@ private slots:
         QCOMPARE(decoded.pixel(63, 63), qRgba(0x12, 0x34, 0x56, 0xff));
 
         // Without transparency, or on a model that does not take PNG: JPEG.
-        QVERIFY(Utilities::getImageByteArrayData("Zatrek77Pro", "S", quadrants(QSize(64, 64)), 3000).startsWith("\xFF\xD8"));
+        QVERIFY(Utilities::getImageByteArrayData("Zatrek77Pro", "S", quadrants(QSize(64, 64)), 3000)
+                    .startsWith("\xFF\xD8"));
         QVERIFY(Utilities::getImageByteArrayData("Vubril233", "S", picture, 3000).startsWith("\xFF\xD8"));
         // The family brings PNG too.
         QVERIFY(Utilities::getImageByteArrayData("ZETOLBajem90", "S", picture, 3000).startsWith("\x89PNG"));
@@ -276,8 +282,8 @@ private slots:
     void smallFrameModelsTakeSmallerFrames()
     {
         // Fine grain whose JPEG fits 3000 bytes only at a middling quality.
-        const QImage grain = noise(QSize(80, 80)).scaled(160, 160).scaled(80, 80, Qt::IgnoreAspectRatio,
-                                                                           Qt::SmoothTransformation);
+        const QImage grain =
+            noise(QSize(80, 80)).scaled(160, 160).scaled(80, 80, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QByteArray ordinary = Utilities::getImageByteArrayData("NoSuchModel", "S", grain, 3000);
         QVERIFY(ordinary.size() > 2040 && ordinary.size() <= 3000);
         QVERIFY(Utilities::getImageByteArrayData("Bajem90", "S", grain, 3000).size() <= 2040);
@@ -347,7 +353,8 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), png.left(10));
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Could not open the file for writing: ")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Could not open the file for writing: ")));
         writeByteArrayToFile(dir.filePath("missing/image.png"), png);
     }
 

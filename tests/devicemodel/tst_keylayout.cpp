@@ -10,9 +10,9 @@
 
 namespace {
 
-using Changes = QMap<int, int>;            // number -> location, where the answer is not the default
-using Cells = QMap<QPair<int, int>, int>;  // (column, row) -> location
-using Places = QMap<int, QPoint>;          // location -> (column, row)
+using Changes = QMap<int, int>;           // number -> location, where the answer is not the default
+using Cells = QMap<QPair<int, int>, int>; // (column, row) -> location
+using Places = QMap<int, QPoint>;         // location -> (column, row)
 
 Cells grid(int x0, int x1, int y0, int y1, const std::function<int(int, int)> &location, Cells cells = Cells())
 {
@@ -41,24 +41,25 @@ const QList<int> kSetD = {25, 26, 27, 28, 29, 30, 31, 32, 17, 18, 19, 20, 21, 22
                           9,  10, 11, 12, 13, 14, 15, 16, 1,  2,  3,  4,  5,  6,  7,  8};
 
 // The coordinate tables, one per layout row.
-const Cells kSharedCells = grid(0, 4, 0, 2, [](int x, int y) { return 5 * y + x + 1; },
-                                grid(5, 5, 0, 2, [](int, int y) { return 16 + y; }));
-const Cells kSetDCells = grid(0, 7, 0, 3, [](int x, int y) { return 8 * (3 - y) + x + 1; },
-                              grid(0, 2, 4, 4, [](int x, int) { return 33 + x; },
-                                   grid(0, 2, 5, 5, [](int x, int) { return 36 + x; })));
+const Cells kSharedCells = grid(
+    0, 4, 0, 2, [](int x, int y) { return 5 * y + x + 1; }, grid(5, 5, 0, 2, [](int, int y) { return 16 + y; }));
+const Cells kSetDCells = grid(
+    0, 7, 0, 3, [](int x, int y) { return 8 * (3 - y) + x + 1; },
+    grid(
+        0, 2, 4, 4, [](int x, int) { return 33 + x; }, grid(0, 2, 5, 5, [](int x, int) { return 36 + x; })));
 const Cells kSetECells = {{{0, 0}, 1}, {{1, 0}, 2}, {{2, 0}, 3}, {{0, 1}, 4},  {{1, 1}, 5},  {{2, 1}, 6},
                           {{3, 0}, 7}, {{3, 1}, 8}, {{4, 1}, 9}, {{0, 5}, 10}, {{1, 5}, 11}, {{2, 5}, 12}};
 const Cells kSetCCells = grid(0, 4, 0, 2, [](int x, int y) { return 5 * (2 - y) + x + 1; });
 const Cells kSetFCells = grid(0, 3, 0, 2, [](int x, int y) { return 4 * y + x + 1; });
 
-const Places kSharedPlaces =
-    places(1, 15, [](int n) { return QPoint((n - 1) % 5, (n - 1) / 5); },
-           places(16, 18, [](int n) { return QPoint(5, n - 16); },
-                  places(20, 23, [](int n) { return QPoint(n - 20, 3); })));
-const Places kSetDPlaces =
-    places(1, 32, [](int n) { return QPoint((n - 1) % 8, 3 - (n - 1) / 8); },
-           places(33, 35, [](int n) { return QPoint(n - 33, 4); },
-                  places(36, 38, [](int n) { return QPoint(n - 36, 5); })));
+const Places kSharedPlaces = places(
+    1, 15, [](int n) { return QPoint((n - 1) % 5, (n - 1) / 5); },
+    places(
+        16, 18, [](int n) { return QPoint(5, n - 16); }, places(20, 23, [](int n) { return QPoint(n - 20, 3); })));
+const Places kSetDPlaces = places(
+    1, 32, [](int n) { return QPoint((n - 1) % 8, 3 - (n - 1) / 8); },
+    places(
+        33, 35, [](int n) { return QPoint(n - 33, 4); }, places(36, 38, [](int n) { return QPoint(n - 36, 5); })));
 const Places kSetEPlaces = {{1, {0, 0}}, {2, {1, 0}}, {3, {2, 0}}, {4, {0, 1}},  {5, {1, 1}},  {6, {2, 1}},
                             {7, {3, 0}}, {8, {3, 1}}, {9, {4, 1}}, {10, {5, 0}}, {11, {5, 1}}, {12, {5, 2}}};
 const Places kSetCPlaces = places(1, 15, [](int n) { return QPoint((n - 1) % 5, (n - 1) / 5); });
@@ -97,10 +98,11 @@ private slots:
                                << Changes();
         QTest::newRow("set C last") << "Drijom_52" << QList<int>{11, 12, 13, 14, 15, 6, 7, 8, 9, 10, 1, 2, 3, 4}
                                     << Changes();
-        QTest::newRow("Kvasal-Vralo88")
-            << "Kvasal-Vralo88" << QList<int>{18, 3, 6, 9, 12, 15, 17, 2, 5, 8, 11, 14, 16, 1, 4, 7, 10, 13} << Changes();
-        QTest::newRow("Gequa-415") << "Gequa-415"
-                                   << QList<int>{15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1} << Changes();
+        QTest::newRow("Kvasal-Vralo88") << "Kvasal-Vralo88"
+                                        << QList<int>{18, 3, 6, 9, 12, 15, 17, 2, 5, 8, 11, 14, 16, 1, 4, 7, 10, 13}
+                                        << Changes();
+        QTest::newRow("Gequa-415") << "Gequa-415" << QList<int>{15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}
+                                   << Changes();
         QTest::newRow("Sorzu9") << "Sorzu9" << threeAcross << Changes();
         QTest::newRow("Vavral471") << "Vavral471" << threeAcross << Changes();
         QTest::newRow("Taqued98") << "Taqued98" << QList<int>{13, 10, 7, 4, 14, 11, 8, 5, 15, 12, 9, 6} << Changes();
@@ -150,7 +152,8 @@ private slots:
         QTest::newRow("set D by family") << "ZETOLBajem90" << numbered(1, kSetD);
         QTest::newRow("Taqued98") << "Taqued98" << numbered(1, {13, 14, 15, 10, 11, 12, 7, 8, 9, 4, 5, 6});
         QTest::newRow("Kvasal-Vralo88") << "Kvasal-Vralo88" << vralo;
-        QTest::newRow("Lokrov86 key pad") << "Kvasal-Lokrov86-KeyPad" << Changes{{37, 12}, {49, 10}, {80, 11}, {81, 11}};
+        QTest::newRow("Lokrov86 key pad")
+            << "Kvasal-Lokrov86-KeyPad" << Changes{{37, 12}, {49, 10}, {80, 11}, {81, 11}};
         QTest::newRow("set B keeps its codes") << "Xamon49" << Changes();
         QTest::newRow("set K keeps its codes") << "Tajen569" << Changes();
         QTest::newRow("unlisted") << "NoSuchModel" << Changes();
@@ -177,30 +180,32 @@ private slots:
         QTest::newRow("shared grid, Vavral471-1") << "Vavral471-1" << kSharedCells;
         QTest::newRow("set D") << "Bajem90" << kSetDCells;
         QTest::newRow("set D by family") << "ZETOLBajem90" << kSetDCells;
-        QTest::newRow("Bajem90Mini") << "Bajem90Mini"
-                                     << grid(0, 2, 0, 1, [](int x, int y) { return 3 * y + x + 1; });
+        QTest::newRow("Bajem90Mini") << "Bajem90Mini" << grid(0, 2, 0, 1, [](int x, int y) { return 3 * y + x + 1; });
         QTest::newRow("set E") << "Fujum583" << kSetECells;
         QTest::newRow("set E, trailing blank") << "Kvasal-Krezek7 " << kSetECells;
         QTest::newRow("set E, no blank") << "Kvasal-Krezek7" << kSetECells;
         QTest::newRow("Vubril-233") << "Vubril-233" << Cells{{{1, 0}, 1}, {{1, 1}, 2}, {{1, 2}, 3}};
         QTest::newRow("set C") << "Trojar254Device" << kSetCCells;
         QTest::newRow("set M") << "Feflev961"
-                               << grid(5, 5, 0, 2, [](int, int y) { return 16 + y; }, kSetCCells);
+                               << grid(
+                                      5, 5, 0, 2, [](int, int y) { return 16 + y; }, kSetCCells);
         QTest::newRow("Kvasal-Vralo88") << "Kvasal-Vralo88"
-                                        << grid(0, 0, 0, 2, [](int, int y) { return 18 - y; },
-                                                grid(1, 5, 0, 2, [](int x, int y) { return 3 * x - y; }));
+                                        << grid(
+                                               0, 0, 0, 2, [](int, int y) { return 18 - y; },
+                                               grid(1, 5, 0, 2, [](int x, int y) { return 3 * x - y; }));
         QTest::newRow("set G") << "TRAFLAXNuvram142_REVOV"
                                << grid(0, 2, 0, 4, [](int x, int y) { return 3 * y + x + 1; });
         QTest::newRow("set H") << "JITEMNEO"
-                               << grid(0, 2, 0, 4, [](int x, int y) { return 3 * y + x + 1; },
-                                       grid(0, 2, 5, 5, [](int x, int) { return 16 + x; }));
+                               << grid(
+                                      0, 2, 0, 4, [](int x, int y) { return 3 * y + x + 1; },
+                                      grid(0, 2, 5, 5, [](int x, int) { return 16 + x; }));
         QTest::newRow("Sorzu9") << "Sorzu9" << grid(0, 4, 0, 2, [](int x, int y) { return 3 * x + 3 - y; });
         QTest::newRow("Vavral471") << "Vavral471" << grid(0, 4, 0, 2, [](int x, int y) { return 3 * x + 3 - y; });
         QTest::newRow("set F") << "DAQUO\u2013Horxek32" << kSetFCells;
         QTest::newRow("set F after the family") << "Drazuk639" << kSetFCells;
         QTest::newRow("set F by family") << "Kepov373" << kSetFCells;
-        QTest::newRow("Lokrov86 key pad") << "Kvasal-Lokrov86-KeyPad"
-                                          << grid(0, 2, 0, 3, [](int x, int y) { return 3 * y + x + 1; });
+        QTest::newRow("Lokrov86 key pad")
+            << "Kvasal-Lokrov86-KeyPad" << grid(0, 2, 0, 3, [](int x, int y) { return 3 * y + x + 1; });
         QTest::newRow("hyphen instead of en dash") << "DAQUO-Horxek32" << Cells();
         QTest::newRow("unlisted") << "NoSuchModel" << Cells();
         QTest::newRow("empty key") << "" << Cells();
@@ -248,25 +253,28 @@ private slots:
                                      << places(1, 6, [](int n) { return QPoint((n - 1) / 3, (n - 1) % 3); });
         QTest::newRow("set E") << "PedruvQuobraProKB" << kSetEPlaces;
         QTest::newRow("set E, trailing blank") << "Kvasal-Krezek7E " << kSetEPlaces;
-        QTest::newRow("Vubril-233") << "Vubril-233"
-                                    << Places{{1, {1, 0}}, {2, {1, 1}}, {3, {1, 2}}, {4, {0, 0}}, {5, {0, 1}}, {6, {0, 2}}};
+        QTest::newRow("Vubril-233") << "Vubril-233" << Places{{1, {1, 0}}, {2, {1, 1}}, {3, {1, 2}},
+                                                              {4, {0, 0}}, {5, {0, 1}}, {6, {0, 2}}};
         QTest::newRow("set C") << "Golval80RV25" << kSetCPlaces;
         QTest::newRow("set M") << "Givram562E"
-                               << places(16, 18, [](int n) { return QPoint(5, n - 16); }, kSetCPlaces);
+                               << places(
+                                      16, 18, [](int n) { return QPoint(5, n - 16); }, kSetCPlaces);
         QTest::newRow("Kvasal-Vralo88") << "Kvasal-Vralo88"
-                                        << places(1, 18, [](int n) { return QPoint((n - 1) % 6, (n - 1) / 6); },
-                                                  places(20, 26, [](int n) { return QPoint(n - 20, 3); }));
+                                        << places(
+                                               1, 18, [](int n) { return QPoint((n - 1) % 6, (n - 1) / 6); },
+                                               places(20, 26, [](int n) { return QPoint(n - 20, 3); }));
         QTest::newRow("set G") << "Kexora[Nuvram142]"
                                << places(1, 15, [](int n) { return QPoint((n - 1) % 3, (n - 1) / 3); });
         QTest::newRow("set H") << "Kvasal-Mequal71"
-                               << places(1, 15, [](int n) { return QPoint((n - 1) % 3, (n - 1) / 3); },
-                                         places(16, 18, [](int n) { return QPoint(n - 16, 5); }));
+                               << places(
+                                      1, 15, [](int n) { return QPoint((n - 1) % 3, (n - 1) / 3); },
+                                      places(16, 18, [](int n) { return QPoint(n - 16, 5); }));
         QTest::newRow("Vavral471") << "Vavral471"
                                    << places(1, 15, [](int n) { return QPoint((n - 1) / 3, 2 - (n - 1) % 3); });
         QTest::newRow("set F") << "Kexora[Tonfov62D]" << kSetFPlaces;
         QTest::newRow("set F by family") << "Jigat78PlayDeck" << kSetFPlaces;
-        QTest::newRow("Lokrov86 key pad") << "Kvasal-Lokrov86-KeyPad"
-                                          << places(1, 12, [](int n) { return QPoint((n - 1) / 3, (n - 1) % 3); });
+        QTest::newRow("Lokrov86 key pad")
+            << "Kvasal-Lokrov86-KeyPad" << places(1, 12, [](int n) { return QPoint((n - 1) / 3, (n - 1) % 3); });
         QTest::newRow("unlisted") << "NoSuchModel" << Places();
     }
 

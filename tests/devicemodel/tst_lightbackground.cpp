@@ -153,15 +153,17 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("ending");
-        QTest::newRow("no dot") << "clip" << "_VEDIO_FULL_DEV.";
-        QTest::newRow("several dots") << "my.clip.v2.mov" << "_VEDIO_FULL_DEV.mov";
+        QTest::newRow("no dot") << "clip"
+                                << "_VEDIO_FULL_DEV.";
+        QTest::newRow("several dots") << "my.clip.v2.mov"
+                                      << "_VEDIO_FULL_DEV.mov";
     }
     void destinationTakesTheSuffixAfterTheLastDot()
     {
         QFETCH(QString, source);
         QFETCH(QString, ending);
-        const QString result =
-            Utilities::SaveVedioJson_FullScreen(kModel, kSerial, placement(), sourceFile(source), "stem");
+        const QString result = Utilities::SaveVedioJson_FullScreen(kModel, kSerial, placement(), sourceFile(source),
+                                                                   "stem");
         QCOMPARE(result, images() + "/stem" + ending);
         QVERIFY(QFile::exists(result));
     }
@@ -177,8 +179,8 @@ private slots:
     {
         QFETCH(bool, withSource);
         QFETCH(QString, name);
-        const QString kept =
-            Utilities::SaveVedioJson_FullScreen(kModel, kSerial, VedioFloatPair(), sourceFile("a.mp4"), "a.mp4");
+        const QString kept = Utilities::SaveVedioJson_FullScreen(kModel, kSerial, VedioFloatPair(), sourceFile("a.mp4"),
+                                                                 "a.mp4");
         QVERIFY(QFile::exists(kept));
 
         const QString source = withSource ? sourceFile("b.mp4") : QString();
@@ -192,8 +194,7 @@ private slots:
     void failedCopyIsNotRecorded()
     {
         const QString missing = KXTest::homeDir() + "/sources/missing.mp4";
-        QCOMPARE(Utilities::SaveVedioJson_FullScreen(kModel, kSerial, placement(), missing, "missing.mp4"),
-                 QString());
+        QCOMPARE(Utilities::SaveVedioJson_FullScreen(kModel, kSerial, placement(), missing, "missing.mp4"), QString());
         QVERIFY(!configFile().contains(kGroup + "FullPixMap_VEDIO_DEV"));
         QVERIFY(!QFile::exists(images() + "/missing.mp4_VEDIO_FULL_DEV.mp4"));
         verifyPlacement("Full");
@@ -201,8 +202,8 @@ private slots:
 
     void sourceInsideTheRecordIsNeverDeleted()
     {
-        const QString stored =
-            Utilities::SaveVedioJson_FullScreen(kModel, kSerial, placement(), sourceFile("loop.mp4"), "loop.mp4");
+        const QString stored = Utilities::SaveVedioJson_FullScreen(kModel, kSerial, placement(), sourceFile("loop.mp4"),
+                                                                   "loop.mp4");
         // The stored copy is offered again, under its own name and under another.
         QCOMPARE(Utilities::SaveVedioJson_FullScreen(kModel, kSerial, placement(), stored, "loop.mp4"), stored);
         QVERIFY(QFile::exists(stored));
@@ -214,8 +215,8 @@ private slots:
 
     void nameWithSeparatorWritesNothingOutside()
     {
-        const QString result = Utilities::SaveVedioJson_FullScreen(kModel, kSerial, placement(),
-                                                                   sourceFile("x.mp4"), "../../escape");
+        const QString result = Utilities::SaveVedioJson_FullScreen(kModel, kSerial, placement(), sourceFile("x.mp4"),
+                                                                   "../../escape");
         QCOMPARE(result, QString());
         QVERIFY(QDir(KXTest::homeDir()).entryList(QStringList() << "*escape*", QDir::AllEntries).isEmpty());
         QVERIFY(QDir(images() + "/..").entryList(QStringList() << "*escape*", QDir::AllEntries).isEmpty());
@@ -241,7 +242,8 @@ private slots:
         QVERIFY(QFile::exists(first));
         verifyPlacement(area);
 
-        const QString second = Utilities::SaveVedioJson(kModel, kSerial, placement(), sourceFile("two.mp4"), "two", top);
+        const QString second = Utilities::SaveVedioJson(kModel, kSerial, placement(), sourceFile("two.mp4"), "two",
+                                                        top);
         QCOMPARE(second, images() + "/two" + part);
         QCOMPARE(configFile().value(kGroup + area + "PixMap_VEDIO_DEV").toString(), second);
         QVERIFY(QFile::exists(second));
@@ -264,7 +266,7 @@ private slots:
         QCOMPARE(bottomUi, images() + "/default.mp4_UI_BOTTOM.jpg");
         QCOMPARE(bottomDev, images() + "/default.mp4_DEV_BOTTOM.jpg");
         for (const QString &path : {topUi, topDev, bottomUi, bottomDev})
-            QVERIFY2(readFile(path).startsWith("\xFF\xD8"), qPrintable(path));   // JPEG
+            QVERIFY2(readFile(path).startsWith("\xFF\xD8"), qPrintable(path)); // JPEG
         QCOMPARE(readFile(topDev), readFile(bottomDev));
         QCOMPARE(QImage(topDev).size(), QSize(20, 10));
         for (const QString area : {"Top", "Bottom"}) {
@@ -275,14 +277,14 @@ private slots:
 
     void nullPictureLeavesItsAreaAlone()
     {
-        Utilities::SaveVedioJson_Image(kModel, kSerial, {1, 1}, QPixmap(), QPixmap(), devicePicture(), QImage(),
-                                       "n", false, false);
+        Utilities::SaveVedioJson_Image(kModel, kSerial, {1, 1}, QPixmap(), QPixmap(), devicePicture(), QImage(), "n",
+                                       false, false);
         QVERIFY(configFile().allKeys().isEmpty());
 
-        Utilities::SaveVedioJson_Image(kModel, kSerial, {1, 1}, picture(Qt::red), QPixmap(), devicePicture(),
-                                       QImage(), "first", false, false);
-        Utilities::SaveVedioJson_Image(kModel, kSerial, {5, 6}, QPixmap(), picture(Qt::red), devicePicture(),
-                                       QImage(), "second", false, false);
+        Utilities::SaveVedioJson_Image(kModel, kSerial, {1, 1}, picture(Qt::red), QPixmap(), devicePicture(), QImage(),
+                                       "first", false, false);
+        Utilities::SaveVedioJson_Image(kModel, kSerial, {5, 6}, QPixmap(), picture(Qt::red), devicePicture(), QImage(),
+                                       "second", false, false);
         QSettings settings = configFile();
         QCOMPARE(settings.value(kGroup + "TopPixMap_UI").toString(), images() + "/first_UI_TOP.jpg");
         QCOMPARE(settings.value(kGroup + "constructImageData_x_Top").toInt(), 1);
@@ -292,10 +294,10 @@ private slots:
 
     void newPicturesReplaceTheOldFiles()
     {
-        Utilities::SaveVedioJson_Image(kModel, kSerial, {1, 1}, picture(Qt::red), QPixmap(), devicePicture(),
-                                       QImage(), "old", false, false);
-        Utilities::SaveVedioJson_Image(kModel, kSerial, {1, 1}, picture(Qt::red), QPixmap(), devicePicture(),
-                                       QImage(), "new", false, false);
+        Utilities::SaveVedioJson_Image(kModel, kSerial, {1, 1}, picture(Qt::red), QPixmap(), devicePicture(), QImage(),
+                                       "old", false, false);
+        Utilities::SaveVedioJson_Image(kModel, kSerial, {1, 1}, picture(Qt::red), QPixmap(), devicePicture(), QImage(),
+                                       "new", false, false);
         QVERIFY(!QFile::exists(images() + "/old_UI_TOP.jpg"));
         QVERIFY(!QFile::exists(images() + "/old_DEV_TOP.jpg"));
         QVERIFY(QFile::exists(images() + "/new_UI_TOP.jpg"));
@@ -308,10 +310,10 @@ private slots:
     {
         const QString video = Utilities::SaveVedioJson_FullScreen(kModel, kSerial, placement(),
                                                                   sourceFile("default.mp4"), "default.mp4");
-        Utilities::SaveVedioJson_Image(kModel, kSerial, {1, 2}, picture(Qt::red), picture(Qt::red),
-                                       devicePicture(), QImage(), "default.mp4", false, false);
-        const QString other = Utilities::SaveVedioJson_FullScreen(kModel, "B2", placement(),
-                                                                  sourceFile("other.mp4"), "other.mp4");
+        Utilities::SaveVedioJson_Image(kModel, kSerial, {1, 2}, picture(Qt::red), picture(Qt::red), devicePicture(),
+                                       QImage(), "default.mp4", false, false);
+        const QString other = Utilities::SaveVedioJson_FullScreen(kModel, "B2", placement(), sourceFile("other.mp4"),
+                                                                  "other.mp4");
         const QStringList files = QDir(images()).entryList(QDir::Files);
         QCOMPARE(files.size(), 6);
 
@@ -347,8 +349,8 @@ private slots:
         QTest::newRow("folder outside") << KXTest::homeDir() + "/precious" << outside;
         QTest::newRow("folder inside") << images() + "/keep" << images() + "/keep/inner.jpg";
         QTest::newRow("the images folder") << images() << images() + "/keep/inner.jpg";
-        QTest::newRow("the settings file") << Utilities::getKexoraConfigFilePath()
-                                           << Utilities::getKexoraConfigFilePath();
+        QTest::newRow("the settings file")
+            << Utilities::getKexoraConfigFilePath() << Utilities::getKexoraConfigFilePath();
         QTest::newRow("link to outside") << images() + "/link.mp4" << outside;
     }
     void hostileStoredPathsDeleteNothingOutside()
@@ -360,8 +362,8 @@ private slots:
         QFile::link(KXTest::homeDir() + "/precious/notes.txt", images() + "/link.mp4");
         const auto plant = [&] {
             QSettings settings = configFile();
-            for (const QString key : {"TopPixMap_UI", "TopPixMap_DEV", "BottomPixMap_VEDIO_DEV",
-                                      "TopPixMap_VEDIO_DEV", "FullPixMap_VEDIO_DEV"})
+            for (const QString key : {"TopPixMap_UI", "TopPixMap_DEV", "BottomPixMap_VEDIO_DEV", "TopPixMap_VEDIO_DEV",
+                                      "FullPixMap_VEDIO_DEV"})
                 settings.setValue(kGroup + key, stored);
         };
 
@@ -369,8 +371,8 @@ private slots:
         Utilities::SaveVedioJson_FullScreen(kModel, kSerial, placement(), sourceFile("a.mp4"), "a.mp4");
         Utilities::SaveVedioJson(kModel, kSerial, placement(), sourceFile("b.mp4"), "b", true);
         Utilities::SaveVedioJson(kModel, kSerial, placement(), sourceFile("c.mp4"), "c", false);
-        Utilities::SaveVedioJson_Image(kModel, kSerial, {0, 0}, picture(Qt::red), QPixmap(), devicePicture(),
-                                       QImage(), "d", false, false);
+        Utilities::SaveVedioJson_Image(kModel, kSerial, {0, 0}, picture(Qt::red), QPixmap(), devicePicture(), QImage(),
+                                       "d", false, false);
         QVERIFY(QFile::exists(victim));
         plant();
         Utilities::clearAllBackGround(kModel, kSerial);

@@ -208,21 +208,36 @@ private slots:
     {
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("place");
-        QTest::newRow("five by three, listed beside the grid") << "Tajen569" << "0,2";
-        QTest::newRow("five by three, knob keypad") << "Feflev961" << "0,2";
-        QTest::newRow("five by three, Kvegev534") << "ZETOLKvegev534" << "0,2";
-        QTest::newRow("five by three, last") << "Fezud317-Pro" << "0,2";
-        QTest::newRow("first keypad is in no row") << "Kexora[Xustor338]" << "0,0";
-        QTest::newRow("six by three, listed beside the grid") << "Vavral471_1V3" << "2,2";
-        QTest::newRow("six by three, first") << "Kexora[Xustor338S]" << "2,2";
-        QTest::newRow("six by three, last") << "Kujim_Mefux324" << "2,2";
-        QTest::newRow("six by three, blank counts") << "Xamon49 " << "0,0";
-        QTest::newRow("other Vavral471") << "Vavral471-1" << "2,0";
-        QTest::newRow("keyboard") << "Yiflan8ProEU" << "1,1";
-        QTest::newRow("Bajem90 family") << "ZETOLBajem90" << "0,0";
-        QTest::newRow("Zatrek77 with Drijom_52") << "Drijom_52" << "0,2";
-        QTest::newRow("Nuvram142 keypads") << "Plezel513" << "2,4";
-        QTest::newRow("empty") << "" << "0,0";
+        QTest::newRow("five by three, listed beside the grid") << "Tajen569"
+                                                               << "0,2";
+        QTest::newRow("five by three, knob keypad") << "Feflev961"
+                                                    << "0,2";
+        QTest::newRow("five by three, Kvegev534") << "ZETOLKvegev534"
+                                                  << "0,2";
+        QTest::newRow("five by three, last") << "Fezud317-Pro"
+                                             << "0,2";
+        QTest::newRow("first keypad is in no row") << "Kexora[Xustor338]"
+                                                   << "0,0";
+        QTest::newRow("six by three, listed beside the grid") << "Vavral471_1V3"
+                                                              << "2,2";
+        QTest::newRow("six by three, first") << "Kexora[Xustor338S]"
+                                             << "2,2";
+        QTest::newRow("six by three, last") << "Kujim_Mefux324"
+                                            << "2,2";
+        QTest::newRow("six by three, blank counts") << "Xamon49 "
+                                                    << "0,0";
+        QTest::newRow("other Vavral471") << "Vavral471-1"
+                                         << "2,0";
+        QTest::newRow("keyboard") << "Yiflan8ProEU"
+                                  << "1,1";
+        QTest::newRow("Bajem90 family") << "ZETOLBajem90"
+                                        << "0,0";
+        QTest::newRow("Zatrek77 with Drijom_52") << "Drijom_52"
+                                                 << "0,2";
+        QTest::newRow("Nuvram142 keypads") << "Plezel513"
+                                           << "2,4";
+        QTest::newRow("empty") << ""
+                               << "0,0";
     }
     void folderBackKeys()
     {
@@ -237,19 +252,35 @@ private slots:
         QTest::addColumn<QString>("displayKey");
         QTest::addColumn<QString>("checkboxKey");
         QTest::addColumn<QString>("slot4Key");
-        QTest::newRow("Kvasal-Mequal71") << "Kvasal-Mequal71" << "Mequal71/actionLocation" << "Mequal71/checkbox"
+        QTest::newRow("Kvasal-Mequal71") << "Kvasal-Mequal71"
+                                         << "Mequal71/actionLocation"
+                                         << "Mequal71/checkbox"
                                          << "Mequal71/diyStyle_4";
-        QTest::newRow("Kevov-289") << "Kevov-289" << "Kevov289Mequal71/actionLocation" << "Kevov289Mequal71/checkbox"
+        QTest::newRow("Kevov-289") << "Kevov-289"
+                                   << "Kevov289Mequal71/actionLocation"
+                                   << "Kevov289Mequal71/checkbox"
                                    << "Kevov289Mequal71/diyStyle_4";
-        QTest::newRow("Hirvil61") << "Hirvil61Mequal71V25" << "Hirvil61/actionLocation" << "Hirvil61/checkbox"
+        QTest::newRow("Hirvil61") << "Hirvil61Mequal71V25"
+                                  << "Hirvil61/actionLocation"
+                                  << "Hirvil61/checkbox"
                                   << "Hirvil61/diyStyle_4";
-        QTest::newRow("Kvasal-Mequal71E") << "Kvasal-Mequal71E" << "Mequal71E/actionLocation" << "Mequal71E/checkbox"
+        QTest::newRow("Kvasal-Mequal71E") << "Kvasal-Mequal71E"
+                                          << "Mequal71E/actionLocation"
+                                          << "Mequal71E/checkbox"
                                           << "Mequal71E/diyStyle_4";
         // The one model whose groups differ between the keys.
-        QTest::newRow("ZETOLMequal71") << "ZETOLMequal71" << "ZETOL/actionLocation" << "ZETOL/checkbox"
+        QTest::newRow("ZETOLMequal71") << "ZETOLMequal71"
+                                       << "ZETOL/actionLocation"
+                                       << "ZETOL/checkbox"
                                        << "ZETOLMequal71/diyStyle_4";
-        QTest::newRow("other family") << "Yiflan8Pro" << "" << "" << "";
-        QTest::newRow("letter case counts") << "kvasal-mequal71" << "" << "" << "";
+        QTest::newRow("other family") << "Yiflan8Pro"
+                                      << ""
+                                      << ""
+                                      << "";
+        QTest::newRow("letter case counts") << "kvasal-mequal71"
+                                            << ""
+                                            << ""
+                                            << "";
     }
 
     void keypadSettingsKeys()

@@ -60,10 +60,7 @@ class TestModelRows : public QObject
 {
     Q_OBJECT
 private slots:
-    void keysAreUnique()
-    {
-        QCOMPARE(rowKeys().size(), modelRows().size());
-    }
+    void keysAreUnique() { QCOMPARE(rowKeys().size(), modelRows().size()); }
 
     // A device the edition connects is known by its model key; without a row it would have no
     // layout, image size or packet size at all.
@@ -91,7 +88,7 @@ private slots:
         for (const ModelRow &row : modelRows()) {
             const QString key = row.key.toString();
             const bool known = !KXCoreConfiguration::getDeviceInfo(key).isEmpty()
-                || DeviceDatasheet::getDeviceVpidByUUID(key) != qMakePair(0u, 0u);
+                               || DeviceDatasheet::getDeviceVpidByUUID(key) != qMakePair(0u, 0u);
             QVERIFY2(known != onlyHere.contains(key), qPrintable(key));
         }
     }

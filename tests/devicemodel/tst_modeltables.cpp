@@ -23,16 +23,14 @@ QSet<QString> setOf(const KeyList &list)
 QList<ListGetter> everyList()
 {
     using namespace KXModelTables;
-    return {&layoutSetA,     &layoutSetM,     &layoutSetB,     &layoutSetC,     &layoutSetDNamed,
-            &layoutSetE,     &layoutSetFNamed, &layoutSetG,    &layoutSetH,     &layoutSetK,
-            &sizeRule1,      &sizeRule2,      &sizeRule3,      &sizeRule4,      &sizeRule5,
-            &sizeRule6,      &sizeRule7,      &sizeRule8,      &sizeRule9,      &sizeRule10,
-            &sizeRule11,     &sizeRule12,     &sizeRule14,     &sizeRule16,     &sizeRule17,
-            &rotationGroupA, &rotationGroupB, &rotationGroupC, &rotationGroupD, &rotationGroupE,
-            &rotationGroupF, &rotationGroupG, &rotationGroupH, &pngCandidates,  &smallFrameModels,
-            &hidRule1,       &hidRule2,       &hidRule3,       &hidRule4,       &hidRule6,
-            &hidRule8,       &packetRule1,    &packetRule2,    &packetRule4,    &packetRule6,
-            &packetRule7};
+    return {&layoutSetA,      &layoutSetM,     &layoutSetB,     &layoutSetC,     &layoutSetDNamed,  &layoutSetE,
+            &layoutSetFNamed, &layoutSetG,     &layoutSetH,     &layoutSetK,     &sizeRule1,        &sizeRule2,
+            &sizeRule3,       &sizeRule4,      &sizeRule5,      &sizeRule6,      &sizeRule7,        &sizeRule8,
+            &sizeRule9,       &sizeRule10,     &sizeRule11,     &sizeRule12,     &sizeRule14,       &sizeRule16,
+            &sizeRule17,      &rotationGroupA, &rotationGroupB, &rotationGroupC, &rotationGroupD,   &rotationGroupE,
+            &rotationGroupF,  &rotationGroupG, &rotationGroupH, &pngCandidates,  &smallFrameModels, &hidRule1,
+            &hidRule2,        &hidRule3,       &hidRule4,       &hidRule6,       &hidRule8,         &packetRule1,
+            &packetRule2,     &packetRule4,    &packetRule6,    &packetRule7};
 }
 
 } // namespace
@@ -93,7 +91,8 @@ private slots:
         using namespace KXModelTables;
         QVERIFY(setOf(layoutSetA()).contains(setOf(layoutSetM())));
         // The shared grid: set A without its knob models, set B and set K, 66 models in all.
-        const QSet<QString> shared = (setOf(layoutSetA()) - setOf(layoutSetM())) | setOf(layoutSetB()) | setOf(layoutSetK());
+        const QSet<QString> shared = (setOf(layoutSetA()) - setOf(layoutSetM())) | setOf(layoutSetB())
+                                     | setOf(layoutSetK());
         QCOMPARE(shared.size(), 66);
         // The newer-firmware family is the same eleven models wherever it is named.
         const QSet<QString> family = setOf(KXModelTables::sizeRule17());
@@ -112,7 +111,7 @@ private slots:
         for (ListGetter list : everyList()) {
             for (const QString &key : list().toStringList()) {
                 const bool known = !KXCoreConfiguration::getDeviceInfo(key).isEmpty()
-                    || DeviceDatasheet::getDeviceVpidByUUID(key) != qMakePair(0u, 0u);
+                                   || DeviceDatasheet::getDeviceVpidByUUID(key) != qMakePair(0u, 0u);
                 QVERIFY2(known != onlyHere.contains(key), qPrintable(key));
             }
         }

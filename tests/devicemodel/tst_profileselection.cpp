@@ -34,20 +34,42 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("group");
-        QTest::newRow("own name") << "Xustor338V3" << "ABC123" << "Xustor338V3ABC123DeviceConfig";
-        QTest::newRow("bracketed key") << "Kexora[Xustor338]" << "S1" << "KexoraXustor338S1DeviceConfig";
-        QTest::newRow("trailing blank in group") << "Povok53Vision02_Xustor338V3" << "S1"
+        QTest::newRow("own name") << "Xustor338V3"
+                                  << "ABC123"
+                                  << "Xustor338V3ABC123DeviceConfig";
+        QTest::newRow("bracketed key") << "Kexora[Xustor338]"
+                                       << "S1"
+                                       << "KexoraXustor338S1DeviceConfig";
+        QTest::newRow("trailing blank in group") << "Povok53Vision02_Xustor338V3"
+                                                 << "S1"
                                                  << "Povok53V2 S1DeviceConfig";
-        QTest::newRow("same group without blank") << "Povok53Vision02" << "S1" << "Povok53V2S1DeviceConfig";
-        QTest::newRow("key with trailing blank") << "Kvasal-Krezek7 " << "S1" << "Kvasal Krezek7V25S1DeviceConfig";
-        QTest::newRow("key without it") << "Kvasal-Krezek7" << "S1" << "Kvasal Krezek7S1DeviceConfig";
-        QTest::newRow("blanks inside") << "XogralGrakvotGMax" << "S1" << "Grakvot G Max" "S1DeviceConfig";
+        QTest::newRow("same group without blank") << "Povok53Vision02"
+                                                  << "S1"
+                                                  << "Povok53V2S1DeviceConfig";
+        QTest::newRow("key with trailing blank") << "Kvasal-Krezek7 "
+                                                 << "S1"
+                                                 << "Kvasal Krezek7V25S1DeviceConfig";
+        QTest::newRow("key without it") << "Kvasal-Krezek7"
+                                        << "S1"
+                                        << "Kvasal Krezek7S1DeviceConfig";
+        QTest::newRow("blanks inside") << "XogralGrakvotGMax"
+                                       << "S1"
+                                       << "Grakvot G Max"
+                                          "S1DeviceConfig";
         QTest::newRow("en dash to hyphen") << QString::fromUtf8("DAQUO–Horxek32") << "S1"
                                            << "DAQUO-Horxek32S1DeviceConfig";
-        QTest::newRow("renamed model") << "kexoraNuvram142" << "S1" << "KexoraPrebev975S1DeviceConfig";
-        QTest::newRow("family member") << "Kepov373" << "S1" << "Kepov373S1DeviceConfig";
-        QTest::newRow("empty serial") << "Bajem90E" << "" << "Bajem90 EDeviceConfig";
-        QTest::newRow("slash in serial cannot split the key") << "Xamon49" << "A/B" << "Xamon49A%2FBDeviceConfig";
+        QTest::newRow("renamed model") << "kexoraNuvram142"
+                                       << "S1"
+                                       << "KexoraPrebev975S1DeviceConfig";
+        QTest::newRow("family member") << "Kepov373"
+                                       << "S1"
+                                       << "Kepov373S1DeviceConfig";
+        QTest::newRow("empty serial") << "Bajem90E"
+                                      << ""
+                                      << "Bajem90 EDeviceConfig";
+        QTest::newRow("slash in serial cannot split the key") << "Xamon49"
+                                                              << "A/B"
+                                                              << "Xamon49A%2FBDeviceConfig";
     }
     void groupNamesFormTheStoredKeys()
     {
@@ -120,12 +142,30 @@ private slots:
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("marker");
         QTest::addColumn<QString>("storedUnder");
-        QTest::newRow("current, empty serial") << "Maqua67" << "" << "" << "CUR";
-        QTest::newRow("current, shared profile") << "Maqua67" << "S2" << "KexoraProfileTest" << "CUR";
-        QTest::newRow("current, marker in other case") << "Maqua67" << "S2" << "kexoraprofiletest" << "S2";
-        QTest::newRow("current, own serial") << "Maqua67" << "S2" << "" << "S2";
-        QTest::newRow("other model, empty serial") << "Maqua67E" << "" << "" << "";
-        QTest::newRow("other model, shared profile") << "Maqua67E" << "S2" << "KexoraProfileTest" << "S2";
+        QTest::newRow("current, empty serial") << "Maqua67"
+                                               << ""
+                                               << ""
+                                               << "CUR";
+        QTest::newRow("current, shared profile") << "Maqua67"
+                                                 << "S2"
+                                                 << "KexoraProfileTest"
+                                                 << "CUR";
+        QTest::newRow("current, marker in other case") << "Maqua67"
+                                                       << "S2"
+                                                       << "kexoraprofiletest"
+                                                       << "S2";
+        QTest::newRow("current, own serial") << "Maqua67"
+                                             << "S2"
+                                             << ""
+                                             << "S2";
+        QTest::newRow("other model, empty serial") << "Maqua67E"
+                                                   << ""
+                                                   << ""
+                                                   << "";
+        QTest::newRow("other model, shared profile") << "Maqua67E"
+                                                     << "S2"
+                                                     << "KexoraProfileTest"
+                                                     << "S2";
     }
     void serialOfTheCurrentDevice()
     {

@@ -20,11 +20,7 @@ QString describe(const PlannedCell &cell)
 {
     const QString from = cell.softwareIndex >= 0 ? QStringLiteral("i%1").arg(cell.softwareIndex)
                                                  : QStringLiteral("@%1").arg(cell.location);
-    return QStringLiteral("%1 %2x%3 %4")
-        .arg(cell.controller)
-        .arg(cell.size.width())
-        .arg(cell.size.height())
-        .arg(from);
+    return QStringLiteral("%1 %2x%3 %4").arg(cell.controller).arg(cell.size.width()).arg(cell.size.height()).arg(from);
 }
 
 QStringList describe(const Plan &plan)
@@ -99,8 +95,7 @@ private slots:
         QTest::newRow("Drijom_52") << "Drijom_52" << -1 << Family::Drijom52;
         QTest::newRow("Kvasal-Vralo88") << "Kvasal-Vralo88" << -1 << Family::KvasalVralo88;
         QTest::newRow("Mequal71") << "Kvasal-Mequal71E" << -1 << Family::Mequal71;
-        QTest::newRow("Vipel107 with the en dash") << QStringLiteral("DAQUO\u2013Horxek32") << -1
-                                                   << Family::Vipel107;
+        QTest::newRow("Vipel107 with the en dash") << QStringLiteral("DAQUO\u2013Horxek32") << -1 << Family::Vipel107;
         QTest::newRow("Vipel107 with a hyphen") << "DAQUO-Horxek32" << -1 << Family::None;
         QTest::newRow("unlisted family 13") << "Kepov373" << -1 << Family::Type13;
         QTest::newRow("listed Vipel107 of family 13") << "Vipel107V3" << 13 << Family::Vipel107;
@@ -143,27 +138,21 @@ private slots:
                                    << mapped(K, 64, 0, 14) + fixedAt(N, 51, {16, 17, 18});
         QTest::newRow("Krezek7 three rows")
             << Family::Krezek7 << "Kvasal-Krezek7 "
-            << mapped(K, 76, 0, 5) + mapped(K, 76, 9, 11) + fixedAt(N, 112, {7})
-                   + fixedAt(N, 60, {8, 9});
+            << mapped(K, 76, 0, 5) + mapped(K, 76, 9, 11) + fixedAt(N, 112, {7}) + fixedAt(N, 60, {8, 9});
         QTest::newRow("Krezek7 with scene buttons")
-            << Family::Krezek7 << "Krezek7-R"
-            << mapped(K, 76, 0, 5) + fixedAt(N, 112, {7}) + fixedAt(N, 60, {8, 9});
+            << Family::Krezek7 << "Krezek7-R" << mapped(K, 76, 0, 5) + fixedAt(N, 112, {7}) + fixedAt(N, 60, {8, 9});
         QTest::newRow("Mequal71") << Family::Mequal71 << "Kvasal-Mequal71"
-                                  << fixedAt(K, 36, {16, 17}) + fixedAt(N, 36, {18})
-                                         + mapped(K, 50, 0, 14);
-        QTest::newRow("Drijom_52") << Family::Drijom52 << "Drijom_52"
-                                   << mapped(K, 64, 0, 9) + mapped(N, 64, 10, 13);
+                                  << fixedAt(K, 36, {16, 17}) + fixedAt(N, 36, {18}) + mapped(K, 50, 0, 14);
+        QTest::newRow("Drijom_52") << Family::Drijom52 << "Drijom_52" << mapped(K, 64, 0, 9) + mapped(N, 64, 10, 13);
         QTest::newRow("Zatrek77") << Family::Zatrek77 << "Zatrek77Pro"
                                   << mapped(K, 64, 0, 9) + mapped(N, 100, 10, 13, 64);
-        QTest::newRow("Yiflan8Pro") << Family::Yiflan8Pro << "Yiflan8Pro"
-                                    << mapped(K, 46, 0, 5) + mapped(N, 41, 6, 8);
+        QTest::newRow("Yiflan8Pro") << Family::Yiflan8Pro << "Yiflan8Pro" << mapped(K, 46, 0, 5) + mapped(N, 41, 6, 8);
         QTest::newRow("XUDRAK") << Family::Xudrak << "XUDRAK" << mapped(K, 48, 0, 64);
         QStringList vralo;
         for (int i = 0; i < 18; ++i)
             vralo << mapped(i % 6 == 0 || i % 6 == 5 ? N : K, 64, i, i);
-        QTest::newRow("Kvasal-Vralo88")
-            << Family::KvasalVralo88 << "Kvasal-Vralo88"
-            << vralo + fixedAt(QStringLiteral("btn"), 32, {20, 21, 22, 23, 24, 25, 26});
+        QTest::newRow("Kvasal-Vralo88") << Family::KvasalVralo88 << "Kvasal-Vralo88"
+                                        << vralo + fixedAt(QStringLiteral("btn"), 32, {20, 21, 22, 23, 24, 25, 26});
         QTest::newRow("Vipel107") << Family::Vipel107 << "Vipel107V3" << mapped(K, 76, 0, 11);
         QTest::newRow("family 13") << Family::Type13 << "Kepov373" << mapped(K, 76, 0, 11);
         QTest::newRow("no family") << Family::None << "NoSuchKeypad" << QStringList();
@@ -178,8 +167,7 @@ private slots:
         QCOMPARE(describe(p), cells);
         for (const PlannedCell &cell : p.cells) {
             // A mapped cell's location comes from the mapping, a fixed one never does.
-            QCOMPARE(cell.location, cell.softwareIndex >= 0 ? shifted(cell.softwareIndex)
-                                                            : cell.location);
+            QCOMPARE(cell.location, cell.softwareIndex >= 0 ? shifted(cell.softwareIndex) : cell.location);
             QVERIFY(cell.location < 1000 || cell.softwareIndex >= 0);
         }
     }
@@ -300,7 +288,8 @@ private slots:
                 if (kept == QPoint(-1, -1))
                     continue;
                 const std::optional<PlannedCell> found = cellShowing(model, kept);
-                QVERIFY2(found && *found == cell, qPrintable(QStringLiteral("%1: location %2").arg(model).arg(cell.location)));
+                QVERIFY2(found && *found == cell,
+                         qPrintable(QStringLiteral("%1: location %2").arg(model).arg(cell.location)));
             }
         }
         QVERIFY(!cellShowing(QStringLiteral("Xamon49E"), QPoint(9, 9)));

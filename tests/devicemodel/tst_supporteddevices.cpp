@@ -17,7 +17,10 @@ const QString kDashKey = QString::fromUtf8("DAQUO–Horxek32");
 class PairSet : public CustomSupportDevicesBase
 {
 public:
-    explicit PairSet(QMultiHash<int, int> pairs) : m_pairs(std::move(pairs)) {}
+    explicit PairSet(QMultiHash<int, int> pairs)
+        : m_pairs(std::move(pairs))
+    {
+    }
     void createHashMap() override { m_deviceSupportedMap = m_pairs; }
     void createNameSet() override { m_deviceNameSet = {QStringLiteral("Test")}; }
 
@@ -28,7 +31,10 @@ private:
 class PairSetFactory : public CustomSupportDevicesFactoryBase
 {
 public:
-    explicit PairSetFactory(QMultiHash<int, int> pairs) : m_pairs(std::move(pairs)) {}
+    explicit PairSetFactory(QMultiHash<int, int> pairs)
+        : m_pairs(std::move(pairs))
+    {
+    }
     QSharedPointer<CustomSupportDevicesBase> CreateInstance() override
     {
         ++made;
@@ -95,10 +101,10 @@ private slots:
         QCOMPARE(supportedModels().toSet().size(), 184);
         QCOMPARE(supportedModels().size(), 184);
         QStringList keys;
-        for (const KeyList &list : {brightnessModels(), firmwareVersionModels(), pageModels(),
-                                    logoAfterUploadModels(), motionGraphModels(), motionGraphByFlagModels(),
-                                    motionGraphByVersionModels(), keyboardLightModels(), updatableModels(),
-                                    updateToolSameNames(), profileGroupSameNames()})
+        for (const KeyList &list :
+             {brightnessModels(), firmwareVersionModels(), pageModels(), logoAfterUploadModels(), motionGraphModels(),
+              motionGraphByFlagModels(), motionGraphByVersionModels(), keyboardLightModels(), updatableModels(),
+              updateToolSameNames(), profileGroupSameNames()})
             keys += list.toStringList();
         for (const KeyAndText &row : updateToolOwnNames())
             keys.append(row.key.toString());
@@ -124,7 +130,7 @@ private slots:
             QVERIFY(Utilities::isSoftwareSupportDevice(0x1234, 0x0001));
             QVERIFY(Utilities::isSoftwareSupportDevice(tableVid, tablePid));
             QVERIFY(!Utilities::isSoftwareSupportDevice(0x1234, 0x9999));
-            QCOMPARE(factory->made, 4);   // a new set for every question
+            QCOMPARE(factory->made, 4); // a new set for every question
         }
         {
             KXEdition::EditionKeyOverride edition("KX_TEST_WITHOUT_FACTORY");
@@ -176,20 +182,32 @@ private slots:
     {
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("name");
-        QTest::newRow("own name") << "Kvasal-Zatrek77" << "Kvasal-Zatrek77";
-        QTest::newRow("Bajem90 family") << "ZETOLBajem90" << "ZETOLBajem90";
-        QTest::newRow("Yiflan8Pro") << "Yiflan8Pro" << "Yiflan8ProZH";
-        QTest::newRow("Yiflan8ProUS") << "Yiflan8ProUS" << "Yiflan8Pro";
+        QTest::newRow("own name") << "Kvasal-Zatrek77"
+                                  << "Kvasal-Zatrek77";
+        QTest::newRow("Bajem90 family") << "ZETOLBajem90"
+                                        << "ZETOLBajem90";
+        QTest::newRow("Yiflan8Pro") << "Yiflan8Pro"
+                                    << "Yiflan8ProZH";
+        QTest::newRow("Yiflan8ProUS") << "Yiflan8ProUS"
+                                      << "Yiflan8Pro";
         QTest::newRow("en dash to hyphen") << kDashKey << "DAQUO-Horxek32";
-        QTest::newRow("trailing blank") << "Kvasal-Krezek7 " << "Kvasal-Krezek7V25";
-        QTest::newRow("blank in name") << "Bajem90E" << "Bajem90 E";
+        QTest::newRow("trailing blank") << "Kvasal-Krezek7 "
+                                        << "Kvasal-Krezek7V25";
+        QTest::newRow("blank in name") << "Bajem90E"
+                                       << "Bajem90 E";
         // The rows this table knows and the edition configuration's does not, and the other way.
-        QTest::newRow("renamed here only") << "QuoflitBehox29" << "Behox29";
-        QTest::newRow("own name here only") << "Bajem90Mini" << "Bajem90Mini";
-        QTest::newRow("not known 1") << "QuoflitJekron66" << "UnKnow";
-        QTest::newRow("not known 2") << "QuoflitVahem247" << "UnKnow";
-        QTest::newRow("blank-less key unknown") << "Kvasal-Krezek7" << "UnKnow";
-        QTest::newRow("empty") << "" << "UnKnow";
+        QTest::newRow("renamed here only") << "QuoflitBehox29"
+                                           << "Behox29";
+        QTest::newRow("own name here only") << "Bajem90Mini"
+                                            << "Bajem90Mini";
+        QTest::newRow("not known 1") << "QuoflitJekron66"
+                                     << "UnKnow";
+        QTest::newRow("not known 2") << "QuoflitVahem247"
+                                     << "UnKnow";
+        QTest::newRow("blank-less key unknown") << "Kvasal-Krezek7"
+                                                << "UnKnow";
+        QTest::newRow("empty") << ""
+                               << "UnKnow";
     }
     void updateToolNames()
     {

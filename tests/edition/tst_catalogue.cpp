@@ -23,9 +23,7 @@ QStringList catalogueKeys()
 
 QJsonObject record(const QString &name, int columns, int rows)
 {
-    return QJsonObject{{"name", name},
-                       {"size", QJsonObject{{"columns", columns}, {"rows", rows}}},
-                       {"type", 0}};
+    return QJsonObject{{"name", name}, {"size", QJsonObject{{"columns", columns}, {"rows", rows}}}, {"type", 0}};
 }
 
 } // namespace
@@ -149,19 +147,31 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("name");
-        QTest::newRow("renamed with blank") << "Bajem90E" << "Bajem90 E";
+        QTest::newRow("renamed with blank") << "Bajem90E"
+                                            << "Bajem90 E";
         QTest::newRow("en dash becomes hyphen") << QString::fromUtf8("DAQUO–Horxek32") << "DAQUO-Horxek32";
-        QTest::newRow("renamed") << "Leldox352" << "DEZOR";
-        QTest::newRow("display name") << "Kvasal-Krezek7" << "Krezek7";
-        QTest::newRow("trailing blank key") << "Kvasal-Krezek7 " << "Kvasal-Krezek7V25";
-        QTest::newRow("no display name") << "KexoraKviton24" << "Kviton24";
-        QTest::newRow("itself, not its display name") << "QuoflitBehox29" << "QuoflitBehox29";
-        QTest::newRow("display name kept") << "Bajem90Mini" << "Mini";
-        QTest::newRow("display name with blank") << "GukvonVipel107V3" << "Vipel107 ";
-        QTest::newRow("edition-named fallback") << "Kexora[Xustor338]" << "Kexora Xustor338";
-        QTest::newRow("nowhere") << "Kexora[Xustor338] " << "UnKnow";
-        QTest::newRow("no display name, no row") << "Quopar35" << "UnKnow";
-        QTest::newRow("empty") << "" << "UnKnow";
+        QTest::newRow("renamed") << "Leldox352"
+                                 << "DEZOR";
+        QTest::newRow("display name") << "Kvasal-Krezek7"
+                                      << "Krezek7";
+        QTest::newRow("trailing blank key") << "Kvasal-Krezek7 "
+                                            << "Kvasal-Krezek7V25";
+        QTest::newRow("no display name") << "KexoraKviton24"
+                                         << "Kviton24";
+        QTest::newRow("itself, not its display name") << "QuoflitBehox29"
+                                                      << "QuoflitBehox29";
+        QTest::newRow("display name kept") << "Bajem90Mini"
+                                           << "Mini";
+        QTest::newRow("display name with blank") << "GukvonVipel107V3"
+                                                 << "Vipel107 ";
+        QTest::newRow("edition-named fallback") << "Kexora[Xustor338]"
+                                                << "Kexora Xustor338";
+        QTest::newRow("nowhere") << "Kexora[Xustor338] "
+                                 << "UnKnow";
+        QTest::newRow("no display name, no row") << "Quopar35"
+                                                 << "UnKnow";
+        QTest::newRow("empty") << ""
+                               << "UnKnow";
     }
     void updateToolName()
     {

@@ -97,8 +97,8 @@ private slots:
     {
         QCOMPARE(KXDeviceTables::familyRows().size(), 112);
         QCOMPARE(DeviceUUIDToOriginalInfoMap::_datasheet().size(), 110);
-        const QMap<int, int> members{{1, 7},  {2, 22}, {3, 10}, {4, 20}, {5, 11}, {6, 11}, {7, 5},
-                                     {8, 7},  {9, 4},  {10, 6}, {11, 3}, {12, 1}, {13, 3}};
+        const QMap<int, int> members{{1, 7}, {2, 22}, {3, 10}, {4, 20}, {5, 11}, {6, 11}, {7, 5},
+                                     {8, 7}, {9, 4},  {10, 6}, {11, 3}, {12, 1}, {13, 3}};
         for (auto it = members.cbegin(); it != members.cend(); ++it)
             QCOMPARE(DeviceDatasheet::getCustomUUIDsForType(DeviceOriginType(it.key())).size(), it.value());
         QVERIFY(DeviceDatasheet::getCustomUUIDsForType(DeviceOriginType::Unmapped).isEmpty());
@@ -112,16 +112,15 @@ private slots:
     // five-column member of the six-column family.
     void familiesShareTheirGrid()
     {
-        const QMap<int, QSize> grids{{1, {5, 3}}, {2, {6, 3}}, {3, {4, 3}},  {4, {4, 3}},  {5, {3, 5}},
-                                     {6, {5, 3}}, {7, {5, 3}}, {8, {5, 3}},  {9, {4, 3}},  {10, {8, 4}},
+        const QMap<int, QSize> grids{{1, {5, 3}},  {2, {6, 3}},  {3, {4, 3}}, {4, {4, 3}}, {5, {3, 5}},
+                                     {6, {5, 3}},  {7, {5, 3}},  {8, {5, 3}}, {9, {4, 3}}, {10, {8, 4}},
                                      {11, {6, 3}}, {12, {3, 2}}, {13, {4, 3}}};
         const auto hash = DeviceUUIDToOriginalInfoMap::_datasheet();
         for (auto it = hash.cbegin(); it != hash.cend(); ++it) {
             const QJsonObject size = KXCoreConfiguration::getDeviceInfo(it.key()).value("size").toObject();
             if (it.key() == "Nokviv198")
                 continue;
-            QCOMPARE(QSize(size.value("columns").toInt(), size.value("rows").toInt()),
-                     grids.value(int(it.value())));
+            QCOMPARE(QSize(size.value("columns").toInt(), size.value("rows").toInt()), grids.value(int(it.value())));
         }
         QCOMPARE(KXCoreConfiguration::getDeviceInfo("Nokviv198").value("size").toObject().value("columns").toInt(), 5);
     }
@@ -157,15 +156,24 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("same");
-        QTest::newRow("itself") << "Bajem90" << "Bajem90" << true;
-        QTest::newRow("unlisted itself") << "Nothing" << "Nothing" << true;
-        QTest::newRow("empty itself") << "" << "" << true;
-        QTest::newRow("two unlisted") << "Nothing" << "Else" << false;
-        QTest::newRow("unlisted and empty") << "Nothing" << "" << false;
-        QTest::newRow("both family 8") << "Zatrek77Pro" << "XogralGrakvotGMax" << true;
-        QTest::newRow("8 and 6") << "Zatrek77Pro" << "Kvasal-Zatrek77" << false;
-        QTest::newRow("both family 4") << "Kvasal-Krezek7" << "Maqua67" << true;
-        QTest::newRow("listed and unlisted") << "Maqua67" << "Nothing" << false;
+        QTest::newRow("itself") << "Bajem90"
+                                << "Bajem90" << true;
+        QTest::newRow("unlisted itself") << "Nothing"
+                                         << "Nothing" << true;
+        QTest::newRow("empty itself") << ""
+                                      << "" << true;
+        QTest::newRow("two unlisted") << "Nothing"
+                                      << "Else" << false;
+        QTest::newRow("unlisted and empty") << "Nothing"
+                                            << "" << false;
+        QTest::newRow("both family 8") << "Zatrek77Pro"
+                                       << "XogralGrakvotGMax" << true;
+        QTest::newRow("8 and 6") << "Zatrek77Pro"
+                                 << "Kvasal-Zatrek77" << false;
+        QTest::newRow("both family 4") << "Kvasal-Krezek7"
+                                       << "Maqua67" << true;
+        QTest::newRow("listed and unlisted") << "Maqua67"
+                                             << "Nothing" << false;
     }
     void sameOriginType()
     {
@@ -208,15 +216,17 @@ private slots:
         QTest::addColumn<QString>("edition");
         QTest::addColumn<quint32>("vid");
         QTest::addColumn<quint32>("pid");
-        QTest::addColumn<int>("greaterThanV2");  // -1: not stored
+        QTest::addColumn<int>("greaterThanV2"); // -1: not stored
         QTest::addColumn<QString>("uuid");
         QTest::newRow("listed model") << "KEXORA_DUSTUV" << 0x0300u << 0x1010u << -1 << "Xamon49E";
         QTest::newRow("first of two, by the set") << "KEXORA_DUSTUV" << 0x0483u << 0x5750u << -1 << "Kexora[Xustor338]";
-        QTest::newRow("first of two, by candidate name") << "Kvebrid_Dock" << 0x0483u << 0x5750u << -1 << "Kexora[Xustor338]";
+        QTest::newRow("first of two, by candidate name")
+            << "Kvebrid_Dock" << 0x0483u << 0x5750u << -1 << "Kexora[Xustor338]";
         QTest::newRow("second of two") << "Control_Deck" << 0x0483u << 0x5750u << -1 << "HEGAV-Xetrom30";
         QTest::newRow("neither of two") << "JITEM_ONE" << 0x0483u << 0x5750u << -1 << "";
         QTest::newRow("first, trailing-blank name") << "Control_Deck" << 0x1500u << 0x1000u << -1 << "Nokviv198";
-        QTest::newRow("first refused, second named by edition") << "Control_Deck" << 0x5548u << 0x6670u << -1 << "HEGAV-Nokviv198";
+        QTest::newRow("first refused, second named by edition")
+            << "Control_Deck" << 0x5548u << 0x6670u << -1 << "HEGAV-Nokviv198";
         QTest::newRow("first of that pair") << "KEXORA_DUSTUV" << 0x5548u << 0x6670u << -1 << "Kexora[Xustor338S]";
         QTest::newRow("keyboard, Brenwick") << "KEXORA" << 0x5548u << 0x1025u << -1 << "Yiflan8ProUS";
         QTest::newRow("keyboard, other edition") << "KEXORA_DUSTUV" << 0x5548u << 0x1025u << -1 << "ZETOLYiflan8Pro";

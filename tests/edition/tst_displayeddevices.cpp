@@ -192,13 +192,13 @@ private slots:
         createEditionTable("DUSTUV");
         Database db;
         QVERIFY(!KXCoreConfiguration::updateDisplayDeviceList("", "SN1"));
-        QCOMPARE(db.columnCount("DUSTUV"), 1);  // not even read
+        QCOMPARE(db.columnCount("DUSTUV"), 1); // not even read
 
         QVERIFY(KXCoreConfiguration::updateDisplayDeviceList("DUSTUV Xamon49E_0001", "SN0001"));
         QVERIFY(!KXCoreConfiguration::updateDisplayDeviceList("DUSTUV Xamon49E_0001", "SN0001"));
         QVERIFY(KXCoreConfiguration::updateDisplayDeviceList("DUSTUV Xamon49E_0001", "SN9991"));
-        QCOMPARE(db.rows("DUSTUV"), QStringList({"DUSTUV Xamon49E|<null>", "DUSTUV Xamon49E_0001|SN0001",
-                                                 "DUSTUV Xamon49E_0001|SN9991"}));
+        QCOMPARE(db.rows("DUSTUV"),
+                 QStringList({"DUSTUV Xamon49E|<null>", "DUSTUV Xamon49E_0001|SN0001", "DUSTUV Xamon49E_0001|SN9991"}));
     }
 
     // A statement the database refuses is reported, not taken for done.
@@ -224,8 +224,8 @@ private slots:
         QCOMPARE(db.rows("DUSTUV"), before);
 
         QVERIFY(KXCoreConfiguration::changeDisplayDevice("DUSTUV Xamon49E_0001", "DUSTUV Xamon49E_7777"));
-        QCOMPARE(db.rows("DUSTUV"), QStringList({"DUSTUV Xamon49E|<null>", "DUSTUV Xamon49E_7777|SN0001",
-                                                 "DUSTUV Xamon49E_7777|SN0002"}));
+        QCOMPARE(db.rows("DUSTUV"),
+                 QStringList({"DUSTUV Xamon49E|<null>", "DUSTUV Xamon49E_7777|SN0001", "DUSTUV Xamon49E_7777|SN0002"}));
     }
 
     // Names are values, never statement text.
@@ -259,16 +259,25 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("extracted");
-        QTest::newRow("four letters and digits") << "DUSTUV Xamon49E_a1B2" << "DUSTUV Xamon49E";
-        QTest::newRow("three characters") << "DUSTUV Xamon49E_a1B" << "DUSTUV Xamon49E_a1B";
-        QTest::newRow("five characters") << "DUSTUV Xamon49E_a1B23" << "DUSTUV Xamon49E_a1B23";
-        QTest::newRow("blank among four") << "DUSTUV Xamon49E_a1 2" << "DUSTUV Xamon49E_a1 2";
-        QTest::newRow("two endings") << "Name_ABCD_1234" << "Name_ABCD";
-        QTest::newRow("underscore in model") << "Drijom_52_0042" << "Drijom_52";
-        QTest::newRow("only an ending") << "_1234" << "";
-        QTest::newRow("no ending") << "Krezek7 E " << "Krezek7 E ";
+        QTest::newRow("four letters and digits") << "DUSTUV Xamon49E_a1B2"
+                                                 << "DUSTUV Xamon49E";
+        QTest::newRow("three characters") << "DUSTUV Xamon49E_a1B"
+                                          << "DUSTUV Xamon49E_a1B";
+        QTest::newRow("five characters") << "DUSTUV Xamon49E_a1B23"
+                                         << "DUSTUV Xamon49E_a1B23";
+        QTest::newRow("blank among four") << "DUSTUV Xamon49E_a1 2"
+                                          << "DUSTUV Xamon49E_a1 2";
+        QTest::newRow("two endings") << "Name_ABCD_1234"
+                                     << "Name_ABCD";
+        QTest::newRow("underscore in model") << "Drijom_52_0042"
+                                             << "Drijom_52";
+        QTest::newRow("only an ending") << "_1234"
+                                        << "";
+        QTest::newRow("no ending") << "Krezek7 E "
+                                   << "Krezek7 E ";
         QTest::newRow("non-ASCII letter") << QString::fromUtf8("Name_ABCé") << QString::fromUtf8("Name_ABCé");
-        QTest::newRow("trailing newline") << "Name_ABCD\n" << "Name_ABCD\n";
+        QTest::newRow("trailing newline") << "Name_ABCD\n"
+                                          << "Name_ABCD\n";
     }
     void extractName()
     {

@@ -66,13 +66,27 @@ private slots:
         QTest::addColumn<QString>("edition");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("name");
-        QTest::newRow("no candidate") << "KEXORA_DUSTUV" << "Kexora[Xustor338]" << "Kexora Xustor338";
-        QTest::newRow("first candidate") << "Kvebrid_Dock" << "Kexora[Xustor338]" << "Kvebrid Dock";
-        QTest::newRow("fourth candidate") << "Pedruv_Quobra_Pro" << "Kexora[Xustor338]" << "Pedruv Quobra Pro";
-        QTest::newRow("no candidate 2") << "KEXORA_DUSTUV" << "HEGAV-Xetrom30" << "HEGAV-Xetrom30";
-        QTest::newRow("hidden candidate") << "Control_Deck" << "HEGAV-Xetrom30" << "Gelzal807";
-        QTest::newRow("fallback") << "KEXORA_DUSTUV" << "HEGAV-Nokviv198" << "Skejal93";
-        QTest::newRow("listed candidate") << "Control_Deck" << "HEGAV-Nokviv198" << "HEGAV-Gelzal807";
+        QTest::newRow("no candidate") << "KEXORA_DUSTUV"
+                                      << "Kexora[Xustor338]"
+                                      << "Kexora Xustor338";
+        QTest::newRow("first candidate") << "Kvebrid_Dock"
+                                         << "Kexora[Xustor338]"
+                                         << "Kvebrid Dock";
+        QTest::newRow("fourth candidate") << "Pedruv_Quobra_Pro"
+                                          << "Kexora[Xustor338]"
+                                          << "Pedruv Quobra Pro";
+        QTest::newRow("no candidate 2") << "KEXORA_DUSTUV"
+                                        << "HEGAV-Xetrom30"
+                                        << "HEGAV-Xetrom30";
+        QTest::newRow("hidden candidate") << "Control_Deck"
+                                          << "HEGAV-Xetrom30"
+                                          << "Gelzal807";
+        QTest::newRow("fallback") << "KEXORA_DUSTUV"
+                                  << "HEGAV-Nokviv198"
+                                  << "Skejal93";
+        QTest::newRow("listed candidate") << "Control_Deck"
+                                          << "HEGAV-Nokviv198"
+                                          << "HEGAV-Gelzal807";
     }
     void editionNamedModels()
     {
@@ -136,19 +150,27 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("empty key") << "" << QString();
         QTest::newRow("other letter case") << "kexora[xustor338]" << QString();
-        QTest::newRow("plain") << "Kvasal-Krezek7" << "Krezek7";
-        QTest::newRow("key with trailing blank") << "Kvasal-Krezek7 " << "Krezek7 ";
+        QTest::newRow("plain") << "Kvasal-Krezek7"
+                               << "Krezek7";
+        QTest::newRow("key with trailing blank") << "Kvasal-Krezek7 "
+                                                 << "Krezek7 ";
         QTest::newRow("two trailing blanks") << "Kvasal-Krezek7  " << QString();
-        QTest::newRow("name with trailing blank") << "Kvasal-Krezek7E " << "Krezek7 E ";
-        QTest::newRow("blank at both ends") << "Xustor338V25" << " Kexora Xustor338 ";
-        QTest::newRow("not in the catalogue") << "XUDRAK" << "XUDRAK";
+        QTest::newRow("name with trailing blank") << "Kvasal-Krezek7E "
+                                                  << "Krezek7 E ";
+        QTest::newRow("blank at both ends") << "Xustor338V25"
+                                            << " Kexora Xustor338 ";
+        QTest::newRow("not in the catalogue") << "XUDRAK"
+                                              << "XUDRAK";
         QTest::newRow("CJK") << "KrohovXustor338V3" << QString::fromUtf8("Bovsul842 操盘手键盘");
         QTest::newRow("en dash key") << QString::fromUtf8("DAQUO–Horxek32") << "DAQUO-Horxek32";
         QTest::newRow("hyphen in place of en dash") << "DAQUO-Horxek32" << QString();
-        QTest::newRow("one spelling of the model") << "Tajen569" << "Tajen569";
+        QTest::newRow("one spelling of the model") << "Tajen569"
+                                                   << "Tajen569";
         QTest::newRow("other spelling unknown") << "Tovrek569" << QString();
-        QTest::newRow("name differs from catalogue") << "Zatrek77V25" << "Yokfar-163";
-        QTest::newRow("key named like another key") << "HEGAVNokviv198V3Device" << "HEGAV-Nokviv198";
+        QTest::newRow("name differs from catalogue") << "Zatrek77V25"
+                                                     << "Yokfar-163";
+        QTest::newRow("key named like another key") << "HEGAVNokviv198V3Device"
+                                                    << "HEGAV-Nokviv198";
     }
     void displayName()
     {
@@ -163,21 +185,34 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("key");
-        QTest::newRow("candidate Kvebrid Dock") << "Kvebrid Dock" << "Kexora[Xustor338]";
-        QTest::newRow("candidate Zibor") << "Zibor" << "Kexora[Xustor338]";
-        QTest::newRow("fallback Kexora Xustor338") << "Kexora Xustor338" << "Kexora[Xustor338]";
+        QTest::newRow("candidate Kvebrid Dock") << "Kvebrid Dock"
+                                                << "Kexora[Xustor338]";
+        QTest::newRow("candidate Zibor") << "Zibor"
+                                         << "Kexora[Xustor338]";
+        QTest::newRow("fallback Kexora Xustor338") << "Kexora Xustor338"
+                                                   << "Kexora[Xustor338]";
         QTest::newRow("trade mark sign") << QString::fromUtf8("Lizur Kvanlel™ Xonen814") << "HEGAV-Xetrom30";
-        QTest::newRow("same as key") << "Drazuk639" << "Drazuk639";
-        QTest::newRow("own name") << "Kexora Yapra758" << "Kexora-Yapra758";
+        QTest::newRow("same as key") << "Drazuk639"
+                                     << "Drazuk639";
+        QTest::newRow("own name") << "Kexora Yapra758"
+                                  << "Kexora-Yapra758";
         QTest::newRow("lower case") << "krezek7" << QString();
-        QTest::newRow("shared candidate") << "Pedruv Quobra Pro" << "PedruvQuobraPro";
-        QTest::newRow("without trailing blank") << "Krezek7 E" << "Kvasal-Krezek7E";
-        QTest::newRow("with trailing blank") << "Krezek7 E " << "Kvasal-Krezek7E ";
-        QTest::newRow("display name") << "Quoni-702" << "TRAFLAXXustor338_O";
-        QTest::newRow("further name") << "TRAFLAXXustor338_O" << "TRAFLAXXustor338_O";
-        QTest::newRow("name of another key") << "HEGAV-Nokviv198" << "HEGAVNokviv198V3Device";
-        QTest::newRow("fallback Skejal93") << "Skejal93" << "HEGAV-Nokviv198";
-        QTest::newRow("candidate HEGAV-Gelzal807") << "HEGAV-Gelzal807" << "HEGAV-Nokviv198";
+        QTest::newRow("shared candidate") << "Pedruv Quobra Pro"
+                                          << "PedruvQuobraPro";
+        QTest::newRow("without trailing blank") << "Krezek7 E"
+                                                << "Kvasal-Krezek7E";
+        QTest::newRow("with trailing blank") << "Krezek7 E "
+                                             << "Kvasal-Krezek7E ";
+        QTest::newRow("display name") << "Quoni-702"
+                                      << "TRAFLAXXustor338_O";
+        QTest::newRow("further name") << "TRAFLAXXustor338_O"
+                                      << "TRAFLAXXustor338_O";
+        QTest::newRow("name of another key") << "HEGAV-Nokviv198"
+                                             << "HEGAVNokviv198V3Device";
+        QTest::newRow("fallback Skejal93") << "Skejal93"
+                                           << "HEGAV-Nokviv198";
+        QTest::newRow("candidate HEGAV-Gelzal807") << "HEGAV-Gelzal807"
+                                                   << "HEGAV-Nokviv198";
         QTest::newRow("empty") << "" << QString();
     }
     void modelKeyOfName()

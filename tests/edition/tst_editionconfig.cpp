@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(KXCoreConfiguration::getSupportDevice(), QStringList());
         QCOMPARE(KXCoreConfiguration::getSupportedDefaultDevice(), QString());
         QCOMPARE(log.lines(), QStringList({"Kexora core configuration file is not exists.",
-                                          "Kexora core configuration file is not exists."}));
+                                           "Kexora core configuration file is not exists."}));
     }
 
     void settingsSitUnderTheEditionIdNotTheFolder()
@@ -229,8 +229,7 @@ private slots:
         QVERIFY(log.lines().isEmpty());
         QCOMPARE(KXCoreConfiguration::getSupportDevice(), QStringList());
         QCOMPARE(log.lines().size(), 1);
-        QVERIFY2(QRegularExpression("^\".+\"$").match(log.lines().first()).hasMatch(),
-                 qPrintable(log.lines().first()));
+        QVERIFY2(QRegularExpression("^\".+\"$").match(log.lines().first()).hasMatch(), qPrintable(log.lines().first()));
     }
 };
 

@@ -33,17 +33,35 @@ private slots:
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("shown");
         // The edition's own models carry its name once, in its own spelling.
-        QTest::newRow("named in capitals") << "Xamon49E" << "ABCD0002" << "DUSTUV Xamon49E_0002";
-        QTest::newRow("named without it") << "Golval80EPro" << "ABCD0001" << "DUSTUV Golval80E Pro_0001";
-        QTest::newRow("named in small letters") << "dustuvMequal71E" << "ABCD0001" << "DUSTUV Mequal71E_0001";
-        QTest::newRow("no serial number") << "Golval80EPro" << "" << "DUSTUV Golval80E Pro";
-        QTest::newRow("trailing blank kept") << "Vroron65E_Xustor338SV3" << "XY12" << "DUSTUV Xamon49E _XY12";
+        QTest::newRow("named in capitals") << "Xamon49E"
+                                           << "ABCD0002"
+                                           << "DUSTUV Xamon49E_0002";
+        QTest::newRow("named without it") << "Golval80EPro"
+                                          << "ABCD0001"
+                                          << "DUSTUV Golval80E Pro_0001";
+        QTest::newRow("named in small letters") << "dustuvMequal71E"
+                                                << "ABCD0001"
+                                                << "DUSTUV Mequal71E_0001";
+        QTest::newRow("no serial number") << "Golval80EPro"
+                                          << ""
+                                          << "DUSTUV Golval80E Pro";
+        QTest::newRow("trailing blank kept") << "Vroron65E_Xustor338SV3"
+                                             << "XY12"
+                                             << "DUSTUV Xamon49E _XY12";
         // A model the edition takes from a partner keeps its name: "DUSTUV Mequal71" is another
         // model's.
-        QTest::newRow("partner's model") << "Kvasal-Mequal71" << "ABCD0003" << "Mequal71_0003";
-        QTest::newRow("own small-letter twin") << "dustuvMequal71" << "ABCD0004" << "DUSTUV Mequal71_0004";
-        QTest::newRow("underscore in the name") << "Drijom_52" << "SER00077" << "Drijom_52_0077";
-        QTest::newRow("unknown model") << "Nothing" << "ABCD0001" << "";
+        QTest::newRow("partner's model") << "Kvasal-Mequal71"
+                                         << "ABCD0003"
+                                         << "Mequal71_0003";
+        QTest::newRow("own small-letter twin") << "dustuvMequal71"
+                                               << "ABCD0004"
+                                               << "DUSTUV Mequal71_0004";
+        QTest::newRow("underscore in the name") << "Drijom_52"
+                                                << "SER00077"
+                                                << "Drijom_52_0077";
+        QTest::newRow("unknown model") << "Nothing"
+                                       << "ABCD0001"
+                                       << "";
     }
     void form()
     {
@@ -63,13 +81,27 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("current");
-        QTest::newRow("display name with ending") << "Golval80E Pro_0001" << "Golval80EPro" << "DUSTUV Golval80E Pro_0001";
-        QTest::newRow("small letters with ending") << "dustuv Mequal71E_0001" << "dustuvMequal71E" << "DUSTUV Mequal71E_0001";
-        QTest::newRow("bare display name") << "Golval80E Pro" << "Golval80EPro" << "DUSTUV Golval80E Pro";
-        QTest::newRow("already current") << "DUSTUV Xamon49E_0002" << "Xamon49E" << "DUSTUV Xamon49E_0002";
-        QTest::newRow("name with an underscore") << "Drijom_52" << "Drijom_52" << "Drijom_52";
-        QTest::newRow("nobody's name") << "Golval80E Pro!_0001" << "" << "Golval80E Pro!_0001";
-        QTest::newRow("ending too short") << "Golval80E Pro_001" << "" << "Golval80E Pro_001";
+        QTest::newRow("display name with ending") << "Golval80E Pro_0001"
+                                                  << "Golval80EPro"
+                                                  << "DUSTUV Golval80E Pro_0001";
+        QTest::newRow("small letters with ending") << "dustuv Mequal71E_0001"
+                                                   << "dustuvMequal71E"
+                                                   << "DUSTUV Mequal71E_0001";
+        QTest::newRow("bare display name") << "Golval80E Pro"
+                                           << "Golval80EPro"
+                                           << "DUSTUV Golval80E Pro";
+        QTest::newRow("already current") << "DUSTUV Xamon49E_0002"
+                                         << "Xamon49E"
+                                         << "DUSTUV Xamon49E_0002";
+        QTest::newRow("name with an underscore") << "Drijom_52"
+                                                 << "Drijom_52"
+                                                 << "Drijom_52";
+        QTest::newRow("nobody's name") << "Golval80E Pro!_0001"
+                                       << ""
+                                       << "Golval80E Pro!_0001";
+        QTest::newRow("ending too short") << "Golval80E Pro_001"
+                                          << ""
+                                          << "Golval80E Pro_001";
     }
     void earlierForms()
     {

@@ -34,7 +34,8 @@ void configureSites()
     settings.setValue("PlavudSite/BaseUrl_ZETOL", "https://zetol.test/");
 }
 
-struct ProviderRow {
+struct ProviderRow
+{
     const char *key;
     const std::type_info *type;
     bool registered;
@@ -67,7 +68,8 @@ const ProviderRow providerRows[] = {
     {"XUDRAK", KX_PROVIDER(XUDRAKProvider), "register", "login", commonSite, 1466, 980, 31},
     {"Brenwick", KX_PROVIDER(BrenwickProvider), "register", "login", commonSite, 1200, 800, 31},
     {"BrenwickZODEK", KX_PROVIDER(BrenwickZODEKProvider), "register", "login", commonSite, 1120, 800, 31},
-    {"PLEMVET", KX_PROVIDER(PLEMVETProvider), "register_PLEMVET", "login_PLEMVET", "https://plemvet.test/", 1200, 800, 31},
+    {"PLEMVET", KX_PROVIDER(PLEMVETProvider), "register_PLEMVET", "login_PLEMVET", "https://plemvet.test/", 1200, 800,
+     31},
     {"Jedred", KX_PROVIDER(JedredProvider), "register", "login", commonSite, 1120, 800, 31},
     {"Flogox", KX_PROVIDER(FlogoxProvider), "register", "login", commonSite, 1120, 800, 31},
     {"SKEGROV_DECK", KX_PROVIDER(SKEGROVDECKProvider), "register", "login", commonSite, 1200, 800, 31},
@@ -80,20 +82,26 @@ const ProviderRow providerRows[] = {
     {"KexoraFlajok-81", KX_PROVIDER(KexoraFlajok_81Provider), "register", "login", commonSite, 1120, 800, 31},
     {"KEXORA_Kujim", KX_PROVIDER(KEXORA_KujimProvider), "register", "login", commonSite, 1120, 800, 31},
     {"Drequar_LOXAR", KX_PROVIDER(Drequar_LOXARProvider), "register", "login", commonSite, 1200, 800, 31},
-    {"Quoflit", KX_PROVIDER(QuoflitProvider), "register_quoflit", "login_quoflit", "https://quoflit.test/", 1200, 800, 31},
+    {"Quoflit", KX_PROVIDER(QuoflitProvider), "register_quoflit", "login_quoflit", "https://quoflit.test/", 1200, 800,
+     31},
     {"DEZOR", KX_PROVIDER(DEZORProvider), "register", "login", commonSite, 1120, 800, 31},
     {"zikit", KX_PROVIDER(zikitProvider), "register", "login", commonSite, 1200, 800, 31},
-    {"ZETOLXostol", KX_PROVIDER(ZETOLXostolProvider), "register_ZETOL", "login_ZETOL", "https://zetol.test/", 1200, 800, 31},
+    {"ZETOLXostol", KX_PROVIDER(ZETOLXostolProvider), "register_ZETOL", "login_ZETOL", "https://zetol.test/", 1200, 800,
+     31},
     {"Krezi-Xonen814", KX_PROVIDER(Krezi_Xonen814Provider), "register", "login", commonSite, 1120, 800, 31},
     {"Krezi-Gelzal807", KX_PROVIDER(KreziProvider), "register_prikvid", "login_prikvid", commonSite, 1200, 800, 31},
-    {"Krezi-VikhonVibim", KX_PROVIDER(KreziVikhonVibimProvider), "register_prikvid", "login_prikvid", commonSite, 1120, 800, 31},
+    {"Krezi-VikhonVibim", KX_PROVIDER(KreziVikhonVibimProvider), "register_prikvid", "login_prikvid", commonSite, 1120,
+     800, 31},
     {"GAQUO", KX_PROVIDER(GAQUOProvider), "register", "login", commonSite, 1120, 800, 31},
 };
 
 class SizedProvider : public ICustomSoftwareProvider
 {
 public:
-    explicit SizedProvider(int width) : m_width(width) {}
+    explicit SizedProvider(int width)
+        : m_width(width)
+    {
+    }
     CustomSoftwareInfo getInfo() const override
     {
         CustomSoftwareInfo info;
@@ -143,8 +151,8 @@ private slots:
         configureSites();
         QVERIFY(expected.registered);
 
-        const QSharedPointer<ICustomSoftwareProvider> provider =
-            SoftwareProviderRegistry::getProvider(QString::fromLatin1(expected.key));
+        const QSharedPointer<ICustomSoftwareProvider> provider = SoftwareProviderRegistry::getProvider(
+            QString::fromLatin1(expected.key));
         QVERIFY(provider);
         QVERIFY(typeid(*provider) == *expected.type);
 
@@ -233,15 +241,29 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("expected");
         const QString tail = QStringLiteral("?software=Kexora&client=DUSTUV&redirect_uri=true&lang=");
-        QTest::newRow("register, zh_CN") << "register" << "DUSTUV" << "zh_CN"
+        QTest::newRow("register, zh_CN") << "register"
+                                         << "DUSTUV"
+                                         << "zh_CN"
                                          << "https://dustuv.test/register_DUSTUV" + tail + "zh";
-        QTest::newRow("login, ko") << "login" << "Q-Vreplal" << "ko" << "https://plavud.test/login_qVreplal" + tail + "ko";
-        QTest::newRow("Register is sign-in, de") << "Register" << "Krezi-Quotrem" << "de"
+        QTest::newRow("login, ko") << "login"
+                                   << "Q-Vreplal"
+                                   << "ko"
+                                   << "https://plavud.test/login_qVreplal" + tail + "ko";
+        QTest::newRow("Register is sign-in, de") << "Register"
+                                                 << "Krezi-Quotrem"
+                                                 << "de"
                                                  << "https://plavud.test/login" + tail + "en";
-        QTest::newRow("empty kind, zh_HK") << "" << "Stazuk" << "zh_HK" << "https://stazuk.test/login_stazuk" + tail + "en";
-        QTest::newRow("register, en") << "register" << "Krezi-VikhonVibim" << "en"
+        QTest::newRow("empty kind, zh_HK") << ""
+                                           << "Stazuk"
+                                           << "zh_HK"
+                                           << "https://stazuk.test/login_stazuk" + tail + "en";
+        QTest::newRow("register, en") << "register"
+                                      << "Krezi-VikhonVibim"
+                                      << "en"
                                       << "https://plavud.test/register_prikvid" + tail + "en";
-        QTest::newRow("hostile language") << "register" << "XUDRAK" << "zh_CN&lang=ru"
+        QTest::newRow("hostile language") << "register"
+                                          << "XUDRAK"
+                                          << "zh_CN&lang=ru"
                                           << "https://plavud.test/register" + tail + "en";
     }
     void pageUrls()
@@ -260,13 +282,22 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("token");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("DUSTUV, zh_CN") << "DUSTUV" << "zh_CN" << "tok-123_x.y~z"
-                                       << "https://dustuv.test/home?software=Kexora&client=DUSTUV&lang=zh&token=tok-123_x.y~z";
-        QTest::newRow("site of the given id") << "Stazuk" << "ko" << "t"
-                                              << "https://stazuk.test/home?software=Kexora&client=DUSTUV&lang=ko&token=t";
-        QTest::newRow("empty token") << "Kvotot" << "fr" << ""
+        QTest::newRow("DUSTUV, zh_CN")
+            << "DUSTUV"
+            << "zh_CN"
+            << "tok-123_x.y~z"
+            << "https://dustuv.test/home?software=Kexora&client=DUSTUV&lang=zh&token=tok-123_x.y~z";
+        QTest::newRow("site of the given id")
+            << "Stazuk"
+            << "ko"
+            << "t"
+            << "https://stazuk.test/home?software=Kexora&client=DUSTUV&lang=ko&token=t";
+        QTest::newRow("empty token") << "Kvotot"
+                                     << "fr"
+                                     << ""
                                      << "https://plavud.test/home?software=Kexora&client=DUSTUV&lang=en&token=";
-        QTest::newRow("hostile token") << "XUDRAK" << "en" << QString::fromUtf8("a&b=c#d e/+?%é")
+        QTest::newRow("hostile token") << "XUDRAK"
+                                       << "en" << QString::fromUtf8("a&b=c#d e/+?%é")
                                        << "https://plavud.test/home?software=Kexora&client=DUSTUV&lang=en"
                                           "&token=a%26b%3Dc%23d%20e%2F%2B%3F%25%C3%A9";
     }
@@ -310,14 +341,16 @@ private slots:
         const QString client = QStringLiteral("kv&lang=ru#top /x?y=%41+");
         const QString token = QStringLiteral("a&token=b#c%zz+ d");
 
-        const QUrl home(CustomSoftwareInfoFetcher::buildPlavudHomeUrl(QStringLiteral("Kvotot"), QStringLiteral("ko"), token),
+        const QUrl home(CustomSoftwareInfoFetcher::buildPlavudHomeUrl(QStringLiteral("Kvotot"), QStringLiteral("ko"),
+                                                                      token),
                         QUrl::StrictMode);
         QVERIFY(home.isValid());
         QVERIFY(!home.hasFragment());
         QCOMPARE(home.path(), QStringLiteral("/home"));
         const QUrlQuery homeQuery(home);
         QCOMPARE(homeQuery.queryItems(QUrl::FullyDecoded),
-                 (QList<QPair<QString, QString>>{{"software", "Kexora"}, {"client", client}, {"lang", "ko"}, {"token", token}}));
+                 (QList<QPair<QString, QString>>{
+                     {"software", "Kexora"}, {"client", client}, {"lang", "ko"}, {"token", token}}));
 
         const QUrl page(CustomSoftwareInfoFetcher::buildPlavudUrl(QStringLiteral("login"), QStringLiteral("Kvotot"),
                                                                   QStringLiteral("zh_CN")),
@@ -334,9 +367,12 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("blanks and slashes") << "  https://plavud.test/base///  " << "https://plavud.test/base/";
-        QTest::newRow("not configured") << "" << "";
-        QTest::newRow("only blanks") << "   " << "";
+        QTest::newRow("blanks and slashes") << "  https://plavud.test/base///  "
+                                            << "https://plavud.test/base/";
+        QTest::newRow("not configured") << ""
+                                        << "";
+        QTest::newRow("only blanks") << "   "
+                                     << "";
     }
     void siteAddressComesFromTheSettings()
     {
@@ -347,10 +383,11 @@ private slots:
             settings.setValue("PlavudSite/BaseUrl", stored);
         }
         QCOMPARE(CustomSoftwareInfoFetcher::getInfo(QStringLiteral("XUDRAK")).siteUrl, expected);
-        const QString page = CustomSoftwareInfoFetcher::buildPlavudUrl(QStringLiteral("login"), QStringLiteral("XUDRAK"),
-                                                                       QStringLiteral("en"));
-        const QString home = CustomSoftwareInfoFetcher::buildPlavudHomeUrl(QStringLiteral("XUDRAK"), QStringLiteral("en"),
-                                                                            QStringLiteral("secret"));
+        const QString page = CustomSoftwareInfoFetcher::buildPlavudUrl(QStringLiteral("login"),
+                                                                       QStringLiteral("XUDRAK"), QStringLiteral("en"));
+        const QString home = CustomSoftwareInfoFetcher::buildPlavudHomeUrl(QStringLiteral("XUDRAK"),
+                                                                           QStringLiteral("en"),
+                                                                           QStringLiteral("secret"));
         if (expected.isEmpty()) {
             QCOMPARE(page, QString());
             QCOMPARE(home, QString());

@@ -83,11 +83,15 @@ private slots:
         QTest::newRow("JITEM set only") << jitem << "Yiflan8 Pro EU" << false;
         QTest::newRow("JITEM set only, two blanks") << jitem << "JITEM-TWO  " << false;
 
-        QTest::newRow("id differs from folder, hidden") << "KEXORA_Vavral471" << "Trobex-47_0001" << true;
+        QTest::newRow("id differs from folder, hidden") << "KEXORA_Vavral471"
+                                                        << "Trobex-47_0001" << true;
         // The set named after this edition is registered under another key.
-        QTest::newRow("set under another key") << "Brabrox_Quapak" << "Fovrom87" << false;
-        QTest::newRow("shared Krezi list") << "Brabrox_Quapak" << "HEGAV-Gelzal807 " << true;
-        QTest::newRow("unknown edition") << "NO_SUCH_EDITION" << "DUSTUV Xamon49E" << false;
+        QTest::newRow("set under another key") << "Brabrox_Quapak"
+                                               << "Fovrom87" << false;
+        QTest::newRow("shared Krezi list") << "Brabrox_Quapak"
+                                           << "HEGAV-Gelzal807 " << true;
+        QTest::newRow("unknown edition") << "NO_SUCH_EDITION"
+                                         << "DUSTUV Xamon49E" << false;
     }
     void decidesByListHiddenNamesAndEditionSet()
     {
@@ -152,7 +156,8 @@ private slots:
             QVERIFY(!KXCoreConfiguration::isSupportThisDevice("Nothing known"));
             QCOMPARE(warnings.lines().size(), 1);
             QVERIFY2(QRegularExpression("^KexoraSupportDevice\\.txt Failed to open file: .+")
-                         .match(warnings.lines().first()).hasMatch(),
+                         .match(warnings.lines().first())
+                         .hasMatch(),
                      qPrintable(warnings.lines().first()));
         }
 

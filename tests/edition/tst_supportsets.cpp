@@ -8,35 +8,57 @@
 
 namespace {
 
-#define KX_SET_CLASS(Class) {QStringLiteral(#Class), &typeid(Class)}
+#define KX_SET_CLASS(Class) \
+    { \
+        QStringLiteral(#Class), &typeid(Class) \
+    }
 
 // The class each support key must hand out.
 const QHash<QString, const std::type_info *> &setClasses()
 {
     static const QHash<QString, const std::type_info *> classes = {
-        KX_SET_CLASS(DustuvECustomSupportDevices), KX_SET_CLASS(DustuvRCustomSupportDevices),
-        KX_SET_CLASS(DustuvZCustomSupportDevices), KX_SET_CLASS(KvebridCustomSupportDevices),
-        KX_SET_CLASS(GrivromCustomSupportDevices), KX_SET_CLASS(XogralHubCustomSupportDevices),
-        KX_SET_CLASS(StazukCustomSupportDevices), KX_SET_CLASS(Bopuv401CustomSupportDevices),
-        KX_SET_CLASS(KvatbimCustomSupportDevices), KX_SET_CLASS(taryorCustomSupportDevices),
-        KX_SET_CLASS(QVreplalCustomSupportDevices), KX_SET_CLASS(BrenwickCustomSupportDevices),
-        KX_SET_CLASS(BrenwickZODEKCustomSupportDevices), KX_SET_CLASS(PLEMVETCustomSupportDevices),
-        KX_SET_CLASS(QuastimCustomSupportDevices), KX_SET_CLASS(JedredCustomSupportDevices),
-        KX_SET_CLASS(DazatCustomSupportDevices), KX_SET_CLASS(FlogoxCustomSupportDevices),
-        KX_SET_CLASS(SkegrovDeckCustomSupportDevices), KX_SET_CLASS(JITEMCustomSupportDevices),
-        KX_SET_CLASS(VRIHOCustomSupportDevices), KX_SET_CLASS(NepluxCustomSupportDevices),
-        KX_SET_CLASS(StetnovCustomSupportDevices), KX_SET_CLASS(GukvonCustomSupportDevices),
-        KX_SET_CLASS(SadrivCustomSupportDevices), KX_SET_CLASS(SoxukCustomSupportDevices),
-        KX_SET_CLASS(KexoraVavral471CustomSupportDevices), KX_SET_CLASS(KexoraKujimCustomSupportDevices),
-        KX_SET_CLASS(Drequar_LOXARCustomSupportDevices), KX_SET_CLASS(KexoraNuvram142CustomSupportDevices),
-        KX_SET_CLASS(DEZORCustomSupportDevices), KX_SET_CLASS(ZETOLCustomSupportDevices),
-        KX_SET_CLASS(KreziXonen814CustomSupportDevices), KX_SET_CLASS(KreziGelzal807CustomSupportDevices),
-        KX_SET_CLASS(KreziVikhonVibimCustomSupportDevices), KX_SET_CLASS(GAQUOCustomSupportDevices),
+        KX_SET_CLASS(DustuvECustomSupportDevices),
+        KX_SET_CLASS(DustuvRCustomSupportDevices),
+        KX_SET_CLASS(DustuvZCustomSupportDevices),
+        KX_SET_CLASS(KvebridCustomSupportDevices),
+        KX_SET_CLASS(GrivromCustomSupportDevices),
+        KX_SET_CLASS(XogralHubCustomSupportDevices),
+        KX_SET_CLASS(StazukCustomSupportDevices),
+        KX_SET_CLASS(Bopuv401CustomSupportDevices),
+        KX_SET_CLASS(KvatbimCustomSupportDevices),
+        KX_SET_CLASS(taryorCustomSupportDevices),
+        KX_SET_CLASS(QVreplalCustomSupportDevices),
+        KX_SET_CLASS(BrenwickCustomSupportDevices),
+        KX_SET_CLASS(BrenwickZODEKCustomSupportDevices),
+        KX_SET_CLASS(PLEMVETCustomSupportDevices),
+        KX_SET_CLASS(QuastimCustomSupportDevices),
+        KX_SET_CLASS(JedredCustomSupportDevices),
+        KX_SET_CLASS(DazatCustomSupportDevices),
+        KX_SET_CLASS(FlogoxCustomSupportDevices),
+        KX_SET_CLASS(SkegrovDeckCustomSupportDevices),
+        KX_SET_CLASS(JITEMCustomSupportDevices),
+        KX_SET_CLASS(VRIHOCustomSupportDevices),
+        KX_SET_CLASS(NepluxCustomSupportDevices),
+        KX_SET_CLASS(StetnovCustomSupportDevices),
+        KX_SET_CLASS(GukvonCustomSupportDevices),
+        KX_SET_CLASS(SadrivCustomSupportDevices),
+        KX_SET_CLASS(SoxukCustomSupportDevices),
+        KX_SET_CLASS(KexoraVavral471CustomSupportDevices),
+        KX_SET_CLASS(KexoraKujimCustomSupportDevices),
+        KX_SET_CLASS(Drequar_LOXARCustomSupportDevices),
+        KX_SET_CLASS(KexoraNuvram142CustomSupportDevices),
+        KX_SET_CLASS(DEZORCustomSupportDevices),
+        KX_SET_CLASS(ZETOLCustomSupportDevices),
+        KX_SET_CLASS(KreziXonen814CustomSupportDevices),
+        KX_SET_CLASS(KreziGelzal807CustomSupportDevices),
+        KX_SET_CLASS(KreziVikhonVibimCustomSupportDevices),
+        KX_SET_CLASS(GAQUOCustomSupportDevices),
     };
     return classes;
 }
 
-struct Registration {
+struct Registration
+{
     const char *key;
     const char *className;
     int pairs;
@@ -157,8 +179,8 @@ private slots:
         main.init();
         russia.init();
         china.init();
-        for (const CustomSupportDevicesBase *regional : {static_cast<CustomSupportDevicesBase *>(&russia),
-                                                         static_cast<CustomSupportDevicesBase *>(&china)}) {
+        for (const CustomSupportDevicesBase *regional :
+             {static_cast<CustomSupportDevicesBase *>(&russia), static_cast<CustomSupportDevicesBase *>(&china)}) {
             for (auto it = regional->deviceSupportedMap().cbegin(); it != regional->deviceSupportedMap().cend(); ++it)
                 QVERIFY2(main.isSupported(it.key(), it.value()), qPrintable(QString::number(it.value(), 16)));
             for (const QString &name : regional->deviceNameSet())
@@ -221,15 +243,23 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("supported");
-        QTest::newRow("two trailing blanks") << "JITEM_ONE" << "JITEM-TWO  " << true;
-        QTest::newRow("no blank") << "JITEM_ONE" << "JITEM-TWO" << true;
-        QTest::newRow("one trailing blank") << "JITEM_ONE" << "JITEM-TWO " << false;
-        QTest::newRow("lower case as listed") << "KEXORA_DUSTUV_zh_CN" << "dustuv Mequal71" << true;
-        QTest::newRow("capitals not listed") << "KEXORA_DUSTUV_zh_CN" << "DUSTUV Mequal71" << false;
+        QTest::newRow("two trailing blanks") << "JITEM_ONE"
+                                             << "JITEM-TWO  " << true;
+        QTest::newRow("no blank") << "JITEM_ONE"
+                                  << "JITEM-TWO" << true;
+        QTest::newRow("one trailing blank") << "JITEM_ONE"
+                                            << "JITEM-TWO " << false;
+        QTest::newRow("lower case as listed") << "KEXORA_DUSTUV_zh_CN"
+                                              << "dustuv Mequal71" << true;
+        QTest::newRow("capitals not listed") << "KEXORA_DUSTUV_zh_CN"
+                                             << "DUSTUV Mequal71" << false;
         QTest::newRow("en dash") << "Quastim" << QString::fromUtf8("DAQUO\u2013Horxek32") << true;
-        QTest::newRow("hyphen for the en dash") << "Quastim" << "DAQUO-Horxek32" << false;
-        QTest::newRow("names only set") << "unknow1" << "HEGAVNokviv198V3Device" << true;
-        QTest::newRow("empty name") << "KEXORA_DUSTUV" << "" << false;
+        QTest::newRow("hyphen for the en dash") << "Quastim"
+                                                << "DAQUO-Horxek32" << false;
+        QTest::newRow("names only set") << "unknow1"
+                                        << "HEGAVNokviv198V3Device" << true;
+        QTest::newRow("empty name") << "KEXORA_DUSTUV"
+                                    << "" << false;
     }
     void namesCompareExactly()
     {

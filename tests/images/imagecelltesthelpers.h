@@ -41,8 +41,16 @@ struct CellOnPage
     }
     QString itemImage(int item) const
     {
-        return cell->record().getActionData()
-            .Actions.at(item).toObject().value("States").toArray().at(0).toObject().value("Image").toString();
+        return cell->record()
+            .getActionData()
+            .Actions.at(item)
+            .toObject()
+            .value("States")
+            .toArray()
+            .at(0)
+            .toObject()
+            .value("Image")
+            .toString();
     }
     static QString imagesFolder() { return CellTest::mainFolder() + QStringLiteral("/Images"); }
     static QImage stored(const QString &name) { return QImage(imagesFolder() + QLatin1Char('/') + name); }

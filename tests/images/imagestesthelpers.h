@@ -42,8 +42,8 @@ inline ImageCropperDialogPrivate *openCropper()
 
 // Answers the next cropper dialog, once it runs, by acting on it and then pressing a button.
 // `seen` tells afterwards whether a dialog came.
-inline void answerCropper(std::function<QPushButton *(ImageCropperDialogPrivate *)> button,
-                          bool *seen = nullptr, std::function<void(ImageCropperDialogPrivate *)> before = {})
+inline void answerCropper(std::function<QPushButton *(ImageCropperDialogPrivate *)> button, bool *seen = nullptr,
+                          std::function<void(ImageCropperDialogPrivate *)> before = {})
 {
     auto *poll = new QTimer;
     poll->setInterval(10);
@@ -66,8 +66,17 @@ inline void answerCropper(std::function<QPushButton *(ImageCropperDialogPrivate 
     poll->start();
 }
 
-inline QPushButton *confirm(ImageCropperDialogPrivate *dialog) { return dialog->confirmButton; }
-inline QPushButton *original(ImageCropperDialogPrivate *dialog) { return dialog->originalButton; }
-inline QPushButton *cancel(ImageCropperDialogPrivate *dialog) { return dialog->cancelButton; }
+inline QPushButton *confirm(ImageCropperDialogPrivate *dialog)
+{
+    return dialog->confirmButton;
+}
+inline QPushButton *original(ImageCropperDialogPrivate *dialog)
+{
+    return dialog->originalButton;
+}
+inline QPushButton *cancel(ImageCropperDialogPrivate *dialog)
+{
+    return dialog->cancelButton;
+}
 
 } // namespace ImagesTest

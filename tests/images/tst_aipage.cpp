@@ -113,9 +113,11 @@ private slots:
         QFETCH(QString, secret);
         QFETCH(QByteArray, body);
         const QDateTime when(QDate(2025, 3, 4), QTime(5, 6, 7), Qt::UTC);
-        const auto signature = douBaoAIFeaturePage::signRequest("AKID", secret, "CVProcess", "visual.example", body, when);
+        const auto signature = douBaoAIFeaturePage::signRequest("AKID", secret, "CVProcess", "visual.example", body,
+                                                                when);
         QCOMPARE(signature.xDate, QStringLiteral("20250304T050607Z"));
-        const QString oracle = pythonAuthorization("AKID", secret, "CVProcess", "visual.example", body, signature.xDate);
+        const QString oracle = pythonAuthorization("AKID", secret, "CVProcess", "visual.example", body,
+                                                   signature.xDate);
         QVERIFY(!oracle.isEmpty());
         QCOMPARE(signature.authorization, oracle);
         // Without a secret nothing is signed.
@@ -128,11 +130,13 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<bool>("groups");
         QTest::addColumn<QString>("body");
-        QTest::newRow("text to image") << "common2L" << false
-                                       << R"({"req_key": "high_aes_general_v20_L", "prompt": "a red fox", )"
-                                          R"("req_schedule_conf": "general_v20_9B_rephraser", "seed":-1,"ddim_steps":16,)"
-                                          R"("scale":3.5,"return_url": false})";
-        QTest::newRow("image to image, both groups") << "commonXLpro" << true
+        QTest::newRow("text to image")
+            << "common2L" << false
+            << R"({"req_key": "high_aes_general_v20_L", "prompt": "a red fox", )"
+               R"("req_schedule_conf": "general_v20_9B_rephraser", "seed":-1,"ddim_steps":16,)"
+               R"("scale":3.5,"return_url": false})";
+        QTest::newRow("image to image, both groups")
+            << "commonXLpro" << true
             << R"({"req_key": "i2i_xl_sft", "binary_data_base64":["PIC"],"prompt": "a red fox", "seed":-1,)"
                R"("ddim_steps":20,"scale":7.0,"controlnet_args":[{"type":"depth","strength":0.4,"binary_data_index":0}],)"
                R"("style_reference_args":{"id_weight":0.2,"style_weight":0.0,"binary_data_index":0}, "return_url": false})";
@@ -201,7 +205,8 @@ private slots:
         QVERIFY(!seen.body.contains("secret"));
 
         QSize handed;
-        connect(&page, &douBaoAIFeaturePage::confirmBtnClicked, this, [&handed](QPixmap &picture) { handed = picture.size(); });
+        connect(&page, &douBaoAIFeaturePage::confirmBtnClicked, this,
+                [&handed](QPixmap &picture) { handed = picture.size(); });
         page.confirmButton()->click();
         QCOMPARE(handed, QSize(300, 150));
         QTRY_VERIFY(owned.isNull());
@@ -225,10 +230,14 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("title");
-        QTest::newRow("service refuses") << "403" << "错误";
-        QTest::newRow("no picture in the answer") << "empty" << "错误提示";
-        QTest::newRow("image editing without a picture") << "nopicture" << "Error";
-        QTest::newRow("service not configured") << "unconfigured" << "Error";
+        QTest::newRow("service refuses") << "403"
+                                         << "错误";
+        QTest::newRow("no picture in the answer") << "empty"
+                                                  << "错误提示";
+        QTest::newRow("image editing without a picture") << "nopicture"
+                                                         << "Error";
+        QTest::newRow("service not configured") << "unconfigured"
+                                                << "Error";
     }
 
     void refusalsAndMissingParts()

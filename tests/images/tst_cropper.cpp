@@ -31,12 +31,12 @@ private slots:
 
         QTest::newRow("own size, wide") << QSize(200, 100) << QSize(200, 100) << 1.0 << QRect(0, 0, 200, 100)
                                         << QRect(75, 25, 50, 50) << QRect(75, 25, 50, 50);
-        QTest::newRow("wide picture, square view") << QSize(400, 200) << QSize(200, 200) << 0.5
-                                                   << QRect(0, 50, 200, 100) << QRect(75, 75, 50, 50)
-                                                   << QRect(150, 50, 100, 100);
-        QTest::newRow("tall picture, square view") << QSize(100, 200) << QSize(200, 200) << 1.0
-                                                   << QRect(50, 0, 100, 200) << QRect(75, 75, 50, 50)
-                                                   << QRect(25, 75, 50, 50);
+        QTest::newRow("wide picture, square view")
+            << QSize(400, 200) << QSize(200, 200) << 0.5 << QRect(0, 50, 200, 100) << QRect(75, 75, 50, 50)
+            << QRect(150, 50, 100, 100);
+        QTest::newRow("tall picture, square view")
+            << QSize(100, 200) << QSize(200, 200) << 1.0 << QRect(50, 0, 100, 200) << QRect(75, 75, 50, 50)
+            << QRect(25, 75, 50, 50);
         QTest::newRow("odd sizes") << QSize(101, 57) << QSize(101, 57) << 1.0 << QRect(0, 0, 101, 57)
                                    << QRect(36, 14, 28, 28) << QRect(36, 14, 28, 28);
     }
@@ -239,7 +239,8 @@ private slots:
             [button](ImageCropperDialogPrivate *dialog) {
                 return button == "confirm" ? confirm(dialog) : button == "original" ? original(dialog) : cancel(dialog);
             },
-            &seen, [&readOut](ImageCropperDialogPrivate *dialog) {
+            &seen,
+            [&readOut](ImageCropperDialogPrivate *dialog) {
                 dialog->cropView()->enlargeTheImage();
                 dialog->cropView()->zoomOutTheImage();
                 readOut = dialog->sizeLabel->text();

@@ -25,7 +25,8 @@ using namespace ImagesTest;
 
 namespace {
 
-struct Icon {
+struct Icon
+{
     QString name;
     QStringList tags;
 };
@@ -39,7 +40,8 @@ QString writePack(const QString &folderName, const QString &packName, const QLis
     KXTest::writeFile(folder + QStringLiteral("/manifest.json"), QJsonDocument(manifest).toJson());
     QJsonArray list;
     for (int i = 0; i < icons.size(); ++i) {
-        solidPicture(24, 24, QColor::fromHsv(i * 40 % 360, 200, 200)).save(folder + QStringLiteral("/icons/%1.png").arg(i));
+        solidPicture(24, 24, QColor::fromHsv(i * 40 % 360, 200, 200))
+            .save(folder + QStringLiteral("/icons/%1.png").arg(i));
         list.append(QJsonObject{{"path", QStringLiteral("%1.png").arg(i)},
                                 {"name", icons.at(i).name},
                                 {"tags", QJsonArray::fromStringList(icons.at(i).tags)}});
@@ -70,12 +72,11 @@ bool pythonZip(const QString &archive, const QList<QPair<QString, QByteArray>> &
     QJsonArray list;
     for (const auto &entry : entries)
         list.append(QJsonArray{entry.first, QString::fromLatin1(entry.second.toBase64())});
-    const QString script = QStringLiteral(
-        "import sys, json, zipfile, base64\n"
-        "entries = json.loads(sys.stdin.read())\n"
-        "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-        "    for name, data in entries:\n"
-        "        z.writestr(zipfile.ZipInfo(name), base64.b64decode(data))\n");
+    const QString script = QStringLiteral("import sys, json, zipfile, base64\n"
+                                          "entries = json.loads(sys.stdin.read())\n"
+                                          "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                          "    for name, data in entries:\n"
+                                          "        z.writestr(zipfile.ZipInfo(name), base64.b64decode(data))\n");
     QProcess python;
     python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, archive});
     if (!python.waitForStarted())

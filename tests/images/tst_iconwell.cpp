@@ -55,12 +55,12 @@ private slots:
         QTest::addColumn<QPoint>("origin");
         QTest::addColumn<QSize>("region");
         QTest::addColumn<int>("radius");
-        QTest::newRow("wide picture, square well") << QSize(200, 100) << QSize(76, 76) << QPoint(50, 0)
-                                                   << QSize(100, 100) << 22;
-        QTest::newRow("wide picture, wide well") << QSize(200, 100) << QSize(119, 76) << QPoint(22, 0)
-                                                 << QSize(156, 100) << 34;
-        QTest::newRow("square picture, wide well") << QSize(100, 100) << QSize(119, 76) << QPoint(0, 18)
-                                                   << QSize(100, 63) << 22;
+        QTest::newRow("wide picture, square well")
+            << QSize(200, 100) << QSize(76, 76) << QPoint(50, 0) << QSize(100, 100) << 22;
+        QTest::newRow("wide picture, wide well")
+            << QSize(200, 100) << QSize(119, 76) << QPoint(22, 0) << QSize(156, 100) << 34;
+        QTest::newRow("square picture, wide well")
+            << QSize(100, 100) << QSize(119, 76) << QPoint(0, 18) << QSize(100, 63) << 22;
     }
 
     void framing()
@@ -71,7 +71,7 @@ private slots:
         QFETCH(QSize, region);
         QFETCH(int, radius);
         const QImage framed = KXActionPropertyInspectorLabel::framed(
-            QPixmap::fromImage(coordinatePicture(picture.width(), picture.height())), well)
+                                  QPixmap::fromImage(coordinatePicture(picture.width(), picture.height())), well)
                                   .toImage()
                                   .convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(framed.size(), region);
@@ -91,11 +91,14 @@ private slots:
         QTest::addColumn<QString>("controller");
         QTest::addColumn<QSize>("bound");
         QTest::addColumn<QSize>("resized");
-        QTest::newRow("knob of a wide-knob model") << "Zatrek77V25" << "Knob" << QSize(119, 76) << QSize(119, 76);
-        QTest::newRow("knob of the model sized narrow later") << "Tazom828Zatrek77V25" << "Knob" << QSize(119, 76)
-                                                              << QSize(76, 76);
-        QTest::newRow("key of a wide-knob model") << "Zatrek77V25" << "Keypad" << QSize(76, 76) << QSize(76, 76);
-        QTest::newRow("knob of another model") << "Xustor338V3" << "Knob" << QSize(76, 76) << QSize(76, 76);
+        QTest::newRow("knob of a wide-knob model") << "Zatrek77V25"
+                                                   << "Knob" << QSize(119, 76) << QSize(119, 76);
+        QTest::newRow("knob of the model sized narrow later") << "Tazom828Zatrek77V25"
+                                                              << "Knob" << QSize(119, 76) << QSize(76, 76);
+        QTest::newRow("key of a wide-knob model") << "Zatrek77V25"
+                                                  << "Keypad" << QSize(76, 76) << QSize(76, 76);
+        QTest::newRow("knob of another model") << "Xustor338V3"
+                                               << "Knob" << QSize(76, 76) << QSize(76, 76);
     }
 
     void sizeFollowsControllerAndModel()
@@ -203,13 +206,20 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("encoded");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("escaped hash") << "b#c.png" << "b%23c.png" << true;
-        QTest::newRow("blank in the name") << "My Icon.png" << "My%20Icon.png" << true;
-        QTest::newRow("upper-case suffix") << "A.PNG" << "A.PNG" << true;
-        QTest::newRow("no suffix") << "plain" << "plain" << false;
-        QTest::newRow("part of a suffix") << "x.jp" << "x.jp" << false;
-        QTest::newRow("text file") << "notes.txt" << "notes.txt" << false;
-        QTest::newRow("missing file") << "" << "gone.png" << false;
+        QTest::newRow("escaped hash") << "b#c.png"
+                                      << "b%23c.png" << true;
+        QTest::newRow("blank in the name") << "My Icon.png"
+                                           << "My%20Icon.png" << true;
+        QTest::newRow("upper-case suffix") << "A.PNG"
+                                           << "A.PNG" << true;
+        QTest::newRow("no suffix") << "plain"
+                                   << "plain" << false;
+        QTest::newRow("part of a suffix") << "x.jp"
+                                          << "x.jp" << false;
+        QTest::newRow("text file") << "notes.txt"
+                                   << "notes.txt" << false;
+        QTest::newRow("missing file") << ""
+                                      << "gone.png" << false;
     }
 
     void dragTest()
@@ -306,10 +316,10 @@ private slots:
         QTest::addColumn<QSize>("storedSize");
         QTest::addColumn<QPoint>("opaque");
         QTest::addColumn<QPoint>("clear");
-        QTest::newRow("knob of a wide-knob model") << "Zatrek77V25" << "Knob" << QSize(176, 112) << QPoint(88, 56)
-                                                   << QPoint(10, 56);
-        QTest::newRow("key of a keypad") << "Xustor338V3" << "Keypad" << QSize(256, 256) << QPoint(10, 56)
-                                         << QPoint(-1, -1);
+        QTest::newRow("knob of a wide-knob model") << "Zatrek77V25"
+                                                   << "Knob" << QSize(176, 112) << QPoint(88, 56) << QPoint(10, 56);
+        QTest::newRow("key of a keypad") << "Xustor338V3"
+                                         << "Keypad" << QSize(256, 256) << QPoint(10, 56) << QPoint(-1, -1);
     }
 
     void libraryIconsFitWideKnobs()
@@ -326,7 +336,8 @@ private slots:
         QSignalSpy stored(&well, &KXActionPropertyInspectorLabel::sigCustomImageStored);
         well.loadCustomImage(path, true);
         QCOMPARE(stored.count(), 1);
-        const QImage image = CellOnPage::stored(stored.first().first().toString()).convertToFormat(QImage::Format_ARGB32);
+        const QImage image =
+            CellOnPage::stored(stored.first().first().toString()).convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(image.size(), storedSize);
         QCOMPARE(qAlpha(image.pixel(opaque)), 255);
         if (clear.x() >= 0)

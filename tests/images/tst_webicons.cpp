@@ -97,12 +97,17 @@ private slots:
         QTest::addColumn<QString>("iconPath");
         QTest::newRow("icon with type before href") << R"(<link rel="icon" type="image/png" href="/img/icon.png">)"
                                                     << "/img/icon.png";
-        QTest::newRow("shortcut icon") << R"(<link rel="shortcut icon" href="/s.png">)" << "/s.png";
+        QTest::newRow("shortcut icon") << R"(<link rel="shortcut icon" href="/s.png">)"
+                                       << "/s.png";
         QTest::newRow("touch icon with data attribute")
-            << R"(<link data-rh="true" rel="apple-touch-icon" href="/touch.png">)" << "/touch.png";
-        QTest::newRow("href first, single quotes, capitals") << R"(<LINK HREF='/caps.png' REL='Icon'>)" << "/caps.png";
-        QTest::newRow("relative without slash") << R"(<link rel="icon" href="rel.png">)" << "/rel.png";
-        QTest::newRow("absolute address") << R"(<link rel="icon" href="http://HOST/abs.png">)" << "/abs.png";
+            << R"(<link data-rh="true" rel="apple-touch-icon" href="/touch.png">)"
+            << "/touch.png";
+        QTest::newRow("href first, single quotes, capitals") << R"(<LINK HREF='/caps.png' REL='Icon'>)"
+                                                             << "/caps.png";
+        QTest::newRow("relative without slash") << R"(<link rel="icon" href="rel.png">)"
+                                                << "/rel.png";
+        QTest::newRow("absolute address") << R"(<link rel="icon" href="http://HOST/abs.png">)"
+                                          << "/abs.png";
     }
 
     void linkKinds()
@@ -166,7 +171,7 @@ private slots:
         const QString custom = CellOnPage::imagesFolder() + QStringLiteral("/custom.png");
         QVERIFY(solidPicture(8, 8, Qt::red).save(custom));
         KXActionCanvasLabelTestAccess::setRecordField(*cell.cell, &ActionData::States,
-            QJsonArray{QJsonObject{{"Image", "custom.png"}}});
+                                                      QJsonArray{QJsonObject{{"Image", "custom.png"}}});
         KXActionPropertyInspectorLabel well;
         well.setActionCanvasLabel(cell.cell.get());
         QSignalSpy stored(&well, &KXActionPropertyInspectorLabel::sigCustomImageStored);

@@ -51,8 +51,8 @@ QString startBus(QProcess &daemon)
     const QString config = KXTest::homeDir() + QStringLiteral("/kx-test-bus.conf");
     KXTest::writeFile(config, kBusConfig);
     daemon.start(QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")),
-                 {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                  QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
+                 {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                  QStringLiteral("--print-address=1")});
     if (!daemon.waitForStarted() || !daemon.waitForReadyRead(KXTest::waitLimitMs))
         return QString();
     return QString::fromUtf8(daemon.readLine()).trimmed();
@@ -82,8 +82,10 @@ bool useGnomeSettings(QString *reason)
     }
     qputenv("GSETTINGS_SCHEMA_DIR", schemas.toUtf8());
     qputenv("GSETTINGS_BACKEND", "keyfile");
-    if (!runTool(QStringLiteral("gsettings"), {QStringLiteral("list-keys"), QStringLiteral("org.gnome.desktop.notifications")})
-        || !runTool(QStringLiteral("gsettings"), {QStringLiteral("list-keys"), QStringLiteral("org.gnome.desktop.input-sources")})) {
+    if (!runTool(QStringLiteral("gsettings"),
+                 {QStringLiteral("list-keys"), QStringLiteral("org.gnome.desktop.notifications")})
+        || !runTool(QStringLiteral("gsettings"),
+                    {QStringLiteral("list-keys"), QStringLiteral("org.gnome.desktop.input-sources")})) {
         *reason = QStringLiteral("GNOME's desktop schemas are not installed");
         return false;
     }

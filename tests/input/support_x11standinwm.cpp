@@ -49,8 +49,8 @@ void stop()
 
 void setShowingDesktop(long showing)
 {
-    XChangeProperty(display, DefaultRootWindow(display), atom("_NET_SHOWING_DESKTOP"), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char *>(&showing), 1);
+    XChangeProperty(display, DefaultRootWindow(display), atom("_NET_SHOWING_DESKTOP"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(&showing), 1);
     XSync(display, False);
 }
 

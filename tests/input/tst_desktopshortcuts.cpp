@@ -1,4 +1,5 @@
-// GNOME Shell's functions behind its own shortcuts, pressed on an X server: runs under xvfb, on a private display of its own.
+// GNOME Shell's functions behind its own shortcuts, pressed on an X server: runs under xvfb, on a private display of
+// its own.
 #include "desktopstandins.h"
 #include "kxtestenv.h"
 
@@ -42,11 +43,13 @@ private:
 
     static QString keysymName(quint32 keysym)
     {
-        static const QHash<quint32, QString> names = {
-            {XK_Super_L, QStringLiteral("Super_L")}, {XK_Control_L, QStringLiteral("Control_L")},
-            {XK_Alt_L, QStringLiteral("Alt_L")},     {XK_space, QStringLiteral("space")},
-            {XK_a, QStringLiteral("a")},             {XK_v, QStringLiteral("v")},
-            {XK_n, QStringLiteral("n")}};
+        static const QHash<quint32, QString> names = {{XK_Super_L, QStringLiteral("Super_L")},
+                                                      {XK_Control_L, QStringLiteral("Control_L")},
+                                                      {XK_Alt_L, QStringLiteral("Alt_L")},
+                                                      {XK_space, QStringLiteral("space")},
+                                                      {XK_a, QStringLiteral("a")},
+                                                      {XK_v, QStringLiteral("v")},
+                                                      {XK_n, QStringLiteral("n")}};
         return names.value(keysym, QString::number(keysym, 16));
     }
 };
@@ -112,8 +115,8 @@ private slots:
         delete window;
         if (services.isRunning()) {
             QThread *main = thread();
-            QMetaObject::invokeMethod(&gnomeShell, [this, main] { gnomeShell.moveToThread(main); },
-                                      Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                &gnomeShell, [this, main] { gnomeShell.moveToThread(main); }, Qt::BlockingQueuedConnection);
             services.quit();
             services.wait();
         }

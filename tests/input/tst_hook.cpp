@@ -19,12 +19,18 @@ public:
 
     explicit HookLog(Hook *hook)
     {
-        connect(hook, &Hook::sendKeyDownValue, this, [this](unsigned code) { reports << QStringLiteral("down %1").arg(code); });
-        connect(hook, &Hook::sendKeyUpValue, this, [this](unsigned code) { reports << QStringLiteral("up %1").arg(code); });
-        connect(hook, &Hook::sendFlagsValue, this, [this](int code) { reports << QStringLiteral("flags %1").arg(code); });
-        connect(hook, &Hook::sendUnmappedKey, this, [this](const QString &name) { reports << QStringLiteral("unmapped %1").arg(name); });
-        connect(hook, &Hook::sendMousePressValue, this, [this](unsigned button) { reports << QStringLiteral("button %1").arg(button); });
-        connect(hook, &Hook::sendCurrentMouseCoordinate, this, [this](int x, int y) { reports << QStringLiteral("at %1,%2").arg(x).arg(y); });
+        connect(hook, &Hook::sendKeyDownValue, this,
+                [this](unsigned code) { reports << QStringLiteral("down %1").arg(code); });
+        connect(hook, &Hook::sendKeyUpValue, this,
+                [this](unsigned code) { reports << QStringLiteral("up %1").arg(code); });
+        connect(hook, &Hook::sendFlagsValue, this,
+                [this](int code) { reports << QStringLiteral("flags %1").arg(code); });
+        connect(hook, &Hook::sendUnmappedKey, this,
+                [this](const QString &name) { reports << QStringLiteral("unmapped %1").arg(name); });
+        connect(hook, &Hook::sendMousePressValue, this,
+                [this](unsigned button) { reports << QStringLiteral("button %1").arg(button); });
+        connect(hook, &Hook::sendCurrentMouseCoordinate, this,
+                [this](int x, int y) { reports << QStringLiteral("at %1,%2").arg(x).arg(y); });
     }
 
     QStringList without(const QString &prefix) const
@@ -51,10 +57,7 @@ private slots:
         QVERIFY(KXX11Input::isAvailable());
     }
 
-    void cleanup()
-    {
-        Hook::release(true);
-    }
+    void cleanup() { Hook::release(true); }
 
     // Keys typed anywhere on the desktop come back with the codes profiles store; modifiers go
     // through the flags report when they go down and when they come up. Command types Control,
@@ -64,12 +67,15 @@ private slots:
         QTest::addColumn<QList<unsigned short>>("codes");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("Command+Shift+K") << QList<unsigned short>{55, 56, 40}
-            << QStringList{"flags 59", "flags 56", "down 40", "up 40", "flags 56", "flags 59"};
+                                         << QStringList{"flags 59", "flags 56", "down 40",
+                                                        "up 40",    "flags 56", "flags 59"};
         QTest::newRow("Option+F5") << QList<unsigned short>{58, 96}
-            << QStringList{"flags 58", "down 96", "up 96", "flags 58"};
-        QTest::newRow("R-Option+R-Shift+1") << QList<unsigned short>{61, 60, 18}
+                                   << QStringList{"flags 58", "down 96", "up 96", "flags 58"};
+        QTest::newRow("R-Option+R-Shift+1")
+            << QList<unsigned short>{61, 60, 18}
             << QStringList{"flags 61", "flags 60", "down 18", "up 18", "flags 60", "flags 61"};
-        QTest::newRow("keypad 7, Return, Up") << QList<unsigned short>{89, 36, 126}
+        QTest::newRow("keypad 7, Return, Up")
+            << QList<unsigned short>{89, 36, 126}
             << QStringList{"down 89", "down 36", "down 126", "up 126", "up 36", "up 89"};
     }
 

@@ -18,11 +18,16 @@ class TestHookInWindow : public QObject
 
     void watch(Hook *hook)
     {
-        connect(hook, &Hook::sendKeyDownValue, this, [this](unsigned code) { reports << QStringLiteral("down %1").arg(code); });
-        connect(hook, &Hook::sendKeyUpValue, this, [this](unsigned code) { reports << QStringLiteral("up %1").arg(code); });
-        connect(hook, &Hook::sendFlagsValue, this, [this](int code) { reports << QStringLiteral("flags %1").arg(code); });
-        connect(hook, &Hook::sendUnmappedKey, this, [this](const QString &name) { reports << QStringLiteral("unmapped %1").arg(name); });
-        connect(hook, &Hook::sendMousePressValue, this, [this](unsigned button) { reports << QStringLiteral("button %1").arg(button); });
+        connect(hook, &Hook::sendKeyDownValue, this,
+                [this](unsigned code) { reports << QStringLiteral("down %1").arg(code); });
+        connect(hook, &Hook::sendKeyUpValue, this,
+                [this](unsigned code) { reports << QStringLiteral("up %1").arg(code); });
+        connect(hook, &Hook::sendFlagsValue, this,
+                [this](int code) { reports << QStringLiteral("flags %1").arg(code); });
+        connect(hook, &Hook::sendUnmappedKey, this,
+                [this](const QString &name) { reports << QStringLiteral("unmapped %1").arg(name); });
+        connect(hook, &Hook::sendMousePressValue, this,
+                [this](unsigned button) { reports << QStringLiteral("button %1").arg(button); });
     }
 
 private slots:
@@ -34,15 +39,9 @@ private slots:
         QVERIFY(KXTest::waitForExposed(window));
     }
 
-    void cleanupTestCase()
-    {
-        delete window;
-    }
+    void cleanupTestCase() { delete window; }
 
-    void init()
-    {
-        reports.clear();
-    }
+    void init() { reports.clear(); }
 
     void cleanup()
     {
@@ -60,8 +59,8 @@ private slots:
         QTest::keyClick(window->windowHandle(), Qt::Key_K, Qt::ControlModifier);
         QTest::keyClick(window->windowHandle(), Qt::Key_F5);
         QTest::keyClick(window->windowHandle(), Qt::Key_LaunchMail);
-        QCOMPARE(reports, (QStringList{"flags 59", "down 40", "up 40", "flags 59", "down 96", "up 96",
-                                       "unmapped Launch Mail"}));
+        QCOMPARE(reports,
+                 (QStringList{"flags 59", "down 40", "up 40", "flags 59", "down 96", "up 96", "unmapped Launch Mail"}));
 
         // Off: nothing more.
         hook->disableHook();

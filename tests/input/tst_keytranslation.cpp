@@ -34,24 +34,56 @@ private slots:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("keysym");
-        const struct { const char *row; int code; const char *keysym; } rows[] = {
-            {"A", 0, "a"}, {"Z", 6, "z"}, {"K", 40, "k"}, {"1", 18, "1"}, {"0", 29, "0"},
-            {"=", 24, "equal"}, {"`", 50, "grave"}, {"Return", 36, "Return"}, {"Tab", 48, "Tab"},
-            {"Space", 49, "space"}, {"Delete is backspace", 51, "BackSpace"},
-            {"forward delete", 117, "Delete"}, {"Esc", 53, "Escape"},
-            {"Command types Control", 55, "Control_L"}, {"R-Command types right Control", 54, "Control_R"},
-            {"Control", 59, "Control_L"}, {"R-Control", 62, "Control_R"},
-            {"Option types Alt", 58, "Alt_L"}, {"R-Option", 61, "Alt_R"},
-            {"Shift", 56, "Shift_L"}, {"R-Shift", 60, "Shift_R"}, {"Caps Lock", 57, "Caps_Lock"},
-            {"F1", 122, "F1"}, {"F5", 96, "F5"}, {"F12", 111, "F12"}, {"F20", 90, "F20"},
-            {"Num 7", 89, "KP_7"}, {"Num Enter", 76, "KP_Enter"}, {"Num *", 67, "KP_Multiply"},
-            {"Help sits where Insert is", 114, "Insert"}, {"PageUp", 116, "Prior"},
-            {"PageDown", 121, "Next"}, {"Left", 123, "Left"}, {"Up", 126, "Up"},
-            {"mute", 173, "XF86AudioMute"}, {"volume down", 174, "XF86AudioLowerVolume"},
-            {"volume up", 175, "XF86AudioRaiseVolume"}, {"next", 176, "XF86AudioNext"},
-            {"previous", 177, "XF86AudioPrev"}, {"stop", 178, "XF86AudioStop"},
+        const struct
+        {
+            const char *row;
+            int code;
+            const char *keysym;
+        } rows[] = {
+            {"A", 0, "a"},
+            {"Z", 6, "z"},
+            {"K", 40, "k"},
+            {"1", 18, "1"},
+            {"0", 29, "0"},
+            {"=", 24, "equal"},
+            {"`", 50, "grave"},
+            {"Return", 36, "Return"},
+            {"Tab", 48, "Tab"},
+            {"Space", 49, "space"},
+            {"Delete is backspace", 51, "BackSpace"},
+            {"forward delete", 117, "Delete"},
+            {"Esc", 53, "Escape"},
+            {"Command types Control", 55, "Control_L"},
+            {"R-Command types right Control", 54, "Control_R"},
+            {"Control", 59, "Control_L"},
+            {"R-Control", 62, "Control_R"},
+            {"Option types Alt", 58, "Alt_L"},
+            {"R-Option", 61, "Alt_R"},
+            {"Shift", 56, "Shift_L"},
+            {"R-Shift", 60, "Shift_R"},
+            {"Caps Lock", 57, "Caps_Lock"},
+            {"F1", 122, "F1"},
+            {"F5", 96, "F5"},
+            {"F12", 111, "F12"},
+            {"F20", 90, "F20"},
+            {"Num 7", 89, "KP_7"},
+            {"Num Enter", 76, "KP_Enter"},
+            {"Num *", 67, "KP_Multiply"},
+            {"Help sits where Insert is", 114, "Insert"},
+            {"PageUp", 116, "Prior"},
+            {"PageDown", 121, "Next"},
+            {"Left", 123, "Left"},
+            {"Up", 126, "Up"},
+            {"mute", 173, "XF86AudioMute"},
+            {"volume down", 174, "XF86AudioLowerVolume"},
+            {"volume up", 175, "XF86AudioRaiseVolume"},
+            {"next", 176, "XF86AudioNext"},
+            {"previous", 177, "XF86AudioPrev"},
+            {"stop", 178, "XF86AudioStop"},
             {"play/pause", 179, "XF86AudioPlay"},
-            {"Fn has no key", 63, ""}, {"gap in the codes", 52, ""}, {"code 255", 255, ""},
+            {"Fn has no key", 63, ""},
+            {"gap in the codes", 52, ""},
+            {"code 255", 255, ""},
         };
         for (const auto &row : rows)
             QTest::newRow(row.row) << row.code << QString::fromLatin1(row.keysym);
@@ -69,13 +101,35 @@ private slots:
     {
         QTest::addColumn<QString>("keysym");
         QTest::addColumn<int>("code");
-        const struct { const char *keysym; int code; } rows[] = {
-            {"a", 0}, {"A", 0}, {"k", 40}, {"1", 18}, {"Return", 36},
-            {"Control_L", 59}, {"Control_R", 62}, {"Alt_L", 58}, {"Alt_R", 61},
-            {"ISO_Level3_Shift", 61}, {"Meta_L", 58}, {"Shift_R", 60}, {"Caps_Lock", 57},
-            {"KP_7", 89}, {"KP_Enter", 76}, {"Num_Lock", 71}, {"Insert", 114}, {"F13", 105},
-            {"XF86AudioRaiseVolume", 72}, {"XF86AudioMute", 74},
-            {"Super_L", -1}, {"XF86AudioPlay", -1}, {"exclam", -1}, {"eacute", -1},
+        const struct
+        {
+            const char *keysym;
+            int code;
+        } rows[] = {
+            {"a", 0},
+            {"A", 0},
+            {"k", 40},
+            {"1", 18},
+            {"Return", 36},
+            {"Control_L", 59},
+            {"Control_R", 62},
+            {"Alt_L", 58},
+            {"Alt_R", 61},
+            {"ISO_Level3_Shift", 61},
+            {"Meta_L", 58},
+            {"Shift_R", 60},
+            {"Caps_Lock", 57},
+            {"KP_7", 89},
+            {"KP_Enter", 76},
+            {"Num_Lock", 71},
+            {"Insert", 114},
+            {"F13", 105},
+            {"XF86AudioRaiseVolume", 72},
+            {"XF86AudioMute", 74},
+            {"Super_L", -1},
+            {"XF86AudioPlay", -1},
+            {"exclam", -1},
+            {"eacute", -1},
         };
         for (const auto &row : rows)
             QTest::newRow(row.keysym) << QString::fromLatin1(row.keysym) << row.code;
@@ -108,11 +162,27 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("keysym");
-        const struct { const char *name; const char *keysym; } rows[] = {
-            {"Ctrl", "Control_L"}, {"control", "Control_L"}, {"Command", "Control_L"},
-            {"Shift", "Shift_L"}, {"Alt", "Alt_L"}, {"Option", "Alt_L"}, {"Super", "Super_L"},
-            {"V", "v"}, {"v", "v"}, {"7", "7"}, {"F5", "F5"}, {"Return", "Return"}, {"Enter", "Return"},
-            {" Tab ", "Tab"}, {"", ""}, {"NoSuchKey", ""},
+        const struct
+        {
+            const char *name;
+            const char *keysym;
+        } rows[] = {
+            {"Ctrl", "Control_L"},
+            {"control", "Control_L"},
+            {"Command", "Control_L"},
+            {"Shift", "Shift_L"},
+            {"Alt", "Alt_L"},
+            {"Option", "Alt_L"},
+            {"Super", "Super_L"},
+            {"V", "v"},
+            {"v", "v"},
+            {"7", "7"},
+            {"F5", "F5"},
+            {"Return", "Return"},
+            {"Enter", "Return"},
+            {" Tab ", "Tab"},
+            {"", ""},
+            {"NoSuchKey", ""},
         };
         for (const auto &row : rows)
             QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.keysym);
@@ -193,7 +263,8 @@ private slots:
         QFETCH(QString, playerctl);
         const KXKeyTranslation::MediaKey key = KXKeyTranslation::mediaKeyOf(quint16(code));
         QCOMPARE(KXKeyTranslation::playerctlCommand(key), playerctl);
-        QCOMPARE(KXKeyTranslation::mediaKeysym(key), code == 172 ? 0u : KXKeyTranslation::keysymForMacKey(quint16(code)));
+        QCOMPARE(KXKeyTranslation::mediaKeysym(key),
+                 code == 172 ? 0u : KXKeyTranslation::keysymForMacKey(quint16(code)));
     }
 
     void mouseButtons_data()
@@ -242,8 +313,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("volume");
-        QTest::newRow("stereo") << QByteArray("Volume: front-left: 19660 /  30% / -31.37 dB,   front-right: 19660 /  30% / -31.37 dB\n        balance 0.00\n") << 30;
-        QTest::newRow("channels differ") << QByteArray("Volume: front-left: 26214 /  40% / -23.88 dB,   front-right: 39322 /  60% / -13.31 dB\n        balance 0.33\n") << 50;
+        QTest::newRow("stereo") << QByteArray(
+            "Volume: front-left: 19660 /  30% / -31.37 dB,   front-right: 19660 /  30% / -31.37 dB\n        balance 0.00\n")
+                                << 30;
+        QTest::newRow("channels differ") << QByteArray(
+            "Volume: front-left: 26214 /  40% / -23.88 dB,   front-right: 39322 /  60% / -13.31 dB\n        balance 0.33\n")
+                                         << 50;
         QTest::newRow("mono") << QByteArray("Volume: mono: 65536 / 100% / 0.00 dB\n") << 100;
         QTest::newRow("above 100") << QByteArray("Volume: mono: 98304 / 150% / 10.57 dB\n") << 150;
         QTest::newRow("no channel") << QByteArray("Volume: \n") << -1;

@@ -31,10 +31,10 @@ namespace {
 class InputWindow : public QWidget
 {
 public:
-    QStringList keys;     // "press Ctrl+Shift+K", "release K", ...
-    QString text;         // the text of the key presses, in order
-    QStringList mouse;    // "press Left 40,50", "move Left 90,60", ...
-    QPoint wheel;         // the wheel turns added up
+    QStringList keys;  // "press Ctrl+Shift+K", "release K", ...
+    QString text;      // the text of the key presses, in order
+    QStringList mouse; // "press Left 40,50", "move Left 90,60", ...
+    QPoint wheel;      // the wheel turns added up
 
     InputWindow()
     {
@@ -51,12 +51,22 @@ public:
     }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override { note(QStringLiteral("press"), event); text += event->text(); }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        note(QStringLiteral("press"), event);
+        text += event->text();
+    }
     void keyReleaseEvent(QKeyEvent *event) override { note(QStringLiteral("release"), event); }
     bool focusNextPrevChild(bool) override { return false; }
     void mousePressEvent(QMouseEvent *event) override { noteMouse(QStringLiteral("press"), event, event->button()); }
-    void mouseReleaseEvent(QMouseEvent *event) override { noteMouse(QStringLiteral("release"), event, event->button()); }
-    void mouseDoubleClickEvent(QMouseEvent *event) override { noteMouse(QStringLiteral("double"), event, event->button()); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        noteMouse(QStringLiteral("release"), event, event->button());
+    }
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        noteMouse(QStringLiteral("double"), event, event->button());
+    }
     void mouseMoveEvent(QMouseEvent *event) override { noteMouse(QStringLiteral("move"), event, event->buttons()); }
     void wheelEvent(QWheelEvent *event) override { wheel += event->angleDelta() / 120; }
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(30, 160, 90)); }
@@ -69,17 +79,18 @@ private:
         // A modifier key's own event carries the modifier state around it; only the other keys'
         // modifiers say what the chord was.
         const bool isModifier = event->key() == Qt::Key_Control || event->key() == Qt::Key_Shift
-            || event->key() == Qt::Key_Alt || event->key() == Qt::Key_Meta;
+                                || event->key() == Qt::Key_Alt || event->key() == Qt::Key_Meta;
         const int combined = isModifier ? event->key() : event->keyCombination().toCombined();
         keys.append(what + QLatin1Char(' ') + QKeySequence(combined).toString(QKeySequence::PortableText));
     }
 
     void noteMouse(const QString &what, QMouseEvent *event, Qt::MouseButtons buttons)
     {
-        static const QList<QPair<Qt::MouseButton, QString>> names = {
-            {Qt::LeftButton, QStringLiteral("Left")}, {Qt::RightButton, QStringLiteral("Right")},
-            {Qt::MiddleButton, QStringLiteral("Middle")}, {Qt::BackButton, QStringLiteral("Back")},
-            {Qt::ForwardButton, QStringLiteral("Forward")}};
+        static const QList<QPair<Qt::MouseButton, QString>> names = {{Qt::LeftButton, QStringLiteral("Left")},
+                                                                     {Qt::RightButton, QStringLiteral("Right")},
+                                                                     {Qt::MiddleButton, QStringLiteral("Middle")},
+                                                                     {Qt::BackButton, QStringLiteral("Back")},
+                                                                     {Qt::ForwardButton, QStringLiteral("Forward")}};
         QStringList pressed;
         for (const auto &name : names) {
             if (buttons & name.first)
@@ -114,10 +125,7 @@ private slots:
         QTRY_VERIFY(window->hasFocus());
     }
 
-    void cleanupTestCase()
-    {
-        delete window;
-    }
+    void cleanupTestCase() { delete window; }
 
     void init()
     {
@@ -135,14 +143,16 @@ private slots:
         QTest::addColumn<QList<unsigned short>>("codes");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("Command+Shift+K") << QList<unsigned short>{55, 56, 40}
-            << QStringList{"press Control", "press Shift", "press Ctrl+Shift+K", "release Ctrl+Shift+K",
-                           "release Shift", "release Control"};
+                                         << QStringList{"press Control",        "press Shift",   "press Ctrl+Shift+K",
+                                                        "release Ctrl+Shift+K", "release Shift", "release Control"};
         QTest::newRow("Option+F5") << QList<unsigned short>{58, 96}
-            << QStringList{"press Alt", "press Alt+F5", "release Alt+F5", "release Alt"};
+                                   << QStringList{"press Alt", "press Alt+F5", "release Alt+F5", "release Alt"};
         QTest::newRow("R-Command+Z") << QList<unsigned short>{54, 6}
-            << QStringList{"press Control", "press Ctrl+Z", "release Ctrl+Z", "release Control"};
+                                     << QStringList{"press Control", "press Ctrl+Z", "release Ctrl+Z",
+                                                    "release Control"};
         QTest::newRow("Control+Left") << QList<unsigned short>{59, 123}
-            << QStringList{"press Control", "press Ctrl+Left", "release Ctrl+Left", "release Control"};
+                                      << QStringList{"press Control", "press Ctrl+Left", "release Ctrl+Left",
+                                                     "release Control"};
     }
 
     void chordArrivesTranslated()
@@ -206,8 +216,8 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("left") << 0 << true << true << QStringList{"press Left 40,50", "release Left 40,50"};
         QTest::newRow("right") << 1 << true << true << QStringList{"press Right 40,50", "release Right 40,50"};
-        QTest::newRow("vertical wheel: middle") << 2 << true << true
-                                                << QStringList{"press Middle 40,50", "release Middle 40,50"};
+        QTest::newRow("vertical wheel: middle")
+            << 2 << true << true << QStringList{"press Middle 40,50", "release Middle 40,50"};
         QTest::newRow("side 1") << 4 << true << true << QStringList{"press Back 40,50", "release Back 40,50"};
         QTest::newRow("side 2") << 5 << true << true << QStringList{"press Forward 40,50", "release Forward 40,50"};
         QTest::newRow("press only") << 0 << true << false << QStringList{"press Left 40,50"};
@@ -225,8 +235,8 @@ private slots:
         QTRY_COMPARE(window->mouse, expected);
         if (!release) {
             // A press alone leaves the button down until a release-only click.
-            SimulatedMouseEvent().simulateMouseClick(SimulatedMouseEvent::MouseButton(button), at.x(), at.y(),
-                                                     false, true, false);
+            SimulatedMouseEvent().simulateMouseClick(SimulatedMouseEvent::MouseButton(button), at.x(), at.y(), false,
+                                                     true, false);
             QTRY_COMPARE(window->mouse.size(), 2);
         }
     }
@@ -279,7 +289,8 @@ private slots:
                  (QStringList{"SimulatedKeyboardEvent::implementSimulateKeyboardInput(55,0,false)",
                               "SimulatedKeyboardEvent::sendString(xy)",
                               QStringLiteral("SimulatedMouseEvent::simulateMouseClick(0,%1,%2,true,true,false)")
-                                  .arg(at.x()).arg(at.y()),
+                                  .arg(at.x())
+                                  .arg(at.y()),
                               QStringLiteral("QuartzMouse::press(%1,%2)").arg(at.x()).arg(at.y())}));
         KXPlatformRecorder::stop();
 
@@ -306,10 +317,10 @@ private slots:
         TouchBarControl().fastForward();
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
         qputenv("PULSE_SERVER", sound);
-        QTRY_COMPARE(window->keys, (QStringList{"press Media Next", "release Media Next", "press Media Play",
-                                                "release Media Play", "press Volume Up", "release Volume Up",
-                                                "press Volume Mute", "release Volume Mute", "press Media Fast Forward",
-                                                "release Media Fast Forward"}));
+        QTRY_COMPARE(window->keys,
+                     (QStringList{"press Media Next", "release Media Next", "press Media Play", "release Media Play",
+                                  "press Volume Up", "release Volume Up", "press Volume Mute", "release Volume Mute",
+                                  "press Media Fast Forward", "release Media Fast Forward"}));
     }
 
     // Showing the desktop asks the window manager for the opposite of what it shows now.

@@ -35,10 +35,7 @@ class TestSoundServer : public QObject
     QTemporaryDir folder;
     QProcess server;
 
-    void useServer(const QString &socket)
-    {
-        qputenv("PULSE_SERVER", QByteArray("unix:") + socket.toLocal8Bit());
-    }
+    void useServer(const QString &socket) { qputenv("PULSE_SERVER", QByteArray("unix:") + socket.toLocal8Bit()); }
 
 private slots:
     void initTestCase()
@@ -59,14 +56,15 @@ private slots:
     // is ended after its time instead of holding its caller.
     void commandsAreBounded()
     {
-        const KXSystemCommand::Result answered =
-            KXSystemCommand::run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $LC_ALL; exit 3")}, 10000);
+        const KXSystemCommand::Result answered = KXSystemCommand::run(
+            QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $LC_ALL; exit 3")}, 10000);
         QVERIFY(answered.finished);
         QCOMPARE(answered.exitCode, 3);
         QCOMPARE(answered.output, QByteArray("C\n"));
         QVERIFY(!answered.succeeded());
 
-        const KXSystemCommand::Result hung = KXSystemCommand::run(QStringLiteral("sleep"), {QStringLiteral("600")}, 200);
+        const KXSystemCommand::Result hung = KXSystemCommand::run(QStringLiteral("sleep"), {QStringLiteral("600")},
+                                                                  200);
         QVERIFY(!hung.finished);
         QVERIFY(!hung.succeeded());
 
@@ -99,10 +97,10 @@ private slots:
         server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server.start(QStringLiteral("pulseaudio"),
                      {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                      QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error"),
-                      QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=kxspeaker"),
-                      QStringLiteral("-L"), QStringLiteral("module-null-source source_name=kxmic"),
-                      QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket});
+                      QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error"), QStringLiteral("-L"),
+                      QStringLiteral("module-null-sink sink_name=kxspeaker"), QStringLiteral("-L"),
+                      QStringLiteral("module-null-source source_name=kxmic"), QStringLiteral("-L"),
+                      QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket});
         QVERIFY(server.waitForStarted());
         useServer(socket);
         VolumeController volume;
@@ -132,7 +130,8 @@ private slots:
         QVERIFY(!volume.isLoudspeakerMute());
         TouchBarControl().mute();
         QVERIFY(volume.isLoudspeakerMute());
-        QCOMPARE(pactl({QStringLiteral("get-sink-mute"), QStringLiteral("kxspeaker")}).trimmed(), QByteArray("Mute: yes"));
+        QCOMPARE(pactl({QStringLiteral("get-sink-mute"), QStringLiteral("kxspeaker")}).trimmed(),
+                 QByteArray("Mute: yes"));
         SimulatedKeyboardEvent().sendKey(173, false);
         QVERIFY(!volume.isLoudspeakerMute());
 
@@ -140,7 +139,8 @@ private slots:
         QVERIFY(!volume.isMicrophoneMute());
         volume.toggleMicrophoneMute();
         QVERIFY(volume.isMicrophoneMute());
-        QCOMPARE(pactl({QStringLiteral("get-source-mute"), QStringLiteral("kxmic")}).trimmed(), QByteArray("Mute: yes"));
+        QCOMPARE(pactl({QStringLiteral("get-source-mute"), QStringLiteral("kxmic")}).trimmed(),
+                 QByteArray("Mute: yes"));
         volume.toggleMicrophoneMute();
         QVERIFY(!volume.isMicrophoneMute());
         pactl({QStringLiteral("set-source-volume"), QStringLiteral("kxmic"), QStringLiteral("50%")});

@@ -91,7 +91,10 @@ class MprisRoot : public QDBusAbstractAdaptor
     Q_PROPERTY(QStringList SupportedUriSchemes READ none)
     Q_PROPERTY(QStringList SupportedMimeTypes READ none)
 public:
-    explicit MprisRoot(QObject *parent) : QDBusAbstractAdaptor(parent) {}
+    explicit MprisRoot(QObject *parent)
+        : QDBusAbstractAdaptor(parent)
+    {
+    }
     QString identity() const { return QStringLiteral("Kexora test player"); }
     bool no() const { return false; }
     QStringList none() const { return {}; }
@@ -118,7 +121,11 @@ class MprisPlayer : public QDBusAbstractAdaptor
     Q_PROPERTY(bool CanSeek READ yes)
     Q_PROPERTY(bool CanControl READ yes)
 public:
-    explicit MprisPlayer(MediaPlayerObject *parent) : QDBusAbstractAdaptor(parent), m_player(parent) {}
+    explicit MprisPlayer(MediaPlayerObject *parent)
+        : QDBusAbstractAdaptor(parent)
+        , m_player(parent)
+    {
+    }
     QString status() const { return QStringLiteral("Playing"); }
     double one() const { return 1.0; }
     QVariantMap metadata() const
@@ -150,7 +157,10 @@ class KWinShortcutsStandIn : public QObject
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.kglobalaccel.Component")
 public:
-    explicit KWinShortcutsStandIn(CallLog &calls) : m_calls(calls) {}
+    explicit KWinShortcutsStandIn(CallLog &calls)
+        : m_calls(calls)
+    {
+    }
     void setNames(const QStringList &names)
     {
         QMutexLocker locker(&m_mutex);
@@ -174,7 +184,10 @@ class PlasmaShellStandIn : public QObject
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.PlasmaShell")
 public:
-    explicit PlasmaShellStandIn(CallLog &calls) : m_calls(calls) {}
+    explicit PlasmaShellStandIn(CallLog &calls)
+        : m_calls(calls)
+    {
+    }
 public slots:
     void activateLauncherMenu() { m_calls << QStringLiteral("activateLauncherMenu"); }
 private:
@@ -186,7 +199,10 @@ class KRunnerStandIn : public QObject
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.krunner.App")
 public:
-    explicit KRunnerStandIn(CallLog &calls) : m_calls(calls) {}
+    explicit KRunnerStandIn(CallLog &calls)
+        : m_calls(calls)
+    {
+    }
 public slots:
     void display() { m_calls << QStringLiteral("display"); }
 private:
@@ -198,7 +214,10 @@ class KeyboardLayoutsStandIn : public QObject
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.KeyboardLayouts")
 public:
-    explicit KeyboardLayoutsStandIn(CallLog &calls) : m_calls(calls) {}
+    explicit KeyboardLayoutsStandIn(CallLog &calls)
+        : m_calls(calls)
+    {
+    }
 public slots:
     void switchToNextLayout() { m_calls << QStringLiteral("switchToNextLayout"); }
 private:
@@ -212,7 +231,10 @@ class NotificationsStandIn : public QObject
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
     Q_PROPERTY(bool Inhibited READ inhibited)
 public:
-    explicit NotificationsStandIn(CallLog &calls) : m_calls(calls) {}
+    explicit NotificationsStandIn(CallLog &calls)
+        : m_calls(calls)
+    {
+    }
     std::atomic<bool> held{false};
     bool inhibited() const { return held; }
 public slots:
@@ -234,7 +256,8 @@ private:
 using Operation = bool (TouchBarControl::*)();
 using Function = TouchBarControl::Function;
 
-struct SystemFunction {
+struct SystemFunction
+{
     const char *name;
     Function function;
     Operation operation;
@@ -281,7 +304,7 @@ class TestSystemFunctions : public QObject
     KeyboardLayoutsStandIn keyboardLayouts{plasmaCalls};
     NotificationsStandIn notifications{plasmaCalls};
     QString backlight;
-    QString noGnomeSettings;   // why GNOME's settings cannot be played here; empty when they can
+    QString noGnomeSettings; // why GNOME's settings cannot be played here; empty when they can
     // The stand-ins answer on a thread of their own while the calls under test block this one.
     QThread services;
 
@@ -334,8 +357,8 @@ class TestSystemFunctions : public QObject
 
     QList<QObject *> standIns()
     {
-        return {&screenSaver, &logind, &loginSession, &player, &gnomeShell, &kwin, &plasmaShell, &krunner,
-                &keyboardLayouts, &notifications};
+        return {&screenSaver, &logind,      &loginSession, &player,          &gnomeShell,
+                &kwin,        &plasmaShell, &krunner,      &keyboardLayouts, &notifications};
     }
 
     void writeBacklight(int brightness, int maximum)
@@ -362,7 +385,8 @@ private slots:
         QDBusConnection system = QDBusConnection::connectToBus(systemAddress, QStringLiteral("kx-system-services"));
         QVERIFY(session.isConnected());
         QVERIFY(system.isConnected());
-        QVERIFY(system.registerObject(QStringLiteral("/org/freedesktop/login1"), &logind, QDBusConnection::ExportAllSlots));
+        QVERIFY(
+            system.registerObject(QStringLiteral("/org/freedesktop/login1"), &logind, QDBusConnection::ExportAllSlots));
         QVERIFY(system.registerObject(kSessionPath, &loginSession, QDBusConnection::ExportAllSlots));
         QVERIFY(system.registerService(QStringLiteral("org.freedesktop.login1")));
         new MprisRoot(&player);
@@ -370,7 +394,8 @@ private slots:
         services.start();
         for (QObject *standIn : standIns())
             standIn->moveToThread(&services);
-        QVERIFY(session.registerObject(QStringLiteral("/org/mpris/MediaPlayer2"), &player, QDBusConnection::ExportAdaptors));
+        QVERIFY(session.registerObject(QStringLiteral("/org/mpris/MediaPlayer2"), &player,
+                                       QDBusConnection::ExportAdaptors));
 
         backlight = KXTest::homeDir() + QStringLiteral("/backlight");
         KXSessionControl::setBacklightFolderForTesting(backlight);
@@ -381,8 +406,8 @@ private slots:
     {
         for (QObject *standIn : standIns()) {
             QThread *main = thread();
-            QMetaObject::invokeMethod(standIn, [standIn, main] { standIn->moveToThread(main); },
-                                      Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                standIn, [standIn, main] { standIn->moveToThread(main); }, Qt::BlockingQueuedConnection);
         }
         services.quit();
         services.wait();
@@ -475,7 +500,7 @@ private slots:
         SimulatedKeyboardEvent().sendKey(178, false);
         SimulatedKeyboardEvent().sendKey(179, false);
         QCOMPARE(player.calls.list(), (QStringList{"Next", "Previous", "PlayPause", "Seek 10000000", "Seek -10000000",
-                                            "Stop", "PlayPause"}));
+                                                   "Stop", "PlayPause"}));
         session.unregisterService(QStringLiteral("org.mpris.MediaPlayer2.kxplayer"));
     }
 
@@ -499,7 +524,8 @@ private slots:
         TouchBarControl control;
         // The caller learns that nothing happened, so that the key can show it.
         QVERIFY(!(control.*entry.operation)());
-        QCOMPARE(log.lines(), QStringList{QStringLiteral("TouchBarControl::%1 is not available on this system").arg(name)});
+        QCOMPARE(log.lines(),
+                 QStringList{QStringLiteral("TouchBarControl::%1 is not available on this system").arg(name)});
         QVERIFY(screenSaver.calls.isEmpty() && logind.calls.isEmpty() && player.calls.isEmpty());
         QVERIFY(gnomeShell.calls.isEmpty() && plasmaCalls.isEmpty());
     }
@@ -558,8 +584,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QStringList current{"Window Close", "Overview", "Show Desktop"};
         QTest::newRow("overview") << "dispatchCenter" << current << "invokeShortcut Overview";
-        QTest::newRow("overview of an older KWin") << "dispatchCenter" << QStringList{"ExposeAll", "Show Desktop"}
-                                                   << "invokeShortcut ExposeAll";
+        QTest::newRow("overview of an older KWin")
+            << "dispatchCenter" << QStringList{"ExposeAll", "Show Desktop"} << "invokeShortcut ExposeAll";
         QTest::newRow("search") << "focusOnSearch" << current << "display";
         QTest::newRow("launcher") << "launchpad" << current << "activateLauncherMenu";
         QTest::newRow("input source") << "inputMethod" << current << "switchToNextLayout";
@@ -692,18 +718,29 @@ private slots:
         QDBusConnection session = sessionServices();
         QVERIFY(session.registerService(QStringLiteral("org.mpris.MediaPlayer2.kxplayer")));
         const QList<QPair<const char *, Operation>> operations = {
-            {"dispatchCenter", &TouchBarControl::dispatchCenter}, {"focusOnSearch", &TouchBarControl::focusOnSearch},
-            {"siri", &TouchBarControl::siri}, {"notificationCenter", &TouchBarControl::notificationCenter},
-            {"doNotDisturbMode", &TouchBarControl::doNotDisturbMode}, {"screenshot", &TouchBarControl::screenshot},
-            {"dictation", &TouchBarControl::dictation}, {"inputMethod", &TouchBarControl::inputMethod},
-            {"launchpad", &TouchBarControl::launchpad}, {"showDesktop", &TouchBarControl::showDesktop},
-            {"desktopSaver", &TouchBarControl::desktopSaver}, {"screenLock", &TouchBarControl::screenLock},
-            {"sleep", &TouchBarControl::sleep}, {"increaseScreenBrightness", &TouchBarControl::increaseScreenBrightness},
+            {"dispatchCenter", &TouchBarControl::dispatchCenter},
+            {"focusOnSearch", &TouchBarControl::focusOnSearch},
+            {"siri", &TouchBarControl::siri},
+            {"notificationCenter", &TouchBarControl::notificationCenter},
+            {"doNotDisturbMode", &TouchBarControl::doNotDisturbMode},
+            {"screenshot", &TouchBarControl::screenshot},
+            {"dictation", &TouchBarControl::dictation},
+            {"inputMethod", &TouchBarControl::inputMethod},
+            {"launchpad", &TouchBarControl::launchpad},
+            {"showDesktop", &TouchBarControl::showDesktop},
+            {"desktopSaver", &TouchBarControl::desktopSaver},
+            {"screenLock", &TouchBarControl::screenLock},
+            {"sleep", &TouchBarControl::sleep},
+            {"increaseScreenBrightness", &TouchBarControl::increaseScreenBrightness},
             {"decreaseScreenBrightness", &TouchBarControl::decreaseScreenBrightness},
-            {"previousTrack", &TouchBarControl::previousTrack}, {"fastRewind", &TouchBarControl::fastRewind},
-            {"playpause", &TouchBarControl::playpause}, {"fastForward", &TouchBarControl::fastForward},
-            {"nextTrack", &TouchBarControl::nextTrack}, {"volumeUp", &TouchBarControl::volumeUp},
-            {"volumeDown", &TouchBarControl::volumeDown}, {"mute", &TouchBarControl::mute}};
+            {"previousTrack", &TouchBarControl::previousTrack},
+            {"fastRewind", &TouchBarControl::fastRewind},
+            {"playpause", &TouchBarControl::playpause},
+            {"fastForward", &TouchBarControl::fastForward},
+            {"nextTrack", &TouchBarControl::nextTrack},
+            {"volumeUp", &TouchBarControl::volumeUp},
+            {"volumeDown", &TouchBarControl::volumeDown},
+            {"mute", &TouchBarControl::mute}};
         KXPlatformRecorder::start();
         QStringList expected;
         for (const auto &operation : operations) {
@@ -717,8 +754,10 @@ private slots:
         volume.setLoudspeakerVolume(70);
         volume.toggleMicrophoneMute();
         volume.decreaseMicrophoneVolume(2);
-        expected << "SimulatedKeyboardEvent::sendKey(176,false)" << "WinClipboard::copy(secret text)"
-                 << "VolumeController::setLoudspeakerVolume(70)" << "VolumeController::toggleMicrophoneMute()"
+        expected << "SimulatedKeyboardEvent::sendKey(176,false)"
+                 << "WinClipboard::copy(secret text)"
+                 << "VolumeController::setLoudspeakerVolume(70)"
+                 << "VolumeController::toggleMicrophoneMute()"
                  << "VolumeController::decreaseMicrophoneVolume(2)";
         QCOMPARE(KXPlatformRecorder::calls(), expected);
         // The fake sound state follows its setters.

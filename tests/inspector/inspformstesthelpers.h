@@ -37,7 +37,9 @@ inline void placeMultiAction(KXActionCanvasLabel &cell, const QString &uuid, con
 // The settings of the action at "1,2" as the main page's manifest on disk holds them.
 inline QJsonObject storedSettings()
 {
-    return CellTest::storedAction(CellTest::mainFolder(), QStringLiteral("1,2")).value(QStringLiteral("Settings")).toObject();
+    return CellTest::storedAction(CellTest::mainFolder(), QStringLiteral("1,2"))
+        .value(QStringLiteral("Settings"))
+        .toObject();
 }
 
 // The fixture's main profile as the main profile of the current device (model and serial of

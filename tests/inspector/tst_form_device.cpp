@@ -34,7 +34,8 @@ private slots:
         QTest::newRow("new action brightens") << "Keypad" << QJsonObject() << true << 0;
         QTest::newRow("darken") << "Keypad" << QJsonObject{{"actionIdx", 1}} << true << 1;
         QTest::newRow("negative brightens") << "Keypad" << QJsonObject{{"actionIdx", -3}} << true << 0;
-        QTest::newRow("past the entries keeps the last choice") << "Keypad" << QJsonObject{{"actionIdx", 5}} << true << 1;
+        QTest::newRow("past the entries keeps the last choice")
+            << "Keypad" << QJsonObject{{"actionIdx", 5}} << true << 1;
         QTest::newRow("a knob turns instead") << "Knob" << QJsonObject{{"actionIdx", 1}} << false << 0;
     }
 

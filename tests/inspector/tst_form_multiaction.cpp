@@ -37,14 +37,18 @@ private slots:
         QTest::addColumn<QString>("delay");
         QTest::addColumn<QJsonObject>("storedAfterFill");
 
-        QTest::newRow("nothing stored") << QJsonObject() << false << false << "0" << "0"
-                                        << QJsonObject{{"enablingCycle", 0}};
+        QTest::newRow("nothing stored") << QJsonObject() << false << false << "0"
+                                        << "0" << QJsonObject{{"enablingCycle", 0}};
         QTest::newRow("looping on release")
-            << QJsonObject{{"enablingCycle", 1}, {"cycleMode", 1}, {"cycleNumber", 4}, {"cycleDelay", 250}} << true << true
-            << "4" << "250" << QJsonObject{{"enablingCycle", 1}, {"Step", 0}, {"cycleMode", 1}, {"cycleNumber", 4}, {"cycleDelay", 250}};
+            << QJsonObject{{"enablingCycle", 1}, {"cycleMode", 1}, {"cycleNumber", 4}, {"cycleDelay", 250}} << true
+            << true << "4"
+            << "250"
+            << QJsonObject{
+                   {"enablingCycle", 1}, {"Step", 0}, {"cycleMode", 1}, {"cycleNumber", 4}, {"cycleDelay", 250}};
         QTest::newRow("negative values are repaired")
             << QJsonObject{{"enablingCycle", -1}, {"cycleMode", -2}, {"cycleNumber", -3}, {"cycleDelay", -4}} << false
-            << false << "1" << "0" << QJsonObject{{"enablingCycle", 0}, {"cycleMode", 0}, {"cycleNumber", 1}, {"cycleDelay", 0}};
+            << false << "1"
+            << "0" << QJsonObject{{"enablingCycle", 0}, {"cycleMode", 0}, {"cycleNumber", 1}, {"cycleDelay", 0}};
     }
 
     void routineFillRepairsAndShowsTheLoop()
@@ -63,8 +67,9 @@ private slots:
         QVERIFY(form.showsLoopGroup());
         QVERIFY(form.showsContents());
         QVERIFY(!form.showsStepTime());
-        QCOMPARE(form.itemCountText(),
-                 LanguageUtilities::instance()->getTranslation("ActionCount", QString::fromUtf8("%1 个项目"), QString()).arg(3));
+        QCOMPARE(form.itemCountText(), LanguageUtilities::instance()
+                                           ->getTranslation("ActionCount", QString::fromUtf8("%1 个项目"), QString())
+                                           .arg(3));
         QCOMPARE(form.showsCycleSettings(), looping);
         QCOMPARE(form.cycleModeRelease()->isChecked(), releaseMode);
         QCOMPARE(form.cycleNumberField()->text(), number);
@@ -140,7 +145,9 @@ private slots:
         QVERIFY(form.showsLoopGroup());
         QVERIFY(form.showsCurrentStep());
         QCOMPARE(form.currentStepText(),
-                 LanguageUtilities::instance()->getTranslation("CurrentStepBy", QString::fromUtf8("当前执行：%1步"), QString()).arg(step));
+                 LanguageUtilities::instance()
+                     ->getTranslation("CurrentStepBy", QString::fromUtf8("当前执行：%1步"), QString())
+                     .arg(step));
     }
 
     void headShowsTheLoopOnlyForRandom_data()

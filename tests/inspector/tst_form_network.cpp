@@ -39,18 +39,24 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("counter");
-        QTest::addColumn<QJsonObject>("storedAfterFill");   // empty: nothing written
+        QTest::addColumn<QJsonObject>("storedAfterFill"); // empty: nothing written
 
         const QJsonObject plain{{"networkIP", "10.0.0.7"}, {"networkPort", "9000"}, {"networkPacket", "01 0a ff"}};
-        QTest::newRow("complete") << plain << "10.0.0.7" << "9000" << "8 / 256" << QJsonObject();
-        QTest::newRow("nothing stored yet") << QJsonObject() << "" << "" << "0 / 256" << QJsonObject();
+        QTest::newRow("complete") << plain << "10.0.0.7"
+                                  << "9000"
+                                  << "8 / 256" << QJsonObject();
+        QTest::newRow("nothing stored yet") << QJsonObject() << ""
+                                            << ""
+                                            << "0 / 256" << QJsonObject();
         // The field keeps the whole text; the stored packet is cut to the limit.
         const QString longPacket(310, QLatin1Char('a'));
         QJsonObject cut = plain;
         cut.insert("networkPacket", longPacket.left(256));
         QJsonObject tooLong = plain;
         tooLong.insert("networkPacket", longPacket);
-        QTest::newRow("packet over the limit") << tooLong << "10.0.0.7" << "9000" << "310 / 256" << cut;
+        QTest::newRow("packet over the limit") << tooLong << "10.0.0.7"
+                                               << "9000"
+                                               << "310 / 256" << cut;
     }
 
     void fillShowsTheStoredSettings()
@@ -85,12 +91,30 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("stored");
 
-        QTest::newRow("address") << "networkIP" << "192.168.1.20" << "networkIP" << "192.168.1.20";
-        QTest::newRow("address not yet complete") << "networkIP" << "10.0." << "networkIP" << "10.0.";
-        QTest::newRow("address refuses letters") << "networkIP" << "1x0.1" << "networkIP" << "10.1";
-        QTest::newRow("port takes digits only") << "networkPort" << "8a0" << "networkPort" << "80";
-        QTest::newRow("port has no range check") << "networkPort" << "99999" << "networkPort" << "99999";
-        QTest::newRow("data in pairs") << "networkPacket" << "0a1bFF" << "networkPacket" << "0a 1b FF";
+        QTest::newRow("address") << "networkIP"
+                                 << "192.168.1.20"
+                                 << "networkIP"
+                                 << "192.168.1.20";
+        QTest::newRow("address not yet complete") << "networkIP"
+                                                  << "10.0."
+                                                  << "networkIP"
+                                                  << "10.0.";
+        QTest::newRow("address refuses letters") << "networkIP"
+                                                 << "1x0.1"
+                                                 << "networkIP"
+                                                 << "10.1";
+        QTest::newRow("port takes digits only") << "networkPort"
+                                                << "8a0"
+                                                << "networkPort"
+                                                << "80";
+        QTest::newRow("port has no range check") << "networkPort"
+                                                 << "99999"
+                                                 << "networkPort"
+                                                 << "99999";
+        QTest::newRow("data in pairs") << "networkPacket"
+                                       << "0a1bFF"
+                                       << "networkPacket"
+                                       << "0a 1b FF";
     }
 
     void typingStoresTheSettings()

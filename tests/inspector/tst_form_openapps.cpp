@@ -41,8 +41,9 @@ private slots:
         // A theme of one icon, and an application that names it.
         const QString data = qEnvironmentVariable("XDG_DATA_HOME");
         const QString theme = data + QStringLiteral("/icons/kxformtheme");
-        KXTest::writeFile(theme + QStringLiteral("/index.theme"),
-                          "[Icon Theme]\nName=kxformtheme\nDirectories=48x48/apps\n\n[48x48/apps]\nSize=48\nType=Fixed\n");
+        KXTest::writeFile(
+            theme + QStringLiteral("/index.theme"),
+            "[Icon Theme]\nName=kxformtheme\nDirectories=48x48/apps\n\n[48x48/apps]\nSize=48\nType=Fixed\n");
         QImage picture(48, 48, QImage::Format_RGB32);
         picture.fill(Qt::green);
         QDir().mkpath(theme + QStringLiteral("/48x48/apps"));
@@ -50,7 +51,8 @@ private slots:
         QIcon::setThemeSearchPaths({data + QStringLiteral("/icons")});
         QIcon::setThemeName(QStringLiteral("kxformtheme"));
         const QString desktop = data + QStringLiteral("/applications/kxformapp.desktop");
-        KXTest::writeFile(desktop, "[Desktop Entry]\nType=Application\nName=Form App\nIcon=kxformapp\nExec=/bin/true\n");
+        KXTest::writeFile(desktop,
+                          "[Desktop Entry]\nType=Application\nName=Form App\nIcon=kxformapp\nExec=/bin/true\n");
 
         // Off the interface thread the theme is not touched.
         QImage offThread;

@@ -58,19 +58,19 @@ private slots:
         QTest::addColumn<QString>("controller");
         QTest::addColumn<QJsonObject>("settings");
         QTest::addColumn<int>("profileEntry");
-        QTest::addColumn<QStringList>("pages");   // empty: the page row is hidden
+        QTest::addColumn<QStringList>("pages"); // empty: the page row is hidden
         QTest::addColumn<QString>("pageShown");
 
         QTest::newRow("new action: next profile") << "Keypad" << QJsonObject() << 1 << QStringList() << "";
-        QTest::newRow("previous profile") << "Keypad" << QJsonObject{{"ProfileUUID", "PreviousScene"}} << 0
-                                          << QStringList() << "";
+        QTest::newRow("previous profile")
+            << "Keypad" << QJsonObject{{"ProfileUUID", "PreviousScene"}} << 0 << QStringList() << "";
         QTest::newRow("named profile at page 2")
             << "Keypad" << QJsonObject{{"ProfileUUID", mainIdWithoutSuffix()}, {"PageIndex", 2}} << 3
             << QStringList{"1", "2"} << "2";
-        QTest::newRow("named profile without page") << "Keypad" << QJsonObject{{"ProfileUUID", mainIdWithoutSuffix()}}
-                                                    << 3 << QStringList{"1", "2"} << "1";
-        QTest::newRow("a profile that is gone") << "Keypad" << QJsonObject{{"ProfileUUID", "GONE"}} << 1
-                                                << QStringList() << "";
+        QTest::newRow("named profile without page")
+            << "Keypad" << QJsonObject{{"ProfileUUID", mainIdWithoutSuffix()}} << 3 << QStringList{"1", "2"} << "1";
+        QTest::newRow("a profile that is gone")
+            << "Keypad" << QJsonObject{{"ProfileUUID", "GONE"}} << 1 << QStringList() << "";
         QTest::newRow("knob with a named profile")
             << "Knob" << QJsonObject{{"ProfileUUID", mainIdWithoutSuffix()}} << 3 << QStringList{"1", "2"} << "1";
     }
@@ -175,10 +175,13 @@ private slots:
     void pageGotoStepShowsItsOwnPage()
     {
         KXActionCanvasLabel cell(nullptr);
-        FormTest::placeAction(cell, QStringLiteral("com.brenwick.kexora.multiactions.routine"), QJsonObject{{"PageIndex", 1}});
-        KXActionCanvasLabelTestAccess::setRecordField(cell, &ActionData::Actions, QJsonArray{
-            QJsonObject{{"UUID", "com.brenwick.kexora.system.text"}, {"Settings", QJsonObject()}},
-            QJsonObject{{"UUID", "com.brenwick.kexora.page.goto"}, {"Settings", QJsonObject{{"PageIndex", 2}}}}});
+        FormTest::placeAction(cell, QStringLiteral("com.brenwick.kexora.multiactions.routine"),
+                              QJsonObject{{"PageIndex", 1}});
+        KXActionCanvasLabelTestAccess::setRecordField(
+            cell, &ActionData::Actions,
+            QJsonArray{QJsonObject{{"UUID", "com.brenwick.kexora.system.text"}, {"Settings", QJsonObject()}},
+                       QJsonObject{{"UUID", "com.brenwick.kexora.page.goto"},
+                                   {"Settings", QJsonObject{{"PageIndex", 2}}}}});
         cell.record().setMultiActionItemIndex(1);
         KXPageGotoForm form;
         form.fill(&cell, 1);
@@ -204,8 +207,9 @@ private slots:
                               child.isEmpty() ? QJsonObject() : QJsonObject{{"ProfileUUID", child}});
         KXFolderForm form;
         form.fill(&cell, -1);
-        QCOMPARE(form.countText(),
-                 LanguageUtilities::instance()->getTranslation("ActionCount", QString::fromUtf8("%1 个项目"), QString()).arg(count));
+        QCOMPARE(form.countText(), LanguageUtilities::instance()
+                                       ->getTranslation("ActionCount", QString::fromUtf8("%1 个项目"), QString())
+                                       .arg(count));
         // The arrow enters the folder.
         QSignalSpy open(&cell.runner(), &KXCellRunner::doubleClickedFolderAction);
         QSignalSpy tips(&cell, &KXActionCanvasLabel::sigShowSelectActionTipsWidget);

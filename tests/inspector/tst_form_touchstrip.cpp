@@ -25,7 +25,8 @@ class TestFormTouchStrip : public QObject
     static void placeItem(KXActionCanvasLabel &item, const QJsonObject &settings)
     {
         FormTest::placeAction(item, QStringLiteral("com.brenwick.kexora.system.website"), settings);
-        KXActionCanvasLabelTestAccess::setRecordField(item, &ActionData::States, QJsonArray{KXCellRecord::defaultStateObject()});
+        KXActionCanvasLabelTestAccess::setRecordField(item, &ActionData::States,
+                                                      QJsonArray{KXCellRecord::defaultStateObject()});
         item.record().setController(QStringLiteral("TouchbarItem"));
         item.resize(71, 50);
     }
@@ -65,7 +66,7 @@ private slots:
         QTest::addColumn<QJsonObject>("settings");
         QTest::addColumn<int>("sliderBefore");
         QTest::addColumn<int>("position");
-        QTest::addColumn<int>("storedWidth");   // 0: "touchbarWidth" stays as it was
+        QTest::addColumn<int>("storedWidth"); // 0: "touchbarWidth" stays as it was
         QTest::addColumn<int>("onScreen");
 
         QTest::newRow("no width, slider elsewhere: the default is written") << QJsonObject() << 0 << 3 << 142 << 71;

@@ -51,9 +51,8 @@ private slots:
         QTest::newRow("removed browser gives way to the default")
             << QJsonObject{{"path", "x"}, {"browser", "/gone.desktop"}} << false << false
             << QJsonObject{{"path", "x"}, {"browser", ""}};
-        QTest::newRow("background request")
-            << QJsonObject{{"openInBrowser", false}, {"browser", ""}} << true << false
-            << QJsonObject{{"openInBrowser", false}, {"browser", ""}};
+        QTest::newRow("background request") << QJsonObject{{"openInBrowser", false}, {"browser", ""}} << true << false
+                                            << QJsonObject{{"openInBrowser", false}, {"browser", ""}};
     }
 
     void fillShowsTheStoredSettings()
@@ -89,8 +88,10 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("iconOf");
-        QTest::newRow("full address") << "https://www.example.org/a/b?c=1" << "www.example.org";
-        QTest::newRow("bare host") << "example.org" << "example.org";
+        QTest::newRow("full address") << "https://www.example.org/a/b?c=1"
+                                      << "www.example.org";
+        QTest::newRow("bare host") << "example.org"
+                                   << "example.org";
     }
 
     void typedAddressIsStoredAndItsIconAsked()

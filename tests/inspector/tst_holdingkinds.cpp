@@ -37,7 +37,9 @@ private slots:
     {
         QVERIFY(!ActionKinds::holdsOtherActions(kNewHolder));
         ActionKinds::add({ActionKinds::Kind("com.example.holding.kind", "com.example.holding")
-                              .editedBy(ActionKinds::Form::Own).holdsOtherActions().indexNamesItsStep()});
+                              .editedBy(ActionKinds::Form::Own)
+                              .holdsOtherActions()
+                              .indexNamesItsStep()});
     }
 
     void everyRoadFollowsTheEntry_data()

@@ -119,14 +119,15 @@ private slots:
         QTest::addColumn<QStringList>("set"); // modifier fields stored true
         QTest::newRow("Command then C") << builtIn("system.hotkey") << "Keypad" << 2
                                         << QStringList{"flags 55", "down 8"} << 0 << 8 << QStringList{"KeyCmd"};
-        QTest::newRow("shift twice, then A") << builtIn("system.hotkey") << "Keypad" << 2
-                                             << QStringList{"flags 56", "flags 56", "down 0"} << 0 << 0 << QStringList{};
-        QTest::newRow("caps lock ends it") << builtIn("system.hotkey") << "Keypad" << 2
-                                           << QStringList{"down 57"} << 0 << 57 << QStringList{};
+        QTest::newRow("shift twice, then A")
+            << builtIn("system.hotkey") << "Keypad" << 2 << QStringList{"flags 56", "flags 56", "down 0"} << 0 << 0
+            << QStringList{};
+        QTest::newRow("caps lock ends it")
+            << builtIn("system.hotkey") << "Keypad" << 2 << QStringList{"down 57"} << 0 << 57 << QStringList{};
         QTest::newRow("super hotkey drops F1") << builtIn("system.super.hotkey") << "Keypad" << 2
                                                << QStringList{"down 122", "down 1"} << 0 << 1 << QStringList{};
-        QTest::newRow("knob turn right") << builtIn("system.hotkey") << "Knob" << 1
-                                         << QStringList{"flags 62", "down 3"} << 1 << 3 << QStringList{"RKeyCtrl"};
+        QTest::newRow("knob turn right") << builtIn("system.hotkey") << "Knob" << 1 << QStringList{"flags 62", "down 3"}
+                                         << 1 << 3 << QStringList{"RKeyCtrl"};
     }
     void hotkeyCapture()
     {
@@ -175,16 +176,18 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QStringList>("set");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("shown");   // what the capture button reads
+        QTest::addColumn<QString>("shown"); // what the capture button reads
         QTest::newRow("right command") << QStringList{"R-Command", "C"} << 8 << QStringList{"RKeyCmd"} << "R-Command+C"
                                        << "R-Ctrl+C";
         QTest::newRow("right win alias") << QStringList{"R-Win", "C"} << 8 << QStringList{"RKeyCmd"} << "R-Win+C"
                                          << "R-Win+C";
-        QTest::newRow("left ctrl alias") << QStringList{"L-Ctrl", "L-Shift", "A"} << 0 << QStringList{"KeyCtrl", "KeyShift"}
-                                         << "L-Ctrl+L-Shift+A" << "L-Ctrl+L-Shift+A";
+        QTest::newRow("left ctrl alias") << QStringList{"L-Ctrl", "L-Shift", "A"} << 0
+                                         << QStringList{"KeyCtrl", "KeyShift"} << "L-Ctrl+L-Shift+A"
+                                         << "L-Ctrl+L-Shift+A";
         QTest::newRow("option") << QStringList{"L-Option", "A"} << 0 << QStringList{"KeyOption"} << "L-Option+A"
                                 << "L-Alt+A";
-        QTest::newRow("single key") << QStringList{"F5"} << 96 << QStringList{} << "F5" << "F5";
+        QTest::newRow("single key") << QStringList{"F5"} << 96 << QStringList{} << "F5"
+                                    << "F5";
         QTest::newRow("key already stored") << QStringList{"L-Shift", "B"} << 11 << QStringList{"KeyCmd"} << "T"
                                             << "L-Shift+B";
     }
@@ -196,19 +199,26 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, shown);
         KXActionCanvasLabel cell(nullptr);
-        place(cell, builtIn("system.hotkey"), QJsonObject{{"Coalesce", true},
-                                                          {"Hotkeys", QJsonArray{hotkeyEntry(11, {"KeyCmd"})}},
-                                                          {"hotkeyRadioButtonIndex", 0}});
+        place(cell, builtIn("system.hotkey"),
+              QJsonObject{{"Coalesce", true},
+                          {"Hotkeys", QJsonArray{hotkeyEntry(11, {"KeyCmd"})}},
+                          {"hotkeyRadioButtonIndex", 0}});
         KXHotkeyForm form;
         form.fill(&cell, -1);
         QSignalSpy edited(&form, &KXInspectorForm::settingsEdited);
         emit form.menuButton(2)->selectHotKeyList(names);
         const QJsonObject stored = entryOf(0);
         QCOMPARE(stored.value("VKeyCode").toInt(), code);
-        for (const char *field : {"KeyCmd", "RKeyCmd", "KeyCtrl", "RKeyCtrl", "KeyOption", "RKeyOption", "KeyShift", "RKeyShift"})
+        for (const char *field :
+             {"KeyCmd", "RKeyCmd", "KeyCtrl", "RKeyCtrl", "KeyOption", "RKeyOption", "KeyShift", "RKeyShift"})
             QCOMPARE(stored.value(field).toBool(), set.contains(field));
-        QCOMPARE(CellTest::storedAction(CellTest::mainFolder(), coordinates).value("States").toArray().at(0).toObject()
-                     .value("Title").toString(),
+        QCOMPARE(CellTest::storedAction(CellTest::mainFolder(), coordinates)
+                     .value("States")
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .value("Title")
+                     .toString(),
                  title);
         QCOMPARE(edited.count(), title == "T" ? 0 : 1);
         QCOMPARE(form.captureButton(2)->toolTip(), shown);
@@ -283,7 +293,8 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("plain") << "s3cret" << "s3cret";
+        QTest::newRow("plain") << "s3cret"
+                               << "s3cret";
         QTest::newRow("accented and Hangul") << QStringLiteral("é한") << QStringLiteral("é한");
         QTest::newRow("ideograph refused") << QStringLiteral("a一b") << "ab";
         QTest::newRow("33rd character refused") << QString(33, 'p') << QString(32, 'p');
@@ -378,8 +389,9 @@ private slots:
     void soundFormStopsAndStores()
     {
         KXActionCanvasLabel cell(nullptr);
-        place(cell, builtIn("soundboard.playaudio"),
-              QJsonObject{{"path", "/music/a.mp3"}, {"actionType", 2}, {"volume", 150}, {"outputType", "Gone Headset"}});
+        place(
+            cell, builtIn("soundboard.playaudio"),
+            QJsonObject{{"path", "/music/a.mp3"}, {"actionType", 2}, {"volume", 150}, {"outputType", "Gone Headset"}});
         KXSoundForm form;
         const QByteArray before = manifestBytes();
         form.fill(&cell, -1);
@@ -417,7 +429,8 @@ private slots:
         QTest::addColumn<QString>("controller");
         QTest::addColumn<QStringList>("written");
         QTest::newRow("key") << "Keypad"
-                             << QStringList{"mouseEventIndex", "mouseButtonIndex", "mouseRadioButtonIndex", "openModifier"};
+                             << QStringList{"mouseEventIndex", "mouseButtonIndex", "mouseRadioButtonIndex",
+                                            "openModifier"};
         QTest::newRow("knob") << "Knob"
                               << QStringList{"mouseButtonIndex", "mouseButtonIndexKnob", "mouseEventIndex",
                                              "mouseEventIndexKnob", "mouseRadioButtonIndex"};
@@ -445,7 +458,8 @@ private slots:
     {
         KXActionCanvasLabel cell(nullptr);
         place(cell, builtIn("mouse.event"),
-              QJsonObject{{"mouseEventIndex", 0}, {"mouseButtonIndex", 3}, {"mouseRadioButtonIndex", 0}, {"openModifier", 0}});
+              QJsonObject{
+                  {"mouseEventIndex", 0}, {"mouseButtonIndex", 3}, {"mouseRadioButtonIndex", 0}, {"openModifier", 0}});
         KXMouseEventForm form;
         form.fill(&cell, -1);
         const QByteArray before = manifestBytes();
@@ -454,7 +468,8 @@ private slots:
         emit form.mouseWidget()->sigEventChanged(3);
         QCOMPARE(storedSettings().value("mouseEventIndex").toInt(), 3);
         QCOMPARE(storedSettings().value("mouseButtonIndex").toInt(), 0);
-        emit form.mouseWidget()->sigUpdateModifierSetting({{"Shift", true}, {"Control", false}, {"Option", false}, {"Command", true}});
+        emit form.mouseWidget()->sigUpdateModifierSetting(
+            {{"Shift", true}, {"Control", false}, {"Option", false}, {"Command", true}});
         QCOMPARE(storedSettings().value("Shift").toBool(), true);
         QCOMPARE(storedSettings().value("Command").toBool(), true);
         QVERIFY(storedSettings().contains("Option"));

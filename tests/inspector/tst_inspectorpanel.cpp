@@ -33,11 +33,18 @@ class TestInspectorPanel : public QObject
     QJsonArray steps() const
     {
         return QJsonArray{
-            QJsonObject{{"UUID", builtIn("system.text")}, {"ActionID", "s0"}, {"Name", "Text"},
-                        {"Settings", QJsonObject{{"pastedText", "first"}}}, {"State", 0},
+            QJsonObject{{"UUID", builtIn("system.text")},
+                        {"ActionID", "s0"},
+                        {"Name", "Text"},
+                        {"Settings", QJsonObject{{"pastedText", "first"}}},
+                        {"State", 0},
                         {"States", QJsonArray{stateWithTitle("Step0")}}},
-            QJsonObject{{"UUID", builtIn("multiactions.delay")}, {"ActionID", "s1"}, {"Name", "Delay"},
-                        {"Settings", QJsonObject{}}, {"State", 0}, {"States", QJsonArray{stateWithTitle("")}}},
+            QJsonObject{{"UUID", builtIn("multiactions.delay")},
+                        {"ActionID", "s1"},
+                        {"Name", "Delay"},
+                        {"Settings", QJsonObject{}},
+                        {"State", 0},
+                        {"States", QJsonArray{stateWithTitle("")}}},
         };
     }
 
@@ -65,13 +72,13 @@ private slots:
         QTest::addColumn<QString>("uuid");
         QTest::addColumn<QJsonArray>("states");
         QTest::addColumn<int>("view");
-        QTest::addColumn<QString>("form");     // object name of the form shown; empty: none
+        QTest::addColumn<QString>("form"); // object name of the form shown; empty: none
         QTest::addColumn<bool>("deleteShown");
-        QTest::addColumn<QString>("category");  // checked when not empty
+        QTest::addColumn<QString>("category"); // checked when not empty
         QTest::newRow("text") << builtIn("system.text") << QJsonArray{stateWithTitle("T")} << int(View::Editing)
                               << "KXTextForm" << true << "";
-        QTest::newRow("registered probe") << probeKind << QJsonArray{stateWithTitle("T")} << int(View::Editing)
-                                          << "ProbeForm" << true << "";
+        QTest::newRow("registered probe")
+            << probeKind << QJsonArray{stateWithTitle("T")} << int(View::Editing) << "ProbeForm" << true << "";
         QTest::newRow("back to parent") << builtIn("profile.backtoparent") << QJsonArray{stateWithTitle("T")}
                                         << int(View::Editing) << "" << false << "";
         QTest::newRow("volume") << builtIn("system.volume") << QJsonArray{stateWithTitle("T")} << int(View::Editing)
@@ -126,8 +133,7 @@ private slots:
         KXPropertyInspectorWidget panel;
         panel.show();
         KXActionCanvasLabel cell(nullptr);
-        place(cell, builtIn("system.website"), {}, "Keypad",
-              QJsonArray{stateWithTitle("One"), stateWithTitle("Two")});
+        place(cell, builtIn("system.website"), {}, "Keypad", QJsonArray{stateWithTitle("One"), stateWithTitle("Two")});
         panel.showActionPropertyInspectorWidget(&cell);
         QCOMPARE(panel.titleEdit()->toPlainText(), QString("One"));
         QVERIFY(panel.titleEdit()->isEnabled());
@@ -279,7 +285,15 @@ private slots:
         QCOMPARE(text->textEdit()->toPlainText(), QString("first"));
         QCOMPARE(panel.titleEdit()->toPlainText(), QString("Step0"));
         text->textEdit()->setPlainText("changed");
-        QCOMPARE(stored().value("Actions").toArray().at(0).toObject().value("Settings").toObject().value("pastedText").toString(),
+        QCOMPARE(stored()
+                     .value("Actions")
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .value("Settings")
+                     .toObject()
+                     .value("pastedText")
+                     .toString(),
                  QString("changed"));
         QCOMPARE(storedSettings(), ownShown);
 
@@ -287,8 +301,17 @@ private slots:
         QCOMPARE(titles.count(), 1);
         QCOMPARE(titles.at(0).at(0).toString(), QString("Renamed"));
         QCOMPARE(titles.at(0).at(1).toInt(), 0);
-        QCOMPARE(stored().value("Actions").toArray().at(0).toObject().value("States").toArray().at(0).toObject()
-                     .value("Title").toString(),
+        QCOMPARE(stored()
+                     .value("Actions")
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .value("States")
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .value("Title")
+                     .toString(),
                  QString("Renamed"));
         QCOMPARE(stored().value("States").toArray().at(0).toObject().value("Title").toString(), QString("M"));
 
@@ -479,9 +502,15 @@ private slots:
         QTest::addColumn<QString>("edition");
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("sheet");
-        QTest::newRow("default") << "Brenwick" << "" << ":/qss/PropertyInspectorWidget.qss";
-        QTest::newRow("dark edition") << "Kvotot" << "" << ":/qss/PropertyInspectorWidget_Kvotot.qss";
-        QTest::newRow("keyboard model") << "Kvotot" << "Yiflan8ProEU" << ":/qss/PropertyInspectorWidget_Yiflan8Pro.qss";
+        QTest::newRow("default") << "Brenwick"
+                                 << ""
+                                 << ":/qss/PropertyInspectorWidget.qss";
+        QTest::newRow("dark edition") << "Kvotot"
+                                      << ""
+                                      << ":/qss/PropertyInspectorWidget_Kvotot.qss";
+        QTest::newRow("keyboard model") << "Kvotot"
+                                        << "Yiflan8ProEU"
+                                        << ":/qss/PropertyInspectorWidget_Yiflan8Pro.qss";
     }
     void styleSheetsByEditionAndModel()
     {

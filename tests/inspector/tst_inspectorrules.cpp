@@ -20,8 +20,9 @@ QString b(const char *name)
 // Kinds that have a form in these tables; the panel asks the form registry the same question.
 bool hasForm(const QString &uuid)
 {
-    static const QStringList kinds{b("system.hotkey"),   b("obsstudio.shortcutdn"), b("device.brightness"),
-                                   b("touchbar.screenlock"), b("system.text"),  b("soundboard.playaudio"),
+    static const QStringList kinds{b("system.hotkey"),      b("obsstudio.shortcutdn"),
+                                   b("device.brightness"),  b("touchbar.screenlock"),
+                                   b("system.text"),        b("soundboard.playaudio"),
                                    b("multiactions.delay"), QStringLiteral("com.example.registered.kind")};
     return kinds.contains(uuid);
 }
@@ -63,20 +64,37 @@ private slots:
         QTest::addColumn<QString>("route");
         QTest::addColumn<bool>("hideDelete");
         QTest::addColumn<bool>("touchBar");
-        QTest::newRow("hotkey") << b("system.hotkey") << "Keypad" << "form:system.hotkey" << false << false;
-        QTest::newRow("obs shortcut") << b("obsstudio.shortcutdn") << "Keypad" << "form:obsstudio.shortcutdn" << false << false;
-        QTest::newRow("back to parent") << b("profile.backtoparent") << "Keypad" << "nothing" << true << false;
-        QTest::newRow("next page") << b("page.next") << "Keypad" << "nothing" << false << false;
-        QTest::newRow("volume") << b("system.volume") << "Keypad" << "nothing" << false << false;
-        QTest::newRow("stop sounds") << b("soundboard.stopaudioplay") << "Keypad" << "nothing" << false << false;
-        QTest::newRow("brightness on a key") << b("device.brightness") << "Keypad" << "form:device.brightness" << false << false;
-        QTest::newRow("brightness on a knob") << b("device.brightness") << "Knob" << "nothing" << false << false;
-        QTest::newRow("touch-bar mute") << b("touchbar.mute") << "Keypad" << "nothing" << false << true;
-        QTest::newRow("touch-bar screen lock") << b("touchbar.screenlock") << "Keypad" << "form:touchbar.screenlock" << false << true;
-        QTest::newRow("form not registered") << b("network.udp") << "Keypad" << "nothing" << false << false;
-        QTest::newRow("plugin action") << "com.example.alpha.count" << "Keypad" << "page" << false << false;
-        QTest::newRow("registered plugin kind") << "com.example.registered.kind" << "Keypad" << "form:" << false << false;
-        QTest::newRow("case differs") << "com.brenwick.kexora.System.Hotkey" << "Keypad" << "page" << false << false;
+        QTest::newRow("hotkey") << b("system.hotkey") << "Keypad"
+                                << "form:system.hotkey" << false << false;
+        QTest::newRow("obs shortcut") << b("obsstudio.shortcutdn") << "Keypad"
+                                      << "form:obsstudio.shortcutdn" << false << false;
+        QTest::newRow("back to parent") << b("profile.backtoparent") << "Keypad"
+                                        << "nothing" << true << false;
+        QTest::newRow("next page") << b("page.next") << "Keypad"
+                                   << "nothing" << false << false;
+        QTest::newRow("volume") << b("system.volume") << "Keypad"
+                                << "nothing" << false << false;
+        QTest::newRow("stop sounds") << b("soundboard.stopaudioplay") << "Keypad"
+                                     << "nothing" << false << false;
+        QTest::newRow("brightness on a key") << b("device.brightness") << "Keypad"
+                                             << "form:device.brightness" << false << false;
+        QTest::newRow("brightness on a knob") << b("device.brightness") << "Knob"
+                                              << "nothing" << false << false;
+        QTest::newRow("touch-bar mute") << b("touchbar.mute") << "Keypad"
+                                        << "nothing" << false << true;
+        QTest::newRow("touch-bar screen lock") << b("touchbar.screenlock") << "Keypad"
+                                               << "form:touchbar.screenlock" << false << true;
+        QTest::newRow("form not registered") << b("network.udp") << "Keypad"
+                                             << "nothing" << false << false;
+        QTest::newRow("plugin action") << "com.example.alpha.count"
+                                       << "Keypad"
+                                       << "page" << false << false;
+        QTest::newRow("registered plugin kind") << "com.example.registered.kind"
+                                                << "Keypad"
+                                                << "form:" << false << false;
+        QTest::newRow("case differs") << "com.brenwick.kexora.System.Hotkey"
+                                      << "Keypad"
+                                      << "page" << false << false;
     }
     void cellDispatch()
     {
@@ -99,14 +117,23 @@ private slots:
         QTest::addColumn<QString>("uuid");
         QTest::addColumn<QString>("controller");
         QTest::addColumn<QString>("route");
-        QTest::newRow("next page step") << b("page.next") << "Keypad" << "page";
-        QTest::newRow("hotkey switch step") << b("system.hotkeySwitch") << "Keypad" << "page";
-        QTest::newRow("stop sounds step") << b("soundboard.stopaudioplay") << "Keypad" << "form:soundboard.playaudio";
-        QTest::newRow("delay step") << b("multiactions.delay") << "Keypad" << "form:multiactions.delay";
-        QTest::newRow("multimedia step") << b("system.multimedia") << "Keypad" << "nothing";
-        QTest::newRow("text step") << b("system.text") << "Keypad" << "form:system.text";
-        QTest::newRow("brightness step on a knob") << b("device.brightness") << "Knob" << "nothing";
-        QTest::newRow("plugin step") << "com.example.alpha.count" << "Keypad" << "page";
+        QTest::newRow("next page step") << b("page.next") << "Keypad"
+                                        << "page";
+        QTest::newRow("hotkey switch step") << b("system.hotkeySwitch") << "Keypad"
+                                            << "page";
+        QTest::newRow("stop sounds step") << b("soundboard.stopaudioplay") << "Keypad"
+                                          << "form:soundboard.playaudio";
+        QTest::newRow("delay step") << b("multiactions.delay") << "Keypad"
+                                    << "form:multiactions.delay";
+        QTest::newRow("multimedia step") << b("system.multimedia") << "Keypad"
+                                         << "nothing";
+        QTest::newRow("text step") << b("system.text") << "Keypad"
+                                   << "form:system.text";
+        QTest::newRow("brightness step on a knob") << b("device.brightness") << "Knob"
+                                                   << "nothing";
+        QTest::newRow("plugin step") << "com.example.alpha.count"
+                                     << "Keypad"
+                                     << "page";
     }
     void itemDispatch()
     {
@@ -144,23 +171,27 @@ private slots:
         QTest::addColumn<QJsonObject>("manifest");
         QTest::addColumn<QString>("expected"); // relative to the plugin folder; empty: none
         const QString action = QStringLiteral("com.example.pi.one");
-        QTest::newRow("second action's page in a sub-folder")
-            << QJsonObject{{"Actions", QJsonArray{QJsonObject{{"UUID", "com.example.pi.other"}, {"PropertyInspectorPath", "other.html"}},
-                                                  QJsonObject{{"UUID", action}, {"PropertyInspectorPath", "pi/one.html"}}}},
-                           {"PropertyInspectorPath", "top.html"}}
-            << "pi/one.html";
+        QTest::newRow("second action's page in a sub-folder") << QJsonObject{
+            {"Actions",
+             QJsonArray{QJsonObject{{"UUID", "com.example.pi.other"}, {"PropertyInspectorPath", "other.html"}},
+                        QJsonObject{{"UUID", action}, {"PropertyInspectorPath", "pi/one.html"}}}},
+            {"PropertyInspectorPath", "top.html"}} << "pi/one.html";
         QTest::newRow("entry without a page: the plugin's own")
-            << QJsonObject{{"Actions", QJsonArray{QJsonObject{{"UUID", action}}}}, {"PropertyInspectorPath", "top.html"}}
+            << QJsonObject{{"Actions", QJsonArray{QJsonObject{{"UUID", action}}}},
+                           {"PropertyInspectorPath", "top.html"}}
             << "top.html";
         QTest::newRow("no page at all") << QJsonObject{{"Actions", QJsonArray{QJsonObject{{"UUID", action}}}}} << "";
         QTest::newRow("upper-case suffix")
-            << QJsonObject{{"Actions", QJsonArray{QJsonObject{{"UUID", action}, {"PropertyInspectorPath", "upper.HTML"}}}}}
+            << QJsonObject{{"Actions",
+                            QJsonArray{QJsonObject{{"UUID", action}, {"PropertyInspectorPath", "upper.HTML"}}}}}
             << "";
-        QTest::newRow("missing file")
-            << QJsonObject{{"Actions", QJsonArray{QJsonObject{{"UUID", action}, {"PropertyInspectorPath", "gone.html"}}}}}
-            << "";
+        QTest::newRow("missing file") << QJsonObject{{"Actions",
+                                                      QJsonArray{QJsonObject{{"UUID", action},
+                                                                             {"PropertyInspectorPath", "gone.html"}}}}}
+                                      << "";
         QTest::newRow("outside the plugin")
-            << QJsonObject{{"Actions", QJsonArray{QJsonObject{{"UUID", action}, {"PropertyInspectorPath", "../outside.html"}}}}}
+            << QJsonObject{{"Actions",
+                            QJsonArray{QJsonObject{{"UUID", action}, {"PropertyInspectorPath", "../outside.html"}}}}}
             << "";
         QTest::newRow("empty manifest") << QJsonObject{} << "";
     }
@@ -174,7 +205,8 @@ private slots:
             writeFile(folder + QLatin1Char('/') + QLatin1String(page), "<html></html>");
         writeFile(root.filePath(QStringLiteral("outside.html")), "<html></html>");
         const QString found = inspectorPagePath(folder, manifest, QStringLiteral("com.example.pi.one"));
-        QCOMPARE(found, expected.isEmpty() ? QString() : QFileInfo(folder + QLatin1Char('/') + expected).absoluteFilePath());
+        QCOMPARE(found,
+                 expected.isEmpty() ? QString() : QFileInfo(folder + QLatin1Char('/') + expected).absoluteFilePath());
     }
 
     void connectFunctions_data()
@@ -182,11 +214,16 @@ private slots:
         QTest::addColumn<QJsonObject>("manifest");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("function");
-        QTest::newRow("version as text") << QJsonObject{{"APIVersion", "1"}} << "com.example.a" << "connectVelmoraKXSocket";
-        QTest::newRow("version as number") << QJsonObject{{"APIVersion", 1}} << "com.example.a" << "connectRodevoDrequarSocket";
-        QTest::newRow("empty version") << QJsonObject{{"APIVersion", ""}} << "com.example.a" << "connectRodevoDrequarSocket";
-        QTest::newRow("no version") << QJsonObject{} << "com.example.a" << "connectRodevoDrequarSocket";
-        QTest::newRow("mixer shortcut") << QJsonObject{{"APIVersion", "1"}} << "com.vmix.shortcuts.shortcut" << "connectSocket";
+        QTest::newRow("version as text") << QJsonObject{{"APIVersion", "1"}} << "com.example.a"
+                                         << "connectVelmoraKXSocket";
+        QTest::newRow("version as number") << QJsonObject{{"APIVersion", 1}} << "com.example.a"
+                                           << "connectRodevoDrequarSocket";
+        QTest::newRow("empty version") << QJsonObject{{"APIVersion", ""}} << "com.example.a"
+                                       << "connectRodevoDrequarSocket";
+        QTest::newRow("no version") << QJsonObject{} << "com.example.a"
+                                    << "connectRodevoDrequarSocket";
+        QTest::newRow("mixer shortcut") << QJsonObject{{"APIVersion", "1"}} << "com.vmix.shortcuts.shortcut"
+                                        << "connectSocket";
     }
     void connectFunctions()
     {
@@ -208,13 +245,15 @@ private slots:
                                    {"nested", QJsonObject{{"k", "'\\'"}}}};
         const QJsonObject registration{{"application", QJsonObject{{"version", "1.0 'beta'"}}}};
         const QJsonObject info = actionInfo("com.example.a", "ctx'1", "dev", "Keypad", 2, 1, false, settings, 1);
-        const QString call = connectCall(QStringLiteral("connectVelmoraKXSocket"), 28196,
-                                         QStringLiteral("ABCD"), registration, info);
+        const QString call = connectCall(QStringLiteral("connectVelmoraKXSocket"), 28196, QStringLiteral("ABCD"),
+                                         registration, info);
         QVERIFY(!call.contains(QLatin1Char('\n')));
-        const QString script = QStringLiteral(
-            "function connectVelmoraKXSocket(port, id, event, reg, act) {"
-            "  process.stdout.write(JSON.stringify({port, id, event, reg: JSON.parse(reg), act: JSON.parse(act)}));"
-            "}\n") + call + QStringLiteral(";\n");
+        const QString script =
+            QStringLiteral(
+                "function connectVelmoraKXSocket(port, id, event, reg, act) {"
+                "  process.stdout.write(JSON.stringify({port, id, event, reg: JSON.parse(reg), act: JSON.parse(act)}));"
+                "}\n")
+            + call + QStringLiteral(";\n");
         QProcess node;
         node.start(QStringLiteral("node"), {QStringLiteral("-e"), script});
         QVERIFY2(node.waitForFinished(30000), "node did not run");

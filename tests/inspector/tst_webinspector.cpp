@@ -49,7 +49,8 @@ private slots:
     void init()
     {
         stage.start();
-        const QString folder = Utilities::getKexoraPluginsPath() + QStringLiteral("/com.example.inspectorpage.kxPlugin");
+        const QString folder = Utilities::getKexoraPluginsPath()
+                               + QStringLiteral("/com.example.inspectorpage.kxPlugin");
         copyFolder(KXTest::fixture(QStringLiteral("inspectorpage/com.example.inspectorpage.kxPlugin")), folder);
         stage.manager->getThirdPartyPluginsData();
         canvas = std::make_unique<PluginCommandsTest::TestCanvas>();
@@ -104,7 +105,8 @@ private slots:
     // A page whose manifest path leaves the plugin's folder is never loaded.
     void pageOutsideThePluginIsRefused()
     {
-        const QString folder = Utilities::getKexoraPluginsPath() + QStringLiteral("/com.example.inspectorpage.kxPlugin");
+        const QString folder = Utilities::getKexoraPluginsPath()
+                               + QStringLiteral("/com.example.inspectorpage.kxPlugin");
         KXTest::writeFile(Utilities::getKexoraPluginsPath() + "/stray.html", "<html></html>");
         QJsonObject manifest = Utilities::getManifestJsonData(folder);
         QJsonArray actions = manifest.value("Actions").toArray();

@@ -15,8 +15,8 @@ namespace {
 
 quint32 checksumOf(const QByteArray &packet)
 {
-    return (quint32(quint8(packet[11])) << 24) | (quint32(quint8(packet[12])) << 16) | (quint32(quint8(packet[13])) << 8)
-           | quint32(quint8(packet[14]));
+    return (quint32(quint8(packet[11])) << 24) | (quint32(quint8(packet[12])) << 16)
+           | (quint32(quint8(packet[13])) << 8) | quint32(quint8(packet[14]));
 }
 
 quint32 sumOfSlots(const QByteArray &packet)
@@ -51,12 +51,12 @@ private slots:
         QTest::addColumn<QList<int>>("choices"); // -2: nothing stored
         QTest::addColumn<QByteArray>("f3");
         QTest::addColumn<QByteArray>("f1");
-        QTest::newRow("volume up on F3, nothing else") << QList<int>{-2, -2, 11} << QByteArray::fromHex("01E90000")
-                                                       << QByteArray::fromHex("00000000");
-        QTest::newRow("search on F1 stays when F3 changes") << QList<int>{4, -2, 9} << QByteArray::fromHex("01E20000")
-                                                            << QByteArray::fromHex("FF082C00");
-        QTest::newRow("a stored value out of range is none") << QList<int>{13, -2, -1} << QByteArray::fromHex("00000000")
-                                                             << QByteArray::fromHex("00000000");
+        QTest::newRow("volume up on F3, nothing else")
+            << QList<int>{-2, -2, 11} << QByteArray::fromHex("01E90000") << QByteArray::fromHex("00000000");
+        QTest::newRow("search on F1 stays when F3 changes")
+            << QList<int>{4, -2, 9} << QByteArray::fromHex("01E20000") << QByteArray::fromHex("FF082C00");
+        QTest::newRow("a stored value out of range is none")
+            << QList<int>{13, -2, -1} << QByteArray::fromHex("00000000") << QByteArray::fromHex("00000000");
     }
 
     void packetFromStoredChoices()

@@ -133,7 +133,8 @@ private slots:
         QTest::addColumn<QString>("device");
         QTest::addColumn<bool>("taken");
         QTest::newRow("twelve pictures") << twelve("a") << QString() << "Yiflan8Pro" << true;
-        QTest::newRow("one picture missing") << twelve("a") << "a5.png" << "Yiflan8Pro" << false;
+        QTest::newRow("one picture missing") << twelve("a") << "a5.png"
+                                             << "Yiflan8Pro" << false;
         QTest::newRow("a path leaving the folder")
             << (twelve("a").mid(0, 11) << "../../plavud/user.info") << QString() << "Yiflan8Pro" << false;
         QTest::newRow("not a keyboard") << twelve("a") << QString() << "Kvasal-Mequal71" << false;
@@ -156,8 +157,8 @@ private slots:
         widget->onAddKeycapSkin("Blue.keycapskin", "Blue");
 
         QCOMPARE(prompts.asked().size(), taken ? 0 : 1); // the alert, when refused
-        QCOMPARE(comboTexts(widget->comboBox()),
-                 taken ? (QStringList{style(0) + "@0", "Blue@1", style(2) + "@2"}) : (QStringList{style(0) + "@0", style(2) + "@2"}));
+        QCOMPARE(comboTexts(widget->comboBox()), taken ? (QStringList{style(0) + "@0", "Blue@1", style(2) + "@2"})
+                                                       : (QStringList{style(0) + "@0", style(2) + "@2"}));
         QCOMPARE(KeyboardSkin::slotFolderName(1), taken ? QString("Blue.keycapskin") : QString());
         if (taken) {
             // Manifest order, so a10 stays the tenth picture.

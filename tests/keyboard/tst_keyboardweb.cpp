@@ -59,7 +59,8 @@ private:
     // The bundle's updates come through the program's downloader, as in the window.
     struct DownloaderTransfer : KeyboardBundleTransfer
     {
-        void fetchDocument(const QString &address, QObject *context, std::function<void(const QByteArray &)> done) override
+        void fetchDocument(const QString &address, QObject *context,
+                           std::function<void(const QByteArray &)> done) override
         {
             Downloader::requestDocument(address, context,
                                         [done](const QByteArray &body, QNetworkReply::NetworkError) { done(body); });
@@ -100,18 +101,24 @@ private slots:
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<QByteArray>("page");
         const QByteArray whole = zipOf({{"web/index.html", "<p>new</p>"}, {"web/version.json", versionJson("1.2.10")}});
-        QTest::newRow("newer") << "1.2.10" << "web.zip" << whole << true << "updated" << QByteArray("<p>new</p>");
-        QTest::newRow("same") << "1.2.9" << "web.zip" << whole << true << "unchanged" << QByteArray("<p>shipped</p>");
-        QTest::newRow("older") << "1.2.8" << "web.zip" << whole << true << "unchanged" << QByteArray("<p>shipped</p>");
-        QTest::newRow("no version file")
-            << "1.3" << "web.zip" << zipOf({{"web/index.html", "<p>half</p>"}}) << true << "failed"
-            << QByteArray("<p>shipped</p>");
-        QTest::newRow("two top folders")
-            << "1.3" << "web.zip" << zipOf({{"a/index.html", "x"}, {"a/version.json", "{}"}, {"b/x", "y"}}) << true
-            << "failed" << QByteArray("<p>shipped</p>");
-        QTest::newRow("upper-case ending is no zip") << "1.3" << "web.ZIP" << whole << true << "failed"
-                                                     << QByteArray("<p>shipped</p>");
-        QTest::newRow("wrong hash") << "1.3" << "web.zip" << whole << false << "failed" << QByteArray("<p>shipped</p>");
+        QTest::newRow("newer") << "1.2.10"
+                               << "web.zip" << whole << true << "updated" << QByteArray("<p>new</p>");
+        QTest::newRow("same") << "1.2.9"
+                              << "web.zip" << whole << true << "unchanged" << QByteArray("<p>shipped</p>");
+        QTest::newRow("older") << "1.2.8"
+                               << "web.zip" << whole << true << "unchanged" << QByteArray("<p>shipped</p>");
+        QTest::newRow("no version file") << "1.3"
+                                         << "web.zip" << zipOf({{"web/index.html", "<p>half</p>"}}) << true << "failed"
+                                         << QByteArray("<p>shipped</p>");
+        QTest::newRow("two top folders") << "1.3"
+                                         << "web.zip"
+                                         << zipOf({{"a/index.html", "x"}, {"a/version.json", "{}"}, {"b/x", "y"}})
+                                         << true << "failed" << QByteArray("<p>shipped</p>");
+        QTest::newRow("upper-case ending is no zip")
+            << "1.3"
+            << "web.ZIP" << whole << true << "failed" << QByteArray("<p>shipped</p>");
+        QTest::newRow("wrong hash") << "1.3"
+                                    << "web.zip" << whole << false << "failed" << QByteArray("<p>shipped</p>");
     }
 
     void update()
@@ -129,11 +136,13 @@ private slots:
         const QByteArray hash = rightHash ? QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex()
                                           : QByteArray(64, 'a');
         server.route("GET", "/update.json",
-                     KXServiceStandIn::Reply::with(200, QJsonDocument(QJsonObject{{"Yiflan8Web", QJsonObject{
-                                                                          {"Version", offered},
-                                                                          {"downloadURL", server.url("/bundles/" + fileName)},
-                                                                          {"sha256", QString::fromLatin1(hash)}}}})
-                                                            .toJson()));
+                     KXServiceStandIn::Reply::with(
+                         200,
+                         QJsonDocument(
+                             QJsonObject{{"Yiflan8Web", QJsonObject{{"Version", offered},
+                                                                    {"downloadURL", server.url("/bundles/" + fileName)},
+                                                                    {"sha256", QString::fromLatin1(hash)}}}})
+                             .toJson()));
         KeyboardWebBundle bundle;
         bundle.seed();
         QCOMPARE(KeyboardWebBundle::localVersion(), QString("1.2.9"));
@@ -144,11 +153,14 @@ private slots:
         bundle.checkForUpdate(server.url("/update.json"));
         QVERIFY(KXTest::waitFor([&] { return updated.count() + unchanged.count() + failed.count() > 0; }, 10000));
 
-        QCOMPARE(outcome, updated.count() ? QString("updated") : unchanged.count() ? QString("unchanged") : QString("failed"));
+        QCOMPARE(outcome, updated.count()     ? QString("updated")
+                          : unchanged.count() ? QString("unchanged")
+                                              : QString("failed"));
         QCOMPARE(KXTest::readFile(KeyboardWebBundle::pageFile()), page);
         QCOMPARE(KXTest::readFile(KeyboardWebBundle::workingFolder() + "/fonts/a.woff"), QByteArray("font"));
         // Nothing half-unpacked stays beside the downloads.
-        const QStringList leftovers = QDir(KeyboardWebBundle::updateFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList leftovers =
+            QDir(KeyboardWebBundle::updateFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
         QCOMPARE(leftovers, QStringList());
         QVERIFY(!QFileInfo::exists(KeyboardWebBundle::pageFolder() + ".old"));
 
@@ -162,7 +174,7 @@ private slots:
     {
         using Kind = KeyboardWebSetting::Kind;
         QTest::addColumn<QString>("request");
-        QTest::addColumn<int>("kind");   // -1: no setting
+        QTest::addColumn<int>("kind"); // -1: no setting
         QTest::addColumn<int>("value");
         QTest::newRow("light level") << "light-level:5" << int(Kind::LightLevel) << 5;
         QTest::newRow("light level too high") << "light-level:6" << -1 << 0;

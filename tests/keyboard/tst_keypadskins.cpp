@@ -47,7 +47,8 @@ QString makePack(const QString &name, int skinPictures = 68)
     return folder;
 }
 
-struct Header {
+struct Header
+{
     quint8 command;
     int slotByte;
     int rowFlag;
@@ -80,7 +81,8 @@ private:
         m_view = std::make_unique<KXDeviceDisplayWidget>(kKeypad, "MQ1");
         const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(kKeypad);
         const Utilities::HidUsage hid = Utilities::hidUsageOf(kKeypad);
-        m_view->openDevice(qint32(ids.first), qint32(ids.second), "MQ1", hid.usagePage, hid.usage, quint8(hid.reportId));
+        m_view->openDevice(qint32(ids.first), qint32(ids.second), "MQ1", hid.usagePage, hid.usage,
+                           quint8(hid.reportId));
         auto *strip = new KXSKinTransferWidget(m_view.get(), m_view.get());
         strip->setPauses(0, 0, 0);
         if (!KXTest::recordsArrived(m_view->getCurrentDevice(), *m_pad))

@@ -93,8 +93,9 @@ private slots:
         QVERIFY(hasBlendedPixel(result));
 
         // 24-bit pictures are always turned fast.
-        const QImage fast = QImage::fromData(DataFormatConversion::QImageToQByteArray(
-            testPicture(QImage::Format_RGB888), "PNG", -1, true, 45.0, false, false));
+        const QImage fast = QImage::fromData(
+            DataFormatConversion::QImageToQByteArray(testPicture(QImage::Format_RGB888), "PNG", -1, true, 45.0, false,
+                                                     false));
         QCOMPARE(fast.size(), result.size());
         QVERIFY(!hasBlendedPixel(fast));
     }
@@ -151,8 +152,8 @@ private slots:
         QFETCH(QImage, picture);
         const QByteArray quick = DataFormatConversion::quickPng(picture);
         QVERIFY(quick.startsWith("\x89PNG"));
-        const QImage standard = QImage::fromData(DataFormatConversion::QImageToQByteArray(picture, "PNG", -1, false, 0,
-                                                                                        false, false));
+        const QImage standard = QImage::fromData(
+            DataFormatConversion::QImageToQByteArray(picture, "PNG", -1, false, 0, false, false));
         const QImage decoded = QImage::fromData(quick);
         QCOMPARE(decoded.format(), standard.format());
         QCOMPARE(decoded.size(), standard.size());

@@ -127,8 +127,10 @@ private slots:
                                     QStringLiteral("key event: code 5, value 0")}));
 
         QCOMPARE(control({QStringLiteral("unplug")}), 0);
-        QVERIFY2(waitForInfo(monitor, QStringLiteral("device disconnected: serial \"%1\"").arg(kSerial)), qPrintable(report()));
-        QVERIFY2(waitForInfo(monitor, QStringLiteral("hot-plug: device removed: ") + expectedIdentity()), qPrintable(report()));
+        QVERIFY2(waitForInfo(monitor, QStringLiteral("device disconnected: serial \"%1\"").arg(kSerial)),
+                 qPrintable(report()));
+        QVERIFY2(waitForInfo(monitor, QStringLiteral("hot-plug: device removed: ") + expectedIdentity()),
+                 qPrintable(report()));
 
         // Plugged in again, the same keypad is opened again and watched as before.
         QCOMPARE(control({QStringLiteral("replug")}), 0);
@@ -160,7 +162,7 @@ private slots:
         const QPair<quint32, quint32> ids = DeviceDatasheet::getDeviceVpidByUUID(kModel);
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("expected");  // a pattern of standard output and error
+        QTest::addColumn<QString>("expected"); // a pattern of standard output and error
         QTest::newRow("list") << QStringList{QStringLiteral("--list")} << 0
                               << QStringLiteral("%1  %2  %3 +0xffa0 +0x0001 .*%4")
                                      .arg(hex4(int(ids.first)), hex4(int(ids.second)), kSerial, kModel);
@@ -191,7 +193,7 @@ private slots:
     // edition does not support is no keypad here either.
     void attachedKeypadsAreToldByTheirIds_data()
     {
-        QTest::addColumn<QStringList>("devices");  // "<hidraw node>|<uevent>" each
+        QTest::addColumn<QStringList>("devices"); // "<hidraw node>|<uevent>" each
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QStringList>("expected"); // the lines, in order
 
@@ -215,9 +217,10 @@ private slots:
         const QString other = QStringLiteral("hidraw5|")
                               + uevent(3, foreign.first, foreign.second, "Foreign Keypad", "FK000001");
         // A keypad has one node per interface; it is one keypad.
-        const QStringList keypadNodes{
-            QStringLiteral("hidraw2|") + uevent(3, keypad.first, keypad.second, "Keypad", "KP000001"),
-            QStringLiteral("hidraw3|") + uevent(3, keypad.first, keypad.second, "Keypad", "KP000001")};
+        const QStringList keypadNodes{QStringLiteral("hidraw2|")
+                                          + uevent(3, keypad.first, keypad.second, "Keypad", "KP000001"),
+                                      QStringLiteral("hidraw3|")
+                                          + uevent(3, keypad.first, keypad.second, "Keypad", "KP000001")};
         const QString notKeypad = QStringLiteral("not a keypad of this edition: ");
 
         QTest::newRow("a touchpad and a keypad")
@@ -225,15 +228,16 @@ private slots:
             << QStringList{notKeypad + QStringLiteral("Laptop Touchpad (id 2a7d:0c5e, /dev/hidraw0)"),
                            QStringLiteral("keypad: %1 (id %2, /dev/hidraw2, /dev/hidraw3)")
                                .arg(KXCoreConfiguration::getDeviceShownName(QStringLiteral("Xamon49E"),
-                                                                             QStringLiteral("KP000001")),
+                                                                            QStringLiteral("KP000001")),
                                     id(keypad.first, keypad.second))};
         QTest::newRow("no keypad among them")
             << QStringList{touchpad, keyboard, headset, other} << 3
-            << QStringList{notKeypad + QStringLiteral("Laptop Touchpad (id 2a7d:0c5e, /dev/hidraw0)"),
-                           notKeypad + QStringLiteral("Desk Keyboard (id 2a7d:0b01, /dev/hidraw1)"),
-                           notKeypad + QStringLiteral("Desk Headset (id 2a7d:0d07, /dev/hidraw4)"),
-                           notKeypad + QStringLiteral("Foreign Keypad (id %1, /dev/hidraw5)")
-                                           .arg(id(foreign.first, foreign.second))};
+            << QStringList{
+                   notKeypad + QStringLiteral("Laptop Touchpad (id 2a7d:0c5e, /dev/hidraw0)"),
+                   notKeypad + QStringLiteral("Desk Keyboard (id 2a7d:0b01, /dev/hidraw1)"),
+                   notKeypad + QStringLiteral("Desk Headset (id 2a7d:0d07, /dev/hidraw4)"),
+                   notKeypad
+                       + QStringLiteral("Foreign Keypad (id %1, /dev/hidraw5)").arg(id(foreign.first, foreign.second))};
         QTest::newRow("no HID device") << QStringList{} << 3 << QStringList{QStringLiteral("no HID devices")};
     }
 

@@ -48,7 +48,8 @@ private slots:
     {
         const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + "/applications";
         QVERIFY(!writeDesktopEntry(applications, "org.example.Editor.desktop",
-                                   "StartupWMClass=editwin\nExec=env LANG=C /usr/bin/true %U\n").isEmpty());
+                                   "StartupWMClass=editwin\nExec=env LANG=C /usr/bin/true %U\n")
+                     .isEmpty());
         QVERIFY(!writeDesktopEntry(KXTest::homeDir() + "/elsewhere", "plain.desktop", "Exec=plainprog\n").isEmpty());
     }
 
@@ -63,19 +64,40 @@ private slots:
         QTest::addColumn<bool>("matches");
         const QString trueProgram = QStandardPaths::findExecutable("true");
         const QString plainEntry = KXTest::homeDir() + "/elsewhere/plain.desktop";
-        QTest::newRow("desktop id, window class hint") << "Editwin" << "" << "org.example.Editor.desktop" << true;
-        QTest::newRow("desktop id, last part of the id") << "Editor" << "" << "org.example.Editor.desktop" << true;
+        QTest::newRow("desktop id, window class hint") << "Editwin"
+                                                       << ""
+                                                       << "org.example.Editor.desktop" << true;
+        QTest::newRow("desktop id, last part of the id") << "Editor"
+                                                         << ""
+                                                         << "org.example.Editor.desktop" << true;
         QTest::newRow("desktop id, its program") << "x" << trueProgram << "org.example.Editor.desktop" << true;
-        QTest::newRow("desktop id, another window") << "Other" << "/usr/bin/other" << "org.example.Editor.desktop" << false;
-        QTest::newRow("desktop file path, program name") << "plainprog" << "" << plainEntry << true;
-        QTest::newRow("unknown desktop id") << "Gone" << "" << "gone.desktop" << true;
+        QTest::newRow("desktop id, another window") << "Other"
+                                                    << "/usr/bin/other"
+                                                    << "org.example.Editor.desktop" << false;
+        QTest::newRow("desktop file path, program name") << "plainprog"
+                                                         << "" << plainEntry << true;
+        QTest::newRow("unknown desktop id") << "Gone"
+                                            << ""
+                                            << "gone.desktop" << true;
         QTest::newRow("program path") << "x" << trueProgram << trueProgram << true;
-        QTest::newRow("program path, window class") << "Firefox" << "" << "/opt/missing/firefox" << true;
-        QTest::newRow("bare name, any case") << "Firefox" << "" << "firefox" << true;
-        QTest::newRow("bare name, other window") << "Firefox" << "" << "code" << false;
-        QTest::newRow("default mark") << "Firefox" << "" << "*" << false;
-        QTest::newRow("empty slot") << "Firefox" << "" << "" << false;
-        QTest::newRow("foreign bundle id") << "Safari" << "" << "com.example.Safari" << false;
+        QTest::newRow("program path, window class") << "Firefox"
+                                                    << ""
+                                                    << "/opt/missing/firefox" << true;
+        QTest::newRow("bare name, any case") << "Firefox"
+                                             << ""
+                                             << "firefox" << true;
+        QTest::newRow("bare name, other window") << "Firefox"
+                                                 << ""
+                                                 << "code" << false;
+        QTest::newRow("default mark") << "Firefox"
+                                      << ""
+                                      << "*" << false;
+        QTest::newRow("empty slot") << "Firefox"
+                                    << ""
+                                    << "" << false;
+        QTest::newRow("foreign bundle id") << "Safari"
+                                           << ""
+                                           << "com.example.Safari" << false;
     }
 
     void matching()

@@ -77,10 +77,18 @@ private slots:
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("condition");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("no such device") << kKnobsProduct << "SN-A" << "" << "no such device";
-        QTest::newRow("wrong serial") << kPad15Product << "SN-B" << "" << "no such device";
-        QTest::newRow("device refuses") << kPad15Product << "SN-A" << "openFails" << "refused";
-        QTest::newRow("unplugged") << kPad15Product << "SN-A" << "unplugged" << "no such device";
+        QTest::newRow("no such device") << kKnobsProduct << "SN-A"
+                                        << ""
+                                        << "no such device";
+        QTest::newRow("wrong serial") << kPad15Product << "SN-B"
+                                      << ""
+                                      << "no such device";
+        QTest::newRow("device refuses") << kPad15Product << "SN-A"
+                                        << "openFails"
+                                        << "refused";
+        QTest::newRow("unplugged") << kPad15Product << "SN-A"
+                                   << "unplugged"
+                                   << "no such device";
     }
 
     void openFailsWithReason()
@@ -139,8 +147,8 @@ private slots:
         QVERIFY(!device.sendModeChangedCommand(50));
         QVERIFY(!device.setBrightness(30, true));
         QCOMPARE(device.clearPendingRecords(), 0);
-        QCOMPARE(device.getBrightness(), 30);  // stored for the next open all the same
-        device.closeHidDevice();               // closing what is not open is harmless
+        QCOMPARE(device.getBrightness(), 30); // stored for the next open all the same
+        device.closeHidDevice();              // closing what is not open is harmless
 
         openPad(device);
         device.closeHidDevice();
@@ -164,7 +172,11 @@ private slots:
         device.setBrightness(35);
         openPad(device);
         QVERIFY(pad->pressKey(7));
-        QTRY_COMPARE(([&] { QMutexLocker lock(&mutex); return threads.size(); })(), qsizetype(2));
+        QTRY_COMPARE(([&] {
+                         QMutexLocker lock(&mutex);
+                         return threads.size();
+                     })(),
+                     qsizetype(2));
         QMutexLocker lock(&mutex);
         for (QThread *thread : threads)
             QVERIFY(thread != QThread::currentThread());
@@ -189,10 +201,10 @@ private slots:
         QTRY_COMPARE(pad->recordCount(), quint64(32));
 
         const QList<KXVirtualLogEntry> log = pad->log();
-        const int now = positionOf(log, "NOW") - 1;  // records of the queue ahead of it
-        QVERIFY2(now <= writtenBefore + 2, qPrintable(QStringLiteral("%1 queued records went first, %2 had been written")
-                                                          .arg(now)
-                                                          .arg(writtenBefore)));
+        const int now = positionOf(log, "NOW") - 1; // records of the queue ahead of it
+        QVERIFY2(now <= writtenBefore + 2,
+                 qPrintable(
+                     QStringLiteral("%1 queued records went first, %2 had been written").arg(now).arg(writtenBefore)));
         QCOMPARE(log.at(now + 1).path, KXSendPath::Now);
         // The queue itself keeps its order.
         int previous = -1;
@@ -263,12 +275,12 @@ private slots:
         QTRY_VERIFY(positionOf(pad->log(), "AFTER") >= 0);
 
         const QList<KXVirtualLogEntry> log = pad->log();
-        QCOMPARE(int(log.size()) - 1 + dropped, 40 + 1);  // every record either arrived or was dropped
+        QCOMPARE(int(log.size()) - 1 + dropped, 40 + 1); // every record either arrived or was dropped
         int laterImages = 0;
         int laterOthers = 0;
         for (const KXVirtualLogEntry &entry : log) {
             if (entry.sequence <= writtenBefore + 1 || entry.record.data == "AFTER")
-                continue;  // written before the count, or the one being written during the call
+                continue; // written before the count, or the one being written during the call
             (entry.record.kind == ImageStruct::KeyImage ? laterImages : laterOthers)++;
         }
         QCOMPARE(laterImages, 0);
@@ -329,7 +341,7 @@ private slots:
         const int countdown = 600;
         KXDevice device;
         QElapsedTimer clock;
-        QList<qint64> offs;  // when each turn-off reached the test
+        QList<qint64> offs; // when each turn-off reached the test
         connect(&device, &KXDevice::sigTurnOffTheScreen, this, [&] { offs.append(clock.elapsed()); });
         openPad(device);
         qint64 pressed = -1;
@@ -363,7 +375,7 @@ private slots:
 
         device.setScreenOffTimeout(150);
         device.stopScreenOffCountdown();
-        QVERIFY(pad->clickKey(3));  // input does not restart a stopped countdown
+        QVERIFY(pad->clickKey(3)); // input does not restart a stopped countdown
         QVERIFY(KXTest::passDelay(400));
         QCOMPARE(off.count(), 0);
         device.restartScreenOffCountdown();
@@ -376,8 +388,9 @@ private slots:
         QList<QString> events;
         connect(&device, &KXDevice::sigHandleKeyEvents, this,
                 [&](int code, int value) { events.append(QStringLiteral("key %1 %2").arg(code).arg(value)); });
-        connect(&device, &KXDevice::sigReadData, this,
-                [&](const QByteArray &report) { events.append(QStringLiteral("report ") + QString::fromLatin1(report.toHex())); });
+        connect(&device, &KXDevice::sigReadData, this, [&](const QByteArray &report) {
+            events.append(QStringLiteral("report ") + QString::fromLatin1(report.toHex()));
+        });
         openPad(device);
         QVERIFY(pad->pressKey(3));
         QVERIFY(pad->sendReport(QByteArray::fromHex("414300")));

@@ -59,7 +59,7 @@ private slots:
         QVERIFY(!KXHidSupport::isInstalled());
         for (const auto &provider : KXDeviceSources::providers())
             QVERIFY(provider->name() != QLatin1String("hidapi"));
-        QVERIFY(KXTest::drainPostedEvents());   // the watch stops on the event loop
+        QVERIFY(KXTest::drainPostedEvents()); // the watch stops on the event loop
         KXHidSupport::install();
         QVERIFY(KXHidSupport::isInstalled());
     }

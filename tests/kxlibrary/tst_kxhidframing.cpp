@@ -7,23 +7,47 @@
 namespace {
 
 // A vendor-defined interface: 64-byte input and output reports, no report ids.
-const QByteArray plainDescriptor = QByteArray::fromHex(
-    "0600ff" "0901" "a101"
-    "1500" "26ff00" "7508"
-    "9540" "0901" "8102"
-    "9540" "0901" "9102"
-    "c0");
+const QByteArray plainDescriptor = QByteArray::fromHex("0600ff"
+                                                       "0901"
+                                                       "a101"
+                                                       "1500"
+                                                       "26ff00"
+                                                       "7508"
+                                                       "9540"
+                                                       "0901"
+                                                       "8102"
+                                                       "9540"
+                                                       "0901"
+                                                       "9102"
+                                                       "c0");
 
 // Numbered reports: input 1 (32 bytes); output 2 of two 512-byte fields; output 3 (8 bytes)
 // inside a push and pop, after which one more byte belongs to report 2 again.
-const QByteArray numberedDescriptor = QByteArray::fromHex(
-    "0600ff" "0901" "a101"
-    "7508"
-    "8501" "9520" "0901" "8102"
-    "8502" "960002" "0901" "9102" "0902" "9102"
-    "a4" "8503" "7510" "9504" "0901" "9102" "b4"
-    "0903" "9501" "9102"
-    "c0");
+const QByteArray numberedDescriptor = QByteArray::fromHex("0600ff"
+                                                          "0901"
+                                                          "a101"
+                                                          "7508"
+                                                          "8501"
+                                                          "9520"
+                                                          "0901"
+                                                          "8102"
+                                                          "8502"
+                                                          "960002"
+                                                          "0901"
+                                                          "9102"
+                                                          "0902"
+                                                          "9102"
+                                                          "a4"
+                                                          "8503"
+                                                          "7510"
+                                                          "9504"
+                                                          "0901"
+                                                          "9102"
+                                                          "b4"
+                                                          "0903"
+                                                          "9501"
+                                                          "9102"
+                                                          "c0");
 
 QByteArray bytes(int count, char start = 1)
 {

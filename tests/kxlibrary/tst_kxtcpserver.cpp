@@ -22,7 +22,8 @@ QJsonObject parseLine(const QByteArray &line)
 }
 
 // A keypad on the loopback interface that speaks the server's line protocol.
-struct Keypad {
+struct Keypad
+{
     QTcpSocket socket;
     QString challenge;
     QString salt;
@@ -52,8 +53,8 @@ struct Keypad {
     void answer(const QString &withPassword)
     {
         QJsonObject payload{{"authentication", KXTcpServer::authenticationString(withPassword, salt, challenge)}};
-        QJsonObject hello{{"event", "hello"}, {"payload", payload},
-                          {"vid", "5548"}, {"pid", "6667"}, {"deviceId", "NK-0001"}};
+        QJsonObject hello{
+            {"event", "hello"}, {"payload", payload}, {"vid", "5548"}, {"pid", "6667"}, {"deviceId", "NK-0001"}};
         send(QJsonDocument(hello).toJson(QJsonDocument::Compact) + '\n');
     }
 
@@ -111,8 +112,10 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("expected");
         QTest::newRow("no setting") << QString() << "127.0.0.1";
-        QTest::newRow("not an address") << "my-pc; rm -rf" << "127.0.0.1";
-        QTest::newRow("other loopback address") << "127.0.0.2" << "127.0.0.2";
+        QTest::newRow("not an address") << "my-pc; rm -rf"
+                                        << "127.0.0.1";
+        QTest::newRow("other loopback address") << "127.0.0.2"
+                                                << "127.0.0.2";
     }
     void sharedServerListensOnLoopbackUnlessConfigured()
     {
@@ -162,11 +165,15 @@ private slots:
         Keypad keypad;
         QVERIFY(keypad.connectTo(*server));
         // Split across two writes: the server must wait for the whole line.
-        QJsonObject payload{{"authentication", KXTcpServer::authenticationString(password, keypad.salt, keypad.challenge)}};
-        const QByteArray line = QJsonDocument(QJsonObject{{"event", "hello"}, {"payload", payload},
-                                                          {"vid", "5548"}, {"pid", "6667"},
+        QJsonObject payload{
+            {"authentication", KXTcpServer::authenticationString(password, keypad.salt, keypad.challenge)}};
+        const QByteArray line = QJsonDocument(QJsonObject{{"event", "hello"},
+                                                          {"payload", payload},
+                                                          {"vid", "5548"},
+                                                          {"pid", "6667"},
                                                           {"deviceId", "NK-0001"}})
-                                    .toJson(QJsonDocument::Compact) + '\n';
+                                    .toJson(QJsonDocument::Compact)
+                                + '\n';
         keypad.send(line.left(20));
         // The server's end of the connection has the part (and has looked at it).
         QTRY_VERIFY([&] {
@@ -201,12 +208,14 @@ private slots:
         QTest::addColumn<bool>("answerWithWrongPassword");
         QTest::newRow("wrong password") << QByteArray() << true;
         QTest::newRow("no authentication")
-            << QByteArray(R"({"event":"hello","vid":"5548","pid":"6667","deviceId":"NK-0001"})" "\n") << false;
-        QTest::newRow("key press before the answer")
-            << QByteArray(R"({"event":"keyDown","location":1,"keyEvent":1})" "\n") << false;
+            << QByteArray(R"({"event":"hello","vid":"5548","pid":"6667","deviceId":"NK-0001"})"
+                          "\n")
+            << false;
+        QTest::newRow("key press before the answer") << QByteArray(R"({"event":"keyDown","location":1,"keyEvent":1})"
+                                                                   "\n")
+                                                     << false;
         QTest::newRow("not JSON") << QByteArray("hello\n") << false;
-        QTest::newRow("line without end beyond the limit")
-            << QByteArray(KXTcpServer::maxLineLength + 10, 'x') << false;
+        QTest::newRow("line without end beyond the limit") << QByteArray(KXTcpServer::maxLineLength + 10, 'x') << false;
     }
     void unauthenticatedClientIsRefused()
     {
@@ -238,20 +247,20 @@ private slots:
     {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("signal");
-        QTest::addColumn<QVariantList>("expected");   // arguments after the socket
-        QTest::newRow("key down") << QByteArray(R"({"event":"keyDown","keyEvent":1,"location":7})")
-                                  << "down" << QVariantList{7, 1};
-        QTest::newRow("key down, value left out") << QByteArray(R"({"event":"keyDown","location":3})")
-                                                  << "down" << QVariantList{3, 1};
-        QTest::newRow("key up") << QByteArray(R"({"event":"keyUp","keyEvent":0,"location":7})")
-                                << "up" << QVariantList{7, 0};
-        QTest::newRow("key up, whole press") << QByteArray(R"({"event":"keyUp","keyEvent":2,"location":4})")
-                                             << "up" << QVariantList{4, 2};
-        QTest::newRow("dial pressed") << QByteArray(R"({"event":"dialPressed","location":16})")
-                                      << "press" << QVariantList{16, 0};
+        QTest::addColumn<QVariantList>("expected"); // arguments after the socket
+        QTest::newRow("key down") << QByteArray(R"({"event":"keyDown","keyEvent":1,"location":7})") << "down"
+                                  << QVariantList{7, 1};
+        QTest::newRow("key down, value left out")
+            << QByteArray(R"({"event":"keyDown","location":3})") << "down" << QVariantList{3, 1};
+        QTest::newRow("key up") << QByteArray(R"({"event":"keyUp","keyEvent":0,"location":7})") << "up"
+                                << QVariantList{7, 0};
+        QTest::newRow("key up, whole press")
+            << QByteArray(R"({"event":"keyUp","keyEvent":2,"location":4})") << "up" << QVariantList{4, 2};
+        QTest::newRow("dial pressed") << QByteArray(R"({"event":"dialPressed","location":16})") << "press"
+                                      << QVariantList{16, 0};
         QTest::newRow("dial turned back while pressed")
-            << QByteArray(R"({"direction":-1,"event":"dialRotate","location":17,"pressed":true})")
-            << "rotate" << QVariantList{17, -1, true};
+            << QByteArray(R"({"direction":-1,"event":"dialRotate","location":17,"pressed":true})") << "rotate"
+            << QVariantList{17, -1, true};
         QTest::newRow("dial turned on") << QByteArray(R"({"direction":1,"event":"dialRotate","location":18})")
                                         << "rotate" << QVariantList{18, 1, false};
     }
@@ -331,12 +340,12 @@ private slots:
         // The canvas closes the socket of a keypad it does not know, from inside the signal.
         QSignalSpy disconnected(server.get(), &KXTcpServer::sigClientDisconnected);
         QSignalSpy down(server.get(), &KXTcpServer::sigClientKeyDown);
-        connect(server.get(), &KXTcpServer::sigClientConnected, this,
-                [](QTcpSocket *client) { client->close(); });
+        connect(server.get(), &KXTcpServer::sigClientConnected, this, [](QTcpSocket *client) { client->close(); });
         Keypad keypad;
         QVERIFY(keypad.connectTo(*server));
         // The key press in the same packet must not reach anybody.
-        QJsonObject payload{{"authentication", KXTcpServer::authenticationString(password, keypad.salt, keypad.challenge)}};
+        QJsonObject payload{
+            {"authentication", KXTcpServer::authenticationString(password, keypad.salt, keypad.challenge)}};
         keypad.send(QJsonDocument(QJsonObject{{"event", "hello"}, {"payload", payload}}).toJson(QJsonDocument::Compact)
                     + "\n{\"event\":\"keyDown\",\"location\":1}\n");
         QVERIFY(keypad.waitClosed());

@@ -46,9 +46,9 @@ private slots:
         KXHidNodeTracker tracker;
 
         QVERIFY(tracker.add("/sys/hidraw0", keypad));
-        QVERIFY(!tracker.add("/sys/hidraw1", keypad));       // second interface of the same keypad
-        QVERIFY(tracker.add("/sys/hidraw2", twin));          // same model, other serial
-        QVERIFY(!tracker.add("/sys/hidraw1", keypad));       // repeated add of a known node
+        QVERIFY(!tracker.add("/sys/hidraw1", keypad)); // second interface of the same keypad
+        QVERIFY(tracker.add("/sys/hidraw2", twin));    // same model, other serial
+        QVERIFY(!tracker.add("/sys/hidraw1", keypad)); // repeated add of a known node
 
         QVERIFY(!tracker.remove("/sys/hidraw0").has_value()); // one interface still there
         QVERIFY(!tracker.remove("/sys/hidraw9").has_value()); // never seen
@@ -65,7 +65,7 @@ private slots:
         QSignalSpy arrived(monitor.get(), &KXUdevMonitor::sigDeviceArrived);
         QSignalSpy removed(monitor.get(), &KXUdevMonitor::sigDeviceRemoved);
         QVERIFY(!monitor->isRunning());
-        monitor->stop();                      // stopping what never ran is harmless
+        monitor->stop(); // stopping what never ran is harmless
         if (!monitor->start())
             QSKIP("udev cannot be reached here");
         QVERIFY(monitor->isRunning());
@@ -74,8 +74,8 @@ private slots:
         monitor->stop();
         QVERIFY(!monitor->isRunning());
         monitor->stop();
-        QVERIFY(monitor->start());            // and it can start again
-        monitor.reset();                      // destroyed while running
+        QVERIFY(monitor->start()); // and it can start again
+        monitor.reset();           // destroyed while running
         // The nodes present at start are recorded, not announced.
         QCOMPARE(arrived.count(), 0);
         QCOMPARE(removed.count(), 0);

@@ -25,7 +25,8 @@ private slots:
         QTest::newRow("one full block") << "0123456789abcdef" << recordKey
                                         << "3YXRASJLZOcqqVuSHOoHMzpX6WI31v9Zd6tycDyjBNM=";
         QTest::newRow("UTF-8") << QString::fromUtf8("Grüße 日本") << recordKey << "VXmqKeRGA1vxbzbqcbebyg==";
-        QTest::newRow("256-bit key") << "Hello, Kexora!" << "0123456789abcdef0123456789ABCDEF"
+        QTest::newRow("256-bit key") << "Hello, Kexora!"
+                                     << "0123456789abcdef0123456789ABCDEF"
                                      << "eYZzGTsytGEHFb7Q02m97A==";
     }
     void matchesStandardAesEcb()
@@ -41,12 +42,14 @@ private slots:
     {
         QTest::addColumn<QString>("cipher");
         QTest::addColumn<QString>("key");
-        QTest::newRow("other key") << "6fxcxlaO6G3ToN3LiiLPcQ==" << "k7Tq3Wz9Lm2Rv6Xq";
+        QTest::newRow("other key") << "6fxcxlaO6G3ToN3LiiLPcQ=="
+                                   << "k7Tq3Wz9Lm2Rv6Xq";
         QTest::newRow("last block altered") << "3YXRASJLZOcqqVuSHOoHMzpX6WI31v9Zd6tycDyjBNA=" << recordKey;
         QTest::newRow("not Base64") << "this is no cipher text" << recordKey;
         QTest::newRow("not whole blocks") << "6fxcxlaO6G3ToN3L" << recordKey;
         QTest::newRow("empty") << "" << recordKey;
-        QTest::newRow("key of 15 characters") << "6fxcxlaO6G3ToN3LiiLPcQ==" << "k7Tq3Wz9Lm2Rv6X";
+        QTest::newRow("key of 15 characters") << "6fxcxlaO6G3ToN3LiiLPcQ=="
+                                              << "k7Tq3Wz9Lm2Rv6X";
         // Decrypts with valid padding, but to bytes that are no UTF-8 text (0xff 0xfe "abc").
         QTest::newRow("not UTF-8") << "/8H3N/6Twu8tx9VwsAbFzA==" << recordKey;
     }

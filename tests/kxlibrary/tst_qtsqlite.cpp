@@ -82,11 +82,16 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("value");
-        QTest::newRow("quotes") << "a\"b" << "it's \"quoted\"";
-        QTest::newRow("injection") << "x\"; DROP TABLE \"keep\";--" << "'); DROP TABLE keep;--";
-        QTest::newRow("brackets and blanks") << "Kexora[Xustor338] " << " ; ";
-        QTest::newRow("unicode") << "设备–Ünï" << "配置文件 ☃";
-        QTest::newRow("empty value") << "keep2" << "";
+        QTest::newRow("quotes") << "a\"b"
+                                << "it's \"quoted\"";
+        QTest::newRow("injection") << "x\"; DROP TABLE \"keep\";--"
+                                   << "'); DROP TABLE keep;--";
+        QTest::newRow("brackets and blanks") << "Kexora[Xustor338] "
+                                             << " ; ";
+        QTest::newRow("unicode") << "设备–Ünï"
+                                 << "配置文件 ☃";
+        QTest::newRow("empty value") << "keep2"
+                                     << "";
     }
     void hostileValuesAndNamesStayData()
     {
@@ -157,8 +162,7 @@ private slots:
                                                {"INSERT INTO nothing VALUES (1)", {}}}));
         QCOMPARE(column("SELECT v FROM t"), QStringList{"old"});
 
-        QVERIFY(s.executeInTransaction(m_db, {{"DELETE FROM t", {}},
-                                              {"INSERT INTO t VALUES (?)", {"new"}}}));
+        QVERIFY(s.executeInTransaction(m_db, {{"DELETE FROM t", {}}, {"INSERT INTO t VALUES (?)", {"new"}}}));
         QCOMPARE(column("SELECT v FROM t"), QStringList{"new"});
     }
 

@@ -46,7 +46,7 @@ QJsonObject answerOf(const QByteArray &line)
 bool makeStaleSocket(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address {};
+    sockaddr_un address{};
     if (name.size() >= int(sizeof(address.sun_path)))
         return false;
     address.sun_family = AF_UNIX;
@@ -99,7 +99,10 @@ private slots:
         KXVirtualDevices::clear();
     }
 
-    void cleanup() { KXVirtualDevices::clear(); }
+    void cleanup()
+    {
+        KXVirtualDevices::clear();
+    }
 
     void faultyRequestsGetReasons_data()
     {
@@ -116,7 +119,8 @@ private slots:
         QTest::newRow("not a knob") << 1 << QByteArray(R"({"cmd":"press","knob":7})") << "TestPad15 has knobs 1..2";
         QTest::newRow("code out of range") << 1 << QByteArray(R"({"cmd":"press","code":300})") << "must lie in 0..255";
         QTest::newRow("code as text") << 1 << QByteArray(R"({"cmd":"press","code":"5"})") << "must be an integer";
-        QTest::newRow("code with a fraction") << 1 << QByteArray(R"({"cmd":"press","code":1.5})") << "must be an integer";
+        QTest::newRow("code with a fraction")
+            << 1 << QByteArray(R"({"cmd":"press","code":1.5})") << "must be an integer";
         QTest::newRow("key without value") << 1 << QByteArray(R"({"cmd":"key","code":5})") << "\"value\" is missing";
         QTest::newRow("device not open") << 1 << QByteArray(R"({"cmd":"press","code":5})") << "is not open";
         QTest::newRow("unknown serial") << 1 << QByteArray(R"({"cmd":"press","serial":"ZZ","code":5})")
@@ -128,14 +132,18 @@ private slots:
         QTest::newRow("not hex") << 1 << QByteArray(R"({"cmd":"report","hex":"zz"})") << "not a hex digit";
         QTest::newRow("not Base64") << 1 << QByteArray(R"({"cmd":"report","base64":"*$*"})") << "not valid Base64";
         QTest::newRow("report without bytes") << 1 << QByteArray(R"({"cmd":"report"})") << "\"hex\" or \"base64\"";
-        QTest::newRow("unknown model") << 1 << QByteArray(R"({"cmd":"add","model":"Nope"})") << "unknown model key \"Nope\"";
+        QTest::newRow("unknown model") << 1 << QByteArray(R"({"cmd":"add","model":"Nope"})")
+                                       << "unknown model key \"Nope\"";
         QTest::newRow("unknown knob") << 1 << QByteArray(R"({"cmd":"turn","knob":99})") << "TestPad15 has knobs 1..2";
-        QTest::newRow("unknown press code") << 1 << QByteArray(R"({"cmd":"turn","code":99})") << "no knob reports press code 99";
-        QTest::newRow("knob named twice") << 1 << QByteArray(R"({"cmd":"turn","knob":1,"code":55})") << "\"knob\" (its number) or \"code\"";
+        QTest::newRow("unknown press code")
+            << 1 << QByteArray(R"({"cmd":"turn","code":99})") << "no knob reports press code 99";
+        QTest::newRow("knob named twice")
+            << 1 << QByteArray(R"({"cmd":"turn","knob":1,"code":55})") << "\"knob\" (its number) or \"code\"";
         QTest::newRow("no turn") << 1 << QByteArray(R"({"cmd":"turn","code":55,"steps":0})") << "steps must be";
         QTest::newRow("no swipes") << 1 << QByteArray(R"({"cmd":"slide","direction":"left"})") << "reports no swipes";
         QTest::newRow("dump without folder") << 1 << QByteArray(R"({"cmd":"dump"})") << "\"dir\" must name a folder";
-        QTest::newRow("flag as text") << 1 << QByteArray(R"({"cmd":"set","unsupported":"yes"})") << "must be true or false";
+        QTest::newRow("flag as text") << 1 << QByteArray(R"({"cmd":"set","unsupported":"yes"})")
+                                      << "must be true or false";
         QTest::newRow("log length") << 1 << QByteArray(R"({"cmd":"log","last":0})") << "must lie in 1..1000";
         QTest::newRow("remove unknown") << 1 << QByteArray(R"({"cmd":"remove","serial":"ZZ"})") << "no virtual device";
     }
@@ -178,8 +186,12 @@ private slots:
         QString error;
         const QJsonObject request = KXVirtualControlProtocol::requestFromArguments(
             {"press", "code=5", "serial=0007", "value=-1", "unsupported=true", "dir=/tmp/x"}, &error);
-        QCOMPARE(request, (QJsonObject{{"cmd", "press"}, {"code", 5}, {"serial", "0007"}, {"value", -1},
-                                       {"unsupported", true}, {"dir", "/tmp/x"}}));
+        QCOMPARE(request, (QJsonObject{{"cmd", "press"},
+                                       {"code", 5},
+                                       {"serial", "0007"},
+                                       {"value", -1},
+                                       {"unsupported", true},
+                                       {"dir", "/tmp/x"}}));
         QVERIFY(KXVirtualControlProtocol::requestFromArguments({"press", "code"}, &error).isEmpty());
         QVERIFY(error.contains(QLatin1String("name=value")));
     }
@@ -191,7 +203,8 @@ private slots:
         {
             KXVirtualControlServer first;
             QVERIFY(first.listen(path));
-            struct stat info {};
+            struct stat info
+            {};
             QCOMPARE(::lstat(QFile::encodeName(path).constData(), &info), 0);
             QVERIFY(S_ISSOCK(info.st_mode));
             QCOMPARE(info.st_mode & 0077, mode_t(0));
@@ -223,7 +236,8 @@ private slots:
         // A bare name lies in the user's runtime folder.
         KXVirtualControlServer named;
         QVERIFY(named.listen(QStringLiteral("kexora-test-control")));
-        QCOMPARE(named.socketPath(), KXVirtualControlProtocol::resolveSocketPath(QStringLiteral("kexora-test-control")));
+        QCOMPARE(named.socketPath(),
+                 KXVirtualControlProtocol::resolveSocketPath(QStringLiteral("kexora-test-control")));
         QVERIFY(named.socketPath().startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR")));
     }
 
@@ -251,10 +265,10 @@ private slots:
         Run run = runClient(to + QStringList{"press", "code=7"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(answerOf(run.out.trimmed()).value("ok").toBool(), true);
-        run = runClient(to + QStringList{"click", "location=1"});  // location 1 is code 15 on this model
+        run = runClient(to + QStringList{"click", "location=1"}); // location 1 is code 15 on this model
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(answerOf(run.out.trimmed()).value("code").toInt(), 15);
-        run = runClient(to + QStringList{"turn", "knob=2", "steps=-2"});  // knob 2 presses with code 53
+        run = runClient(to + QStringList{"turn", "knob=2", "steps=-2"}); // knob 2 presses with code 53
         QCOMPARE(run.exitCode, 0);
         run = runClient(to + QStringList{"click", "knob=2"});
         QCOMPARE(run.exitCode, 0);
@@ -298,8 +312,11 @@ private slots:
         QVERIFY(answerOf(run.out.trimmed()).value("error").toString().contains(QLatin1String("unplugged")));
 
         // Usage and connection faults: usage on standard error, nothing sent.
-        const QList<QStringList> misuses{{"press", "code"}, {"--timeout", "abc", "list"}, {"--timeout", "0", "list"},
-                                         {"--frobnicate", "list"}, {"--socket"}};
+        const QList<QStringList> misuses{{"press", "code"},
+                                         {"--timeout", "abc", "list"},
+                                         {"--timeout", "0", "list"},
+                                         {"--frobnicate", "list"},
+                                         {"--socket"}};
         for (const QStringList &misuse : misuses) {
             run = runClient(to + misuse);
             QVERIFY2(run.exitCode == 2, qPrintable(misuse.join(' ')));

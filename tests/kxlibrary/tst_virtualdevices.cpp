@@ -66,23 +66,20 @@ private slots:
         QTest::addColumn<QStringList>("serials");
         QTest::addColumn<QStringList>("models");
         QTest::addColumn<QStringList>("errors");
-        QTest::newRow("serial given and made up")
-            << "TestPad15:SN1,TestKnobs" << QStringList{"SN1", "VIRT0001"} << QStringList{"TestPad15", "TestKnobs"}
-            << QStringList{};
-        QTest::newRow("unknown model key")
-            << "Nope:SN1,TestPad15" << QStringList{"VIRT0001"} << QStringList{"TestPad15"}
-            << QStringList{"unknown model key \"Nope\""};
+        QTest::newRow("serial given and made up") << "TestPad15:SN1,TestKnobs" << QStringList{"SN1", "VIRT0001"}
+                                                  << QStringList{"TestPad15", "TestKnobs"} << QStringList{};
+        QTest::newRow("unknown model key") << "Nope:SN1,TestPad15" << QStringList{"VIRT0001"}
+                                           << QStringList{"TestPad15"} << QStringList{"unknown model key \"Nope\""};
         QTest::newRow("model the application cannot connect")
             << "TestRefused:S9,TestPad15" << QStringList{"VIRT0001"} << QStringList{"TestPad15"}
             << QStringList{"model \"TestRefused\" cannot be simulated: not for this build"};
         QTest::newRow("model without USB ids")
             << "TestNoIds" << QStringList{} << QStringList{} << QStringList{"has no USB ids"};
-        QTest::newRow("serial used twice")
-            << "TestPad15:S,TestKnobs:S" << QStringList{"S"} << QStringList{"TestPad15"}
-            << QStringList{"already in use"};
+        QTest::newRow("serial used twice") << "TestPad15:S,TestKnobs:S" << QStringList{"S"} << QStringList{"TestPad15"}
+                                           << QStringList{"already in use"};
         QTest::newRow("key ending in a blank, blanks and empty entries")
-            << " TestBlank :S2 ,, TestPad15 " << QStringList{"S2", "VIRT0001"}
-            << QStringList{"TestBlank ", "TestPad15"} << QStringList{};
+            << " TestBlank :S2 ,, TestPad15 " << QStringList{"S2", "VIRT0001"} << QStringList{"TestBlank ", "TestPad15"}
+            << QStringList{};
         QTest::newRow("empty model key") << ":S1" << QStringList{} << QStringList{} << QStringList{"empty model key"};
     }
 
@@ -159,7 +156,7 @@ private slots:
         const auto pad = KXVirtualDevices::add(QStringLiteral("TestPad15"), QStringLiteral("P1"));
         QVERIFY(pad);
         pad->unplug();
-        pad->unplug();  // already out: nothing more to announce
+        pad->unplug(); // already out: nothing more to announce
         pad->replug();
         QVERIFY(KXVirtualDevices::remove(QStringLiteral("P1")));
         QVERIFY(!KXVirtualDevices::remove(QStringLiteral("P1")));
@@ -230,7 +227,8 @@ private slots:
         QTest::newRow("SETLB without colours") << 15 << 0 << crtPacket("SETLB") << "short SETLB packet";
         QTest::newRow("MOD without its byte") << 15 << 0 << crtPacket("MOD") << "short MOD packet";
         QTest::newRow("command without a name") << 15 << 0 << QByteArray("CRT\0\0", 5) << "command without a name";
-        QTest::newRow("key image that is no image") << 5 << 3 << QByteArray("not a picture") << "undecodable key image 3";
+        QTest::newRow("key image that is no image")
+            << 5 << 3 << QByteArray("not a picture") << "undecodable key image 3";
         QTest::newRow("empty key image") << 5 << 4 << QByteArray() << "undecodable key image 4";
         QTest::newRow("clear without a key") << 1000 << 1 << QByteArray() << "clearKeyImage without a key index";
         QTest::newRow("unknown operation") << 1000 << 99 << QByteArray() << "unknown operation 99";
@@ -246,7 +244,7 @@ private slots:
         const auto pad = KXVirtualDevices::add(QStringLiteral("TestPad15"), QStringLiteral("M1"), nullptr, false);
         KXDevice device;
         QVERIFY(device.openBySerialNumber(kVendor, kPad15Product, QStringLiteral("M1")));
-        QTRY_COMPARE(pad->recordCount(), quint64(1));  // the brightness every open sends
+        QTRY_COMPARE(pad->recordCount(), quint64(1)); // the brightness every open sends
         ImageStruct record;
         record.kind = kind;
         record.index = index;

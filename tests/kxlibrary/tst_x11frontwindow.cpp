@@ -22,8 +22,8 @@ private slots:
     {
         std::unique_ptr<FrontWindowProbe> probe = createX11FrontWindowProbe();
         QVERIFY(probe->isAvailable());
-        const unsigned long window =
-            X11TestWindow::create("kxeditor", "KxEditor", long(QCoreApplication::applicationPid()));
+        const unsigned long window = X11TestWindow::create("kxeditor", "KxEditor",
+                                                           long(QCoreApplication::applicationPid()));
         QVERIFY(window != 0);
         X11TestWindow::makeActive(window);
 

@@ -25,10 +25,14 @@ namespace {
 // One entry of an archive built by the tests: 'f' file, 'd' folder, 'l' symbolic link,
 // 'h' hard link, 'c' character device, 'p' fifo. sparseSize gives a file of that size that
 // takes no room in the archive (tar only).
-struct Entry {
-    Entry(const QByteArray &n = {}, char t = 'f', const QByteArray &d = {}, const QByteArray &l = {},
-          qint64 sparse = 0)
-        : name(n), type(t), data(d), link(l), sparseSize(sparse)
+struct Entry
+{
+    Entry(const QByteArray &n = {}, char t = 'f', const QByteArray &d = {}, const QByteArray &l = {}, qint64 sparse = 0)
+        : name(n)
+        , type(t)
+        , data(d)
+        , link(l)
+        , sparseSize(sparse)
     {
     }
     QByteArray name;
@@ -48,7 +52,8 @@ namespace {
 class Utf8Locale
 {
 public:
-    Utf8Locale() : m_locale(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr)))
+    Utf8Locale()
+        : m_locale(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr)))
     {
         if (m_locale)
             m_previous = uselocale(m_locale);
@@ -85,10 +90,22 @@ bool buildArchive(const QString &path, const QByteArray &format, const QList<Ent
         archive_entry_set_pathname_utf8(entry, e.name.constData());
         archive_entry_set_perm(entry, 0644);
         switch (e.type) {
-        case 'd': archive_entry_set_filetype(entry, AE_IFDIR); archive_entry_set_perm(entry, 0755); break;
-        case 'l': archive_entry_set_filetype(entry, AE_IFLNK); archive_entry_set_symlink(entry, e.link.constData()); break;
-        case 'h': archive_entry_set_filetype(entry, AE_IFREG); archive_entry_set_hardlink(entry, e.link.constData()); break;
-        case 'c': archive_entry_set_filetype(entry, AE_IFCHR); archive_entry_set_rdev(entry, makedev(1, 3)); break;
+        case 'd':
+            archive_entry_set_filetype(entry, AE_IFDIR);
+            archive_entry_set_perm(entry, 0755);
+            break;
+        case 'l':
+            archive_entry_set_filetype(entry, AE_IFLNK);
+            archive_entry_set_symlink(entry, e.link.constData());
+            break;
+        case 'h':
+            archive_entry_set_filetype(entry, AE_IFREG);
+            archive_entry_set_hardlink(entry, e.link.constData());
+            break;
+        case 'c':
+            archive_entry_set_filetype(entry, AE_IFCHR);
+            archive_entry_set_rdev(entry, makedev(1, 3));
+            break;
         case 'p': archive_entry_set_filetype(entry, AE_IFIFO); break;
         default: archive_entry_set_filetype(entry, AE_IFREG); break;
         }
@@ -138,18 +155,19 @@ QMap<QString, QByteArray> tree(const QString &root)
     return result;
 }
 
-struct Outcome {
+struct Outcome
+{
     bool finished = false;
     bool failed = false;
-    QStringList finish;   // the two texts
+    QStringList finish; // the two texts
     QStringList items;
-    QStringList error;    // the three texts
+    QStringList error; // the three texts
     bool onOwnerThread = true;
-    int reports = 0;      // finish and error reports of the job
+    int reports = 0; // finish and error reports of the job
 };
 
-Outcome unpack(const QString &archive, const QString &target, bool removeArchive = false,
-               qint64 maxBytes = 0, qint64 maxEntries = 0, const QString &password = QString(), double maxRatio = 0)
+Outcome unpack(const QString &archive, const QString &target, bool removeArchive = false, qint64 maxBytes = 0,
+               qint64 maxEntries = 0, const QString &password = QString(), double maxRatio = 0)
 {
     Outcome out;
     ZipManager zip(ZipManager::UnPackLibrary);
@@ -193,7 +211,8 @@ Outcome unpack(const QString &archive, const QString &target, bool removeArchive
 }
 
 // The packer's outcome: the finished path, or the error message.
-struct PackOutcome {
+struct PackOutcome
+{
     QString finished;
     QString error;
     QStringList info;
@@ -279,14 +298,15 @@ void TestZipManager::packThenUnpackRoundTrips()
     QVERIFY(!out.failed);
     QVERIFY(out.onOwnerThread);
     QCOMPARE(out.finish, QStringList({target, "new-id"}));
-    QCOMPARE(out.items, QStringList({".hidden", "Images", "empty folder", "manifest.json", "profiles",
-                                     "run.sh", QString::fromUtf8("Ünïcödé 日本語")}));
+    QCOMPARE(out.items, QStringList({".hidden", "Images", "empty folder", "manifest.json", "profiles", "run.sh",
+                                     QString::fromUtf8("Ünïcödé 日本語")}));
     QCOMPARE(tree(target), tree(source));
     QVERIFY(QFileInfo(target + "/run.sh").isExecutable());
     QVERIFY(!QFileInfo(target + "/manifest.json").isExecutable());
     // So is what it unpacks to.
     for (const QString &path : {target, target + "/manifest.json", target + "/run.sh", target + "/profiles/a"})
-        QVERIFY2((QFile::permissions(path) & (others | QFileDevice::ExeGroup | QFileDevice::ExeOther)) == QFileDevice::Permissions(),
+        QVERIFY2((QFile::permissions(path) & (others | QFileDevice::ExeGroup | QFileDevice::ExeOther))
+                     == QFileDevice::Permissions(),
                  qPrintable(path));
     QVERIFY2(!QFile::exists(archive), "the archive goes when asked");
 }
@@ -363,21 +383,17 @@ void TestZipManager::hostileArchivesWriteNothingOutside_data()
     QTest::addColumn<QByteArray>("format");
     QTest::addColumn<QList<Entry>>("entries");
     const Entry good{"good.txt", 'f', "fine"};
-    QTest::newRow("absolute path") << QByteArray("zip")
-                                   << QList<Entry>{good, {"@OUT@/abs.txt", 'f', "abs"}};
+    QTest::newRow("absolute path") << QByteArray("zip") << QList<Entry>{good, {"@OUT@/abs.txt", 'f', "abs"}};
     QTest::newRow("dot-dot") << QByteArray("zip") << QList<Entry>{good, {"../x.txt", 'f', "x"}};
-    QTest::newRow("dot-dot inside") << QByteArray("zip")
-                                    << QList<Entry>{good, {"a/../../x.txt", 'f', "x"}};
+    QTest::newRow("dot-dot inside") << QByteArray("zip") << QList<Entry>{good, {"a/../../x.txt", 'f', "x"}};
     QTest::newRow("backslash dot-dot") << QByteArray("zip") << QList<Entry>{good, {"..\\x.txt", 'f', "x"}};
     QTest::newRow("symlink then a file through it")
-        << QByteArray("zip")
-        << QList<Entry>{good, {"lnk", 'l', {}, "@OUT@"}, {"lnk/victim", 'f', "pwned"}};
-    QTest::newRow("symlink in 7z")
-        << QByteArray("7zip") << QList<Entry>{good, {"lnk", 'l', {}, "@OUT@/victim"}, {"lnk", 'f', "pwned"}};
+        << QByteArray("zip") << QList<Entry>{good, {"lnk", 'l', {}, "@OUT@"}, {"lnk/victim", 'f', "pwned"}};
+    QTest::newRow("symlink in 7z") << QByteArray("7zip")
+                                   << QList<Entry>{good, {"lnk", 'l', {}, "@OUT@/victim"}, {"lnk", 'f', "pwned"}};
     QTest::newRow("hard link then a write through it")
         << QByteArray("tar") << QList<Entry>{good, {"h", 'h', {}, "@OUT@/victim"}, {"h", 'f', "pwned"}};
-    QTest::newRow("relative hard link") << QByteArray("tar")
-                                        << QList<Entry>{good, {"h", 'h', {}, "../victim"}};
+    QTest::newRow("relative hard link") << QByteArray("tar") << QList<Entry>{good, {"h", 'h', {}, "../victim"}};
     QTest::newRow("device file") << QByteArray("tar") << QList<Entry>{good, {"null", 'c'}};
     QTest::newRow("fifo") << QByteArray("tar") << QList<Entry>{good, {"pipe", 'p'}};
 }
@@ -420,18 +436,18 @@ void TestZipManager::mergesIntoExistingFolder()
     writeFile(target + "/A.kxPlugin/old.txt", "old");
     writeFile(target + "/A.kxPlugin/manifest.json", "v1");
     const QString archive = target + "/A.kxPlugin.zip";
-    QVERIFY(buildArchive(archive, "zip",
-                         {{"A.kxPlugin/manifest.json", 'f', "v2"}, {"A.kxPlugin/new/x.txt", 'f', "x"}}));
+    QVERIFY(
+        buildArchive(archive, "zip", {{"A.kxPlugin/manifest.json", 'f', "v2"}, {"A.kxPlugin/new/x.txt", 'f', "x"}}));
     const Outcome out = unpack(archive, target, true);
     QVERIFY2(out.finished, qPrintable(out.error.join(" | ")));
     QCOMPARE(out.items, QStringList{"A.kxPlugin"});
     QCOMPARE(tree(target), (QMap<QString, QByteArray>{{"other.kxPlugin", "<dir>"},
-                                                       {"other.kxPlugin/manifest.json", "other"},
-                                                       {"A.kxPlugin", "<dir>"},
-                                                       {"A.kxPlugin/old.txt", "old"},
-                                                       {"A.kxPlugin/manifest.json", "v2"},
-                                                       {"A.kxPlugin/new", "<dir>"},
-                                                       {"A.kxPlugin/new/x.txt", "x"}}));
+                                                      {"other.kxPlugin/manifest.json", "other"},
+                                                      {"A.kxPlugin", "<dir>"},
+                                                      {"A.kxPlugin/old.txt", "old"},
+                                                      {"A.kxPlugin/manifest.json", "v2"},
+                                                      {"A.kxPlugin/new", "<dir>"},
+                                                      {"A.kxPlugin/new/x.txt", "x"}}));
 }
 
 // A file where the archive brings a folder, or a link in the target, stops the job before
@@ -476,7 +492,8 @@ void TestZipManager::limitsStopArchiveBombs_data()
         << qint64(1 << 20) << qint64(0) << 0.0;
     QTest::newRow("too many entries") << QByteArray("zip") << many << qint64(0) << qint64(10) << 0.0;
     QTest::newRow("far more unpacked than packed")
-        << QByteArray("zip") << QList<Entry>{{"zeros", 'f', QByteArray(20 << 20, '\0')}} << qint64(0) << qint64(0) << 100.0;
+        << QByteArray("zip") << QList<Entry>{{"zeros", 'f', QByteArray(20 << 20, '\0')}} << qint64(0) << qint64(0)
+        << 100.0;
 }
 
 void TestZipManager::limitsStopArchiveBombs()
@@ -493,7 +510,8 @@ void TestZipManager::limitsStopArchiveBombs()
     QVERIFY(out.failed);
     QVERIFY(!QFileInfo::exists(dir.filePath("out")));
     // Nothing was written beside the target either.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"bomb.archive"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"bomb.archive"});
 }
 
 // What an archive holds is read from its directory, without unpacking it.
@@ -501,7 +519,8 @@ void TestZipManager::directoryTellsTheSizesWithoutUnpacking()
 {
     QTemporaryDir dir;
     const QString archive = dir.filePath("listed.zip");
-    QVERIFY(buildArchive(archive, "zip", {{"a.txt", 'f', "hello"}, {"sub", 'd'}, {"sub/zeros", 'f', QByteArray(3 << 20, '\0')}}));
+    QVERIFY(buildArchive(archive, "zip",
+                         {{"a.txt", 'f', "hello"}, {"sub", 'd'}, {"sub/zeros", 'f', QByteArray(3 << 20, '\0')}}));
     const ZipManager::Inventory listed = ZipManager::inventory(archive);
     QVERIFY(listed.read);
     QCOMPARE(listed.unpackedBytes, qint64(5 + (3 << 20)));
@@ -518,8 +537,11 @@ void TestZipManager::oneFileIsReadWithoutUnpacking()
 {
     QTemporaryDir dir;
     const QString archive = dir.filePath("peek.zip");
-    QVERIFY(buildArchive(archive, "zip", {{"one.kxPlugin", 'd'}, {"one.kxPlugin/manifest.json", 'f', "{\"Name\":\"One\"}"},
-                                          {"one.kxPlugin/big.bin", 'f', QByteArray(5000, 'x')}, {"./loose.txt", 'f', "x"}}));
+    QVERIFY(buildArchive(archive, "zip",
+                         {{"one.kxPlugin", 'd'},
+                          {"one.kxPlugin/manifest.json", 'f', "{\"Name\":\"One\"}"},
+                          {"one.kxPlugin/big.bin", 'f', QByteArray(5000, 'x')},
+                          {"./loose.txt", 'f', "x"}}));
     const ZipManager::Inventory listed = ZipManager::inventory(archive);
     QCOMPARE(listed.topLevelNames, (QStringList{"one.kxPlugin", "loose.txt"}));
     QCOMPARE(ZipManager::readFile(archive, "one.kxPlugin/manifest.json", 1000), QByteArray("{\"Name\":\"One\"}"));
@@ -630,7 +652,7 @@ void TestZipManager::destroyedWhileWorkingStopsCleanly()
         writeFile(source + "/a.txt", "a");
         QFile big(source + "/big.bin");
         QVERIFY(big.open(QIODevice::WriteOnly));
-        QVERIFY(big.resize(qint64(3) << 30));   // sparse: takes no room
+        QVERIFY(big.resize(qint64(3) << 30)); // sparse: takes no room
     } else {
         QVERIFY(buildArchive(archive, "tar", {{"big.bin", 'f', "head", {}, qint64(3) << 30}}));
     }

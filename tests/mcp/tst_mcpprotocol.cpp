@@ -87,12 +87,13 @@ private slots:
         server->set_server_info("ExampleServer", "1.0.0");
         server->set_capabilities(mcp::json{{"tools", mcp::json::object()}});
         server->set_auth_token("right-token");
-        server->register_tool(mcp::tool_builder("echo").with_description("echo").with_string_param("text", "what", true).build(),
-                              [](const mcp::json &arguments, const std::string &) -> mcp::json {
-                                  if (!arguments.contains("text"))
-                                      throw mcp::tool_error("no text");
-                                  return mcp::json::array({{{"type", "text"}, {"text", arguments["text"]}}});
-                              });
+        server->register_tool(
+            mcp::tool_builder("echo").with_description("echo").with_string_param("text", "what", true).build(),
+            [](const mcp::json &arguments, const std::string &) -> mcp::json {
+                if (!arguments.contains("text"))
+                    throw mcp::tool_error("no text");
+                return mcp::json::array({{{"type", "text"}, {"text", arguments["text"]}}});
+            });
     }
     void cleanup() { server.reset(); }
 
@@ -100,19 +101,24 @@ private slots:
     {
         QTest::addColumn<QString>("asked");
         QTest::addColumn<QString>("answered");
-        QTest::newRow("known revision is kept") << "2025-03-26" << "2025-03-26";
-        QTest::newRow("oldest known") << "2024-11-05" << "2024-11-05";
-        QTest::newRow("newer than ours gets our newest") << "2025-11-25" << "2025-06-18";
-        QTest::newRow("nonsense gets our newest") << "yesterday" << "2025-06-18";
+        QTest::newRow("known revision is kept") << "2025-03-26"
+                                                << "2025-03-26";
+        QTest::newRow("oldest known") << "2024-11-05"
+                                      << "2024-11-05";
+        QTest::newRow("newer than ours gets our newest") << "2025-11-25"
+                                                         << "2025-06-18";
+        QTest::newRow("nonsense gets our newest") << "yesterday"
+                                                  << "2025-06-18";
     }
     void revisionIsNegotiated()
     {
         QFETCH(QString, asked);
         QFETCH(QString, answered);
-        const mcp::json reply = server->handle_message(
-            request("initialize", {{"protocolVersion", asked.toStdString()}, {"capabilities", mcp::json::object()},
-                                   {"clientInfo", {{"name", "t"}, {"version", "1"}}}}),
-            "s");
+        const mcp::json reply = server->handle_message(request("initialize",
+                                                               {{"protocolVersion", asked.toStdString()},
+                                                                {"capabilities", mcp::json::object()},
+                                                                {"clientInfo", {{"name", "t"}, {"version", "1"}}}}),
+                                                       "s");
         QCOMPARE(QString::fromStdString(reply["result"]["protocolVersion"].get<std::string>()), answered);
         QCOMPARE(reply["result"]["serverInfo"]["name"].get<std::string>(), std::string("ExampleServer"));
         QVERIFY(reply["result"]["capabilities"].contains("tools"));
@@ -121,19 +127,26 @@ private slots:
     void messagesAndErrors()
     {
         // A notification gets no answer at all.
-        QVERIFY(server->handle_message(mcp::json{{"jsonrpc", "2.0"}, {"method", "notifications/initialized"}}, "s").is_null());
+        QVERIFY(server->handle_message(mcp::json{{"jsonrpc", "2.0"}, {"method", "notifications/initialized"}}, "s")
+                    .is_null());
         QCOMPARE(server->handle_message(request("nothing/here"), "s")["error"]["code"].get<int>(), -32601);
-        QCOMPARE(server->handle_message(mcp::json{{"id", 1}, {"method", "ping"}}, "s")["error"]["code"].get<int>(), -32600);
-        QCOMPARE(server->handle_message(request("tools/call", {{"name", "missing"}}), "s")["error"]["code"].get<int>(), -32602);
+        QCOMPARE(server->handle_message(mcp::json{{"id", 1}, {"method", "ping"}}, "s")["error"]["code"].get<int>(),
+                 -32600);
+        QCOMPARE(server->handle_message(request("tools/call", {{"name", "missing"}}), "s")["error"]["code"].get<int>(),
+                 -32602);
 
         const mcp::json listed = server->handle_message(request("tools/list"), "s");
         QCOMPARE(listed["result"]["tools"][0]["inputSchema"]["required"][0].get<std::string>(), std::string("text"));
 
-        const mcp::json ok = server->handle_message(request("tools/call", {{"name", "echo"}, {"arguments", {{"text", "hi"}}}}), "s");
+        const mcp::json ok = server->handle_message(request("tools/call",
+                                                            {{"name", "echo"}, {"arguments", {{"text", "hi"}}}}),
+                                                    "s");
         QCOMPARE(ok["result"]["isError"].get<bool>(), false);
         QCOMPARE(ok["result"]["content"][0]["text"].get<std::string>(), std::string("hi"));
         // A failing tool is a failed call the client can tell from a result.
-        const mcp::json failed = server->handle_message(request("tools/call", {{"name", "echo"}, {"arguments", mcp::json::object()}}), "s");
+        const mcp::json failed = server->handle_message(request("tools/call",
+                                                                {{"name", "echo"}, {"arguments", mcp::json::object()}}),
+                                                        "s");
         QCOMPARE(failed["result"]["isError"].get<bool>(), true);
         QCOMPARE(failed["result"]["content"][0]["text"].get<std::string>(), std::string("no text"));
     }
@@ -144,13 +157,14 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::newRow("no token") << QByteArray("Host: 127.0.0.1\r\n") << 401;
         QTest::newRow("wrong token") << QByteArray("Host: 127.0.0.1\r\nAuthorization: Bearer wrong-token\r\n") << 401;
-        QTest::newRow("token of another scheme") << QByteArray("Host: 127.0.0.1\r\nAuthorization: Basic right-token\r\n") << 401;
+        QTest::newRow("token of another scheme")
+            << QByteArray("Host: 127.0.0.1\r\nAuthorization: Basic right-token\r\n") << 401;
         QTest::newRow("foreign host name")
             << QByteArray("Host: attacker.example:80\r\nAuthorization: Bearer right-token\r\n") << 403;
-        QTest::newRow("web page origin")
-            << QByteArray("Host: localhost\r\nOrigin: https://attacker.example\r\nAuthorization: Bearer right-token\r\n") << 403;
-        QTest::newRow("unknown session")
-            << QByteArray("Host: [::1]\r\nAuthorization: Bearer right-token\r\n") << 404;
+        QTest::newRow("web page origin") << QByteArray(
+            "Host: localhost\r\nOrigin: https://attacker.example\r\nAuthorization: Bearer right-token\r\n")
+                                         << 403;
+        QTest::newRow("unknown session") << QByteArray("Host: [::1]\r\nAuthorization: Bearer right-token\r\n") << 404;
     }
     void onlyThisMachineWithTheToken()
     {

@@ -36,7 +36,8 @@ QString mainPath()
 }
 
 // What the client printed, by step.
-struct ClientRun {
+struct ClientRun
+{
     int exitCode = -1;
     QList<QPair<QString, QJsonValue>> steps;
     QString errors;
@@ -90,7 +91,8 @@ class TestMcpTools : public QObject
 private slots:
     void initTestCase()
     {
-        if (!QFileInfo::exists(QStringLiteral(KX_SOURCE_DIR "/tests/node_modules/@modelcontextprotocol/sdk/package.json")))
+        if (!QFileInfo::exists(
+                QStringLiteral(KX_SOURCE_DIR "/tests/node_modules/@modelcontextprotocol/sdk/package.json")))
             QFAIL("@modelcontextprotocol/sdk is missing: run scripts/install-deps.sh");
         LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
         LanguageUtilities::instance()->setLanguageString("en");
@@ -141,8 +143,9 @@ private slots:
     void listsAndRunsTheKeypadsActions()
     {
         ClientRun run;
-        runClient(run, token, {QStringLiteral("bbbbbbbb000000000000000000000009"),
-                                                QStringLiteral("bbbbbbbb-0000-0000-0000-000000000009")});
+        runClient(run, token,
+                  {QStringLiteral("bbbbbbbb000000000000000000000009"),
+                   QStringLiteral("bbbbbbbb-0000-0000-0000-000000000009")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
         QCOMPARE(run.step("server").toObject().value("info").toObject().value("name").toString(),
                  KXCoreConfiguration::getSoftwareName());

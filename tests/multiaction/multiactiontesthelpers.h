@@ -25,19 +25,16 @@ inline const QString kText = QStringLiteral("com.brenwick.kexora.system.text");
 inline QJsonObject step(const QString &name, const QString &uuid = QStringLiteral("com.brenwick.kexora.system.hotkey"),
                         const QJsonObject &settings = QJsonObject())
 {
-    return QJsonObject{{"ActionID", "id-" + name},
-                       {"Name", name},
-                       {"UUID", uuid},
-                       {"Settings", settings},
-                       {"State", 0},
-                       {"States", QJsonArray{QJsonObject{{"Title", "T-" + name}}}}};
+    return QJsonObject{
+        {"ActionID", "id-" + name}, {"Name", name}, {"UUID", uuid},
+        {"Settings", settings},     {"State", 0},   {"States", QJsonArray{QJsonObject{{"Title", "T-" + name}}}}};
 }
 
 // The cell at 2,0 holding a multi-action of `kind` with these steps, stored in the page.
 inline std::unique_ptr<KXActionCanvasLabel> multiActionCell(KXDevice *device, const QString &kind,
-                                                           const QJsonArray &steps,
-                                                           const QJsonObject &settings = QJsonObject(),
-                                                           const QString &controller = QStringLiteral("Keypad"))
+                                                            const QJsonArray &steps,
+                                                            const QJsonObject &settings = QJsonObject(),
+                                                            const QString &controller = QStringLiteral("Keypad"))
 {
     auto cell = std::make_unique<KXActionCanvasLabel>(device);
     cell->record().setLocation(locationOf(2, 0));

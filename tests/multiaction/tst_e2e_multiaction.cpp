@@ -82,7 +82,10 @@ class TestE2eMultiAction : public QObject
     const QString model = QStringLiteral("Xamon49E");
     const QString serial = QStringLiteral("MULTI001");
 
-    KXActionCanvasLabel *cellAt(int location) const { return AppTest::cellAtLocation(*window, model, serial, location); }
+    KXActionCanvasLabel *cellAt(int location) const
+    {
+        return AppTest::cellAtLocation(*window, model, serial, location);
+    }
 
 private slots:
     void init()
@@ -134,8 +137,10 @@ private slots:
         QCOMPARE(key->record().getMultiActionItemIndex(), -1);
 
         // What the page keeps is what the key runs.
-        const ActionData stored = KXProfileManager::instance()->onGetAction(
-            key->record().getCurrentProfileName(), key->record().getCurrentProfilePath(), key->record().getColumn(), key->record().getRow());
+        const ActionData stored = KXProfileManager::instance()->onGetAction(key->record().getCurrentProfileName(),
+                                                                            key->record().getCurrentProfilePath(),
+                                                                            key->record().getColumn(),
+                                                                            key->record().getRow());
         QCOMPARE(stored.UUID, kRoutine);
         QCOMPARE(stored.Actions.size(), 2);
         QCOMPARE(stored.Actions.at(0).toObject().value("Name").toString(), QStringLiteral("First"));
@@ -190,8 +195,10 @@ private slots:
         editor->returnButton()->click();
         QTRY_VERIFY(window->actionCanvas()->isVisible());
         QVERIFY(!delays->isVisible());
-        const ActionData stored = KXProfileManager::instance()->onGetAction(
-            key->record().getCurrentProfileName(), key->record().getCurrentProfilePath(), key->record().getColumn(), key->record().getRow());
+        const ActionData stored = KXProfileManager::instance()->onGetAction(key->record().getCurrentProfileName(),
+                                                                            key->record().getCurrentProfilePath(),
+                                                                            key->record().getColumn(),
+                                                                            key->record().getRow());
         QCOMPARE(stored.Actions.size(), 2);
         QCOMPARE(stored.Actions.at(0).toObject().value("MultiActionDelays").toObject(),
                  (QJsonObject{{"Delay1", 1200}, {"Delay2", 100}}));

@@ -60,7 +60,8 @@ private slots:
         QVERIFY(!frame.triggerWidget()->isVisible());
         QVERIFY(frame.upButton()->isVisible());
 
-        auto trigger = multiActionCell(device, MultiActionSteps::kTrigger, QJsonArray{QJsonObject(), QJsonObject(), QJsonObject()});
+        auto trigger = multiActionCell(device, MultiActionSteps::kTrigger,
+                                       QJsonArray{QJsonObject(), QJsonObject(), QJsonObject()});
         frame.setTextIndex(5);
         frame.setMultiActionPointer(trigger.get());
         QCOMPARE(frame.returnButton()->text(), QStringLiteral("Action Trigger"));
@@ -126,7 +127,8 @@ private slots:
         emit frame.sigAddMultiActionItem(plugin, moved, QPoint());
         QCOMPARE(storedNames(), (QStringList{"a", "moved"}));
         // A whole step keeps its settings but gets an id of its own.
-        QCOMPARE(storedSteps().at(1).toObject().value("Settings").toObject().value("path").toString(), QStringLiteral("x"));
+        QCOMPARE(storedSteps().at(1).toObject().value("Settings").toObject().value("path").toString(),
+                 QStringLiteral("x"));
         QVERIFY(storedSteps().at(1).toObject().value("ActionID").toString() != QStringLiteral("id-moved"));
         QCOMPARE(current.last().at(0).toInt(), 1);
         // A selected step brings its delay editor; the multi-action itself hides it.
@@ -135,7 +137,8 @@ private slots:
         QCOMPARE(hideDelays.size(), 1);
 
         // In trigger mode the three fixed steps take nothing this way.
-        auto trigger = multiActionCell(device, MultiActionSteps::kTrigger, QJsonArray{QJsonObject(), QJsonObject(), QJsonObject()});
+        auto trigger = multiActionCell(device, MultiActionSteps::kTrigger,
+                                       QJsonArray{QJsonObject(), QJsonObject(), QJsonObject()});
         frame.setTextIndex(5);
         frame.setMultiActionPointer(trigger.get());
         emit frame.sigAddMultiActionItem(plugin, moved, QPoint());
@@ -190,8 +193,10 @@ private slots:
         QTest::addColumn<bool>("selected");
         QTest::addColumn<QString>("iconPath");
         QTest::addColumn<QString>("subtitle");
-        QTest::newRow("selected with icon") << true << ":/images/question_icon.png" << "Title";
-        QTest::newRow("plain without icon or subtitle") << false << "/no/such/icon.png" << "";
+        QTest::newRow("selected with icon") << true << ":/images/question_icon.png"
+                                            << "Title";
+        QTest::newRow("plain without icon or subtitle") << false << "/no/such/icon.png"
+                                                        << "";
     }
 
     void rowPainter()

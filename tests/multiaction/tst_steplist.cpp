@@ -35,7 +35,10 @@ QStringList rowTexts(const KXMultiActionListWidget &list)
 {
     QStringList texts;
     for (int i = 0; i < list.count(); ++i)
-        texts << list.item(i)->data(KXMultiActionListWidgetItemDelegate::TextRole).toString().section(QStringLiteral(": "), 1);
+        texts << list.item(i)
+                     ->data(KXMultiActionListWidgetItemDelegate::TextRole)
+                     .toString()
+                     .section(QStringLiteral(": "), 1);
     return texts;
 }
 
@@ -116,7 +119,8 @@ private slots:
         open(MultiActionSteps::kRoutine,
              QJsonArray{step("a"), step("b", kHotkey, QJsonObject{{"delay", 250}}), outside});
         QCOMPARE(rowTexts(*list), (QStringList{"a", "b", "c"}));
-        QCOMPARE(list->item(0)->data(KXMultiActionListWidgetItemDelegate::SubtitleRole).toString(), QStringLiteral("T-a"));
+        QCOMPARE(list->item(0)->data(KXMultiActionListWidgetItemDelegate::SubtitleRole).toString(),
+                 QStringLiteral("T-a"));
         QCOMPARE(list->item(2)->data(KXMultiActionListWidgetItemDelegate::SubtitleRole).toString(), QString());
         QCOMPARE(list->delayEditors().size(), 3);
         QCOMPARE(list->delayEditors().at(0)->text(), QStringLiteral("1000"));
@@ -166,12 +170,12 @@ private slots:
         QTest::addColumn<int>("expectedRow");
         QTest::addColumn<QJsonObject>("expectedSettings");
         // Every new step keeps its delay with it, as its row shows it.
-        QTest::newRow("website below the rows") << kWebsite << -1 << 4
-                                                << QJsonObject{{"openInBrowser", true}, {"path", ""}, {"delay", 1000}};
+        QTest::newRow("website below the rows")
+            << kWebsite << -1 << 4 << QJsonObject{{"openInBrowser", true}, {"path", ""}, {"delay", 1000}};
         QTest::newRow("text over the third row")
             << kText << 2 << 2 << QJsonObject{{"isSendingEnter", false}, {"pastedText", ""}, {"delay", 1000}};
-        QTest::newRow("plugin action drops its settings") << QStringLiteral("com.example.tool.action") << 0 << 0
-                                                          << QJsonObject{{"delay", 1000}};
+        QTest::newRow("plugin action drops its settings")
+            << QStringLiteral("com.example.tool.action") << 0 << 0 << QJsonObject{{"delay", 1000}};
     }
 
     void catalogueDrop()
@@ -182,11 +186,9 @@ private slots:
         QFETCH(QJsonObject, expectedSettings);
         open(MultiActionSteps::kToggle, fourSteps(), QJsonObject{{"Index", 2}});
         Spy current(list.get(), &KXMultiActionListWidget::sigMultiActionCurrentItemChanged);
-        std::unique_ptr<QMimeData> drag(catalogueDrag(QJsonObject{{"UUID", uuid},
-                                                                  {"Name", "New"},
-                                                                  {"Icon", "icon"},
-                                                                  {"Settings", QJsonObject{{"x", 1}}}},
-                                                      QJsonObject{{"Category", "Tools"}}));
+        std::unique_ptr<QMimeData> drag(catalogueDrag(
+            QJsonObject{{"UUID", uuid}, {"Name", "New"}, {"Icon", "icon"}, {"Settings", QJsonObject{{"x", 1}}}},
+            QJsonObject{{"Category", "Tools"}}));
         bool entered = false;
         bool dropped = false;
         dropOn(list->viewport(), drag.get(), overRow < 0 ? QPoint(10, 350) : rowPoint(overRow), &entered, &dropped);
@@ -217,7 +219,8 @@ private slots:
     void actionNotForMultiActionsIsRefused()
     {
         open(MultiActionSteps::kRoutine, fourSteps());
-        std::unique_ptr<QMimeData> drag(catalogueDrag(QJsonObject{{"UUID", kWebsite}, {"SupportedInMultiActions", false}}));
+        std::unique_ptr<QMimeData> drag(
+            catalogueDrag(QJsonObject{{"UUID", kWebsite}, {"SupportedInMultiActions", false}}));
         bool entered = true;
         bool dropped = true;
         dropOn(list->viewport(), drag.get(), QPoint(10, 350), &entered, &dropped);
@@ -269,9 +272,10 @@ private slots:
         QFETCH(QJsonObject, firstState);
         open(kind, QJsonArray{});
         device->setCurrentDeviceUUID(modelKey);
-        std::unique_ptr<QMimeData> drag(catalogueDrag(
-            QJsonObject{{"UUID", kHotkey}, {"Name", "Hotkey"},
-                        {"States", QJsonArray{QJsonObject{{"Image", "hotkey"}, {"Name", "Hotkey"}}}}}));
+        std::unique_ptr<QMimeData> drag(
+            catalogueDrag(QJsonObject{{"UUID", kHotkey},
+                                      {"Name", "Hotkey"},
+                                      {"States", QJsonArray{QJsonObject{{"Image", "hotkey"}, {"Name", "Hotkey"}}}}}));
         dropOn(list->viewport(), drag.get(), QPoint(10, 350));
         const QJsonArray steps = cell->record().getMultiActionData();
         QCOMPARE(steps.size(), 1);
@@ -388,7 +392,8 @@ private slots:
         const QMimeData *record = QGuiApplication::clipboard()->mimeData();
         QVERIFY(record);
         QCOMPARE(record->objectName(), QStringLiteral("kxCopyAction"));
-        QCOMPARE(record->property("kxActionData").toJsonObject().value("Controller").toString(), QStringLiteral("Keypad"));
+        QCOMPARE(record->property("kxActionData").toJsonObject().value("Controller").toString(),
+                 QStringLiteral("Keypad"));
 
         // The third step is the one the inspector shows; after the paste it still is.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(2));
@@ -398,7 +403,9 @@ private slots:
         QCOMPARE(rowTexts(*list).size(), 5);
         QCOMPARE(list->currentRow(), 3);
         QCOMPARE(cell->record().getMultiActionItemIndex(), 3);
-        QCOMPARE(cell->record().getMultiActionItemData(cell->record().getMultiActionItemIndex()).value("Name").toString(), QStringLiteral("c"));
+        QCOMPARE(
+            cell->record().getMultiActionItemData(cell->record().getMultiActionItemIndex()).value("Name").toString(),
+            QStringLiteral("c"));
 
         // Without a current row the step goes to the end and becomes current; every paste has an
         // id of its own.
@@ -429,7 +436,8 @@ private slots:
         QFETCH(QString, controller);
         QFETCH(bool, allowedInMultiActions);
         FakePlugins plugins;
-        plugins.manifests.insert(kText, QJsonObject{{"UUID", kText}, {"SupportedInMultiActions", allowedInMultiActions}});
+        plugins.manifests.insert(kText,
+                                 QJsonObject{{"UUID", kText}, {"SupportedInMultiActions", allowedInMultiActions}});
         plugins.install();
         open(MultiActionSteps::kRoutine, fourSteps());
         QJsonObject copied = step("x", kText);
@@ -521,7 +529,8 @@ private slots:
 
     void delayEditsAreStored()
     {
-        open(MultiActionSteps::kRoutine, QJsonArray{step("a"), step("b"), step("c", kHotkey, QJsonObject{{"delay", 450}})});
+        open(MultiActionSteps::kRoutine,
+             QJsonArray{step("a"), step("b"), step("c", kHotkey, QJsonObject{{"delay", 450}})});
         list->delayUpButtons().at(0)->click();
         QCOMPARE(list->delayEditors().at(0)->text(), QStringLiteral("1500"));
         QCOMPARE(storedSteps().at(0).toObject().value("Settings").toObject().value("delay").toInt(), 1500);
@@ -544,9 +553,12 @@ private slots:
         QTest::addColumn<QString>("encodedName");
         QTest::addColumn<bool>("link");
         QTest::addColumn<QString>("title");
-        QTest::newRow("number sign") << "My#File.txt" << "My%23File.txt" << false << "My#File";
-        QTest::newRow("space") << "My Notes.md" << "My%20Notes.md" << false << "My Notes";
-        QTest::newRow("link to nowhere") << "gone.lnk" << "gone.lnk" << true << "gone";
+        QTest::newRow("number sign") << "My#File.txt"
+                                     << "My%23File.txt" << false << "My#File";
+        QTest::newRow("space") << "My Notes.md"
+                               << "My%20Notes.md" << false << "My Notes";
+        QTest::newRow("link to nowhere") << "gone.lnk"
+                                         << "gone.lnk" << true << "gone";
     }
 
     void fileDrop()

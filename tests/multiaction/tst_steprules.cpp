@@ -50,10 +50,7 @@ private slots:
         QCOMPARE(MultiActionSteps::droppedRowIndex(source, target, offset, 4), expected);
     }
 
-    void singleRowNeverMoves()
-    {
-        QCOMPARE(MultiActionSteps::droppedRowIndex(0, -1, 0, 1), -1);
-    }
+    void singleRowNeverMoves() { QCOMPARE(MultiActionSteps::droppedRowIndex(0, -1, 0, 1), -1); }
 
     void movedStepKeepsTheOthersInOrder()
     {
@@ -105,21 +102,24 @@ private slots:
                                  << QJsonObject{{"openInBrowser", true}, {"path", ""}};
         QTest::newRow("hotkey") << "com.brenwick.kexora.system.hotkey"
                                 << QJsonObject{{"Coalesce", true}, {"Hotkeys", three}, {"hotkeyRadioButtonIndex", 0}};
-        QTest::newRow("hardware hotkey")
-            << "com.brenwick.kexora.hardware.system.hotkey"
-            << QJsonObject{{"Coalesce", true}, {"Hotkeys", three}, {"hotkeyRadioButtonIndex", 0}};
+        QTest::newRow("hardware hotkey") << "com.brenwick.kexora.hardware.system.hotkey"
+                                         << QJsonObject{{"Coalesce", true},
+                                                        {"Hotkeys", three},
+                                                        {"hotkeyRadioButtonIndex", 0}};
         QTest::newRow("hotkey switch") << "com.brenwick.kexora.system.hotkeySwitch"
                                        << QJsonObject{{"Coalesce", true}, {"Index", 0}, {"Hotkeys", three}};
-        QTest::newRow("close") << "com.brenwick.kexora.system.close"
-                               << QJsonObject{{"path", ""}, {"forceOut", false}};
+        QTest::newRow("close") << "com.brenwick.kexora.system.close" << QJsonObject{{"path", ""}, {"forceOut", false}};
         QTest::newRow("password") << "com.brenwick.kexora.hardware.system.password"
                                   << QJsonObject{{"isSendingEnter", false}, {"pastedText", ""}};
         QTest::newRow("volume") << "com.brenwick.kexora.system.volume" << QJsonObject{{"actionIdx", 0}};
         QTest::newRow("sound") << "com.brenwick.kexora.soundboard.playaudio"
                                << QJsonObject{{"actionType", 0}, {"outputType", ""}, {"path", ""}, {"volume", 50}};
         QTest::newRow("obs source") << "com.brenwick.kexora.obsstudio.source"
-                                    << QJsonObject{{"sceneCollection", ""}, {"sceneId", ""}, {"sceneItemId", ""},
-                                                   {"sourceId", ""}, {"groupSourceId", ""}};
+                                    << QJsonObject{{"sceneCollection", ""},
+                                                   {"sceneId", ""},
+                                                   {"sceneItemId", ""},
+                                                   {"sourceId", ""},
+                                                   {"groupSourceId", ""}};
         QTest::newRow("chat") << "com.brenwick.kexora.youtube.chatmessage" << QJsonObject{{"chatmessage", ""}};
         QTest::newRow("unknown built-in") << "com.brenwick.kexora.page.goto" << QJsonObject();
         QTest::newRow("plugin") << "com.example.tool.action" << QJsonObject();
@@ -135,8 +135,10 @@ private slots:
     void knobPictureByModel()
     {
         QCOMPARE(knobHotkeyPicture("Zatrek77Pro"), QStringLiteral("Images/Zatrek77pro_Knob_btn_custom_trigger_hotkey"));
-        QCOMPARE(knobHotkeyPicture("Golval80EPro"), QStringLiteral("Images/Zatrek77pro_Knob_btn_custom_trigger_hotkey"));
-        QCOMPARE(knobHotkeyPicture("Kvasal-Zatrek77"), QStringLiteral("Images/Zatrek77_Knob_btn_custom_trigger_hotkey"));
+        QCOMPARE(knobHotkeyPicture("Golval80EPro"),
+                 QStringLiteral("Images/Zatrek77pro_Knob_btn_custom_trigger_hotkey"));
+        QCOMPARE(knobHotkeyPicture("Kvasal-Zatrek77"),
+                 QStringLiteral("Images/Zatrek77_Knob_btn_custom_trigger_hotkey"));
         QCOMPARE(knobHotkeyPicture("Povok53S3"), QStringLiteral("Images/Zatrek77_Knob_btn_custom_trigger_hotkey"));
         QCOMPARE(knobHotkeyPicture("Xustor338V3"), QString());
     }
@@ -158,12 +160,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("path");
-        QTest::newRow("number sign") << "file:///Users/a/My%23File.txt" << "/Users/a/My#File.txt";
+        QTest::newRow("number sign") << "file:///Users/a/My%23File.txt"
+                                     << "/Users/a/My#File.txt";
         // An escaped percent sign stays a percent sign: no second round of decoding.
-        QTest::newRow("escaped percent") << "file:///tmp/x%253C.txt" << "/tmp/x%3C.txt";
-        QTest::newRow("space") << "file:///tmp/My%20Notes.txt" << "/tmp/My Notes.txt";
+        QTest::newRow("escaped percent") << "file:///tmp/x%253C.txt"
+                                         << "/tmp/x%3C.txt";
+        QTest::newRow("space") << "file:///tmp/My%20Notes.txt"
+                               << "/tmp/My Notes.txt";
         QTest::newRow("letters outside ASCII") << "file:///tmp/%C3%A9t%C3%A9" << QString::fromUtf8("/tmp/été");
-        QTest::newRow("first of several") << "file:///tmp/a\nfile:///tmp/b" << "/tmp/a";
+        QTest::newRow("first of several") << "file:///tmp/a\nfile:///tmp/b"
+                                          << "/tmp/a";
         QTest::newRow("web address") << "https://example.org/a" << QString();
         QTest::newRow("two slashes only") << "file://host/a" << QString();
     }
@@ -190,9 +196,9 @@ private slots:
 private:
     static QJsonObject emptyHotkey()
     {
-        return QJsonObject{{"KeyModifiers", 65536}, {"KeyCmd", false},   {"RKeyCmd", false},  {"KeyCtrl", false},
+        return QJsonObject{{"KeyModifiers", 65536}, {"KeyCmd", false},    {"RKeyCmd", false},    {"KeyCtrl", false},
                            {"RKeyCtrl", false},     {"KeyOption", false}, {"RKeyOption", false}, {"KeyShift", false},
-                           {"RKeyShift", false},    {"NativeCode", -1},   {"QTKeyCode", -1},   {"VKeyCode", -1}};
+                           {"RKeyShift", false},    {"NativeCode", -1},   {"QTKeyCode", -1},     {"VKeyCode", -1}};
     }
 };
 

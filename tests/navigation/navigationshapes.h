@@ -8,8 +8,9 @@
 #include <QPoint>
 
 // Tiles in a grid by position, and how many fillers it holds.
-struct GridShape {
-    QList<QPoint> tilePlaces; // (column, row)
+struct GridShape
+{
+    QList<QPoint> tilePlaces;   // (column, row)
     QList<QPoint> fillerPlaces; // (column, row)
 };
 inline GridShape shapeOf(QGridLayout *grid)
@@ -29,4 +30,3 @@ inline GridShape shapeOf(QGridLayout *grid)
     }
     return shape;
 }
-

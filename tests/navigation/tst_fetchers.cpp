@@ -38,10 +38,18 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("discover");
         QTest::addColumn<QString>("tutorial");
-        QTest::newRow("zh_CN") << "zh_CN" << "zh" << "zh_CN";
-        QTest::newRow("zh") << "zh" << "zh" << "zh_CN";
-        QTest::newRow("en") << "en" << "en" << "en";
-        QTest::newRow("upper case is sent unchanged") << "ZH_CN" << "ZH_CN" << "ZH_CN";
+        QTest::newRow("zh_CN") << "zh_CN"
+                               << "zh"
+                               << "zh_CN";
+        QTest::newRow("zh") << "zh"
+                            << "zh"
+                            << "zh_CN";
+        QTest::newRow("en") << "en"
+                            << "en"
+                            << "en";
+        QTest::newRow("upper case is sent unchanged") << "ZH_CN"
+                                                      << "ZH_CN"
+                                                      << "ZH_CN";
     }
     void languageSentWithEachList()
     {
@@ -69,9 +77,11 @@ private slots:
         service.servePicture(QStringLiteral("a b.png"), ContentStandIn::png({100, 100}));
         service.servePicture(QStringLiteral("strip.png"), ContentStandIn::png({2000, 500}));
         const QByteArray answer = ContentStandIn::answer({
-            ContentStandIn::item(service.pictureUrl(QStringLiteral("wide.png")), QStringLiteral(" https://a.example/1 ")),
+            ContentStandIn::item(service.pictureUrl(QStringLiteral("wide.png")),
+                                 QStringLiteral(" https://a.example/1 ")),
             ContentStandIn::item(QStringLiteral("   "), QStringLiteral("https://a.example/none")),
-            ContentStandIn::item(service.pictureUrl(QStringLiteral("a%20b.png")), QStringLiteral("https://a.example/2")),
+            ContentStandIn::item(service.pictureUrl(QStringLiteral("a%20b.png")),
+                                 QStringLiteral("https://a.example/2")),
             ContentStandIn::item(service.pictureUrl(QStringLiteral("strip.png")), QString()),
             QJsonValue(42),
         });
@@ -83,12 +93,14 @@ private slots:
         QCOMPARE(data.size(), 3);
         QStringList got = links(data);
         got.sort();
-        QCOMPARE(got, (QStringList{QString(), QStringLiteral("https://a.example/1"), QStringLiteral("https://a.example/2")}));
+        QCOMPARE(got, (QStringList{QString(), QStringLiteral("https://a.example/1"),
+                                   QStringLiteral("https://a.example/2")}));
         QVERIFY(FetcherManager::instance()->getDiscoveryData().isEmpty());
 
         const QString folder = ContentStandIn::cacheFolder(QStringLiteral("Discovery"));
         QCOMPARE(KXTest::readFile(folder + QStringLiteral("/data.json")), answer);
-        const struct {
+        const struct
+        {
             const char *name;
             QSize size;
         } cached[] = {{"wide.png", {960, 540}}, {"a b.png", {540, 540}}, {"strip.png", {960, 240}}};
@@ -107,8 +119,10 @@ private slots:
         service.servePicture(QStringLiteral("one.png"), ContentStandIn::png({320, 180}, Qt::red));
         service.servePicture(QStringLiteral("two.png"), ContentStandIn::png({320, 180}, Qt::blue));
         service.setDiscoverAnswer(ContentStandIn::answer({
-            ContentStandIn::item(service.pictureUrl(QStringLiteral("two.png")), QStringLiteral("https://a.example/two")),
-            ContentStandIn::item(service.pictureUrl(QStringLiteral("one.png")), QStringLiteral("https://a.example/one")),
+            ContentStandIn::item(service.pictureUrl(QStringLiteral("two.png")),
+                                 QStringLiteral("https://a.example/two")),
+            ContentStandIn::item(service.pictureUrl(QStringLiteral("one.png")),
+                                 QStringLiteral("https://a.example/one")),
         }));
         service.setTutorialAnswer(ContentStandIn::answer({}));
         QVERIFY(runFetchCycle(QStringLiteral("en")));
@@ -120,7 +134,8 @@ private slots:
         QCOMPARE(service.pictureRequests(), QStringList());
         const DiscoveryData data = takeDiscovery();
         // From the cache the records follow the list.
-        QCOMPARE(links(data), (QStringList{QStringLiteral("https://a.example/two"), QStringLiteral("https://a.example/one")}));
+        QCOMPARE(links(data),
+                 (QStringList{QStringLiteral("https://a.example/two"), QStringLiteral("https://a.example/one")}));
         QVERIFY(!data.at(0).image.isNull());
         QVERIFY(qBlue(data.at(0).image.pixel(10, 10)) > 200);
     }
@@ -130,8 +145,10 @@ private slots:
         ContentStandIn service;
         service.servePicture(QStringLiteral("one.png"), ContentStandIn::png({320, 180}));
         service.servePicture(QStringLiteral("two.png"), ContentStandIn::png({320, 180}));
-        const QJsonObject one = ContentStandIn::item(service.pictureUrl(QStringLiteral("one.png")), QStringLiteral("https://a.example/one"));
-        const QJsonObject two = ContentStandIn::item(service.pictureUrl(QStringLiteral("two.png")), QStringLiteral("https://a.example/two"));
+        const QJsonObject one = ContentStandIn::item(service.pictureUrl(QStringLiteral("one.png")),
+                                                     QStringLiteral("https://a.example/one"));
+        const QJsonObject two = ContentStandIn::item(service.pictureUrl(QStringLiteral("two.png")),
+                                                     QStringLiteral("https://a.example/two"));
         service.setDiscoverAnswer(ContentStandIn::answer({one}));
         service.setTutorialAnswer(ContentStandIn::answer({}));
         QVERIFY(runFetchCycle(QStringLiteral("en")));
@@ -143,7 +160,8 @@ private slots:
         QVERIFY(runFetchCycle(QStringLiteral("en")));
         QCOMPARE(service.pictureRequests(), QStringList{QStringLiteral("two.png")});
         // The cached picture is recorded during the list, the downloaded one when it arrives.
-        QCOMPARE(links(takeDiscovery()), (QStringList{QStringLiteral("https://a.example/one"), QStringLiteral("https://a.example/two")}));
+        QCOMPARE(links(takeDiscovery()),
+                 (QStringList{QStringLiteral("https://a.example/one"), QStringLiteral("https://a.example/two")}));
         const QString folder = ContentStandIn::cacheFolder(QStringLiteral("Discovery"));
         QCOMPARE(KXTest::readFile(folder + QStringLiteral("/data.json")), changed);
 
@@ -160,8 +178,10 @@ private slots:
         ContentStandIn service;
         service.servePicture(QStringLiteral("broken.png"), QByteArray("this is no picture"));
         service.setDiscoverAnswer(ContentStandIn::answer({
-            ContentStandIn::item(service.pictureUrl(QStringLiteral("broken.png")), QStringLiteral("https://a.example/b")),
-            ContentStandIn::item(service.pictureUrl(QStringLiteral("missing.png")), QStringLiteral("https://a.example/m")),
+            ContentStandIn::item(service.pictureUrl(QStringLiteral("broken.png")),
+                                 QStringLiteral("https://a.example/b")),
+            ContentStandIn::item(service.pictureUrl(QStringLiteral("missing.png")),
+                                 QStringLiteral("https://a.example/m")),
         }));
         service.setTutorialAnswer(ContentStandIn::answer({}));
         {
@@ -198,7 +218,8 @@ private slots:
         QJsonArray items;
         for (const QString &url : refused)
             items.append(ContentStandIn::item(url, QStringLiteral("https://a.example/bad")));
-        items.append(ContentStandIn::item(service.pictureUrl(QStringLiteral("good.png")), QStringLiteral("https://a.example/good")));
+        items.append(ContentStandIn::item(service.pictureUrl(QStringLiteral("good.png")),
+                                          QStringLiteral("https://a.example/good")));
         const QByteArray answer = ContentStandIn::answer(items);
         service.setDiscoverAnswer(answer);
         service.setTutorialAnswer(ContentStandIn::answer({}));
@@ -237,17 +258,21 @@ private slots:
         ContentStandIn service;
         service.servePicture(QStringLiteral("one.png"), ContentStandIn::png({320, 180}));
         const QByteArray good = ContentStandIn::answer(
-            {ContentStandIn::item(service.pictureUrl(QStringLiteral("one.png")), QStringLiteral("https://a.example/1"))});
+            {ContentStandIn::item(service.pictureUrl(QStringLiteral("one.png")),
+                                  QStringLiteral("https://a.example/1"))});
         service.setDiscoverAnswer(good);
         service.setTutorialAnswer(ContentStandIn::answer({}));
         QVERIFY(runFetchCycle(QStringLiteral("en")));
         takeDiscovery();
 
-        service.server.route("GET", QStringLiteral("/getDiscoverLinkbyLang"), KXServiceStandIn::Reply::with(status, body));
+        service.server.route("GET", QStringLiteral("/getDiscoverLinkbyLang"),
+                             KXServiceStandIn::Reply::with(status, body));
         QVERIFY(runFetchCycle(QStringLiteral("en")));
         QVERIFY(takeDiscovery().isEmpty());
         // The stored list stays as it was.
-        QCOMPARE(KXTest::readFile(ContentStandIn::cacheFolder(QStringLiteral("Discovery")) + QStringLiteral("/data.json")), good);
+        QCOMPARE(KXTest::readFile(ContentStandIn::cacheFolder(QStringLiteral("Discovery"))
+                                  + QStringLiteral("/data.json")),
+                 good);
     }
 
     void notConfiguredEndsQuietlyWithEmptyData()
@@ -268,10 +293,14 @@ private slots:
             service.servePicture(QLatin1String(name), ContentStandIn::png({160, 90}));
         service.setDiscoverAnswer(ContentStandIn::answer({}));
         service.setTutorialAnswer(ContentStandIn::answer({
-            ContentStandIn::item(service.pictureUrl(QStringLiteral("p1.png")), QStringLiteral("l1"), QStringLiteral("2"), QStringLiteral("b")),
-            ContentStandIn::item(service.pictureUrl(QStringLiteral("p2.png")), QStringLiteral("l2"), QStringLiteral(" 10 "), QStringLiteral("a")),
-            ContentStandIn::item(service.pictureUrl(QStringLiteral("p3.png")), QStringLiteral("l3"), QStringLiteral("2"), QStringLiteral("B")),
-            ContentStandIn::item(service.pictureUrl(QStringLiteral("p4.png")), QStringLiteral("l4"), QStringLiteral("  "), QStringLiteral("x")),
+            ContentStandIn::item(service.pictureUrl(QStringLiteral("p1.png")), QStringLiteral("l1"),
+                                 QStringLiteral("2"), QStringLiteral("b")),
+            ContentStandIn::item(service.pictureUrl(QStringLiteral("p2.png")), QStringLiteral("l2"),
+                                 QStringLiteral(" 10 "), QStringLiteral("a")),
+            ContentStandIn::item(service.pictureUrl(QStringLiteral("p3.png")), QStringLiteral("l3"),
+                                 QStringLiteral("2"), QStringLiteral("B")),
+            ContentStandIn::item(service.pictureUrl(QStringLiteral("p4.png")), QStringLiteral("l4"),
+                                 QStringLiteral("  "), QStringLiteral("x")),
         }));
         QVERIFY(runFetchCycle(QStringLiteral("en")));
         const TutorialData data = FetcherManager::instance()->getTutorialData();
@@ -310,8 +339,9 @@ private slots:
         service.servePicture(QStringLiteral("slow.png"), ContentStandIn::png({160, 90}));
         service.setPictureDelay(800);
         service.setDiscoverAnswer(ContentStandIn::answer({}));
-        service.setTutorialAnswer(ContentStandIn::answer({ContentStandIn::item(
-            service.pictureUrl(QStringLiteral("slow.png")), QStringLiteral("l"), QStringLiteral("g"), QStringLiteral("e"))}));
+        service.setTutorialAnswer(ContentStandIn::answer(
+            {ContentStandIn::item(service.pictureUrl(QStringLiteral("slow.png")), QStringLiteral("l"),
+                                  QStringLiteral("g"), QStringLiteral("e"))}));
         const QSharedPointer<FetcherManager> manager = FetcherManager::instance();
         QSignalSpy discovery(manager.data(), &FetcherManager::discoveryReady);
         QSignalSpy tutorial(manager.data(), &FetcherManager::tutorialReady);
@@ -341,7 +371,8 @@ private slots:
         const QSharedPointer<FetcherManager> manager = FetcherManager::instance();
         QSignalSpy discovery(manager.data(), &FetcherManager::discoveryReady);
         manager->start(QStringLiteral("en"));
-        QTRY_COMPARE_WITH_TIMEOUT(service.server.requests("GET", QStringLiteral("/getDiscoverLinkbyLang")).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(service.server.requests("GET", QStringLiteral("/getDiscoverLinkbyLang")).size(), 1,
+                                  10000);
         QVERIFY(manager->stopWorkers(KXTest::waitLimitMs));
         QCOMPARE(manager->runningWorkers(), 0);
         QVERIFY(!FetcherManager::isRunning());

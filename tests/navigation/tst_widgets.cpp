@@ -17,7 +17,8 @@
 namespace {
 
 // Addresses handed to the desktop while a test runs.
-struct OpenedUrls {
+struct OpenedUrls
+{
     OpenedUrls()
     {
         PlatformLauncher::setUrlOpenerForTesting([this](const QUrl &url) {
@@ -77,10 +78,14 @@ private slots:
         QTest::addColumn<QPoint>("release");
         QTest::addColumn<bool>("clicked");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("left inside") << "https://a.example/x" << Qt::LeftButton << QPoint(10, 10) << true << "https://a.example/x";
-        QTest::newRow("bottom-right edge") << "http://a.example/y" << Qt::LeftButton << QPoint(160, 90) << true << "http://a.example/y";
-        QTest::newRow("released outside") << "https://a.example/x" << Qt::LeftButton << QPoint(200, 10) << false << QString();
-        QTest::newRow("right button") << "https://a.example/x" << Qt::RightButton << QPoint(10, 10) << false << QString();
+        QTest::newRow("left inside") << "https://a.example/x" << Qt::LeftButton << QPoint(10, 10) << true
+                                     << "https://a.example/x";
+        QTest::newRow("bottom-right edge")
+            << "http://a.example/y" << Qt::LeftButton << QPoint(160, 90) << true << "http://a.example/y";
+        QTest::newRow("released outside")
+            << "https://a.example/x" << Qt::LeftButton << QPoint(200, 10) << false << QString();
+        QTest::newRow("right button") << "https://a.example/x" << Qt::RightButton << QPoint(10, 10) << false
+                                      << QString();
         QTest::newRow("script link") << "javascript:alert(1)" << Qt::LeftButton << QPoint(10, 10) << true << QString();
         QTest::newRow("file link") << "file:///etc/passwd" << Qt::LeftButton << QPoint(10, 10) << true << QString();
         QTest::newRow("empty link") << "" << Qt::LeftButton << QPoint(10, 10) << true << QString();
@@ -190,10 +195,12 @@ private slots:
         // Entry "b" lists first in the answer but follows "a" in the menu.
         for (int i = 4; i <= 5; ++i)
             items.append(ContentStandIn::item(service.pictureUrl(QStringLiteral("t%1.png").arg(i)),
-                                              QStringLiteral("https://a.example/b%1").arg(i), QStringLiteral("Basics"), QStringLiteral("b")));
+                                              QStringLiteral("https://a.example/b%1").arg(i), QStringLiteral("Basics"),
+                                              QStringLiteral("b")));
         for (int i = 1; i <= 3; ++i)
             items.append(ContentStandIn::item(service.pictureUrl(QStringLiteral("t%1.png").arg(i)),
-                                              QStringLiteral("https://a.example/a%1").arg(i), QStringLiteral("Basics"), QStringLiteral("a")));
+                                              QStringLiteral("https://a.example/a%1").arg(i), QStringLiteral("Basics"),
+                                              QStringLiteral("a")));
         service.setDiscoverAnswer(ContentStandIn::answer({}));
         service.setTutorialAnswer(ContentStandIn::answer(items));
 
@@ -227,7 +234,8 @@ private slots:
         };
         const QList<ImageLabel *> &heading = menu.at(0)->imgLabelList();
         QVERIFY(heading.first() != menu.at(1)->imgLabelList().first());
-        QCOMPARE(links(heading, 0, 3), (QStringList{"https://a.example/a1", "https://a.example/a2", "https://a.example/a3"}));
+        QCOMPARE(links(heading, 0, 3),
+                 (QStringList{"https://a.example/a1", "https://a.example/a2", "https://a.example/a3"}));
         QCOMPARE(links(heading, 3, 2), (QStringList{"https://a.example/b4", "https://a.example/b5"}));
         QCOMPARE(heading.first()->link(), menu.at(1)->imgLabelList().first()->link());
         QCOMPARE(page.middleMenu()->mainMenuItem()->imgLabelList().last()->link(), heading.last()->link());

@@ -49,7 +49,8 @@ private slots:
             QTest::newRow(code) << code << "zh";
         for (const char *code : {"en", "ja", "ko"})
             QTest::newRow(code) << code << "en";
-        QTest::newRow("none") << "" << "en";
+        QTest::newRow("none") << ""
+                              << "en";
     }
     void contentLanguage()
     {
@@ -62,7 +63,7 @@ private slots:
     {
         QTest::addColumn<int>("records");
         QTest::addColumn<int>("inRow");
-        QTest::addColumn<QList<QPoint>>("tiles");   // grid places (column, row)
+        QTest::addColumn<QList<QPoint>>("tiles"); // grid places (column, row)
         QTest::addColumn<QList<QPoint>>("fillers");
         QTest::addColumn<int>("stretchRow");
         QTest::newRow("0") << 0 << 0 << QList<QPoint>{} << QList<QPoint>{} << 2;

@@ -30,7 +30,9 @@ public:
     };
 
     explicit CommandRelay(KXPluginServer *server, Delivery delivery = AtOnce)
-        : server(server), target(server->getCommandHandler()), delivery(delivery)
+        : server(server)
+        , target(server->getCommandHandler())
+        , delivery(delivery)
     {
         server->setCommandHandler(this);
     }
@@ -78,7 +80,8 @@ public:
 
     void onRegisterPlugin(const PluginCommand &c) override
     {
-        take(QStringLiteral("registerPlugin"), c, {c.context}, [=](KXPluginCommandHandler *h) { h->onRegisterPlugin(c); });
+        take(QStringLiteral("registerPlugin"), c, {c.context},
+             [=](KXPluginCommandHandler *h) { h->onRegisterPlugin(c); });
     }
     void onRegisterPropertyInspector(const PluginCommand &c) override
     {
@@ -97,7 +100,8 @@ public:
     }
     void onShowAcTop(const PluginCommand &c, const QString &image) override
     {
-        take(QStringLiteral("showAcTop"), c, {c.context, image}, [=](KXPluginCommandHandler *h) { h->onShowAcTop(c, image); });
+        take(QStringLiteral("showAcTop"), c, {c.context, image},
+             [=](KXPluginCommandHandler *h) { h->onShowAcTop(c, image); });
     }
     void onExitAcTop(const PluginCommand &c) override
     {
@@ -132,7 +136,8 @@ public:
     }
     void onSetState(const PluginCommand &c, int state) override
     {
-        take(QStringLiteral("setState"), c, {c.context, state}, [=](KXPluginCommandHandler *h) { h->onSetState(c, state); });
+        take(QStringLiteral("setState"), c, {c.context, state},
+             [=](KXPluginCommandHandler *h) { h->onSetState(c, state); });
     }
     void onSwitchToProfile(const PluginCommand &c, const QString &action, const QString &device,
                            const QString &profile) override
@@ -238,10 +243,13 @@ private:
             ++passedOn;
             return;
         }
-        QMetaObject::invokeMethod(&queue, [this, pass] {
-            pass(target);
-            ++passedOn;
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &queue,
+            [this, pass] {
+                pass(target);
+                ++passedOn;
+            },
+            Qt::QueuedConnection);
     }
 
     QPointer<KXPluginServer> server;

@@ -130,8 +130,7 @@ inline bool peerInstalled()
 
 // Runs the peer with the script (its "port" is filled in) and returns when it has ended. Each
 // mark the peer reaches runs the matching action, while the peer waits at its next step.
-inline PeerRun runPeer(quint16 port, QJsonObject script,
-                       const std::map<QString, std::function<void()>> &marks = {})
+inline PeerRun runPeer(quint16 port, QJsonObject script, const std::map<QString, std::function<void()>> &marks = {})
 {
     PeerRun run;
     if (!peerInstalled()) {
@@ -194,9 +193,18 @@ inline PeerRun runPeer(quint16 port, QJsonObject script,
 }
 
 // Script steps.
-inline QJsonObject send(const QJsonObject &message) { return {{QStringLiteral("send"), message}}; }
-inline QJsonObject sendText(const QString &text) { return {{QStringLiteral("sendText"), text}}; }
-inline QJsonObject mark(const QString &name) { return {{QStringLiteral("mark"), name}}; }
+inline QJsonObject send(const QJsonObject &message)
+{
+    return {{QStringLiteral("send"), message}};
+}
+inline QJsonObject sendText(const QString &text)
+{
+    return {{QStringLiteral("sendText"), text}};
+}
+inline QJsonObject mark(const QString &name)
+{
+    return {{QStringLiteral("mark"), name}};
+}
 inline QJsonObject expect(const QJsonObject &members, bool exact = false, const QString &name = QString())
 {
     QJsonObject step{{QStringLiteral("expect"), members}, {QStringLiteral("exact"), exact}};
@@ -204,12 +212,21 @@ inline QJsonObject expect(const QJsonObject &members, bool exact = false, const 
         step.insert(QStringLiteral("name"), name);
     return step;
 }
-inline QJsonObject expectClosed(int code) { return {{QStringLiteral("expectClosed"), code}}; }
-inline QJsonObject script(const QJsonArray &steps) { return {{QStringLiteral("steps"), steps}}; }
+inline QJsonObject expectClosed(int code)
+{
+    return {{QStringLiteral("expectClosed"), code}};
+}
+inline QJsonObject script(const QJsonArray &steps)
+{
+    return {{QStringLiteral("steps"), steps}};
+}
 
 // The keyboard page's greeting and its answer: a round trip after which the server has handled
 // everything the peer sent before.
-inline QJsonObject greeting() { return send({{QStringLiteral("event"), QStringLiteral("webSendToDevice")}}); }
+inline QJsonObject greeting()
+{
+    return send({{QStringLiteral("event"), QStringLiteral("webSendToDevice")}});
+}
 inline QJsonObject greetingAnswered()
 {
     return expect({{QStringLiteral("event"), QStringLiteral("updateLanguage")}}, false, QStringLiteral("round trip"));
@@ -221,8 +238,8 @@ inline QJsonObject registerPlugin(const QString &uuid)
 }
 inline QJsonObject registerInspector(const QString &uuid)
 {
-    return send({{QStringLiteral("event"), QStringLiteral("registerPropertyInspector")},
-                 {QStringLiteral("uuid"), uuid}});
+    return send(
+        {{QStringLiteral("event"), QStringLiteral("registerPropertyInspector")}, {QStringLiteral("uuid"), uuid}});
 }
 inline QJsonObject command(const QString &event, const QString &context, const QJsonObject &payload = QJsonObject())
 {

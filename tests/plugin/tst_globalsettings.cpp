@@ -30,7 +30,8 @@ std::atomic<unsigned> widestMode{0};
 extern "C" int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
 {
     if (watching) {
-        struct stat info{};
+        struct stat info
+        {};
         if (::fstatat(fromDir, from, &info, (flags & AT_SYMLINK_FOLLOW) ? 0 : AT_SYMLINK_NOFOLLOW) == 0) {
             ++placed;
             widestMode |= info.st_mode & 0777;
@@ -48,9 +49,10 @@ private slots:
 
     void nestedSettingsComeBackUnchanged()
     {
-        const QJsonObject settings = QJsonDocument::fromJson(
-            R"({"account":{"name":"ann","scopes":["a","b"],"limits":{"n":3}},"on":true,"ratio":0.5,"list":[1,{"x":"y"}]})")
-                                         .object();
+        const QJsonObject settings =
+            QJsonDocument::fromJson(
+                R"({"account":{"name":"ann","scopes":["a","b"],"limits":{"n":3}},"on":true,"ratio":0.5,"list":[1,{"x":"y"}]})")
+                .object();
         QVERIFY(KXGlobalSettingsManager::writeData(QStringLiteral("com.example.alpha.kxPlugin"),
                                                    QJsonDocument(settings).toVariant()));
         const QVariant stored = KXGlobalSettingsManager::readData(QStringLiteral("com.example.alpha.kxPlugin"));
@@ -58,8 +60,9 @@ private slots:
         // Plugins keep sign-in data here: the owner alone may read the file.
         const QFile::Permissions permissions = QFileInfo(KXGlobalSettingsManager::storePath()).permissions();
         QVERIFY(permissions & QFileDevice::ReadOwner);
-        QVERIFY(!(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
-                                 | QFileDevice::WriteOther)));
+        QVERIFY(
+            !(permissions
+              & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther)));
     }
 
     // The file is never readable by others, not even for a moment while it is written: not
@@ -78,8 +81,8 @@ private slots:
         if (olderWideFile) {
             QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
             KXTest::writeFile(path, "[General]\nold=1\n");
-            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                                    | QFileDevice::ReadOther));
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         }
         // The widest mode the process allows, so that nothing but the code decides.
         const mode_t previousMask = ::umask(0);
@@ -87,14 +90,16 @@ private slots:
         widestMode = 0;
         watching = true;
         const bool written = KXGlobalSettingsManager::writeData(QStringLiteral("com.example.secret.kxPlugin"),
-                                                                QVariantMap{{QStringLiteral("token"), QStringLiteral("s3cret")}});
+                                                                QVariantMap{{QStringLiteral("token"),
+                                                                             QStringLiteral("s3cret")}});
         watching = false;
         ::umask(previousMask);
         QVERIFY(written);
         QVERIFY2(placed > 0, "the writer no longer links its files into place; the check sees nothing");
         QCOMPARE(widestMode & 077u, 0u);
-        QCOMPARE(QFileInfo(path).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                                   | QFileDevice::WriteUser),
+        QCOMPARE(QFileInfo(path).permissions()
+                     & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                         | QFileDevice::WriteUser),
                  QFileDevice::Permissions());
         if (olderWideFile)
             QCOMPARE(KXGlobalSettingsManager::readData(QStringLiteral("old")).toInt(), 1);
@@ -105,13 +110,16 @@ private slots:
         QVERIFY(!KXGlobalSettingsManager::readData(QStringLiteral("never.kxPlugin")).isValid());
         QVERIFY(KXGlobalSettingsManager::needToReadDataFromOldVersions(QStringLiteral("never.kxPlugin")));
         QVERIFY(KXGlobalSettingsManager::writeData(QStringLiteral("a.kxPlugin"), QString()));
-        QVERIFY(KXGlobalSettingsManager::writeData(QStringLiteral("b.kxPlugin"), QVariantMap{{QStringLiteral("k"), 1}}));
+        QVERIFY(
+            KXGlobalSettingsManager::writeData(QStringLiteral("b.kxPlugin"), QVariantMap{{QStringLiteral("k"), 1}}));
         QCOMPARE(KXGlobalSettingsManager::readData(QStringLiteral("a.kxPlugin")), QVariant(QString()));
         QVERIFY(!KXGlobalSettingsManager::needToReadDataFromOldVersions(QStringLiteral("a.kxPlugin")));
         QVERIFY(KXGlobalSettingsManager::removeData(QStringLiteral("a.kxPlugin")));
         QVERIFY(!KXGlobalSettingsManager::readData(QStringLiteral("a.kxPlugin")).isValid());
         QVERIFY(KXGlobalSettingsManager::removeData(QStringLiteral("absent.kxPlugin")));
-        QCOMPARE(KXGlobalSettingsManager::readData(QStringLiteral("b.kxPlugin")).toMap().value(QStringLiteral("k")).toInt(), 1);
+        QCOMPARE(
+            KXGlobalSettingsManager::readData(QStringLiteral("b.kxPlugin")).toMap().value(QStringLiteral("k")).toInt(),
+            1);
     }
 };
 

@@ -79,7 +79,9 @@ private slots:
     {
         AudioCaptureEngine engine;
         const AudioStreamFormat format;
-        const Result silence = analyse(engine, floatFrames(512, [](int) { return 0.0f; }, [](int) { return 0.0f; }),
+        const Result silence = analyse(engine,
+                                       floatFrames(
+                                           512, [](int) { return 0.0f; }, [](int) { return 0.0f; }),
                                        format, 512);
         QCOMPARE(silence.results, 1);
         QCOMPARE(silence.last.leftSpectrumData, QList<float>(64, -120.0f));
@@ -119,8 +121,11 @@ private slots:
         shorts.formatFlags = 0;
         shorts.bytesPerFrame = 4;
         const Result fromInts = analyse(engine, ints, shorts, 512);
-        const Result fromFloats = analyse(engine, floatFrames(512, [](int i) { return i % 16 < 8 ? 0.5f : -1.0f; },
-                                                              [](int) { return -1.0f; }), AudioStreamFormat(), 512);
+        const Result fromFloats = analyse(engine,
+                                          floatFrames(
+                                              512, [](int i) { return i % 16 < 8 ? 0.5f : -1.0f; },
+                                              [](int) { return -1.0f; }),
+                                          AudioStreamFormat(), 512);
         QCOMPARE(fromInts.last.leftSpectrumData, fromFloats.last.leftSpectrumData);
         QCOMPARE(fromInts.last.rightSpectrumData, fromFloats.last.rightSpectrumData);
     }
@@ -131,7 +136,8 @@ private slots:
         const AudioStreamFormat format;
         // A NaN leaves the left channel one sample short of a frame; the right one is whole. The
         // first such buffer is 511 left samples, too few for a result; the second completes one.
-        const QByteArray withNaN = floatFrames(512, [](int i) { return i == 3 ? NAN : 0.1f; }, [](int) { return 0.1f; });
+        const QByteArray withNaN = floatFrames(
+            512, [](int i) { return i == 3 ? NAN : 0.1f; }, [](int) { return 0.1f; });
         QCOMPARE(analyse(engine, withNaN, format, 512).results, 0);
         const Result nan = analyse(engine, withNaN, format, 512);
         QCOMPARE(nan.results, 1);
@@ -141,13 +147,15 @@ private slots:
         SimpleSpectrumAnalyzer analyzer;
         QVERIFY(analyzer.hasEngine());
         QSignalSpy updated(&analyzer, &SimpleSpectrumAnalyzer::spectrumDataUpdated);
-        const QByteArray quarter = floatFrames(128, [](int) { return 0.2f; }, [](int) { return 0.2f; });
+        const QByteArray quarter = floatFrames(
+            128, [](int) { return 0.2f; }, [](int) { return 0.2f; });
         for (int i = 0; i < 8; ++i)
             analyzer.captureEngine()->processAudioData(quarter.constData(), size_t(quarter.size()), format, 128);
         QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(updated.count(), 0);
         // A whole frame reaches the signal on this thread, later.
-        const QByteArray whole = floatFrames(512, [](int) { return 0.2f; }, [](int) { return 0.2f; });
+        const QByteArray whole = floatFrames(
+            512, [](int) { return 0.2f; }, [](int) { return 0.2f; });
         analyzer.captureEngine()->processAudioData(whole.constData(), size_t(whole.size()), format, 512);
         QCOMPARE(updated.count(), 0);
         QTRY_COMPARE(updated.count(), 1);
@@ -188,7 +196,8 @@ private slots:
         double a = -1;
         double b = -1;
         // Every band at the same level: the channel's level is that level.
-        QCOMPARE(KXPluginServer::levelPair(QList<float>(64, left), QList<float>(64, left), volume, lastLeft, lastRight, a, b),
+        QCOMPARE(KXPluginServer::levelPair(QList<float>(64, left), QList<float>(64, left), volume, lastLeft, lastRight,
+                                           a, b),
                  delivered);
         QVERIFY(std::fabs(lastLeft - newReference) < 0.01f);
         if (delivered) {
@@ -206,28 +215,38 @@ private slots:
         stage.server->installSpectrumAnalyzerForTesting();
         SimpleSpectrumAnalyzer *analyzer = stage.server->getSpectrumAnalyzer();
         QVERIFY(analyzer);
-        const QString alpha = stage.manager->issuePluginUUID(install(QStringLiteral("installed/com.example.alpha.kxPlugin")));
-        const QByteArray loud = floatFrames(512, [](int i) { return i % 2 ? 0.9f : -0.9f; }, [](int) { return 0.0f; });
-        const QByteArray quieter = floatFrames(512, [](int i) { return i % 2 ? 0.1f : -0.1f; }, [](int) { return 0.0f; });
+        const QString alpha = stage.manager->issuePluginUUID(
+            install(QStringLiteral("installed/com.example.alpha.kxPlugin")));
+        const QByteArray loud = floatFrames(
+            512, [](int i) { return i % 2 ? 0.9f : -0.9f; }, [](int) { return 0.0f; });
+        const QByteArray quieter = floatFrames(
+            512, [](int i) { return i % 2 ? 0.1f : -0.1f; }, [](int) { return 0.0f; });
         auto feed = [&](const QByteArray &bytes) {
-            analyzer->captureEngine()->processAudioData(bytes.constData(), size_t(bytes.size()), AudioStreamFormat(), 512);
+            analyzer->captureEngine()->processAudioData(bytes.constData(), size_t(bytes.size()), AudioStreamFormat(),
+                                                        512);
         };
-        const PeerRun run = runPeer(stage.server->getServerPort(), script({
-            registerPlugin(alpha),
-            send({{QStringLiteral("event"), QStringLiteral("getSystemAudioVolume")}}),
-            send({{QStringLiteral("event"), QStringLiteral("getSystemAudioVolume")}}),
-            greeting(), greetingAnswered(),
-            mark(QStringLiteral("sound")),
-            expect({{QStringLiteral("event"), QStringLiteral("getSystemAudioVolume")}}, false, QStringLiteral("levels")),
-            send({{QStringLiteral("event"), QStringLiteral("getScreenshot")}}),
-            expect({{QStringLiteral("event"), QStringLiteral("getScreenshot")}}, false, QStringLiteral("screenshot")),
-            send({{QStringLiteral("event"), QStringLiteral("stopAudioCapture")}}),
-            greeting(), greetingAnswered(),
-        }), {{QStringLiteral("sound"), [&] {
-                  QVERIFY(stage.server->isAudioCaptureStarted());
-                  feed(loud);
-                  feed(quieter);
-              }}});
+        const PeerRun run = runPeer(stage.server->getServerPort(),
+                                    script({
+                                        registerPlugin(alpha),
+                                        send({{QStringLiteral("event"), QStringLiteral("getSystemAudioVolume")}}),
+                                        send({{QStringLiteral("event"), QStringLiteral("getSystemAudioVolume")}}),
+                                        greeting(),
+                                        greetingAnswered(),
+                                        mark(QStringLiteral("sound")),
+                                        expect({{QStringLiteral("event"), QStringLiteral("getSystemAudioVolume")}},
+                                               false, QStringLiteral("levels")),
+                                        send({{QStringLiteral("event"), QStringLiteral("getScreenshot")}}),
+                                        expect({{QStringLiteral("event"), QStringLiteral("getScreenshot")}}, false,
+                                               QStringLiteral("screenshot")),
+                                        send({{QStringLiteral("event"), QStringLiteral("stopAudioCapture")}}),
+                                        greeting(),
+                                        greetingAnswered(),
+                                    }),
+                                    {{QStringLiteral("sound"), [&] {
+                                          QVERIFY(stage.server->isAudioCaptureStarted());
+                                          feed(loud);
+                                          feed(quieter);
+                                      }}});
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         const QList<QJsonObject> received = run.received();
         QJsonObject levels;
@@ -239,9 +258,13 @@ private slots:
                 screenshot = message;
         }
         const QJsonObject payload = levels.value(QStringLiteral("payload")).toObject();
-        const double left = payload.value(QStringLiteral("leftChannel")).toObject().value(QStringLiteral("volume")).toDouble(-1);
+        const double left =
+            payload.value(QStringLiteral("leftChannel")).toObject().value(QStringLiteral("volume")).toDouble(-1);
         QVERIFY(left >= 0 && left <= 9);
-        QVERIFY(screenshot.value(QStringLiteral("payload")).toObject().value(QStringLiteral("image")).toString()
+        QVERIFY(screenshot.value(QStringLiteral("payload"))
+                    .toObject()
+                    .value(QStringLiteral("image"))
+                    .toString()
                     .startsWith(QStringLiteral("data:image/png;base64,")));
         QVERIFY(!stage.server->isAudioCaptureStarted());
     }
@@ -250,36 +273,45 @@ private slots:
     // an earlier file.
     void filesOfWebPages()
     {
-        const QString alpha = stage.manager->issuePluginUUID(install(QStringLiteral("installed/com.example.alpha.kxPlugin")));
+        const QString alpha = stage.manager->issuePluginUUID(
+            install(QStringLiteral("installed/com.example.alpha.kxPlugin")));
         const QString chosen = KXTest::homeDir() + QStringLiteral("/saved/settings.json");
         QDir().mkpath(QFileInfo(chosen).absolutePath());
         UiPrompts::Script prompts;
         prompts.then(UiPrompts::Answer::pickFile(chosen));
         KXTest::MessageLog log({QtWarningMsg});
-        const PeerRun run = runPeer(stage.server->getServerPort(), script({
-            registerPlugin(alpha),
-            send({{QStringLiteral("event"), QStringLiteral("webSaveJson")}, {QStringLiteral("name"), QStringLiteral("settings.json")},
-                  {QStringLiteral("jsonString"), QStringLiteral("{\"a\":\"é\"}")}}),
-            send({{QStringLiteral("event"), QStringLiteral("downUrlFile")}, {QStringLiteral("name"), QStringLiteral("x/passwd")},
-                  {QStringLiteral("url"), QStringLiteral("file:///etc/passwd")}}),
-            greeting(), greetingAnswered(),
-        }));
+        const PeerRun run = runPeer(stage.server->getServerPort(),
+                                    script({
+                                        registerPlugin(alpha),
+                                        send({{QStringLiteral("event"), QStringLiteral("webSaveJson")},
+                                              {QStringLiteral("name"), QStringLiteral("settings.json")},
+                                              {QStringLiteral("jsonString"), QStringLiteral("{\"a\":\"é\"}")}}),
+                                        send({{QStringLiteral("event"), QStringLiteral("downUrlFile")},
+                                              {QStringLiteral("name"), QStringLiteral("x/passwd")},
+                                              {QStringLiteral("url"), QStringLiteral("file:///etc/passwd")}}),
+                                        greeting(),
+                                        greetingAnswered(),
+                                    }));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         QCOMPARE(KXTest::readFile(chosen), QByteArray("{\"a\":\"é\"}"));
         QCOMPARE(prompts.asked().size(), 1);
         QCOMPARE(prompts.asked().first().kind, UiPrompts::Kind::SaveFile);
         QVERIFY(!log.lines(QtWarningMsg).filter(QStringLiteral("only http and https addresses are fetched")).isEmpty());
-        QVERIFY(!QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) + QStringLiteral("/passwd")));
+        QVERIFY(!QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)
+                                   + QStringLiteral("/passwd")));
     }
 
     void downloadsNeverReplaceAFile()
     {
         QTemporaryDir folder;
-        QCOMPARE(KXPluginServer::downloadTarget(folder.path(), QStringLiteral("a/b/report.pdf")), folder.filePath(QStringLiteral("report.pdf")));
+        QCOMPARE(KXPluginServer::downloadTarget(folder.path(), QStringLiteral("a/b/report.pdf")),
+                 folder.filePath(QStringLiteral("report.pdf")));
         KXTest::writeFile(folder.filePath(QStringLiteral("report.pdf")), "1");
-        QCOMPARE(KXPluginServer::downloadTarget(folder.path(), QStringLiteral("report.pdf")), folder.filePath(QStringLiteral("report (2).pdf")));
+        QCOMPARE(KXPluginServer::downloadTarget(folder.path(), QStringLiteral("report.pdf")),
+                 folder.filePath(QStringLiteral("report (2).pdf")));
         KXTest::writeFile(folder.filePath(QStringLiteral("report (2).pdf")), "2");
-        QCOMPARE(KXPluginServer::downloadTarget(folder.path(), QStringLiteral("report.pdf")), folder.filePath(QStringLiteral("report (3).pdf")));
+        QCOMPARE(KXPluginServer::downloadTarget(folder.path(), QStringLiteral("report.pdf")),
+                 folder.filePath(QStringLiteral("report (3).pdf")));
         QCOMPARE(KXPluginServer::downloadTarget(folder.path(), QStringLiteral("dir/..")), QString());
         QCOMPARE(KXPluginServer::downloadTarget(folder.path(), QString()), QString());
     }

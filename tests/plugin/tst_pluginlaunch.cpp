@@ -50,20 +50,23 @@ private slots:
         const QString program = install(QStringLiteral("installed/com.example.launchprogram.kxPlugin"));
         const QString binary = program + QStringLiteral("/bin/plugin");
         // Installed without its execute bit: the start gives it to the owner.
-        QVERIFY(QFile::setPermissions(binary, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+        QVERIFY(
+            QFile::setPermissions(binary, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
         QSignalSpy registered(stage.server, &KXPluginServer::sigRegisterPlugin);
         QSignalSpy printed(stage.server, &KXPluginServer::sigPrintLog);
 
         stage.manager->startThirdPartyPlugins();
         QCOMPARE(Utilities::getLoadingErrorInfo(), QString());
         const QList<PluginCode> scripts = entriesOf(stage.manager, QStringLiteral("com.example.launchnode.kxPlugin"));
-        const QList<PluginCode> programs = entriesOf(stage.manager, QStringLiteral("com.example.launchprogram.kxPlugin"));
+        const QList<PluginCode> programs = entriesOf(stage.manager,
+                                                     QStringLiteral("com.example.launchprogram.kxPlugin"));
         QCOMPARE(scripts.size(), 1);
         QCOMPARE(programs.size(), 1);
         QVERIFY(scripts.first().process && programs.first().process);
         QVERIFY(!scripts.first().webView);
         // The code name without suffix is found as the script beside it.
-        QCOMPARE(scripts.first().codePath, QDir::toNativeSeparators(QDir(script).absoluteFilePath(QStringLiteral("plugin.js"))));
+        QCOMPARE(scripts.first().codePath,
+                 QDir::toNativeSeparators(QDir(script).absoluteFilePath(QStringLiteral("plugin.js"))));
         QVERIFY(QFileInfo(binary).permissions() & QFileDevice::ExeOwner);
         QVERIFY(!(QFileInfo(binary).permissions() & QFileDevice::ExeOther));
 
@@ -77,8 +80,8 @@ private slots:
         const QJsonObject node = reports.value(QStringLiteral("script"));
         const QJsonArray arguments = node.value(QStringLiteral("argv")).toArray();
         QCOMPARE(arguments.size(), 8);
-        const QStringList names{QStringLiteral("-port"), QStringLiteral("-pluginUUID"), QStringLiteral("-registerEvent"),
-                                QStringLiteral("-info")};
+        const QStringList names{QStringLiteral("-port"), QStringLiteral("-pluginUUID"),
+                                QStringLiteral("-registerEvent"), QStringLiteral("-info")};
         for (int i = 0; i < 4; ++i)
             QCOMPARE(arguments.at(2 * i).toString(), names.at(i));
         QCOMPARE(arguments.at(1).toString(), QString::number(stage.server->getServerPort()));
@@ -105,30 +108,39 @@ private slots:
     {
         QTest::addColumn<QString>("apiVersion");
         QTest::addColumn<QString>("function");
-        QTest::newRow("API version named") << "1" << "connectVelmoraKXSocket";
-        QTest::newRow("no API version") << "" << "connectRodevoDrequarSocket";
+        QTest::newRow("API version named") << "1"
+                                           << "connectVelmoraKXSocket";
+        QTest::newRow("no API version") << ""
+                                        << "connectRodevoDrequarSocket";
     }
     void theConnectCallPassesTheTextsUnchanged()
     {
         QFETCH(QString, apiVersion);
         QFETCH(QString, function);
         const QString info = KXPluginManager::registrationInfoText(
-            {{QStringLiteral("plugin"), QJsonObject{{QStringLiteral("version"), QStringLiteral("it's \"x\" \\ </script> \u2028")}}}});
+            {{QStringLiteral("plugin"),
+              QJsonObject{{QStringLiteral("version"), QStringLiteral("it's \"x\" \\ </script> \u2028")}}}});
         QJsonObject manifest;
         if (!apiVersion.isEmpty())
             manifest.insert(QStringLiteral("APIVersion"), apiVersion);
         const QString call = KXPluginManager::connectCall(manifest, 18618, QStringLiteral("ABC"), info);
         QVERIFY(call.startsWith(function + QLatin1Char('(')));
         QProcess node;
-        node.start(QStringLiteral("node"), {QStringLiteral("-e"),
-                                            QStringLiteral("function %1(...a){process.stdout.write(JSON.stringify(a))};%2")
-                                                .arg(function, call)});
+        node.start(
+            QStringLiteral("node"),
+            {QStringLiteral("-e"),
+             QStringLiteral("function %1(...a){process.stdout.write(JSON.stringify(a))};%2").arg(function, call)});
         QVERIFY(node.waitForFinished(30000));
         QCOMPARE(node.exitCode(), 0);
         const QJsonArray received = QJsonDocument::fromJson(node.readAllStandardOutput()).array();
-        QCOMPARE(received, (QJsonArray{QStringLiteral("18618"), QStringLiteral("ABC"), QStringLiteral("registerPlugin"), info}));
-        QCOMPARE(QJsonDocument::fromJson(received.at(3).toString().toUtf8()).object().value(QStringLiteral("plugin"))
-                     .toObject().value(QStringLiteral("version")).toString(),
+        QCOMPARE(received,
+                 (QJsonArray{QStringLiteral("18618"), QStringLiteral("ABC"), QStringLiteral("registerPlugin"), info}));
+        QCOMPARE(QJsonDocument::fromJson(received.at(3).toString().toUtf8())
+                     .object()
+                     .value(QStringLiteral("plugin"))
+                     .toObject()
+                     .value(QStringLiteral("version"))
+                     .toString(),
                  QStringLiteral("it's \"x\" \\ </script> \u2028"));
     }
 
@@ -141,10 +153,13 @@ private slots:
         QTest::addColumn<int>("kind");
         using K = PluginManifestCheck::CodeKind;
         QTest::newRow("page beside the name") << "main" << QStringList{"main.html"} << "main.html" << int(K::WebPage);
-        QTest::newRow("page before script") << "main" << QStringList{"main.js", "main.html"} << "main.html" << int(K::WebPage);
+        QTest::newRow("page before script")
+            << "main" << QStringList{"main.js", "main.html"} << "main.html" << int(K::WebPage);
         QTest::newRow("module script") << "main" << QStringList{"main.mjs"} << "main.mjs" << int(K::Script);
-        QTest::newRow("named in full") << "main.mjs" << QStringList{"main.mjs", "main.mjs.html"} << "main.mjs" << int(K::Script);
-        QTest::newRow("in a sub-folder") << "app/main" << QStringList{"app/main.cjs"} << "app/main.cjs" << int(K::Script);
+        QTest::newRow("named in full") << "main.mjs" << QStringList{"main.mjs", "main.mjs.html"} << "main.mjs"
+                                       << int(K::Script);
+        QTest::newRow("in a sub-folder") << "app/main" << QStringList{"app/main.cjs"} << "app/main.cjs"
+                                         << int(K::Script);
     }
     void theCodeFileIsFoundBySuffix()
     {
@@ -171,9 +186,8 @@ private slots:
         QSignalSpy givenUp(stage.manager, &KXPluginManager::pluginGivenUp);
         QSignalSpy registered(stage.server, &KXPluginServer::sigRegisterPlugin);
         QList<int> counts;
-        connect(stage.manager, &KXPluginManager::pluginLaunched, this, [&](const QString &uuid) {
-            counts.append(stage.manager->getPluginCode(uuid).restartCount);
-        });
+        connect(stage.manager, &KXPluginManager::pluginLaunched, this,
+                [&](const QString &uuid) { counts.append(stage.manager->getPluginCode(uuid).restartCount); });
         KXTest::MessageLog log({QtCriticalMsg, QtWarningMsg});
 
         const QPair<QString, QJsonObject> loaded = stage.manager->loadPlugin(folder);
@@ -192,9 +206,12 @@ private slots:
         QCOMPARE(uuids.size(), KXPluginManager::maximumRestarts + 1);
         QVERIFY(registered.count() >= 1);
         QVERIFY(entriesOf(stage.manager, loaded.first).isEmpty());
-        QVERIFY(log.has(QtWarningMsg, QStringLiteral("The plugin 'com.example.launchcrash.kxPlugin' stopped 51 times")));
+        QVERIFY(
+            log.has(QtWarningMsg, QStringLiteral("The plugin 'com.example.launchcrash.kxPlugin' stopped 51 times")));
         // The crashes are noted as such (the restarts come from the lost connections).
-        QVERIFY(!log.lines(QtCriticalMsg).filter(QStringLiteral("The plugin 'com.example.launchcrash.kxPlugin' crashed: ")).isEmpty());
+        QVERIFY(!log.lines(QtCriticalMsg)
+                     .filter(QStringLiteral("The plugin 'com.example.launchcrash.kxPlugin' crashed: "))
+                     .isEmpty());
         // Long past the few milliseconds a restart waits.
         QVERIFY(KXTest::passDelay(100));
         QCOMPARE(launched.count(), KXPluginManager::maximumRestarts + 1);
@@ -232,7 +249,8 @@ private slots:
             // restart would wait.
             QTRY_VERIFY([&] {
                 const QList<PluginCode> entries = entriesOf(stage.manager, QStringLiteral("com.example.ends.kxPlugin"));
-                return entries.size() == 1 && (!entries.first().process || entries.first().process->state() == QProcess::NotRunning);
+                return entries.size() == 1
+                       && (!entries.first().process || entries.first().process->state() == QProcess::NotRunning);
             }());
             QVERIFY(KXTest::passDelay(100));
         }
@@ -267,7 +285,8 @@ private slots:
         QSignalSpy registered(stage.server, &KXPluginServer::sigRegisterPlugin);
         stage.manager->LoadPrivatePlugin(copy);
         QVERIFY(stage.manager->getPrivatePluginData(QStringLiteral("com.brenwick.kexora.system.monitor2.kxPlugin"))
-                    .value(QStringLiteral("PrivateAPI")).toBool());
+                    .value(QStringLiteral("PrivateAPI"))
+                    .toBool());
         QTRY_COMPARE_WITH_TIMEOUT(registered.count(), 1, 30000);
         // Listed again (another device, another language): the running plugin is not started twice.
         QSignalSpy launched(stage.manager, &KXPluginManager::pluginLaunched);
@@ -323,10 +342,12 @@ private slots:
         if (codePath == QLatin1String("@outside"))
             codePath = outside;
         KXTest::writeFile(folder + QStringLiteral("/manifest.json"),
-                          QJsonDocument(QJsonObject{{QStringLiteral("Name"), QStringLiteral("Confined")},
-                                                    {QStringLiteral("CodePathLin"), codePath},
-                                                    {QStringLiteral("Actions"), QJsonArray{QJsonObject{
-                                                         {QStringLiteral("UUID"), QStringLiteral("com.example.confined.a")}}}}})
+                          QJsonDocument(
+                              QJsonObject{{QStringLiteral("Name"), QStringLiteral("Confined")},
+                                          {QStringLiteral("CodePathLin"), codePath},
+                                          {QStringLiteral("Actions"),
+                                           QJsonArray{QJsonObject{
+                                               {QStringLiteral("UUID"), QStringLiteral("com.example.confined.a")}}}}})
                               .toJson());
         KXTest::MessageLog log({QtWarningMsg});
         stage.manager->loadPlugin(folder);
@@ -350,7 +371,8 @@ private slots:
     {
         QFETCH(QString, debug);
         QFETCH(bool, noted);
-        const QString name = QStringLiteral("com.example.debug%1.kxPlugin").arg(QTest::currentDataTag()).remove(QLatin1Char(' '));
+        const QString name =
+            QStringLiteral("com.example.debug%1.kxPlugin").arg(QTest::currentDataTag()).remove(QLatin1Char(' '));
         const QString folder = Utilities::getKexoraPluginsPath() + QLatin1Char('/') + name;
         copyFolder(fixtures() + QStringLiteral("/installed/com.example.launchnode.kxPlugin"), folder);
         QFile manifestFile(folder + QStringLiteral("/manifest.json"));
@@ -368,7 +390,8 @@ private slots:
         stage.manager->restartPlugin(registered.first().first().toString());
         QTRY_COMPARE_WITH_TIMEOUT(registered.count(), 2, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(launchReports(printed).contains(QStringLiteral("script")), 30000);
-        QCOMPARE(launchReports(printed).value(QStringLiteral("script")).value(QStringLiteral("argv")).toArray().size(), 8);
+        QCOMPARE(launchReports(printed).value(QStringLiteral("script")).value(QStringLiteral("argv")).toArray().size(),
+                 8);
         QCOMPARE(log.lines(QtInfoMsg).filter(QStringLiteral("\"Debug\" is \"%1\"").arg(debug)).size(), noted ? 1 : 0);
     }
 

@@ -75,7 +75,8 @@ private slots:
         QTest::newRow("macOS bundle") << "com.example.macbundle.kxPlugin" << false << "CodePath";
         QTest::newRow("Windows program") << "com.example.windowsonly.kxPlugin" << false << "CodePath";
         QTest::newRow("program for another platform") << "com.example.nativeonly.kxPlugin" << false << "CodePathLin";
-        QTest::newRow("needs a newer application") << "com.example.newer.kxPlugin" << false << "Software.MinimumVersion";
+        QTest::newRow("needs a newer application")
+            << "com.example.newer.kxPlugin" << false << "Software.MinimumVersion";
         QTest::newRow("no plugin suffix") << "notes" << false << "";
     }
     void fixtureFoldersLoadAsTheirManifestsAllow()
@@ -136,7 +137,8 @@ private slots:
         const QString root = Utilities::getKexoraPluginsPath();
         auto makePlugin = [&root](const QString &name) {
             KXTest::writeFile(root + QLatin1Char('/') + name + QStringLiteral("/manifest.json"),
-                              QByteArrayLiteral("{\"CodePath\":\"p.js\",\"Actions\":[{\"UUID\":\"u.") + name.toUtf8() + "\"}]}");
+                              QByteArrayLiteral("{\"CodePath\":\"p.js\",\"Actions\":[{\"UUID\":\"u.") + name.toUtf8()
+                                  + "\"}]}");
             const QFileInfo info(root + QLatin1Char('/') + name);
             return info.birthTime().isValid() ? info.birthTime() : info.lastModified();
         };
@@ -144,7 +146,8 @@ private slots:
         // The next folder must be younger: wait for the clock to move on.
         QTRY_VERIFY(QDateTime::currentDateTime() > zCreated.addMSecs(20));
         makePlugin(QStringLiteral("a.kxPlugin"));
-        QCOMPARE(installedNames(stage.manager), (QStringList{QStringLiteral("z.kxPlugin"), QStringLiteral("a.kxPlugin")}));
+        QCOMPARE(installedNames(stage.manager),
+                 (QStringList{QStringLiteral("z.kxPlugin"), QStringLiteral("a.kxPlugin")}));
     }
 
     // ---- Lookups -----------------------------------------------------------------------------
@@ -154,7 +157,8 @@ private slots:
         KXPluginManager *manager = stage.manager;
         manager->getPrivatePluginsData();
         manager->getThirdPartyPluginsData();
-        const QString alpha = QDir(Utilities::getKexoraPluginsPath()).absoluteFilePath(QStringLiteral("com.example.alpha.kxPlugin"));
+        const QString alpha =
+            QDir(Utilities::getKexoraPluginsPath()).absoluteFilePath(QStringLiteral("com.example.alpha.kxPlugin"));
         QCOMPARE(manager->findPluginPathByUUID(QStringLiteral("com.example.alpha.count")), alpha);
         QCOMPARE(manager->findActionDataFromPluginByUUID(QStringLiteral("com.example.alpha.solo"))
                      .value(QLatin1String("SupportedInMultiActions")),
@@ -178,14 +182,19 @@ private slots:
         const QString alpha = QStringLiteral("com.example.alpha.count");
         const QString streaming = QStringLiteral("com.brenwick.kexora.obsstudio.scene");
         QTest::newRow("no action") << QString() << "Xustor338V3" << QStringList() << false << false;
-        QTest::newRow("unknown action") << "com.example.unknown" << "Xustor338V3" << QStringList() << false << true;
+        QTest::newRow("unknown action") << "com.example.unknown"
+                                        << "Xustor338V3" << QStringList() << false << true;
         QTest::newRow("installed, folder present") << alpha << "Xustor338V3" << QStringList() << false << false;
         QTest::newRow("installed, folder deleted") << alpha << "Xustor338V3" << QStringList() << true << true;
-        QTest::newRow("store lists the model") << alpha << "Xustor338V3" << QStringList{"Xustor338V3"} << false << false;
-        QTest::newRow("store lists other models") << alpha << "Xustor338V3" << QStringList{"Vipel107V3"} << false << true;
-        QTest::newRow("built-in") << "com.brenwick.kexora.page.next" << "Vipel107V3" << QStringList() << false << false;
+        QTest::newRow("store lists the model")
+            << alpha << "Xustor338V3" << QStringList{"Xustor338V3"} << false << false;
+        QTest::newRow("store lists other models")
+            << alpha << "Xustor338V3" << QStringList{"Vipel107V3"} << false << true;
+        QTest::newRow("built-in") << "com.brenwick.kexora.page.next"
+                                  << "Vipel107V3" << QStringList() << false << false;
         QTest::newRow("streaming, restricted model") << streaming << "Vipel107V3" << QStringList() << false << true;
-        QTest::newRow("streaming, restricted model in store") << streaming << "Vipel107V3" << QStringList{"Vipel107V3"} << false << false;
+        QTest::newRow("streaming, restricted model in store")
+            << streaming << "Vipel107V3" << QStringList{"Vipel107V3"} << false << false;
         QTest::newRow("streaming, other model") << streaming << "Xustor338V3" << QStringList() << false << false;
     }
     void removedPluginsByModel()
@@ -232,7 +241,8 @@ private slots:
         KXTest::writeFile(store.file, "{}");
         QTRY_VERIFY_WITH_TIMEOUT(!KXPluginManager::isPluginRemoved(model, alpha), 10000);
         // The plugin's folder goes from the disk.
-        QVERIFY(QDir(Utilities::getKexoraPluginsPath() + QStringLiteral("/com.example.alpha.kxPlugin")).removeRecursively());
+        QVERIFY(QDir(Utilities::getKexoraPluginsPath() + QStringLiteral("/com.example.alpha.kxPlugin"))
+                    .removeRecursively());
         QTRY_VERIFY_WITH_TIMEOUT(KXPluginManager::isPluginRemoved(model, alpha), 10000);
 
         // The lists change: at once.
@@ -270,11 +280,16 @@ private slots:
         QTest::addColumn<QString>("minimum");
         QTest::addColumn<QString>("system");
         QTest::addColumn<bool>("met");
-        QTest::newRow("older needed") << "10.15" << "14.5" << true;
-        QTest::newRow("more parts than the system") << "14.5.1" << "14.5" << true;
-        QTest::newRow("newer major") << "15" << "14.5" << false;
-        QTest::newRow("newer minor") << "14.6" << "14.5" << false;
-        QTest::newRow("major only system") << "11" << "12" << true;
+        QTest::newRow("older needed") << "10.15"
+                                      << "14.5" << true;
+        QTest::newRow("more parts than the system") << "14.5.1"
+                                                    << "14.5" << true;
+        QTest::newRow("newer major") << "15"
+                                     << "14.5" << false;
+        QTest::newRow("newer minor") << "14.6"
+                                     << "14.5" << false;
+        QTest::newRow("major only system") << "11"
+                                           << "12" << true;
     }
     void systemVersionRequirements()
     {
@@ -312,17 +327,26 @@ private slots:
     void codeForThisPlatform_data()
     {
         QTest::addColumn<QByteArray>("manifest");
-        QTest::addColumn<QString>("code");   // empty: refused
+        QTest::addColumn<QString>("code"); // empty: refused
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("script") << QByteArray(R"({"CodePath":"bin/plugin.js"})") << "bin/plugin.js" << "";
-        QTest::newRow("module script") << QByteArray(R"({"CodePath":"main.mjs"})") << "main.mjs" << "";
-        QTest::newRow("web page") << QByteArray(R"({"CodePath":"index.HTML"})") << "index.HTML" << "";
-        QTest::newRow("own program") << QByteArray(R"({"CodePath":"tool.exe","CodePathLin":"bin/tool"})") << "bin/tool" << "";
-        QTest::newRow("bundle on the common path") << QByteArray(R"({"CodePath":"Tool.app"})") << "" << "CodePath";
-        QTest::newRow("bundle on this platform's path") << QByteArray(R"({"CodePathLin":"Tool.app/"})") << "" << "CodePathLin";
-        QTest::newRow("Windows program") << QByteArray(R"({"CodePath":"tool.exe"})") << "" << "CodePath";
-        QTest::newRow("program of another platform") << QByteArray(R"({"CodePath":"bin/tool"})") << "" << "CodePathLin";
-        QTest::newRow("mac path only") << QByteArray(R"({"CodePathMac":"bin/tool.js"})") << "" << "CodePath";
+        QTest::newRow("script") << QByteArray(R"({"CodePath":"bin/plugin.js"})") << "bin/plugin.js"
+                                << "";
+        QTest::newRow("module script") << QByteArray(R"({"CodePath":"main.mjs"})") << "main.mjs"
+                                       << "";
+        QTest::newRow("web page") << QByteArray(R"({"CodePath":"index.HTML"})") << "index.HTML"
+                                  << "";
+        QTest::newRow("own program") << QByteArray(R"({"CodePath":"tool.exe","CodePathLin":"bin/tool"})") << "bin/tool"
+                                     << "";
+        QTest::newRow("bundle on the common path") << QByteArray(R"({"CodePath":"Tool.app"})") << ""
+                                                   << "CodePath";
+        QTest::newRow("bundle on this platform's path") << QByteArray(R"({"CodePathLin":"Tool.app/"})") << ""
+                                                        << "CodePathLin";
+        QTest::newRow("Windows program") << QByteArray(R"({"CodePath":"tool.exe"})") << ""
+                                         << "CodePath";
+        QTest::newRow("program of another platform") << QByteArray(R"({"CodePath":"bin/tool"})") << ""
+                                                     << "CodePathLin";
+        QTest::newRow("mac path only") << QByteArray(R"({"CodePathMac":"bin/tool.js"})") << ""
+                                       << "CodePath";
     }
     void codeForThisPlatform()
     {
@@ -350,7 +374,8 @@ private slots:
         exact.codePath = root + QStringLiteral("/a.kxPlugin/plugin.js");
         QVERIFY(manager->setPluginCode(exact.uuid, exact));
         QCOMPARE(manager->getPluginCode(QStringLiteral("a.kxPlugin"), QString()).uuid, QStringLiteral("EXACT"));
-        QCOMPARE(manager->getPluginCode(QString(), root + QStringLiteral("/a.kxPlugin2")).uuid, QStringLiteral("LONGER"));
+        QCOMPARE(manager->getPluginCode(QString(), root + QStringLiteral("/a.kxPlugin2")).uuid,
+                 QStringLiteral("LONGER"));
         QCOMPARE(manager->getPluginCode(QString(), QString()).uuid, QString());
         QCOMPARE(manager->getPluginCode(-1).uuid, QString());
         QVERIFY(!manager->setPluginCode(QString(), exact));
@@ -413,7 +438,8 @@ private:
         const QDir installed(fixtures() + QStringLiteral("/installed"));
         for (const QString &name : installed.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             install(QStringLiteral("installed/") + name);
-        return QFileInfo::exists(Utilities::getKexoraPluginsPath() + QStringLiteral("/com.example.alpha.kxPlugin/manifest.json"));
+        return QFileInfo::exists(Utilities::getKexoraPluginsPath()
+                                 + QStringLiteral("/com.example.alpha.kxPlugin/manifest.json"));
     }
 };
 

@@ -36,10 +36,7 @@ private slots:
         context = new QCefContext(qApp, 0, nullptr, &config);
     }
 
-    void cleanupTestCase()
-    {
-        delete context;
-    }
+    void cleanupTestCase() { delete context; }
 
     void init()
     {
@@ -83,7 +80,8 @@ private slots:
         QVERIFY(stage.manager->getPluginCode(first.uuid).webSocket);
 
         // Sleep: the page lets go of its connection and keeps its entry; the script keeps its own.
-        const QString scriptUUID = entriesOf(stage.manager, QStringLiteral("com.example.launchnode.kxPlugin")).value(0).uuid;
+        const QString scriptUUID =
+            entriesOf(stage.manager, QStringLiteral("com.example.launchnode.kxPlugin")).value(0).uuid;
         stage.server->setIsSleeping(true);
         stage.manager->closeJsPlugins();
         QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 30000);
@@ -126,7 +124,8 @@ private slots:
         QSignalSpy launched(stage.manager, &KXPluginManager::pluginLaunched);
         stage.manager->loadPlugin(folder);
         QCOMPARE(launched.count(), 1);
-        auto *view = qobject_cast<QCefView *>(stage.manager->getPluginCode(launched.first().first().toString()).webView.data());
+        auto *view = qobject_cast<QCefView *>(
+            stage.manager->getPluginCode(launched.first().first().toString()).webView.data());
         QVERIFY(view);
         QSignalSpy failed(view, &QCefView::loadError);
         view->load(QUrl::fromLocalFile(folder + QStringLiteral("/missing.html")));

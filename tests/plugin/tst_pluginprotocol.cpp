@@ -35,7 +35,8 @@ QString deviceOf(const QString &model, const QString &serial)
 // its title.
 QJsonObject appears(const QString &context)
 {
-    return PluginProtocolTest::expect({{QStringLiteral("event"), QStringLiteral("willAppear")}, {QStringLiteral("context"), context}},
+    return PluginProtocolTest::expect({{QStringLiteral("event"), QStringLiteral("willAppear")},
+                                       {QStringLiteral("context"), context}},
                                       false, QStringLiteral("appears ") + context);
 }
 
@@ -66,10 +67,7 @@ class TestPluginProtocol : public QObject
     void waitForClose(QSignalSpy &closed, int count = 1) { QTRY_COMPARE_WITH_TIMEOUT(closed.count(), count, 30000); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(peerInstalled(), "the ws package is missing: run scripts/install-deps.sh");
-    }
+    void initTestCase() { QVERIFY2(peerInstalled(), "the ws package is missing: run scripts/install-deps.sh"); }
 
     void init()
     {
@@ -107,34 +105,47 @@ private slots:
         joinCanvas(stage.server, canvas.get());
         QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
         KXTest::MessageLog log({QtWarningMsg});
-        const PeerRun run = runPeer(stage.server->getServerPort(), script({
-            registerPlugin(alpha),
-            appears(QStringLiteral("ctxA")), titled(QStringLiteral("ctxA")),
-            appears(QStringLiteral("ctxS")), titled(QStringLiteral("ctxS")),
-            send(command(QStringLiteral("setTitle"), QStringLiteral("ctxA"), {{QStringLiteral("title"), QStringLiteral("Hello")}})),
-            send(command(QStringLiteral("setSettings"), QStringLiteral("ctxA"), {{QStringLiteral("volume"), 7}})),
-            // Another plugin's action: refused.
-            send(command(QStringLiteral("setSettings"), QStringLiteral("ctxB"), {{QStringLiteral("stolen"), true}})),
-            send(command(QStringLiteral("setTitle"), QStringLiteral("ctxB"), {{QStringLiteral("title"), QStringLiteral("Hijack")}})),
-            send(command(QStringLiteral("getSettings"), QStringLiteral("ctxB"))),
-            send(command(QStringLiteral("getSettings"), QStringLiteral("ctxA"))),
-            expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")},
-                    {QStringLiteral("action"), kCount},
-                    {QStringLiteral("context"), QStringLiteral("ctxA")},
-                    {QStringLiteral("device"), deviceOf(cells.at(0)->record().getCurrentDeviceUUID(), cells.at(0)->record().getSerialNumber())},
-                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("settings"), QJsonObject{{QStringLiteral("volume"), 7}}},
-                                                            {QStringLiteral("coordinates"), QJsonObject{{QStringLiteral("column"), cells.at(0)->record().getColumn()},
-                                                                                                        {QStringLiteral("row"), cells.at(0)->record().getRow()}}},
-                                                            {QStringLiteral("state"), 0},
-                                                            {QStringLiteral("isInMultiAction"), false},
-                                                            {QStringLiteral("controller"), QStringLiteral("Keypad")}}}},
-                   true, QStringLiteral("own settings")),
-            send(command(QStringLiteral("setGlobalSettings"), QStringLiteral("ctxA"), {{QStringLiteral("token"), QStringLiteral("t1")}})),
-            send(command(QStringLiteral("getGlobalSettings"), QStringLiteral("ctxA"))),
-            expect({{QStringLiteral("event"), QStringLiteral("didReceiveGlobalSettings")},
-                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("settings"), QJsonObject{{QStringLiteral("token"), QStringLiteral("t1")}}}}}},
-                   true, QStringLiteral("global settings")),
-        }));
+        const PeerRun run = runPeer(
+            stage.server->getServerPort(),
+            script({
+                registerPlugin(alpha),
+                appears(QStringLiteral("ctxA")),
+                titled(QStringLiteral("ctxA")),
+                appears(QStringLiteral("ctxS")),
+                titled(QStringLiteral("ctxS")),
+                send(command(QStringLiteral("setTitle"), QStringLiteral("ctxA"),
+                             {{QStringLiteral("title"), QStringLiteral("Hello")}})),
+                send(command(QStringLiteral("setSettings"), QStringLiteral("ctxA"), {{QStringLiteral("volume"), 7}})),
+                // Another plugin's action: refused.
+                send(
+                    command(QStringLiteral("setSettings"), QStringLiteral("ctxB"), {{QStringLiteral("stolen"), true}})),
+                send(command(QStringLiteral("setTitle"), QStringLiteral("ctxB"),
+                             {{QStringLiteral("title"), QStringLiteral("Hijack")}})),
+                send(command(QStringLiteral("getSettings"), QStringLiteral("ctxB"))),
+                send(command(QStringLiteral("getSettings"), QStringLiteral("ctxA"))),
+                expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")},
+                        {QStringLiteral("action"), kCount},
+                        {QStringLiteral("context"), QStringLiteral("ctxA")},
+                        {QStringLiteral("device"), deviceOf(cells.at(0)->record().getCurrentDeviceUUID(),
+                                                            cells.at(0)->record().getSerialNumber())},
+                        {QStringLiteral("payload"),
+                         QJsonObject{{QStringLiteral("settings"), QJsonObject{{QStringLiteral("volume"), 7}}},
+                                     {QStringLiteral("coordinates"),
+                                      QJsonObject{{QStringLiteral("column"), cells.at(0)->record().getColumn()},
+                                                  {QStringLiteral("row"), cells.at(0)->record().getRow()}}},
+                                     {QStringLiteral("state"), 0},
+                                     {QStringLiteral("isInMultiAction"), false},
+                                     {QStringLiteral("controller"), QStringLiteral("Keypad")}}}},
+                       true, QStringLiteral("own settings")),
+                send(command(QStringLiteral("setGlobalSettings"), QStringLiteral("ctxA"),
+                             {{QStringLiteral("token"), QStringLiteral("t1")}})),
+                send(command(QStringLiteral("getGlobalSettings"), QStringLiteral("ctxA"))),
+                expect({{QStringLiteral("event"), QStringLiteral("didReceiveGlobalSettings")},
+                        {QStringLiteral("payload"),
+                         QJsonObject{{QStringLiteral("settings"),
+                                      QJsonObject{{QStringLiteral("token"), QStringLiteral("t1")}}}}}},
+                       true, QStringLiteral("global settings")),
+            }));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         waitForClose(closed);
         QCOMPARE(cells.at(0)->record().getTmpDisplayString(), QStringLiteral("Hello"));
@@ -153,8 +164,8 @@ private slots:
         // An action at a place of the keypad, with the settings above.
         const auto at = [&](const QString &action, const QString &context, const QString &controller, int column,
                             int row, int state, bool isInMultiAction) {
-            return ActionAddress{action, context, kModel, kSerial, controller, settings, column, row, state,
-                                 isInMultiAction};
+            return ActionAddress{action,   context, kModel, kSerial, controller,
+                                 settings, column,  row,    state,   isInMultiAction};
         };
         auto fire = [&] {
             KXPluginServer *s = stage.server;
@@ -192,9 +203,12 @@ private slots:
         };
         const QJsonObject coordinates{{QStringLiteral("column"), 1}, {QStringLiteral("row"), 0}};
         const QJsonObject dialCoordinates{{QStringLiteral("column"), 1}, {QStringLiteral("row"), 2}};
-        auto event = [&](const QString &name, const QString &action, const QString &context, const QJsonObject &payload) {
-            QJsonObject message{{QStringLiteral("event"), name}, {QStringLiteral("action"), action},
-                                {QStringLiteral("context"), context}, {QStringLiteral("device"), device}};
+        auto event = [&](const QString &name, const QString &action, const QString &context,
+                         const QJsonObject &payload) {
+            QJsonObject message{{QStringLiteral("event"), name},
+                                {QStringLiteral("action"), action},
+                                {QStringLiteral("context"), context},
+                                {QStringLiteral("device"), device}};
             if (!payload.isEmpty())
                 message.insert(QStringLiteral("payload"), payload);
             return message;
@@ -204,70 +218,109 @@ private slots:
         QJsonObject padInfo = Utilities::getDeviceInfo(kModel, kSerial);
         padInfo.remove(QStringLiteral("id"));
 
-        const PeerRun run = runPeer(stage.server->getServerPort(), script({
-            mark(QStringLiteral("before")), // nothing reaches a peer that has not registered
-            registerPlugin(alpha),
-            greeting(),
-            greetingAnswered(),
-            mark(QStringLiteral("registered")),
-            expect(event(QStringLiteral("keyDown"), kCount, QStringLiteral("ctxA"),
-                         {{QStringLiteral("controller"), QStringLiteral("Keypad")}, {QStringLiteral("settings"), settings},
-                          {QStringLiteral("coordinates"), coordinates}, {QStringLiteral("state"), 1},
-                          {QStringLiteral("userDesiredState"), 0}, {QStringLiteral("isInMultiAction"), false}}), true,
-                   QStringLiteral("keyDown")),
-            expect(QJsonObject{{QStringLiteral("event"), QStringLiteral("keyUp")}, {QStringLiteral("action"), kSolo},
-                               {QStringLiteral("context"), QStringLiteral("ctxS")}, {QStringLiteral("device"), device},
-                               {QStringLiteral("mouse"), QJsonObject{{QStringLiteral("point"), QJsonArray{3, 4}}, {QStringLiteral("left"), true}}},
-                               {QStringLiteral("payload"), QJsonObject{{QStringLiteral("controller"), QStringLiteral("Keypad")},
-                                                                       {QStringLiteral("settings"), settings},
-                                                                       {QStringLiteral("coordinates"), QJsonObject{{QStringLiteral("column"), 2}, {QStringLiteral("row"), 1}}},
-                                                                       {QStringLiteral("state"), 0},
-                                                                       {QStringLiteral("userDesiredState"), 1},
-                                                                       {QStringLiteral("isInMultiAction"), true}}}},
-                   true, QStringLiteral("keyUp with a point")),
-            expect(event(QStringLiteral("deviceCoordinates"), kCount, QStringLiteral("ctxA"),
-                         {{QStringLiteral("controller"), QStringLiteral("Information")}, {QStringLiteral("settings"), settings},
-                          {QStringLiteral("coordinates"), QJsonObject{{QStringLiteral("column"), 0}, {QStringLiteral("row"), 0}}},
-                          {QStringLiteral("state"), 0}, {QStringLiteral("point"), QJsonArray{5, 6}}, {QStringLiteral("left"), false},
-                          {QStringLiteral("userDesiredState"), 0}, {QStringLiteral("isInMultiAction"), false}}), true,
-                   QStringLiteral("deviceCoordinates")),
-            expect(event(QStringLiteral("dialDown"), kCount, QStringLiteral("ctxA"),
-                         {{QStringLiteral("controller"), QStringLiteral("Knob")}, {QStringLiteral("settings"), settings},
-                          {QStringLiteral("coordinates"), dialCoordinates}}), true, QStringLiteral("dialDown")),
-            expect(event(QStringLiteral("dialRotate"), kCount, QStringLiteral("ctxA"),
-                         {{QStringLiteral("settings"), settings}, {QStringLiteral("coordinates"), dialCoordinates},
-                          {QStringLiteral("ticks"), -1}, {QStringLiteral("pressed"), true}}), true, QStringLiteral("dialRotate")),
-            expect(event(QStringLiteral("willAppear"), kCount, QStringLiteral("ctxA"),
-                         {{QStringLiteral("settings"), settings}, {QStringLiteral("coordinates"), coordinates},
-                          {QStringLiteral("controller"), QStringLiteral("Keypad")}, {QStringLiteral("state"), 1},
-                          {QStringLiteral("isInMultiAction"), false}}), true, QStringLiteral("willAppear")),
-            expect(event(QStringLiteral("titleParametersDidChange"), kCount, QStringLiteral("ctxA"),
-                         {{QStringLiteral("coordinates"), coordinates}, {QStringLiteral("settings"), settings},
-                          {QStringLiteral("state"), 0}, {QStringLiteral("title"), QStringLiteral("T")},
-                          {QStringLiteral("controller"), QStringLiteral("Keypad")},
-                          {QStringLiteral("titleParameters"),
-                           QJsonObject{{QStringLiteral("fontFamily"), QStringLiteral("Noto Sans")}, {QStringLiteral("fontSize"), 0},
-                                       {QStringLiteral("fontStyle"), QStringLiteral("Bold Italic")},
-                                       {QStringLiteral("fontUnderline"), false}, {QStringLiteral("showTitle"), true},
-                                       {QStringLiteral("titleAlignment"), QString()},
-                                       {QStringLiteral("titleColor"), QStringLiteral("#ff0000")}}}}),
-                   true, QStringLiteral("titleParametersDidChange")),
-            expect(event(QStringLiteral("propertyInspectorDidAppear"), kCount, QStringLiteral("ctxA"), QJsonObject()), true,
-                   QStringLiteral("propertyInspectorDidAppear")),
-            expect({{QStringLiteral("event"), QStringLiteral("deviceDidConnect")}, {QStringLiteral("device"), device},
-                    {QStringLiteral("deviceInfo"), padInfo}}, true, QStringLiteral("deviceDidConnect")),
-            expect({{QStringLiteral("event"), QStringLiteral("deviceDidConnect")}, {QStringLiteral("device"), lightDevice},
-                    {QStringLiteral("deviceInfo"), lightInfo}}, true, QStringLiteral("light deviceDidConnect")),
-            expect({{QStringLiteral("event"), QStringLiteral("applicationDidLaunch")},
-                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("application"), QStringLiteral("com.example.editor")}}}},
-                   true, QStringLiteral("applicationDidLaunch")),
-            expect({{QStringLiteral("event"), QStringLiteral("systemDidWakeUp")}}, true, QStringLiteral("systemDidWakeUp")),
-            expect({{QStringLiteral("event"), QStringLiteral("sendToPlugin")}, {QStringLiteral("context"), QStringLiteral("ctxA")},
-                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("a"), 1}}}}, true, QStringLiteral("relayed")),
-            expect({{QStringLiteral("context"), QStringLiteral("ctxA")}}, true, QStringLiteral("relayed text")),
-            expect({{QStringLiteral("event"), QStringLiteral("deviceDidDisconnect")}, {QStringLiteral("device"), device}}, true,
-                   QStringLiteral("deviceDidDisconnect")),
-        }), {{QStringLiteral("before"), fire}, {QStringLiteral("registered"), fire}});
+        const PeerRun run = runPeer(
+            stage.server->getServerPort(),
+            script({
+                mark(QStringLiteral("before")), // nothing reaches a peer that has not registered
+                registerPlugin(alpha),
+                greeting(),
+                greetingAnswered(),
+                mark(QStringLiteral("registered")),
+                expect(event(QStringLiteral("keyDown"), kCount, QStringLiteral("ctxA"),
+                             {{QStringLiteral("controller"), QStringLiteral("Keypad")},
+                              {QStringLiteral("settings"), settings},
+                              {QStringLiteral("coordinates"), coordinates},
+                              {QStringLiteral("state"), 1},
+                              {QStringLiteral("userDesiredState"), 0},
+                              {QStringLiteral("isInMultiAction"), false}}),
+                       true, QStringLiteral("keyDown")),
+                expect(
+                    QJsonObject{{QStringLiteral("event"), QStringLiteral("keyUp")},
+                                {QStringLiteral("action"), kSolo},
+                                {QStringLiteral("context"), QStringLiteral("ctxS")},
+                                {QStringLiteral("device"), device},
+                                {QStringLiteral("mouse"), QJsonObject{{QStringLiteral("point"), QJsonArray{3, 4}},
+                                                                      {QStringLiteral("left"), true}}},
+                                {QStringLiteral("payload"),
+                                 QJsonObject{{QStringLiteral("controller"), QStringLiteral("Keypad")},
+                                             {QStringLiteral("settings"), settings},
+                                             {QStringLiteral("coordinates"),
+                                              QJsonObject{{QStringLiteral("column"), 2}, {QStringLiteral("row"), 1}}},
+                                             {QStringLiteral("state"), 0},
+                                             {QStringLiteral("userDesiredState"), 1},
+                                             {QStringLiteral("isInMultiAction"), true}}}},
+                    true, QStringLiteral("keyUp with a point")),
+                expect(event(QStringLiteral("deviceCoordinates"), kCount, QStringLiteral("ctxA"),
+                             {{QStringLiteral("controller"), QStringLiteral("Information")},
+                              {QStringLiteral("settings"), settings},
+                              {QStringLiteral("coordinates"),
+                               QJsonObject{{QStringLiteral("column"), 0}, {QStringLiteral("row"), 0}}},
+                              {QStringLiteral("state"), 0},
+                              {QStringLiteral("point"), QJsonArray{5, 6}},
+                              {QStringLiteral("left"), false},
+                              {QStringLiteral("userDesiredState"), 0},
+                              {QStringLiteral("isInMultiAction"), false}}),
+                       true, QStringLiteral("deviceCoordinates")),
+                expect(event(QStringLiteral("dialDown"), kCount, QStringLiteral("ctxA"),
+                             {{QStringLiteral("controller"), QStringLiteral("Knob")},
+                              {QStringLiteral("settings"), settings},
+                              {QStringLiteral("coordinates"), dialCoordinates}}),
+                       true, QStringLiteral("dialDown")),
+                expect(event(QStringLiteral("dialRotate"), kCount, QStringLiteral("ctxA"),
+                             {{QStringLiteral("settings"), settings},
+                              {QStringLiteral("coordinates"), dialCoordinates},
+                              {QStringLiteral("ticks"), -1},
+                              {QStringLiteral("pressed"), true}}),
+                       true, QStringLiteral("dialRotate")),
+                expect(event(QStringLiteral("willAppear"), kCount, QStringLiteral("ctxA"),
+                             {{QStringLiteral("settings"), settings},
+                              {QStringLiteral("coordinates"), coordinates},
+                              {QStringLiteral("controller"), QStringLiteral("Keypad")},
+                              {QStringLiteral("state"), 1},
+                              {QStringLiteral("isInMultiAction"), false}}),
+                       true, QStringLiteral("willAppear")),
+                expect(event(QStringLiteral("titleParametersDidChange"), kCount, QStringLiteral("ctxA"),
+                             {{QStringLiteral("coordinates"), coordinates},
+                              {QStringLiteral("settings"), settings},
+                              {QStringLiteral("state"), 0},
+                              {QStringLiteral("title"), QStringLiteral("T")},
+                              {QStringLiteral("controller"), QStringLiteral("Keypad")},
+                              {QStringLiteral("titleParameters"),
+                               QJsonObject{{QStringLiteral("fontFamily"), QStringLiteral("Noto Sans")},
+                                           {QStringLiteral("fontSize"), 0},
+                                           {QStringLiteral("fontStyle"), QStringLiteral("Bold Italic")},
+                                           {QStringLiteral("fontUnderline"), false},
+                                           {QStringLiteral("showTitle"), true},
+                                           {QStringLiteral("titleAlignment"), QString()},
+                                           {QStringLiteral("titleColor"), QStringLiteral("#ff0000")}}}}),
+                       true, QStringLiteral("titleParametersDidChange")),
+                expect(event(QStringLiteral("propertyInspectorDidAppear"), kCount, QStringLiteral("ctxA"),
+                             QJsonObject()),
+                       true, QStringLiteral("propertyInspectorDidAppear")),
+                expect({{QStringLiteral("event"), QStringLiteral("deviceDidConnect")},
+                        {QStringLiteral("device"), device},
+                        {QStringLiteral("deviceInfo"), padInfo}},
+                       true, QStringLiteral("deviceDidConnect")),
+                expect({{QStringLiteral("event"), QStringLiteral("deviceDidConnect")},
+                        {QStringLiteral("device"), lightDevice},
+                        {QStringLiteral("deviceInfo"), lightInfo}},
+                       true, QStringLiteral("light deviceDidConnect")),
+                expect({{QStringLiteral("event"), QStringLiteral("applicationDidLaunch")},
+                        {QStringLiteral("payload"),
+                         QJsonObject{{QStringLiteral("application"), QStringLiteral("com.example.editor")}}}},
+                       true, QStringLiteral("applicationDidLaunch")),
+                expect({{QStringLiteral("event"), QStringLiteral("systemDidWakeUp")}}, true,
+                       QStringLiteral("systemDidWakeUp")),
+                expect({{QStringLiteral("event"), QStringLiteral("sendToPlugin")},
+                        {QStringLiteral("context"), QStringLiteral("ctxA")},
+                        {QStringLiteral("payload"), QJsonObject{{QStringLiteral("a"), 1}}}},
+                       true, QStringLiteral("relayed")),
+                expect({{QStringLiteral("context"), QStringLiteral("ctxA")}}, true, QStringLiteral("relayed text")),
+                expect({{QStringLiteral("event"), QStringLiteral("deviceDidDisconnect")},
+                        {QStringLiteral("device"), device}},
+                       true, QStringLiteral("deviceDidDisconnect")),
+            }),
+            {{QStringLiteral("before"), fire}, {QStringLiteral("registered"), fire}});
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
     }
 
@@ -278,10 +331,18 @@ private slots:
         QTest::addColumn<QString>("kind"); // which UUID the peer registers with
         QTest::addColumn<QString>("event");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("never handed out") << "unknown" << "registerPlugin" << "not handed out";
-        QTest::newRow("inspector UUID as a plugin") << "inspector" << "registerPlugin" << "other kind";
-        QTest::newRow("plugin UUID as an inspector") << "alpha" << "registerPropertyInspector" << "other kind";
-        QTest::newRow("used before") << "spent" << "registerPlugin" << "has closed";
+        QTest::newRow("never handed out") << "unknown"
+                                          << "registerPlugin"
+                                          << "not handed out";
+        QTest::newRow("inspector UUID as a plugin") << "inspector"
+                                                    << "registerPlugin"
+                                                    << "other kind";
+        QTest::newRow("plugin UUID as an inspector") << "alpha"
+                                                     << "registerPropertyInspector"
+                                                     << "other kind";
+        QTest::newRow("used before") << "spent"
+                                     << "registerPlugin"
+                                     << "has closed";
     }
     void refusedRegistrations()
     {
@@ -302,11 +363,13 @@ private slots:
         }
         QSignalSpy registered(stage.server, &KXPluginServer::sigRegisterPlugin);
         KXTest::MessageLog log({QtWarningMsg});
-        const PeerRun run = runPeer(stage.server->getServerPort(), script({
-            send({{QStringLiteral("event"), event}, {QStringLiteral("uuid"), uuid}}),
-            send(command(QStringLiteral("setTitle"), QStringLiteral("ctxA"), {{QStringLiteral("title"), QStringLiteral("X")}})),
-            expectClosed(1008),
-        }));
+        const PeerRun run = runPeer(stage.server->getServerPort(),
+                                    script({
+                                        send({{QStringLiteral("event"), event}, {QStringLiteral("uuid"), uuid}}),
+                                        send(command(QStringLiteral("setTitle"), QStringLiteral("ctxA"),
+                                                     {{QStringLiteral("title"), QStringLiteral("X")}})),
+                                        expectClosed(1008),
+                                    }));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         QCOMPARE(registered.count(), 0);
         QCOMPARE(cells.at(0)->record().getTmpDisplayString(), QString());
@@ -328,29 +391,37 @@ private slots:
         QFETCH(bool, refused);
         KXTest::MessageLog log({QtWarningMsg});
         QJsonObject steps = refused ? script({QJsonObject{{QStringLiteral("expectRefused"), 403}}})
-                                    : script({registerPlugin(alpha), send(command(QStringLiteral("logMessage"), QString(), {{QStringLiteral("message"), QStringLiteral("hi")}})),
+                                    : script({registerPlugin(alpha),
+                                              send(command(QStringLiteral("logMessage"), QString(),
+                                                           {{QStringLiteral("message"), QStringLiteral("hi")}})),
                                               send({{QStringLiteral("event"), QStringLiteral("webSendToDevice")}}),
                                               expect({{QStringLiteral("event"), QStringLiteral("updateLanguage")}})});
         steps.insert(QStringLiteral("origin"), origin);
         const PeerRun run = runPeer(stage.server->getServerPort(), steps);
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
-        QCOMPARE(!log.lines(QtWarningMsg).filter(QStringLiteral("refused a connection from the web site")).isEmpty(), refused);
+        QCOMPARE(!log.lines(QtWarningMsg).filter(QStringLiteral("refused a connection from the web site")).isEmpty(),
+                 refused);
     }
 
     void commandsBeforeRegistrationAreDropped()
     {
         joinCanvas(stage.server, canvas.get());
         KXTest::MessageLog log({QtWarningMsg});
-        const PeerRun run = runPeer(stage.server->getServerPort(), script({
-            send(command(QStringLiteral("setTitle"), QStringLiteral("ctxA"), {{QStringLiteral("title"), QStringLiteral("Early")}})),
-            send(command(QStringLiteral("setSettings"), QStringLiteral("ctxA"), {{QStringLiteral("early"), true}})),
-            registerPlugin(alpha),
-            appears(QStringLiteral("ctxA")), titled(QStringLiteral("ctxA")),
-            appears(QStringLiteral("ctxS")), titled(QStringLiteral("ctxS")),
-            send(command(QStringLiteral("getSettings"), QStringLiteral("ctxA"))),
-            expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")},
-                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("settings"), QJsonObject()}}}}),
-        }));
+        const PeerRun run = runPeer(
+            stage.server->getServerPort(),
+            script({
+                send(command(QStringLiteral("setTitle"), QStringLiteral("ctxA"),
+                             {{QStringLiteral("title"), QStringLiteral("Early")}})),
+                send(command(QStringLiteral("setSettings"), QStringLiteral("ctxA"), {{QStringLiteral("early"), true}})),
+                registerPlugin(alpha),
+                appears(QStringLiteral("ctxA")),
+                titled(QStringLiteral("ctxA")),
+                appears(QStringLiteral("ctxS")),
+                titled(QStringLiteral("ctxS")),
+                send(command(QStringLiteral("getSettings"), QStringLiteral("ctxA"))),
+                expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")},
+                        {QStringLiteral("payload"), QJsonObject{{QStringLiteral("settings"), QJsonObject()}}}}),
+            }));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         QCOMPARE(cells.at(0)->record().getTmpDisplayString(), QString());
         QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("unregistered connection")).size(), 1);
@@ -364,17 +435,24 @@ private slots:
         CommandRelay relay(stage.server, CommandRelay::Queued);
         QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
         KXTest::MessageLog log({QtWarningMsg});
-        const PeerRun run = runPeer(stage.server->getServerPort(), script({
-            registerPlugin(alpha),
-            appears(QStringLiteral("ctxA")), titled(QStringLiteral("ctxA")),
-            appears(QStringLiteral("ctxS")), titled(QStringLiteral("ctxS")),
-            send(command(QStringLiteral("setTitle"), QStringLiteral("ctxA"), {{QStringLiteral("title"), QStringLiteral("Mine")}})),
-            send(command(QStringLiteral("setTitle"), QStringLiteral("ctxB"), {{QStringLiteral("title"), QStringLiteral("Hijack")}})),
-            send(command(QStringLiteral("setSettings"), QStringLiteral("ctxB"), {{QStringLiteral("stolen"), true}})),
-            send(command(QStringLiteral("getSettings"), QStringLiteral("ctxA"))),
-            expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")}, {QStringLiteral("context"), QStringLiteral("ctxA")}},
-                   false, QStringLiteral("own settings, answered from the queue")),
-        }));
+        const PeerRun run = runPeer(stage.server->getServerPort(),
+                                    script({
+                                        registerPlugin(alpha),
+                                        appears(QStringLiteral("ctxA")),
+                                        titled(QStringLiteral("ctxA")),
+                                        appears(QStringLiteral("ctxS")),
+                                        titled(QStringLiteral("ctxS")),
+                                        send(command(QStringLiteral("setTitle"), QStringLiteral("ctxA"),
+                                                     {{QStringLiteral("title"), QStringLiteral("Mine")}})),
+                                        send(command(QStringLiteral("setTitle"), QStringLiteral("ctxB"),
+                                                     {{QStringLiteral("title"), QStringLiteral("Hijack")}})),
+                                        send(command(QStringLiteral("setSettings"), QStringLiteral("ctxB"),
+                                                     {{QStringLiteral("stolen"), true}})),
+                                        send(command(QStringLiteral("getSettings"), QStringLiteral("ctxA"))),
+                                        expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")},
+                                                {QStringLiteral("context"), QStringLiteral("ctxA")}},
+                                               false, QStringLiteral("own settings, answered from the queue")),
+                                    }));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         waitForClose(closed);
         QTRY_COMPARE_WITH_TIMEOUT(relay.passedOn, int(relay.heard.size()), 30000);
@@ -391,16 +469,21 @@ private slots:
     {
         joinCanvas(stage.server, canvas.get());
         QList<QVariant> options;
-        const PeerRun run = runPeer(stage.server->getServerPort(), script({
-            registerPlugin(alpha),
-            appears(QStringLiteral("ctxA")), titled(QStringLiteral("ctxA")),
-            appears(QStringLiteral("ctxS")), titled(QStringLiteral("ctxS")),
-            mark(QStringLiteral("connected")),
-        }), {{QStringLiteral("connected"), [&] {
-                 for (QTcpSocket *connection : stage.server->findChildren<QTcpSocket *>())
-                     if (connection->state() == QAbstractSocket::ConnectedState)
-                         options.append(connection->socketOption(QAbstractSocket::LowDelayOption));
-             }}});
+        const PeerRun run = runPeer(stage.server->getServerPort(),
+                                    script({
+                                        registerPlugin(alpha),
+                                        appears(QStringLiteral("ctxA")),
+                                        titled(QStringLiteral("ctxA")),
+                                        appears(QStringLiteral("ctxS")),
+                                        titled(QStringLiteral("ctxS")),
+                                        mark(QStringLiteral("connected")),
+                                    }),
+                                    {{QStringLiteral("connected"), [&] {
+                                          for (QTcpSocket *connection : stage.server->findChildren<QTcpSocket *>())
+                                              if (connection->state() == QAbstractSocket::ConnectedState)
+                                                  options.append(
+                                                      connection->socketOption(QAbstractSocket::LowDelayOption));
+                                      }}});
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         QVERIFY(!options.isEmpty());
         for (const QVariant &option : std::as_const(options))
@@ -431,22 +514,22 @@ private slots:
         QFETCH(QJsonObject, settings);
         QFETCH(int, number);
         for (const bool inMultiAction : {false, true}) {
-            const ActionAddress address{kCount + text, text, kModel, kSerial, text, settings,
-                                        number, number + 1, number * 2, inMultiAction};
+            const ActionAddress address{kCount + text, text,   kModel,     kSerial,    text,
+                                        settings,      number, number + 1, number * 2, inMultiAction};
             const QString device = text + QStringLiteral("-device");
-            const QJsonObject expected{
-                {QStringLiteral("action"), address.action},
-                {QStringLiteral("context"), address.context},
-                {QStringLiteral("device"), device},
-                {QStringLiteral("event"), QStringLiteral("keyUp")},
-                {QStringLiteral("payload"),
-                 QJsonObject{{QStringLiteral("controller"), address.controller},
-                             {QStringLiteral("settings"), settings},
-                             {QStringLiteral("coordinates"), QJsonObject{{QStringLiteral("column"), address.column},
-                                                                         {QStringLiteral("row"), address.row}}},
-                             {QStringLiteral("state"), address.state},
-                             {QStringLiteral("userDesiredState"), inMultiAction ? 0 : 1},
-                             {QStringLiteral("isInMultiAction"), inMultiAction}}}};
+            const QJsonObject expected{{QStringLiteral("action"), address.action},
+                                       {QStringLiteral("context"), address.context},
+                                       {QStringLiteral("device"), device},
+                                       {QStringLiteral("event"), QStringLiteral("keyUp")},
+                                       {QStringLiteral("payload"),
+                                        QJsonObject{{QStringLiteral("controller"), address.controller},
+                                                    {QStringLiteral("settings"), settings},
+                                                    {QStringLiteral("coordinates"),
+                                                     QJsonObject{{QStringLiteral("column"), address.column},
+                                                                 {QStringLiteral("row"), address.row}}},
+                                                    {QStringLiteral("state"), address.state},
+                                                    {QStringLiteral("userDesiredState"), inMultiAction ? 0 : 1},
+                                                    {QStringLiteral("isInMultiAction"), inMultiAction}}}};
             QCOMPARE(keyEventText(QStringLiteral("keyUp"), address, device, inMultiAction ? 0 : 1),
                      QJsonDocument(expected).toJson(QJsonDocument::Compact));
         }
@@ -461,27 +544,34 @@ private slots:
         QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
         KXTest::MessageLog log({QtWarningMsg});
         const QJsonObject getSettings = command(QStringLiteral("getSettings"), QStringLiteral("ctxA"));
-        const PeerRun run = runPeer(stage.server->getServerPort(), script({
-            registerPlugin(alpha),
-            appears(QStringLiteral("ctxA")), titled(QStringLiteral("ctxA")),
-            appears(QStringLiteral("ctxS")), titled(QStringLiteral("ctxS")),
-            sendText(QStringLiteral("not json{")),
-            sendText(QStringLiteral("{\"also\": not json}")),
-            sendText(QStringLiteral("[1,2]")),
-            send({{QStringLiteral("event"), 5}}),
-            send({{QStringLiteral("event"), QStringLiteral("setTitle")}, {QStringLiteral("context"), 7}}),
-            send({{QStringLiteral("event"), QStringLiteral("setTitle")}, {QStringLiteral("context"), QStringLiteral("ctxA")},
-                  {QStringLiteral("payload"), QStringLiteral("x")}}),
-            send(command(QStringLiteral("noSuchEvent"), QStringLiteral("ctxA"))),
-            send({{QStringLiteral("event"), QStringLiteral("setTitle")}}),
-            send({{QStringLiteral("context"), QStringLiteral("ctxA")}}),
-            send(command(QStringLiteral("keyDown"), QStringLiteral("ctxA"))), // an echo: ignored silently
-            send(command(QStringLiteral("setImage"), QStringLiteral("ctxA"), {{QStringLiteral("image"), QStringLiteral("a.png")},
-                                                                          {QStringLiteral("target"), QStringLiteral("2")}})),
-            QJsonObject{{QStringLiteral("sendBinary"), getSettings}},
-            expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")}, {QStringLiteral("context"), QStringLiteral("ctxA")}},
-                   false, QStringLiteral("binary frame handled, connection alive")),
-        }));
+        const PeerRun run =
+            runPeer(stage.server->getServerPort(),
+                    script({
+                        registerPlugin(alpha),
+                        appears(QStringLiteral("ctxA")),
+                        titled(QStringLiteral("ctxA")),
+                        appears(QStringLiteral("ctxS")),
+                        titled(QStringLiteral("ctxS")),
+                        sendText(QStringLiteral("not json{")),
+                        sendText(QStringLiteral("{\"also\": not json}")),
+                        sendText(QStringLiteral("[1,2]")),
+                        send({{QStringLiteral("event"), 5}}),
+                        send({{QStringLiteral("event"), QStringLiteral("setTitle")}, {QStringLiteral("context"), 7}}),
+                        send({{QStringLiteral("event"), QStringLiteral("setTitle")},
+                              {QStringLiteral("context"), QStringLiteral("ctxA")},
+                              {QStringLiteral("payload"), QStringLiteral("x")}}),
+                        send(command(QStringLiteral("noSuchEvent"), QStringLiteral("ctxA"))),
+                        send({{QStringLiteral("event"), QStringLiteral("setTitle")}}),
+                        send({{QStringLiteral("context"), QStringLiteral("ctxA")}}),
+                        send(command(QStringLiteral("keyDown"), QStringLiteral("ctxA"))), // an echo: ignored silently
+                        send(command(QStringLiteral("setImage"), QStringLiteral("ctxA"),
+                                     {{QStringLiteral("image"), QStringLiteral("a.png")},
+                                      {QStringLiteral("target"), QStringLiteral("2")}})),
+                        QJsonObject{{QStringLiteral("sendBinary"), getSettings}},
+                        expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")},
+                                {QStringLiteral("context"), QStringLiteral("ctxA")}},
+                               false, QStringLiteral("binary frame handled, connection alive")),
+                    }));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         waitForClose(closed);
         const QList<QVariantList> titles = relay.argumentsOf(QStringLiteral("setTitle"));
@@ -490,13 +580,18 @@ private slots:
         QCOMPARE(images.count(), 1);
         QCOMPARE(images.at(0).at(2).toInt(), 0); // a target of the wrong type counts as 0
         const QStringList lines = log.lines(QtWarningMsg);
-        const QStringList kinds{QStringLiteral("not JSON"), QStringLiteral("not a JSON object"),
-                                QStringLiteral("wrong type of \"event\""), QStringLiteral("wrong type of \"context\""),
-                                QStringLiteral("wrong type of \"payload\""), QStringLiteral("unknown event"),
-                                QStringLiteral("missing \"context\""), QStringLiteral("missing \"event\""),
+        const QStringList kinds{QStringLiteral("not JSON"),
+                                QStringLiteral("not a JSON object"),
+                                QStringLiteral("wrong type of \"event\""),
+                                QStringLiteral("wrong type of \"context\""),
+                                QStringLiteral("wrong type of \"payload\""),
+                                QStringLiteral("unknown event"),
+                                QStringLiteral("missing \"context\""),
+                                QStringLiteral("missing \"event\""),
                                 QStringLiteral("payload member of the wrong type")};
         for (const QString &kind : kinds)
-            QVERIFY2(lines.filter(QStringLiteral(": ") + kind).size() == 1, qPrintable(kind + QLatin1Char('\n') + lines.join('\n')));
+            QVERIFY2(lines.filter(QStringLiteral(": ") + kind).size() == 1,
+                     qPrintable(kind + QLatin1Char('\n') + lines.join('\n')));
         QVERIFY(!lines.join('\n').contains(QStringLiteral("keyDown")));
     }
 
@@ -507,18 +602,23 @@ private slots:
         joinCanvas(stage.server, canvas.get());
         QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
         KXTest::MessageLog log({QtWarningMsg, QtInfoMsg});
-        const PeerRun run = runPeer(stage.server->getServerPort(), script({
-            registerPlugin(alpha),
-            appears(QStringLiteral("ctxA")), titled(QStringLiteral("ctxA")),
-            appears(QStringLiteral("ctxS")), titled(QStringLiteral("ctxS")),
-            send(command(QStringLiteral("setFeedbackLayout"), QStringLiteral("ctxA"))),
-            send(command(QStringLiteral("setTriggerDescription"), QStringLiteral("ctxA"))),
-            send(command(QStringLiteral("setFeedbackLayout"), QStringLiteral("ctxA"))),
-            send(command(QStringLiteral("logMessage"), QStringLiteral("ctxA"), {{QStringLiteral("message"), QStringLiteral("plugin says hi")}})),
-            send(command(QStringLiteral("getSettings"), QStringLiteral("ctxA"))),
-            expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")}, {QStringLiteral("context"), QStringLiteral("ctxA")}},
-                   false, QStringLiteral("everything before handled")),
-        }));
+        const PeerRun run = runPeer(stage.server->getServerPort(),
+                                    script({
+                                        registerPlugin(alpha),
+                                        appears(QStringLiteral("ctxA")),
+                                        titled(QStringLiteral("ctxA")),
+                                        appears(QStringLiteral("ctxS")),
+                                        titled(QStringLiteral("ctxS")),
+                                        send(command(QStringLiteral("setFeedbackLayout"), QStringLiteral("ctxA"))),
+                                        send(command(QStringLiteral("setTriggerDescription"), QStringLiteral("ctxA"))),
+                                        send(command(QStringLiteral("setFeedbackLayout"), QStringLiteral("ctxA"))),
+                                        send(command(QStringLiteral("logMessage"), QStringLiteral("ctxA"),
+                                                     {{QStringLiteral("message"), QStringLiteral("plugin says hi")}})),
+                                        send(command(QStringLiteral("getSettings"), QStringLiteral("ctxA"))),
+                                        expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")},
+                                                {QStringLiteral("context"), QStringLiteral("ctxA")}},
+                                               false, QStringLiteral("everything before handled")),
+                                    }));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         waitForClose(closed);
         const QStringList warnings = log.lines(QtWarningMsg).filter(QStringLiteral(": unknown event"));
@@ -540,15 +640,17 @@ private slots:
         QFETCH(qint64, announced);
         QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
         KXTest::MessageLog log({QtWarningMsg});
-        const PeerRun run = runPeer(stage.server->getServerPort(), script({
-            registerPlugin(alpha),
-            send({{QStringLiteral("event"), QStringLiteral("webSendToDevice")}}),
-            expect({{QStringLiteral("event"), QStringLiteral("updateLanguage")}}, false, QStringLiteral("registered")),
-            // Only the start of the frame comes: a server that waited for all of it would
-            // never close.
-            QJsonObject{{QStringLiteral("sendFrameStart"), double(announced)}},
-            expectClosed(1009),
-        }));
+        const PeerRun run = runPeer(stage.server->getServerPort(),
+                                    script({
+                                        registerPlugin(alpha),
+                                        send({{QStringLiteral("event"), QStringLiteral("webSendToDevice")}}),
+                                        expect({{QStringLiteral("event"), QStringLiteral("updateLanguage")}}, false,
+                                               QStringLiteral("registered")),
+                                        // Only the start of the frame comes: a server that waited for all of it would
+                                        // never close.
+                                        QJsonObject{{QStringLiteral("sendFrameStart"), double(announced)}},
+                                        expectClosed(1009),
+                                    }));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         waitForClose(closed);
         QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("refused a message: message too large")).size(), 1);
@@ -560,13 +662,16 @@ private slots:
     {
         QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
         KXTest::MessageLog log({QtWarningMsg});
-        const PeerRun run = runPeer(stage.server->getServerPort(), script({
-            registerPlugin(alpha),
-            send({{QStringLiteral("event"), QStringLiteral("webSendToDevice")}}),
-            expect({{QStringLiteral("event"), QStringLiteral("updateLanguage")}}, false, QStringLiteral("registered")),
-            QJsonObject{{QStringLiteral("sendLarge"), double(KXPluginServer::maximumMessageBytes + 3 * 1024 * 1024)}},
-            expectClosed(1009),
-        }));
+        const PeerRun run = runPeer(stage.server->getServerPort(),
+                                    script({
+                                        registerPlugin(alpha),
+                                        send({{QStringLiteral("event"), QStringLiteral("webSendToDevice")}}),
+                                        expect({{QStringLiteral("event"), QStringLiteral("updateLanguage")}}, false,
+                                               QStringLiteral("registered")),
+                                        QJsonObject{{QStringLiteral("sendLarge"),
+                                                     double(KXPluginServer::maximumMessageBytes + 3 * 1024 * 1024)}},
+                                        expectClosed(1009),
+                                    }));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         waitForClose(closed);
         QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("refused a message: message too large")).size(), 1);
@@ -583,18 +688,23 @@ private slots:
         QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
         KXTest::MessageLog log({QtWarningMsg});
         auto ping = [this] {
-            stage.server->keyDown(
-                ActionAddress{kCount, QStringLiteral("ctxA"), kModel, kSerial, QStringLiteral("Keypad"), {}, 0, 0, 0, false});
+            stage.server->keyDown(ActionAddress{
+                kCount, QStringLiteral("ctxA"), kModel, kSerial, QStringLiteral("Keypad"), {}, 0, 0, 0, false});
         };
-        const PeerRun run = runPeer(stage.server->getServerPort(), script({
-            registerPlugin(alpha),
-            greeting(),
-            greetingAnswered(),
-            QJsonObject{{QStringLiteral("sendRepeated"), command(QStringLiteral("logMessage"), QString(), {{QStringLiteral("message"), QStringLiteral("m")}})},
-                        {QStringLiteral("count"), 200}},
-            mark(QStringLiteral("flooded")),
-            expect({{QStringLiteral("event"), QStringLiteral("keyDown")}}, false, QStringLiteral("still connected")),
-        }), {{QStringLiteral("flooded"), ping}});
+        const PeerRun run = runPeer(stage.server->getServerPort(),
+                                    script({
+                                        registerPlugin(alpha),
+                                        greeting(),
+                                        greetingAnswered(),
+                                        QJsonObject{{QStringLiteral("sendRepeated"),
+                                                     command(QStringLiteral("logMessage"), QString(),
+                                                             {{QStringLiteral("message"), QStringLiteral("m")}})},
+                                                    {QStringLiteral("count"), 200}},
+                                        mark(QStringLiteral("flooded")),
+                                        expect({{QStringLiteral("event"), QStringLiteral("keyDown")}}, false,
+                                               QStringLiteral("still connected")),
+                                    }),
+                                    {{QStringLiteral("flooded"), ping}});
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         waitForClose(closed);
         QCOMPARE(printed.count(), 48); // the registration and the greeting were the first two of the 50
@@ -608,52 +718,64 @@ private slots:
         CommandRelay relay(stage.server);
         KXPluginServer *s = stage.server;
         auto full = [](const QString &event, const QJsonObject &payload = QJsonObject()) {
-            QJsonObject message{{QStringLiteral("event"), event}, {QStringLiteral("action"), kCount},
-                                {QStringLiteral("context"), QStringLiteral("ctxA")}, {QStringLiteral("device"), QStringLiteral("dev1")}};
+            QJsonObject message{{QStringLiteral("event"), event},
+                                {QStringLiteral("action"), kCount},
+                                {QStringLiteral("context"), QStringLiteral("ctxA")},
+                                {QStringLiteral("device"), QStringLiteral("dev1")}};
             if (!payload.isEmpty())
                 message.insert(QStringLiteral("payload"), payload);
             return message;
         };
         const QString sensors = QStringLiteral(R"({"event":"getDetectedSensorsData"})");
         const QString toPlugin = QStringLiteral(R"({"event":"sendToPlugin", "context":"ctxA","payload":{"k":2}})");
-        const PeerRun run = runPeer(s->getServerPort(), script({
-            registerPlugin(alpha),
-            send(full(QStringLiteral("keyDown"))),
-            send(full(QStringLiteral("setTitle"), {{QStringLiteral("title"), QStringLiteral("T")}})),
-            send(full(QStringLiteral("setAcImgTop"), {{QStringLiteral("image"), QStringLiteral("data:image/png;base64,AA==")}})),
-            send(full(QStringLiteral("setImage"), {{QStringLiteral("image"), QStringLiteral("i.png")}, {QStringLiteral("target"), 2}, {QStringLiteral("state"), 1}})),
-            send(full(QStringLiteral("showAlert"))),
-            send(full(QStringLiteral("showOk"))),
-            send(full(QStringLiteral("getSettings"))),
-            send(full(QStringLiteral("exitFullScreen"))),
-            send(full(QStringLiteral("setSettings"), {{QStringLiteral("a"), 1}})),
-            send(full(QStringLiteral("getGlobalSettings"))),
-            send(full(QStringLiteral("setGlobalSettings"), {{QStringLiteral("g"), true}})),
-            send(full(QStringLiteral("setState"))),
-            send(full(QStringLiteral("switchToProfile"), {{QStringLiteral("profile"), QStringLiteral("P")}})),
-            send(full(QStringLiteral("onSwitchToFolderProfile"), {{QStringLiteral("settings"), QJsonObject{{QStringLiteral("ProfileUUID"), QStringLiteral("F")}}}})),
-            send(full(QStringLiteral("onSwitchFromFolderProfile"))),
-            send(full(QStringLiteral("openTouchbarSecondaryMenu"), {{QStringLiteral("actions"), QJsonArray{1}}})),
-            send(full(QStringLiteral("exitTouchbarSecondaryMenu"))),
-            send(full(QStringLiteral("enterGatheringEvent"))),
-            sendText(QStringLiteral(R"({"event":"sendToPropertyInspector","context":"ctxA"})")),
-            sendText(toPlugin),
-            send(full(QStringLiteral("sendToDevice"), {{QStringLiteral("lamp"), 1}})),
-            send(full(QStringLiteral("webSendToDevice"), {{QStringLiteral("command"), QStringLiteral("AAE=")}})),
-            send({{QStringLiteral("event"), QStringLiteral("registerWebRequiredCommand")}, {QStringLiteral("command"), QStringLiteral("QUJD")}}),
-            send(full(QStringLiteral("openUrl"), {{QStringLiteral("url"), QStringLiteral("file:///etc/passwd")}})),
-            send(full(QStringLiteral("logMessage"), {{QStringLiteral("message"), QStringLiteral("log line")}})),
-            send(full(QStringLiteral("setBackground"), {{QStringLiteral("image"), QStringLiteral("bg")}, {QStringLiteral("clearIcon"), true}})),
-            send(full(QStringLiteral("stopBackground"))),
-            send(full(QStringLiteral("registrationScreenSaverEvent"))),
-            send(full(QStringLiteral("setFeedback"))),
-            send(full(QStringLiteral("setText"), {{QStringLiteral("message"), QStringLiteral("text line")}})),
-            sendText(sensors),
-            send(full(QStringLiteral("setRGB"), {{QStringLiteral("RGB"), QJsonArray{1, 2}}})),
-            // The keyboard page's greeting is answered: everything before it has been handled.
-            send({{QStringLiteral("event"), QStringLiteral("webSendToDevice")}}),
-            expect({{QStringLiteral("event"), QStringLiteral("updateLanguage")}}, false, QStringLiteral("greeting answered")),
-        }));
+        const PeerRun run = runPeer(
+            s->getServerPort(),
+            script({
+                registerPlugin(alpha),
+                send(full(QStringLiteral("keyDown"))),
+                send(full(QStringLiteral("setTitle"), {{QStringLiteral("title"), QStringLiteral("T")}})),
+                send(full(QStringLiteral("setAcImgTop"),
+                          {{QStringLiteral("image"), QStringLiteral("data:image/png;base64,AA==")}})),
+                send(full(QStringLiteral("setImage"), {{QStringLiteral("image"), QStringLiteral("i.png")},
+                                                       {QStringLiteral("target"), 2},
+                                                       {QStringLiteral("state"), 1}})),
+                send(full(QStringLiteral("showAlert"))),
+                send(full(QStringLiteral("showOk"))),
+                send(full(QStringLiteral("getSettings"))),
+                send(full(QStringLiteral("exitFullScreen"))),
+                send(full(QStringLiteral("setSettings"), {{QStringLiteral("a"), 1}})),
+                send(full(QStringLiteral("getGlobalSettings"))),
+                send(full(QStringLiteral("setGlobalSettings"), {{QStringLiteral("g"), true}})),
+                send(full(QStringLiteral("setState"))),
+                send(full(QStringLiteral("switchToProfile"), {{QStringLiteral("profile"), QStringLiteral("P")}})),
+                send(full(QStringLiteral("onSwitchToFolderProfile"),
+                          {{QStringLiteral("settings"),
+                            QJsonObject{{QStringLiteral("ProfileUUID"), QStringLiteral("F")}}}})),
+                send(full(QStringLiteral("onSwitchFromFolderProfile"))),
+                send(full(QStringLiteral("openTouchbarSecondaryMenu"), {{QStringLiteral("actions"), QJsonArray{1}}})),
+                send(full(QStringLiteral("exitTouchbarSecondaryMenu"))),
+                send(full(QStringLiteral("enterGatheringEvent"))),
+                sendText(QStringLiteral(R"({"event":"sendToPropertyInspector","context":"ctxA"})")),
+                sendText(toPlugin),
+                send(full(QStringLiteral("sendToDevice"), {{QStringLiteral("lamp"), 1}})),
+                send(full(QStringLiteral("webSendToDevice"), {{QStringLiteral("command"), QStringLiteral("AAE=")}})),
+                send({{QStringLiteral("event"), QStringLiteral("registerWebRequiredCommand")},
+                      {QStringLiteral("command"), QStringLiteral("QUJD")}}),
+                send(full(QStringLiteral("openUrl"), {{QStringLiteral("url"), QStringLiteral("file:///etc/passwd")}})),
+                send(full(QStringLiteral("logMessage"), {{QStringLiteral("message"), QStringLiteral("log line")}})),
+                send(full(QStringLiteral("setBackground"),
+                          {{QStringLiteral("image"), QStringLiteral("bg")}, {QStringLiteral("clearIcon"), true}})),
+                send(full(QStringLiteral("stopBackground"))),
+                send(full(QStringLiteral("registrationScreenSaverEvent"))),
+                send(full(QStringLiteral("setFeedback"))),
+                send(full(QStringLiteral("setText"), {{QStringLiteral("message"), QStringLiteral("text line")}})),
+                sendText(sensors),
+                send(full(QStringLiteral("setRGB"), {{QStringLiteral("RGB"), QJsonArray{1, 2}}})),
+                // The keyboard page's greeting is answered: everything before it has been handled.
+                send({{QStringLiteral("event"), QStringLiteral("webSendToDevice")}}),
+                expect({{QStringLiteral("event"), QStringLiteral("updateLanguage")}}, false,
+                       QStringLiteral("greeting answered")),
+            }));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         QStringList seen;
         for (const CommandRelay::Heard &entry : std::as_const(relay.heard)) {
@@ -707,22 +829,32 @@ private slots:
         QSignalSpy registered(stage.server, &KXPluginServer::sigRegisterPropertyInspector);
         QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
         KXTest::MessageLog log({QtWarningMsg});
-        const PeerRun run = runPeer(stage.server->getServerPort(), script({
-            registerInspector(inspector),
-            expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")}, {QStringLiteral("action"), kCount},
-                    {QStringLiteral("context"), QStringLiteral("ctxA")}}, false, QStringLiteral("its cell's settings")),
-            send(command(QStringLiteral("setSettings"), inspector, {{QStringLiteral("from"), QStringLiteral("inspector")}})),
-            send(command(QStringLiteral("setSettings"), QStringLiteral("ctxS"), {{QStringLiteral("other"), QStringLiteral("cell")}})),
-            send(command(QStringLiteral("getSettings"), inspector)),
-            expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")}, {QStringLiteral("context"), QStringLiteral("ctxA")},
-                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("settings"), QJsonObject{{QStringLiteral("from"), QStringLiteral("inspector")}}}}}},
-                   false, QStringLiteral("changed settings")),
-        }));
+        const PeerRun run =
+            runPeer(stage.server->getServerPort(),
+                    script({
+                        registerInspector(inspector),
+                        expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")},
+                                {QStringLiteral("action"), kCount},
+                                {QStringLiteral("context"), QStringLiteral("ctxA")}},
+                               false, QStringLiteral("its cell's settings")),
+                        send(command(QStringLiteral("setSettings"), inspector,
+                                     {{QStringLiteral("from"), QStringLiteral("inspector")}})),
+                        send(command(QStringLiteral("setSettings"), QStringLiteral("ctxS"),
+                                     {{QStringLiteral("other"), QStringLiteral("cell")}})),
+                        send(command(QStringLiteral("getSettings"), inspector)),
+                        expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")},
+                                {QStringLiteral("context"), QStringLiteral("ctxA")},
+                                {QStringLiteral("payload"),
+                                 QJsonObject{{QStringLiteral("settings"),
+                                              QJsonObject{{QStringLiteral("from"), QStringLiteral("inspector")}}}}}},
+                               false, QStringLiteral("changed settings")),
+                    }));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         waitForClose(closed);
         QCOMPARE(registered.count(), 1);
         QCOMPARE(cells.at(2)->record().getActionData().Settings, QJsonObject());
-        QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("an inspector names a cell it is not bound to")).size(), 1);
+        QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("an inspector names a cell it is not bound to")).size(),
+                 1);
         // A closed inspector leaves the registry at once.
         QCOMPARE(stage.manager->getPluginCode(inspector).uuid, QString());
     }
@@ -758,9 +890,10 @@ private slots:
         QVERIFY(!log.lines(QtWarningMsg).filter(QString::number(holder.serverPort())).isEmpty());
         QVERIFY(log.lines(QtCriticalMsg).filter(QString::number(holder.serverPort())).isEmpty());
         alpha = stage.manager->issuePluginUUID(install(QStringLiteral("installed/com.example.alpha.kxPlugin")));
-        const PeerRun run = runPeer(stage.server->getServerPort(), script({
-            registerPlugin(alpha), send({{QStringLiteral("event"), QStringLiteral("webSendToDevice")}}),
-            expect({{QStringLiteral("event"), QStringLiteral("updateLanguage")}})}));
+        const PeerRun run = runPeer(stage.server->getServerPort(),
+                                    script({registerPlugin(alpha),
+                                            send({{QStringLiteral("event"), QStringLiteral("webSendToDevice")}}),
+                                            expect({{QStringLiteral("event"), QStringLiteral("updateLanguage")}})}));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
     }
 
@@ -770,35 +903,52 @@ private slots:
         QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
         const QString device = deviceOf(kModel, kSerial);
         auto background = [&](const QString &event, const QString &context = QString()) {
-            return send({{QStringLiteral("event"), event}, {QStringLiteral("device"), device},
-                         {QStringLiteral("action"), kCount}, {QStringLiteral("context"), context},
+            return send({{QStringLiteral("event"), event},
+                         {QStringLiteral("device"), device},
+                         {QStringLiteral("action"), kCount},
+                         {QStringLiteral("context"), context},
                          {QStringLiteral("payload"), QJsonObject{{QStringLiteral("image"), QStringLiteral("bg")}}}});
         };
-        const PeerRun run = runPeer(stage.server->getServerPort(), script({
-            registerPlugin(alpha),
-            background(QStringLiteral("setBackground")),
-            background(QStringLiteral("registrationScreenSaverEvent"), QStringLiteral("C1")),
-            background(QStringLiteral("registrationScreenSaverEvent"), QStringLiteral("C1")), // same context: no notice
-            background(QStringLiteral("registrationScreenSaverEvent"), QStringLiteral("C2")),
-            expect({{QStringLiteral("event"), QStringLiteral("unRegistrationScreenSaverEvent")}, {QStringLiteral("device"), device},
-                    {QStringLiteral("context"), QStringLiteral("C1")}, {QStringLiteral("action"), kCount}}, true,
-                   QStringLiteral("replaced screen saver")),
-            mark(QStringLiteral("owner")),
-            expect({{QStringLiteral("event"), QStringLiteral("lockScreen")}, {QStringLiteral("device"), device}}, true, QStringLiteral("lock")),
-            expect({{QStringLiteral("event"), QStringLiteral("keyDownCord")}, {QStringLiteral("device"), device},
-                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("coordinates"), QJsonObject{{QStringLiteral("x"), 266}, {QStringLiteral("y"), 77}}},
-                                                            {QStringLiteral("size"), QJsonObject{{QStringLiteral("width"), 854}, {QStringLiteral("height"), 480}}}}}},
-                   true, QStringLiteral("key on the screen")),
-            expect({{QStringLiteral("event"), QStringLiteral("stopBackground")}, {QStringLiteral("device"), device},
-                    {QStringLiteral("source"), QStringLiteral("sceneChange")}}, true, QStringLiteral("profile changed")),
-            expect({{QStringLiteral("event"), QStringLiteral("stopBackground")}, {QStringLiteral("device"), device},
-                    {QStringLiteral("source"), QStringLiteral("sceneChange")}}, true, QStringLiteral("screen saver stopped")),
-            // Told to stop, its drawing is ignored until it confirms with its own stop.
-            background(QStringLiteral("setBackground")),
-            background(QStringLiteral("stopBackground")),
-            send({{QStringLiteral("event"), QStringLiteral("webSendToDevice")}}),
-            expect({{QStringLiteral("event"), QStringLiteral("updateLanguage")}}),
-        }), {{QStringLiteral("owner"), [&] {
+        const PeerRun run = runPeer(
+            stage.server->getServerPort(),
+            script({
+                registerPlugin(alpha),
+                background(QStringLiteral("setBackground")),
+                background(QStringLiteral("registrationScreenSaverEvent"), QStringLiteral("C1")),
+                background(QStringLiteral("registrationScreenSaverEvent"),
+                           QStringLiteral("C1")), // same context: no notice
+                background(QStringLiteral("registrationScreenSaverEvent"), QStringLiteral("C2")),
+                expect({{QStringLiteral("event"), QStringLiteral("unRegistrationScreenSaverEvent")},
+                        {QStringLiteral("device"), device},
+                        {QStringLiteral("context"), QStringLiteral("C1")},
+                        {QStringLiteral("action"), kCount}},
+                       true, QStringLiteral("replaced screen saver")),
+                mark(QStringLiteral("owner")),
+                expect({{QStringLiteral("event"), QStringLiteral("lockScreen")}, {QStringLiteral("device"), device}},
+                       true, QStringLiteral("lock")),
+                expect({{QStringLiteral("event"), QStringLiteral("keyDownCord")},
+                        {QStringLiteral("device"), device},
+                        {QStringLiteral("payload"),
+                         QJsonObject{{QStringLiteral("coordinates"),
+                                      QJsonObject{{QStringLiteral("x"), 266}, {QStringLiteral("y"), 77}}},
+                                     {QStringLiteral("size"),
+                                      QJsonObject{{QStringLiteral("width"), 854}, {QStringLiteral("height"), 480}}}}}},
+                       true, QStringLiteral("key on the screen")),
+                expect({{QStringLiteral("event"), QStringLiteral("stopBackground")},
+                        {QStringLiteral("device"), device},
+                        {QStringLiteral("source"), QStringLiteral("sceneChange")}},
+                       true, QStringLiteral("profile changed")),
+                expect({{QStringLiteral("event"), QStringLiteral("stopBackground")},
+                        {QStringLiteral("device"), device},
+                        {QStringLiteral("source"), QStringLiteral("sceneChange")}},
+                       true, QStringLiteral("screen saver stopped")),
+                // Told to stop, its drawing is ignored until it confirms with its own stop.
+                background(QStringLiteral("setBackground")),
+                background(QStringLiteral("stopBackground")),
+                send({{QStringLiteral("event"), QStringLiteral("webSendToDevice")}}),
+                expect({{QStringLiteral("event"), QStringLiteral("updateLanguage")}}),
+            }),
+            {{QStringLiteral("owner"), [&] {
                   stage.server->lockScreen(kModel, kSerial);
                   stage.server->keyDownCord(kModel, kSerial, QPoint(266, 77), QSize(854, 480));
                   stage.server->stopBackGround(kModel, kSerial, QStringLiteral("sceneChange"));

@@ -21,7 +21,8 @@ class TestUdpPlugin : public QObject
     static QString udp() { return QStringLiteral("com.brenwick.kexora.network.udp"); }
 
     // The application's end of the protocol: takes the plugin's connection and registration.
-    struct AppEnd {
+    struct AppEnd
+    {
         QWebSocketServer server{QStringLiteral("app"), QWebSocketServer::NonSecureMode};
         QWebSocket *socket = nullptr;
         QList<QJsonObject> received;
@@ -41,13 +42,18 @@ class TestUdpPlugin : public QObject
             plugin.start(program(), {"-port", QString::number(server.serverPort()), "-pluginUUID", uuid,
                                      "-registerEvent", "registerPlugin", "-info", "{}"});
             return plugin.waitForStarted(KXTest::waitLimitMs)
-                && KXTest::waitFor([this] { return !received.isEmpty(); }, 10000);
+                   && KXTest::waitFor([this] { return !received.isEmpty(); }, 10000);
         }
         void keyDown(const QString &action, const QString &context, const QJsonObject &settings)
         {
-            const QJsonObject message{{"action", action}, {"event", "keyDown"}, {"context", context}, {"device", "dev"},
-                                      {"payload", QJsonObject{{"settings", settings}, {"coordinates", QJsonObject{{"column", 0}, {"row", 0}}},
-                                                              {"state", 0}, {"isInMultiAction", false}}}};
+            const QJsonObject message{{"action", action},
+                                      {"event", "keyDown"},
+                                      {"context", context},
+                                      {"device", "dev"},
+                                      {"payload", QJsonObject{{"settings", settings},
+                                                              {"coordinates", QJsonObject{{"column", 0}, {"row", 0}}},
+                                                              {"state", 0},
+                                                              {"isInMultiAction", false}}}};
             socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
         }
         ~AppEnd()
@@ -62,19 +68,35 @@ private slots:
 
     void keyDownSendsThePacket_data()
     {
-        QTest::addColumn<QString>("address");    // "{port}" is the test's receiving port
+        QTest::addColumn<QString>("address"); // "{port}" is the test's receiving port
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("packet");
         QTest::addColumn<QByteArray>("expected"); // empty: nothing sent, the key shows an alert
 
-        QTest::newRow("pairs") << "127.0.0.1" << "{port}" << "01 0a FF" << QByteArray::fromHex("010aff");
-        QTest::newRow("a last digit alone") << "127.0.0.1" << "{port}" << "12 3" << QByteArray::fromHex("1203");
-        QTest::newRow("address not complete") << "127.0.0." << "{port}" << "01" << QByteArray();
-        QTest::newRow("a host name is not an address") << "localhost" << "{port}" << "01" << QByteArray();
-        QTest::newRow("port out of range") << "127.0.0.1" << "70000" << "01" << QByteArray();
-        QTest::newRow("no port") << "127.0.0.1" << "" << "01" << QByteArray();
-        QTest::newRow("not hexadecimal") << "127.0.0.1" << "{port}" << "01 zz" << QByteArray();
-        QTest::newRow("no data") << "127.0.0.1" << "{port}" << "" << QByteArray();
+        QTest::newRow("pairs") << "127.0.0.1"
+                               << "{port}"
+                               << "01 0a FF" << QByteArray::fromHex("010aff");
+        QTest::newRow("a last digit alone") << "127.0.0.1"
+                                            << "{port}"
+                                            << "12 3" << QByteArray::fromHex("1203");
+        QTest::newRow("address not complete") << "127.0.0."
+                                              << "{port}"
+                                              << "01" << QByteArray();
+        QTest::newRow("a host name is not an address") << "localhost"
+                                                       << "{port}"
+                                                       << "01" << QByteArray();
+        QTest::newRow("port out of range") << "127.0.0.1"
+                                           << "70000"
+                                           << "01" << QByteArray();
+        QTest::newRow("no port") << "127.0.0.1"
+                                 << ""
+                                 << "01" << QByteArray();
+        QTest::newRow("not hexadecimal") << "127.0.0.1"
+                                         << "{port}"
+                                         << "01 zz" << QByteArray();
+        QTest::newRow("no data") << "127.0.0.1"
+                                 << "{port}"
+                                 << "" << QByteArray();
     }
 
     void keyDownSendsThePacket()
@@ -93,14 +115,16 @@ private slots:
         QCOMPARE(app.received.first(), (QJsonObject{{"event", "registerPlugin"}, {"uuid", "UUID-1"}}));
 
         port.replace("{port}", QString::number(receiver.localPort()));
-        app.keyDown(udp(), "ctx-1", QJsonObject{{"networkIP", address}, {"networkPort", port}, {"networkPacket", packet}});
+        app.keyDown(udp(), "ctx-1",
+                    QJsonObject{{"networkIP", address}, {"networkPort", port}, {"networkPacket", packet}});
         QVERIFY(KXTest::waitFor([&] { return app.received.size() >= 2 + (expected.isEmpty() ? 1 : 0); }));
 
         const QJsonObject answer = app.received.last();
         QCOMPARE(answer.value("context").toString(), QStringLiteral("ctx-1"));
         if (expected.isEmpty()) {
             QCOMPARE(answer.value("event").toString(), QStringLiteral("showAlert"));
-            QVERIFY(app.received.at(1).value("payload").toObject().value("message").toString().startsWith("UDP message: "));
+            QVERIFY(
+                app.received.at(1).value("payload").toObject().value("message").toString().startsWith("UDP message: "));
             // A packet sent all the same would have been on its way with the answer.
             QVERIFY(KXTest::passDelay(100));
             QVERIFY(!receiver.hasPendingDatagrams());
@@ -119,7 +143,8 @@ private slots:
         QVERIFY(receiver.bind(QHostAddress::LocalHost, 0));
         AppEnd app;
         QVERIFY(app.start(QStringLiteral("UUID-2")));
-        const QJsonObject settings{{"networkIP", "127.0.0.1"}, {"networkPort", QString::number(receiver.localPort())},
+        const QJsonObject settings{{"networkIP", "127.0.0.1"},
+                                   {"networkPort", QString::number(receiver.localPort())},
                                    {"networkPacket", "01"}};
         app.keyDown(QStringLiteral("com.brenwick.kexora.system.text"), "ctx", settings);
         // A UDP key after it, to another port: once its packet and its answer are in, the plugin
@@ -127,7 +152,9 @@ private slots:
         QUdpSocket after;
         QVERIFY(after.bind(QHostAddress::LocalHost, 0));
         app.keyDown(udp(), "ctx-after",
-                    QJsonObject{{"networkIP", "127.0.0.1"}, {"networkPort", QString::number(after.localPort())}, {"networkPacket", "02"}});
+                    QJsonObject{{"networkIP", "127.0.0.1"},
+                                {"networkPort", QString::number(after.localPort())},
+                                {"networkPacket", "02"}});
         QTRY_VERIFY(after.hasPendingDatagrams());
         QTRY_COMPARE(app.received.size(), 2);
         QCOMPARE(app.received.last().value("context").toString(), QStringLiteral("ctx-after"));

@@ -31,10 +31,7 @@ class TestWebQuery : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        context = KXWebPageTest::startWebEngine();
-    }
+    void initTestCase() { context = KXWebPageTest::startWebEngine(); }
 
     void cleanupTestCase() { delete context; }
 
@@ -87,7 +84,8 @@ private slots:
         QtCefViewWidget one(page(), nullptr);
         QtCefViewWidget other(page(), nullptr);
         QList<QCefQuery> waiting;
-        connect(&one, &QCefView::cefQueryRequest, &one, [&waiting](int, qint64, const QCefQuery &query) { waiting << query; });
+        connect(&one, &QCefView::cefQueryRequest, &one,
+                [&waiting](int, qint64, const QCefQuery &query) { waiting << query; });
         answerInUpperCase(other);
         QTRY_COMPARE_WITH_TIMEOUT(waiting.size(), 1, 15000);
         QCOMPARE(answers(&other, 1), QStringList{"early=EARLY"});
@@ -106,10 +104,12 @@ private slots:
         QSignalSpy asked(&view, &QCefView::cefQueryRequest);
         answerInUpperCase(view);
         QString report;
-        QVERIFY(KXTest::waitFor([&] {
-            report = evaluate(&view, QStringLiteral("window.frameReport || ''")).toString();
-            return !report.isEmpty();
-        }, 15000));
+        QVERIFY(KXTest::waitFor(
+            [&] {
+                report = evaluate(&view, QStringLiteral("window.frameReport || ''")).toString();
+                return !report.isEmpty();
+            },
+            15000));
         QCOMPARE(report, QStringLiteral("undefined,undefined,blocked"));
         evaluate(&view, QStringLiteral("ask('last')"));
         QCOMPARE(answers(&view, 2), (QStringList{"early=EARLY", "last=LAST"}));

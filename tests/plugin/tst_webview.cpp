@@ -39,29 +39,32 @@ private slots:
         context = new QCefContext(qApp, 0, nullptr, &config);
     }
 
-    void cleanupTestCase()
-    {
-        delete context;
-    }
+    void cleanupTestCase() { delete context; }
 
-    void init()
-    {
-        KXTest::resetUserData();
-    }
+    void init() { KXTest::resetUserData(); }
 
     void downloadsGoToTheFolderOfTheirKind_data()
     {
         QTest::addColumn<QString>("suggested");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("plugin package") << "tool.kxPlugin.zip" << "plugins";
-        QTest::newRow("icon pack") << "set.kxIconPack.zip" << "icons";
-        QTest::newRow("profile package") << "desk.kxProfile.zip" << "profiles";
-        QTest::newRow("other archive") << "notes.zip" << "downloads";
-        QTest::newRow("upper-case suffix") << "clip.MP3" << "downloads";
-        QTest::newRow("sound") << "beep.mp3" << "audio";
-        QTest::newRow("video") << "song.mp4" << "audio";
-        QTest::newRow("anything else") << "readme.txt" << "downloads";
-        QTest::newRow("path parts dropped") << "../../x/tool.kxPlugin.zip" << "plugins";
+        QTest::newRow("plugin package") << "tool.kxPlugin.zip"
+                                        << "plugins";
+        QTest::newRow("icon pack") << "set.kxIconPack.zip"
+                                   << "icons";
+        QTest::newRow("profile package") << "desk.kxProfile.zip"
+                                         << "profiles";
+        QTest::newRow("other archive") << "notes.zip"
+                                       << "downloads";
+        QTest::newRow("upper-case suffix") << "clip.MP3"
+                                           << "downloads";
+        QTest::newRow("sound") << "beep.mp3"
+                               << "audio";
+        QTest::newRow("video") << "song.mp4"
+                               << "audio";
+        QTest::newRow("anything else") << "readme.txt"
+                                       << "downloads";
+        QTest::newRow("path parts dropped") << "../../x/tool.kxPlugin.zip"
+                                            << "plugins";
     }
     void downloadsGoToTheFolderOfTheirKind()
     {
@@ -85,16 +88,16 @@ private slots:
         QVERIFY(ended.first().at(2).toBool());
 
         QSignalSpy saved(view.getCefDownloadManager().data(), &QtCefDownloadManager::sigItemDownloadComplete);
-        QVERIFY(view.executeJavascript(QCefView::MainFrameID, QStringLiteral("document.getElementById('plugin').click()"),
-                                       QString()));
+        QVERIFY(view.executeJavascript(QCefView::MainFrameID,
+                                       QStringLiteral("document.getElementById('plugin').click()"), QString()));
         QVERIFY(saved.wait(30000));
         QCOMPARE(QDir::fromNativeSeparators(saved.first().first().toString()), target);
         QCOMPARE(KXTest::readFile(target), QByteArray("fresh"));
         QVERIFY(!QFile::exists(QtCefDownloadManager::partialPath(target)));
         QCOMPARE(view.getCefDownloadManager()->runningCount(), 0);
 
-        QVERIFY(view.executeJavascript(QCefView::MainFrameID, QStringLiteral("document.getElementById('escape').click()"),
-                                       QString()));
+        QVERIFY(view.executeJavascript(QCefView::MainFrameID,
+                                       QStringLiteral("document.getElementById('escape').click()"), QString()));
         QVERIFY(saved.wait(30000));
         const QString escaped = QDir::fromNativeSeparators(saved.last().first().toString());
         QCOMPARE(QFileInfo(escaped).absolutePath(), Utilities::getAppDataLocation() + QStringLiteral("/plugins"));

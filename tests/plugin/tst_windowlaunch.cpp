@@ -80,7 +80,8 @@ private slots:
         install(QStringLiteral("installed/com.example.launchnode.kxPlugin"));
         QVERIFY(Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("pluginlaunchwindow")),
                                               Utilities::getKexoraProfilePath(), true));
-        const QString folder = QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/') + kProfile);
+        const QString folder = QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/')
+                                                        + kProfile);
         QVERIFY(Utilities::saveDeviceConfig(kModel, kProfile, folder, kSerial, QString()));
         pad = KXVirtualDevices::add(kModel, kSerial, nullptr, false);
         QVERIFY(pad);
@@ -137,7 +138,8 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(window.get(), "loadPlugin", Q_ARG(QString, name), Q_ARG(QString, root)));
         QCOMPARE(entriesOf(manager, name).size(), 1);
         const QString first = entriesOf(manager, name).first().uuid;
-        QTRY_VERIFY_WITH_TIMEOUT(registered.count() >= 1 && launchReports(printed).contains(QStringLiteral("program")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(registered.count() >= 1 && launchReports(printed).contains(QStringLiteral("program")),
+                                 30000);
         QCOMPARE(launchReports(printed).value(QStringLiteral("program")).value(QStringLiteral("version")).toString(),
                  QStringLiteral("2.0"));
 
@@ -151,17 +153,19 @@ private slots:
         const QList<PluginCode> running = entriesOf(manager, name);
         QCOMPARE(running.size(), 1);
         QVERIFY(running.first().uuid != first);
-        QCOMPARE(manager->getThirdPartyPluginData(name).value(QStringLiteral("Version")).toString(), QStringLiteral("2.1"));
-        QTRY_COMPARE_WITH_TIMEOUT(launchReports(printed).value(QStringLiteral("program")).value(QStringLiteral("version")).toString(),
-                                  QStringLiteral("2.1"), 30000);
+        QCOMPARE(manager->getThirdPartyPluginData(name).value(QStringLiteral("Version")).toString(),
+                 QStringLiteral("2.1"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            launchReports(printed).value(QStringLiteral("program")).value(QStringLiteral("version")).toString(),
+            QStringLiteral("2.1"), 30000);
     }
 
     // The window's end stops the plugin's process.
     void theWindowStopsItsPlugins()
     {
         window = std::make_unique<Kexora>();
-        const QList<PluginCode> started =
-            entriesOf(KXPluginManager::existingInstance(), QStringLiteral("com.example.launchnode.kxPlugin"));
+        const QList<PluginCode> started = entriesOf(KXPluginManager::existingInstance(),
+                                                    QStringLiteral("com.example.launchnode.kxPlugin"));
         QCOMPARE(started.size(), 1);
         const QPointer<QProcess> process = started.first().process;
         QVERIFY(process);

@@ -198,11 +198,13 @@ private slots:
         KXPluginServer *server = KXPluginServer::existingInstance();
         QVERIFY(server);
         QSignalSpy registered(server, &KXPluginServer::sigRegisterPlugin);
-        const PeerRun run = runPeer(server->getServerPort(), script({
-            registerPlugin(QStringLiteral("0123456789ABCDEF0123456789ABCDEF")),
-            send(command(QStringLiteral("setTitle"), kOwnContext, {{QStringLiteral("title"), QStringLiteral("X")}})),
-            expectClosed(1008),
-        }));
+        const PeerRun run = runPeer(server->getServerPort(),
+                                    script({
+                                        registerPlugin(QStringLiteral("0123456789ABCDEF0123456789ABCDEF")),
+                                        send(command(QStringLiteral("setTitle"), kOwnContext,
+                                                     {{QStringLiteral("title"), QStringLiteral("X")}})),
+                                        expectClosed(1008),
+                                    }));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         // The window's own built-in plugins may register meanwhile; the unissued UUID never does.
         for (const QList<QVariant> &registration : registered)
@@ -222,9 +224,12 @@ private slots:
         QVERIFY(KXPluginManager::isInstancePointerRelease());
         QVERIFY(!Kexora::installedPluginServer());
         // What the canvas asks of the plugin system now goes nowhere and finds nothing.
-        KXServices::get<PluginConnectionServices>().deviceDidDisconnect(QStringLiteral("Xustor338V3"), QStringLiteral("SN1"));
+        KXServices::get<PluginConnectionServices>().deviceDidDisconnect(QStringLiteral("Xustor338V3"),
+                                                                        QStringLiteral("SN1"));
         KXServices::get<PluginLampServices>().deviceDidDisconnect(1, 2, QStringLiteral("L1"));
-        QVERIFY(KXServices::get<PluginCommandServices>().thirdPartyPluginData(QStringLiteral("com.example.alpha")).isEmpty());
+        QVERIFY(KXServices::get<PluginCommandServices>()
+                    .thirdPartyPluginData(QStringLiteral("com.example.alpha"))
+                    .isEmpty());
     }
 
     // A key of the keypad pressed and released reaches the plugin of its action as keyDown and
@@ -244,35 +249,42 @@ private slots:
         const QString uuid = manager->issuePluginUUID(alphaFolder);
         const QString device = Utilities::deviceId(kModel, kSerial);
         const QJsonObject where{{QStringLiteral("column"), 0}, {QStringLiteral("row"), 0}};
-        const PeerRun run = runPeer(server->getServerPort(), script({
-            registerPlugin(uuid),
-            expect({{QStringLiteral("event"), QStringLiteral("deviceDidConnect")}, {QStringLiteral("device"), device}},
-                   false, QStringLiteral("the open keypad")),
-            expect({{QStringLiteral("event"), QStringLiteral("willAppear")}, {QStringLiteral("context"), kOwnContext}},
-                   false, QStringLiteral("own action appears")),
-            expect({{QStringLiteral("event"), QStringLiteral("titleParametersDidChange")}, {QStringLiteral("context"), kOwnContext}},
-                   false, QStringLiteral("own action's title")),
-            mark(QStringLiteral("press")),
-            expect({{QStringLiteral("event"), QStringLiteral("keyDown")},
-                    {QStringLiteral("action"), kCount},
-                    {QStringLiteral("context"), kOwnContext},
-                    {QStringLiteral("device"), device},
-                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("coordinates"), where},
-                                                            {QStringLiteral("controller"), QStringLiteral("Keypad")},
-                                                            {QStringLiteral("state"), 0},
-                                                            {QStringLiteral("isInMultiAction"), false}}}},
-                   false, QStringLiteral("key down")),
-            mark(QStringLiteral("release")),
-            expect({{QStringLiteral("event"), QStringLiteral("keyUp")},
-                    {QStringLiteral("action"), kCount},
-                    {QStringLiteral("context"), kOwnContext},
-                    {QStringLiteral("device"), device},
-                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("coordinates"), where}}}},
-                   false, QStringLiteral("key up")),
-        }), {
-            {QStringLiteral("press"), [&] { QVERIFY(pad->pressKey(keyCode)); }},
-            {QStringLiteral("release"), [&] { QVERIFY(pad->releaseKey(keyCode)); }},
-        });
+        const PeerRun run =
+            runPeer(server->getServerPort(),
+                    script({
+                        registerPlugin(uuid),
+                        expect({{QStringLiteral("event"), QStringLiteral("deviceDidConnect")},
+                                {QStringLiteral("device"), device}},
+                               false, QStringLiteral("the open keypad")),
+                        expect({{QStringLiteral("event"), QStringLiteral("willAppear")},
+                                {QStringLiteral("context"), kOwnContext}},
+                               false, QStringLiteral("own action appears")),
+                        expect({{QStringLiteral("event"), QStringLiteral("titleParametersDidChange")},
+                                {QStringLiteral("context"), kOwnContext}},
+                               false, QStringLiteral("own action's title")),
+                        mark(QStringLiteral("press")),
+                        expect({{QStringLiteral("event"), QStringLiteral("keyDown")},
+                                {QStringLiteral("action"), kCount},
+                                {QStringLiteral("context"), kOwnContext},
+                                {QStringLiteral("device"), device},
+                                {QStringLiteral("payload"),
+                                 QJsonObject{{QStringLiteral("coordinates"), where},
+                                             {QStringLiteral("controller"), QStringLiteral("Keypad")},
+                                             {QStringLiteral("state"), 0},
+                                             {QStringLiteral("isInMultiAction"), false}}}},
+                               false, QStringLiteral("key down")),
+                        mark(QStringLiteral("release")),
+                        expect({{QStringLiteral("event"), QStringLiteral("keyUp")},
+                                {QStringLiteral("action"), kCount},
+                                {QStringLiteral("context"), kOwnContext},
+                                {QStringLiteral("device"), device},
+                                {QStringLiteral("payload"), QJsonObject{{QStringLiteral("coordinates"), where}}}},
+                               false, QStringLiteral("key up")),
+                    }),
+                    {
+                        {QStringLiteral("press"), [&] { QVERIFY(pad->pressKey(keyCode)); }},
+                        {QStringLiteral("release"), [&] { QVERIFY(pad->releaseKey(keyCode)); }},
+                    });
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         QVERIFY(!own->picture().showWarnMark);
     }

@@ -98,8 +98,8 @@ inline ProfileData recordFor(const QString &id, const QString &folder, bool main
 
 inline ProfileInformation entryFor(const ProfileData &record)
 {
-    ProfileInformation entry(record.kxProfileName, record.kxProfilePath, record.deviceUUID,
-                             record.name, QString(), record.deviceSerialNumber);
+    ProfileInformation entry(record.kxProfileName, record.kxProfilePath, record.deviceUUID, record.name, QString(),
+                             record.deviceSerialNumber);
     entry.sceneCategory = record.sceneCategory;
     const QJsonObject object = record.manifest.object();
     for (int i = 0; i < 3; ++i)

@@ -98,16 +98,14 @@ private slots:
             << QByteArray("{}") << QByteArray("{}") << goodB << -1 << goodB << goodB << goodB << false;
         QTest::newRow("newer B is broken")
             << QByteArray("") << goodA << QByteArray("{\"Act") << 1 << goodA << goodA << goodA << false;
-        QTest::newRow("good manifest is left alone")
-            << goodManifest << QByteArray("garbage") << goodB << 1 << goodManifest << QByteArray("garbage") << goodB
-            << false;
+        QTest::newRow("good manifest is left alone") << goodManifest << QByteArray("garbage") << goodB << 1
+                                                     << goodManifest << QByteArray("garbage") << goodB << false;
         QTest::newRow("empty file, lone B")
             << QByteArray("") << missing << goodB << 0 << goodB << missing << goodB << false;
         QTest::newRow("missing manifest, good A")
             << missing << goodA << missing << 0 << goodA << goodA << missing << false;
-        QTest::newRow("both backups unusable")
-            << truncated << QByteArray("{}") << QByteArray("[1,") << 1 << truncated << QByteArray("{}")
-            << QByteArray("[1,") << false;
+        QTest::newRow("both backups unusable") << truncated << QByteArray("{}") << QByteArray("[1,") << 1 << truncated
+                                               << QByteArray("{}") << QByteArray("[1,") << false;
         QTest::newRow("no backups") << truncated << missing << missing << 0 << truncated << missing << missing << false;
     }
 
@@ -158,8 +156,12 @@ private slots:
     {
         place(manifestPath(), truncated);
         const QJsonObject read = KXProfileManager::instance()->readProfile(manifestPath()).object();
-        QCOMPARE(read, (QJsonObject{{"Actions", QJsonObject()}, {"DeviceModel", "Quagir16"}, {"DeviceUUID", ""},
-                                    {"DeviceSerialNumber", ""}, {"Name", "Scene 1"}, {"Version", "1.0"}}));
+        QCOMPARE(read, (QJsonObject{{"Actions", QJsonObject()},
+                                    {"DeviceModel", "Quagir16"},
+                                    {"DeviceUUID", ""},
+                                    {"DeviceSerialNumber", ""},
+                                    {"Name", "Scene 1"},
+                                    {"Version", "1.0"}}));
         QCOMPARE(ProfileTest::readObject(manifestPath()), read);
         const QStringList kept = brokenCopies();
         QCOMPARE(kept.size(), 1);
@@ -171,8 +173,8 @@ private slots:
     void lostManifestIsRebuilt_data()
     {
         QTest::addColumn<QByteArray>("damaged");
-        QTest::addColumn<bool>("inThePanel");    // the panel's stored list of the model holds it
-        QTest::addColumn<bool>("inTheStore");    // the store listed it before the loss
+        QTest::addColumn<bool>("inThePanel"); // the panel's stored list of the model holds it
+        QTest::addColumn<bool>("inTheStore"); // the store listed it before the loss
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("serial");
@@ -182,13 +184,16 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QJsonObject>("actions");
 
-        QTest::newRow("emptied, in the panel's list")
-            << QByteArray() << true << false << "Scene 1" << "Xamon49" << "S1" << false << "Xamon49" << QJsonObject();
+        QTest::newRow("emptied, in the panel's list") << QByteArray() << true << false << "Scene 1"
+                                                      << "Xamon49"
+                                                      << "S1" << false << "Xamon49" << QJsonObject();
         QTest::newRow("cut short after its name")
-            << cutAfterName << false << false << "Studio \"A\"" << "Maqua67" << "S9" << true << "Quagir16"
-            << QJsonObject{{"0,0", QJsonObject{{"Name", "Hotkey"}}}};
-        QTest::newRow("cut short, listed by the store")
-            << truncated << true << true << "Desk" << "Xamon49" << "S2" << true << "Xamon49" << QJsonObject();
+            << cutAfterName << false << false << "Studio \"A\""
+            << "Maqua67"
+            << "S9" << true << "Quagir16" << QJsonObject{{"0,0", QJsonObject{{"Name", "Hotkey"}}}};
+        QTest::newRow("cut short, listed by the store") << truncated << true << true << "Desk"
+                                                        << "Xamon49"
+                                                        << "S2" << true << "Xamon49" << QJsonObject();
     }
 
     void lostManifestIsRebuilt()
@@ -256,8 +261,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("empty actions") << goodManifest;
-        QTest::newRow("current state keys")
-            << QByteArray("{\"Actions\":{\"0,0\":{\"States\":[{\"FontSize\":\"8\",\"ShowTitle\":true},\"odd\"],\"UUID\":\"u\"}}}");
+        QTest::newRow("current state keys") << QByteArray(
+            "{\"Actions\":{\"0,0\":{\"States\":[{\"FontSize\":\"8\",\"ShowTitle\":true},\"odd\"],\"UUID\":\"u\"}}}");
     }
 
     void currentManifestIsNotRewritten()
@@ -287,9 +292,8 @@ private slots:
         QTest::newRow("underline as text")
             << QByteArray("{\"FUnderline\":\"true\"}") << QByteArray("{\"FontUnderline\":false}");
         QTest::newRow("underline") << QByteArray("{\"FUnderline\":true}") << QByteArray("{\"FontUnderline\":true}");
-        QTest::newRow("family and style")
-            << QByteArray("{\"FFamily\":\"Mono\",\"FStyle\":3,\"Title\":\"t\"}")
-            << QByteArray("{\"FontFamily\":\"Mono\",\"FontStyle\":\"\",\"Title\":\"t\"}");
+        QTest::newRow("family and style") << QByteArray("{\"FFamily\":\"Mono\",\"FStyle\":3,\"Title\":\"t\"}")
+                                          << QByteArray("{\"FontFamily\":\"Mono\",\"FontStyle\":\"\",\"Title\":\"t\"}");
     }
 
     void legacyStateKeys()

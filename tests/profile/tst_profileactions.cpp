@@ -42,8 +42,10 @@ QJsonObject mainActionsOnDisk()
 
 QJsonObject mainActionsCached(KXProfileManager *store)
 {
-    return store->getProfileData(mainId, QDir::toNativeSeparators(mainFolder())).manifest.object()
-        .value("Actions").toObject();
+    return store->getProfileData(mainId, QDir::toNativeSeparators(mainFolder()))
+        .manifest.object()
+        .value("Actions")
+        .toObject();
 }
 
 } // namespace
@@ -60,16 +62,15 @@ private slots:
         QVERIFY(KXProfileManager::instance()->loadProfile(mainId).isValid());
     }
 
-    void cleanup()
-    {
-        KXProfileManager::release();
-    }
+    void cleanup() { KXProfileManager::release(); }
 
     void laterActionReplacesEarlierAtOnePlace()
     {
         KXProfileManager *store = KXProfileManager::instance();
-        QVERIFY(store->onInsertAction(mainId, mainFolder(), action("2,1", "com.brenwick.kexora.system.hotkey", "first")));
-        QVERIFY(store->onInsertAction(mainId, mainFolder(), action("2,1", "com.brenwick.kexora.system.website", "second")));
+        QVERIFY(
+            store->onInsertAction(mainId, mainFolder(), action("2,1", "com.brenwick.kexora.system.hotkey", "first")));
+        QVERIFY(
+            store->onInsertAction(mainId, mainFolder(), action("2,1", "com.brenwick.kexora.system.website", "second")));
         const QJsonObject stored = mainActionsOnDisk().value("2,1").toObject();
         QCOMPARE(stored.value("ActionID").toString(), QString("second"));
         QCOMPARE(stored.value("UUID").toString(), QString("com.brenwick.kexora.system.website"));
@@ -127,7 +128,8 @@ private slots:
         QCOMPARE(temporary.setImageString, read.setImageString);
         QCOMPARE(temporary.Actions, multi.Actions);
 
-        QVERIFY(store->onInsertAction(mainId, mainFolder(), action("5,0", "com.brenwick.kexora.system.hotkey", "other")));
+        QVERIFY(
+            store->onInsertAction(mainId, mainFolder(), action("5,0", "com.brenwick.kexora.system.hotkey", "other")));
         const QJsonObject written = mainActionsOnDisk().value("4,0").toObject();
         QCOMPARE(written.value("setTitleString").toString(), QString("from plugin"));
         QCOMPARE(written.value("Actions").toArray(), multi.Actions);
@@ -214,8 +216,14 @@ private slots:
 
         button.setTitleString = "title";
         QVERIFY(store->onUpdateActionTmpData(pageId, page, button));
-        QCOMPARE(store->getProfileData(buttons.kxProfileName, buttons.kxProfilePath).manifest.object()
-                     .value("Actions").toObject().value("1,4").toObject().value("setTitleString").toString(),
+        QCOMPARE(store->getProfileData(buttons.kxProfileName, buttons.kxProfilePath)
+                     .manifest.object()
+                     .value("Actions")
+                     .toObject()
+                     .value("1,4")
+                     .toObject()
+                     .value("setTitleString")
+                     .toString(),
                  QString("title"));
         QVERIFY(!store->getProfileData(pageId, page).manifest.object().value("Actions").toObject().contains("1,4"));
 

@@ -95,7 +95,8 @@ private slots:
     {
         KXProfileManager *store = KXProfileManager::instance();
         QVERIFY(ProfileTest::writeFile(manifestIn(ProfileTest::subFolder(thirdPage)), "{}"));
-        QVERIFY(ProfileTest::writeFile(manifestIn(ProfileTest::subFolder(fourthPage)), "{\"Actions\":{},\"Name\":\"\"}"));
+        QVERIFY(
+            ProfileTest::writeFile(manifestIn(ProfileTest::subFolder(fourthPage)), "{\"Actions\":{},\"Name\":\"\"}"));
         setPages(store, {ProfileTest::mainId, thirdPage, fourthPage, 7});
 
         const QString suffix = KXProfileManager::nextBackupSuffix();
@@ -111,7 +112,8 @@ private slots:
         KXProfileManager *store = KXProfileManager::instance();
         const QString otherId = "ZZZZ9999-YY88-XX77-WW66-VVVVVV555555.kxProfile";
         const QString other = ProfileTest::profileRoot() + "/" + otherId;
-        QVERIFY(ProfileTest::writeFile(manifestIn(other), "{\"Actions\":{},\"Pages\":{\"Pages\":[\"" + otherId.toUtf8() + "\"]}}"));
+        QVERIFY(ProfileTest::writeFile(manifestIn(other),
+                                       "{\"Actions\":{},\"Pages\":{\"Pages\":[\"" + otherId.toUtf8() + "\"]}}"));
         store->insertManifestProfileName(ProfileInformation(otherId, other, "Xustor338V3", "Other"));
 
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Can not find profile"));
@@ -172,11 +174,12 @@ private slots:
         while (clock.elapsed() < 1500 || runs.load() < 3) {
             // Entries without a folder are filed and dropped, and cached, as fast as possible;
             // the backup skips them, so only the sharing of the list and the cache is exercised.
-            const ProfileInformation entry(QStringLiteral("C%1").arg(round), QString(), QStringLiteral("Churn%1").arg(round % 7));
+            const ProfileInformation entry(QStringLiteral("C%1").arg(round), QString(),
+                                           QStringLiteral("Churn%1").arg(round % 7));
             store->insertManifestProfileName(entry);
             store->addTemporaryProfileData(ProfileData(entry.kxProfileName, QString(), QString(), QJsonDocument(),
-                                                       QString(), QString(), QString(), QString(), QString(),
-                                                       QString(), QString(), 0));
+                                                       QString(), QString(), QString(), QString(), QString(), QString(),
+                                                       QString(), 0));
             if (round % 3 == 0)
                 store->updateOrderdeviceUUIDManifestProfileNameList(entry.deviceUUID, {});
             else

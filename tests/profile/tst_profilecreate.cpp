@@ -10,20 +10,11 @@ class TestProfileCreate : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        LanguageUtilities::instance()->initLanguage(QStringLiteral("DUSTUV"));
-    }
+    void initTestCase() { LanguageUtilities::instance()->initLanguage(QStringLiteral("DUSTUV")); }
 
-    void init()
-    {
-        ProfileTest::startFreshStore();
-    }
+    void init() { ProfileTest::startFreshStore(); }
 
-    void cleanup()
-    {
-        KXProfileManager::release();
-    }
+    void cleanup() { KXProfileManager::release(); }
 
     void createsAMainProfile_data()
     {
@@ -46,7 +37,8 @@ private slots:
         const ProfileData record = store->createProfile(model, "SER1");
         QVERIFY(record.isValid());
         QVERIFY(record.kxProfileName.endsWith(".kxProfile"));
-        QCOMPARE(record.kxProfilePath, QDir::toNativeSeparators(ProfileTest::profileRoot() + "/" + record.kxProfileName));
+        QCOMPARE(record.kxProfilePath,
+                 QDir::toNativeSeparators(ProfileTest::profileRoot() + "/" + record.kxProfileName));
         QVERIFY(QFileInfo(record.kxProfilePath + "/profiles").isDir());
         QVERIFY(QFileInfo(record.kxProfilePath + "/Images").isDir());
 
@@ -55,7 +47,9 @@ private slots:
         if (pages)
             keys << "Pages";
         if (theme)
-            keys << "ThemeBackground" << "ThemeBackgroundCover" << "ThemeBackgroundRotateAngle";
+            keys << "ThemeBackground"
+                 << "ThemeBackgroundCover"
+                 << "ThemeBackgroundRotateAngle";
         keys.sort();
         QCOMPARE(manifest.keys(), keys);
         QCOMPARE(manifest.value("Actions").toObject(), QJsonObject());
@@ -66,8 +60,7 @@ private slots:
         QCOMPARE(manifest.value("Name").toString(), record.name);
         QVERIFY(!record.name.isEmpty());
         if (pages) {
-            const QJsonObject expected{{"Current", record.kxProfileName},
-                                       {"Pages", QJsonArray{record.kxProfileName}}};
+            const QJsonObject expected{{"Current", record.kxProfileName}, {"Pages", QJsonArray{record.kxProfileName}}};
             QCOMPARE(manifest.value("Pages").toObject(), expected);
         }
         if (theme) {

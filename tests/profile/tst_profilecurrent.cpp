@@ -62,10 +62,7 @@ private slots:
         makeCurrent(model, serial);
     }
 
-    void cleanup()
-    {
-        KXProfileManager::release();
-    }
+    void cleanup() { KXProfileManager::release(); }
 
     void mainProfilesOldestFirst()
     {
@@ -123,13 +120,16 @@ private slots:
         KXProfileManager *store = KXProfileManager::instance();
         if (listed) {
             QVERIFY(writeFile(folderOf(listedId) + "/manifest.json",
-                              QJsonDocument(QJsonObject{{"Actions", QJsonObject()}, {"DeviceSerialNumber", serial},
-                                                        {"DeviceUUID", model}, {"Name", "Listed"}}).toJson()));
+                              QJsonDocument(QJsonObject{{"Actions", QJsonObject()},
+                                                        {"DeviceSerialNumber", serial},
+                                                        {"DeviceUUID", model},
+                                                        {"Name", "Listed"}})
+                                  .toJson()));
             // An entry whose folder is gone is passed over.
-            store->insertManifestProfileName(ProfileInformation("DEAD.kxProfile", folderOf("DEAD.kxProfile"), model,
-                                                                "Dead", QString(), serial));
-            store->insertManifestProfileName(ProfileInformation(listedId, folderOf(listedId), model, "Listed",
-                                                                QString(), serial));
+            store->insertManifestProfileName(
+                ProfileInformation("DEAD.kxProfile", folderOf("DEAD.kxProfile"), model, "Dead", QString(), serial));
+            store->insertManifestProfileName(
+                ProfileInformation(listedId, folderOf(listedId), model, "Listed", QString(), serial));
         }
         select(id, path);
         const QByteArray outside = readFile(path + "/manifest.json");
@@ -157,8 +157,8 @@ private slots:
     void unsupportedCurrentModelIsReplacedByTheDefault()
     {
         makeCurrent("NoSuchModel", QString());
-        const QString fallback =
-            KXCoreConfiguration::getDeviceByDeviceInfoName(KXCoreConfiguration::getSupportedDefaultDevice());
+        const QString fallback = KXCoreConfiguration::getDeviceByDeviceInfoName(
+            KXCoreConfiguration::getSupportedDefaultDevice());
         QVERIFY(!fallback.isEmpty());
         const QJsonDocument manifest = KXProfileManager::instance()->loadCurrentProfileData();
         QCOMPARE(Utilities::getCurrentDevice(), fallback);
@@ -172,8 +172,9 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("main profile current")
             << QJsonValue(QJsonObject{{"Current", mainId}, {"Pages", QJsonArray{mainId, pageId}}}) << mainId;
-        QTest::newRow("page current")
-            << QJsonValue(QJsonObject{{"Current", pageId}, {"Pages", QJsonArray{mainId, pageId}}}) << pageId;
+        QTest::newRow("page current") << QJsonValue(
+            QJsonObject{{"Current", pageId}, {"Pages", QJsonArray{mainId, pageId}}})
+                                      << pageId;
         QTest::newRow("no page list") << QJsonValue(QJsonValue::Undefined) << mainId;
         QTest::newRow("current page not cached")
             << QJsonValue(QJsonObject{{"Current", "MISSING.kxProfile"}, {"Pages", QJsonArray{mainId}}}) << QString();
@@ -211,7 +212,8 @@ private slots:
         select(mainId, mainFolder());
         KXProfileManager *store = KXProfileManager::instance();
         QCOMPARE(store->getAllPageKXProfileNames(), QList<QString>({mainId, pageId}));
-        QCOMPARE(store->getAllPageKXProfilePaths(), QList<QString>({mainFolder(), mainFolder() + "/profiles/" + pageId}));
+        QCOMPARE(store->getAllPageKXProfilePaths(),
+                 QList<QString>({mainFolder(), mainFolder() + "/profiles/" + pageId}));
 
         select(listedId, folderOf(listedId));
         KXTest::MessageLog log({QtCriticalMsg});

@@ -103,10 +103,13 @@ void setCurrentDevice(const QString &model, const QString &serial)
 QJsonObject packageManifest(const QString &model, const QString &name)
 {
     return QJsonObject{{"Actions", QJsonObject{{"0,0", QJsonObject{{"ActionID", "00000000-0000-0000-0000-000000000001"},
-                                                                  {"Settings", QJsonObject()},
-                                                                  {"UUID", "x.y"}}}}},
-                       {"DeviceModel", "Quagir16"}, {"DeviceSerialNumber", "FOREIGN"},
-                       {"DeviceUUID", model}, {"Name", name}, {"Version", "1.0"}};
+                                                                   {"Settings", QJsonObject()},
+                                                                   {"UUID", "x.y"}}}}},
+                       {"DeviceModel", "Quagir16"},
+                       {"DeviceSerialNumber", "FOREIGN"},
+                       {"DeviceUUID", model},
+                       {"Name", name},
+                       {"Version", "1.0"}};
 }
 
 QString writePackage(const QString &name, const QJsonObject &manifest, QList<Entry> more = {})
@@ -203,7 +206,8 @@ private slots:
         const QString id = entry.kxProfileName;
         QVERIFY(id != mainId);
         QVERIFY(QRegularExpression("^[A-Z0-9]{8}-[A-Z0-9]{4}-[A-Z0-9]{4}-[A-Z0-9]{4}-[A-Z0-9]{12}\\.kxProfile$")
-                    .match(id).hasMatch());
+                    .match(id)
+                    .hasMatch());
         QCOMPARE(entry.kxProfilePath, QDir::toNativeSeparators(profileRoot() + "/" + id));
         QCOMPARE(entry.deviceSerialNumber, QString("SER1"));
         QCOMPARE(entry.name, QString("Scene 1"));
@@ -283,8 +287,8 @@ private slots:
     {
         setCurrentDevice("Xustor338V3", "SER1");
         KXProfileManager *store = KXProfileManager::instance();
-        store->insertManifestProfileName(ProfileInformation("X.kxProfile", "/x/X.kxProfile", "Xustor338V3", "Mine",
-                                                            QString(), QString()));
+        store->insertManifestProfileName(
+            ProfileInformation("X.kxProfile", "/x/X.kxProfile", "Xustor338V3", "Mine", QString(), QString()));
         const QString package = writePackage("a.kexoraProfile", packageManifest("Xustor338V3", "Mine"));
         QSignalSpy imported(store, &KXProfileManager::sigImportProfile);
         QVERIFY(emit store->sigImportProfile_CurrentDev(package));
@@ -306,8 +310,8 @@ private slots:
     {
         setCurrentDevice("Yiflan8Pro", "K1");
         KXProfileManager *store = KXProfileManager::instance();
-        store->insertManifestProfileName(ProfileInformation("X.kxProfile", "/x/X.kxProfile", "Yiflan8Pro",
-                                                            "Keyboard", QString(), QString()));
+        store->insertManifestProfileName(
+            ProfileInformation("X.kxProfile", "/x/X.kxProfile", "Yiflan8Pro", "Keyboard", QString(), QString()));
         QJsonObject manifest = packageManifest("Yiflan8Pro", "Keyboard");
         manifest.insert("IsKeyBoard", true);
         QSignalSpy imported(store, &KXProfileManager::sigImportProfile);
@@ -383,8 +387,9 @@ private slots:
         QDir().mkpath(home + "/packages");
         const QByteArray manifest = QJsonDocument(packageManifest("Xustor338V3", "H")).toJson();
         QJsonObject badKey = packageManifest("Xustor338V3", "H");
-        badKey.insert("Actions", QJsonObject{{"0,0", QJsonObject{{"Settings", QJsonObject{{"ProfileUUID", "../../../victim"}}},
-                                                                 {"UUID", "com.brenwick.kexora.profile.openchild"}}}});
+        badKey.insert("Actions",
+                      QJsonObject{{"0,0", QJsonObject{{"Settings", QJsonObject{{"ProfileUUID", "../../../victim"}}},
+                                                      {"UUID", "com.brenwick.kexora.profile.openchild"}}}});
         QJsonObject badPage = packageManifest("Xustor338V3", "H");
         badPage.insert("Pages", QJsonObject{{"Current", "x"}, {"Pages", QJsonArray{"x", "../../victim"}}});
         if (kind == "garbage")
@@ -394,10 +399,11 @@ private slots:
         else if (kind == "climb")
             QVERIFY(writeZip(package, {{"manifest.json", manifest, 'f'}, {"../../evil.txt", "evil", 'f'}}));
         else if (kind == "absolute")
-            QVERIFY(writeZip(package, {{"manifest.json", manifest, 'f'},
-                                       {(home + "/evil.txt").toUtf8(), "evil", 'f'}}));
+            QVERIFY(
+                writeZip(package, {{"manifest.json", manifest, 'f'}, {(home + "/evil.txt").toUtf8(), "evil", 'f'}}));
         else if (kind == "link")
-            QVERIFY(writeZip(package, {{"manifest.json", manifest, 'f'}, {"Images", home.toUtf8(), 'l'},
+            QVERIFY(writeZip(package, {{"manifest.json", manifest, 'f'},
+                                       {"Images", home.toUtf8(), 'l'},
                                        {"Images/evil.txt", "evil", 'f'}}));
         else if (kind == "id")
             QVERIFY(writeZip(package, {{"manifest.json", QJsonDocument(badKey).toJson(), 'f'}}));
@@ -428,8 +434,10 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("current is the old main") << mainId << "";
         QTest::newRow("current is a page") << pageId << pageId;
-        QTest::newRow("current is empty") << "" << "";
-        QTest::newRow("current is unlisted") << "ZZZZ.kxProfile" << "";
+        QTest::newRow("current is empty") << ""
+                                          << "";
+        QTest::newRow("current is unlisted") << "ZZZZ.kxProfile"
+                                             << "";
     }
 
     void importedPageListNamesTheNewFolder()
@@ -468,8 +476,9 @@ private slots:
                                           {"UUID", "com.brenwick.kexora.profile.openchild"}});
         manifest.insert("Actions", actions);
         QVERIFY(writeFile(subFolder(outer) + "/manifest.json", QJsonDocument(manifest).toJson()));
-        QVERIFY(writeFile(subFolder(inner) + "/manifest.json",
-                          QJsonDocument(QJsonObject{{"Actions", QJsonObject{{"0,0", QJsonObject{{"ActionID", "x"}}}}}}).toJson()));
+        QVERIFY(writeFile(
+            subFolder(inner) + "/manifest.json",
+            QJsonDocument(QJsonObject{{"Actions", QJsonObject{{"0,0", QJsonObject{{"ActionID", "x"}}}}}}).toJson()));
 
         const QString target = QStringLiteral("MOVD0000-AAAA-BBBB-CCCC-DDDDDDDDDDDD.kxProfile");
         const ProfileData moved = store->loadImportedFolderActionProfile(mainId, outer, target);
@@ -480,8 +489,11 @@ private slots:
         const QString newInner = movedActions["1,1"].toObject()["Settings"].toObject()["ProfileUUID"].toString();
         QVERIFY(newInner != inner && !newInner.isEmpty());
         QVERIFY(!QFileInfo::exists(subFolder(inner)));
-        QVERIFY(readObject(subFolder(newInner) + "/manifest.json")["Actions"].toObject()["0,0"].toObject()["ActionID"]
-                    .toString() != "x");
+        QVERIFY(readObject(subFolder(newInner) + "/manifest.json")["Actions"]
+                    .toObject()["0,0"]
+                    .toObject()["ActionID"]
+                    .toString()
+                != "x");
         QVERIFY(QFileInfo::exists(subFolder(target) + "/Images/ZXCVBNMASDFGHJKLQWERTYUIOP2.png"));
     }
 
@@ -492,7 +504,7 @@ private slots:
         KXBundle::setResourcesPathForTesting(resources);
         KXProfileManager *store = KXProfileManager::instance();
         QSignalSpy imported(store, &KXProfileManager::sigImportProfile);
-        store->importTestProfile("Xustor338V3");  // no test profiles at all
+        store->importTestProfile("Xustor338V3"); // no test profiles at all
         QDir().mkpath(resources + "/TestProfiles/Xustor338V3");
         QVERIFY(writeZip(resources + "/TestProfiles/Xustor338V3/one.kexoraProfile",
                          {{"manifest.json", QJsonDocument(packageManifest("Xustor338V3", "One")).toJson(), 'f'}}));

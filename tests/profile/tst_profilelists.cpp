@@ -26,8 +26,12 @@ ProfileInformation makeProfile(KXProfileManager *store, const QString &id, const
                                const QString &category = QString())
 {
     const QString folder = ProfileTest::profileRoot() + "/" + id;
-    QJsonObject manifest{{"Actions", QJsonObject()}, {"DeviceModel", "Quagir16"}, {"DeviceSerialNumber", serial},
-                         {"DeviceUUID", model}, {"Name", id}, {"Version", "1.0"}};
+    QJsonObject manifest{{"Actions", QJsonObject()},
+                         {"DeviceModel", "Quagir16"},
+                         {"DeviceSerialNumber", serial},
+                         {"DeviceUUID", model},
+                         {"Name", id},
+                         {"Version", "1.0"}};
     if (!category.isEmpty())
         manifest.insert("sceneCategory", category);
     ProfileTest::writeFile(folder + "/manifest.json", QJsonDocument(manifest).toJson());
@@ -56,10 +60,7 @@ class TestProfileLists : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        LanguageUtilities::instance()->initLanguage(QStringLiteral("DUSTUV"));
-    }
+    void initTestCase() { LanguageUtilities::instance()->initLanguage(QStringLiteral("DUSTUV")); }
 
     void init()
     {
@@ -78,7 +79,8 @@ private slots:
         KXProfileManager *store = KXProfileManager::instance();
         const ProfileInformation first = entry("A", "One", {"*", "a.desktop", "b.desktop"});
         store->insertManifestProfileName(first);
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^insertManifestProfileName The same profile already exists"));
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression("^insertManifestProfileName The same profile already exists"));
         store->insertManifestProfileName(first);
         QCOMPARE(store->getManifestProfileNameList().value(model).size(), 1);
         QCOMPARE(monitor()->registrationCount("A", "a.desktop"), 1);
@@ -165,7 +167,10 @@ private slots:
         QCOMPARE(manifest.value("AppIdentifier1").toString(), QString("a.desktop"));
         QCOMPARE(manifest.value("AppIdentifier2").toString(), QString("b.desktop"));
         QCOMPARE(manifest.value("AppIdentifier").toString(), QString("b.desktop"));
-        QCOMPARE(store->getProfileData(main.kxProfileName, main.kxProfilePath).manifest.object().value("AppIdentifier1").toString(),
+        QCOMPARE(store->getProfileData(main.kxProfileName, main.kxProfilePath)
+                     .manifest.object()
+                     .value("AppIdentifier1")
+                     .toString(),
                  QString("a.desktop"));
         QCOMPARE(monitor()->registrationCount(main.kxProfileName, "a.desktop"), 1);
         QCOMPARE(monitor()->registrationCount(main.kxProfileName, "b.desktop"), 1);
@@ -282,7 +287,10 @@ private slots:
         // Unclaimed: nothing changes, the free ones and the test profile come back.
         QCOMPARE(idsOf(store->getDeviceSerialNumberProfileNameList(model, "")),
                  QStringList({"U.kxProfile", "V.kxProfile", "T.kxProfile"}));
-        QVERIFY(ProfileTest::readObject(cachedFree.kxProfilePath + "/manifest.json").value("DeviceSerialNumber").toString().isEmpty());
+        QVERIFY(ProfileTest::readObject(cachedFree.kxProfilePath + "/manifest.json")
+                    .value("DeviceSerialNumber")
+                    .toString()
+                    .isEmpty());
 
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Can not find profile.*V\\.kxProfile"));
         QCOMPARE(idsOf(store->getDeviceSerialNumberProfileNameList(model, "S9")),

@@ -21,8 +21,12 @@ QString mainFolderOf(const QString &id)
 
 QJsonObject mainManifest(const QString &model, const QString &name)
 {
-    return QJsonObject{{"Actions", QJsonObject()}, {"DeviceModel", "Quagir16"}, {"DeviceSerialNumber", "S1"},
-                       {"DeviceUUID", model}, {"Name", name}, {"Version", "1.0"}};
+    return QJsonObject{{"Actions", QJsonObject()},
+                       {"DeviceModel", "Quagir16"},
+                       {"DeviceSerialNumber", "S1"},
+                       {"DeviceUUID", model},
+                       {"Name", name},
+                       {"Version", "1.0"}};
 }
 
 void writeManifest(const QString &folder, const QJsonObject &manifest)
@@ -41,8 +45,11 @@ QJsonObject folderKey(const QString &folderId)
 
 QJsonObject subManifest(const QJsonObject &actions = QJsonObject())
 {
-    return QJsonObject{{"Actions", actions}, {"DeviceModel", "Quagir16"}, {"DeviceUUID", "Xustor338V3"},
-                       {"Name", "Named anyway"}, {"Version", "1.0"}};
+    return QJsonObject{{"Actions", actions},
+                       {"DeviceModel", "Quagir16"},
+                       {"DeviceUUID", "Xustor338V3"},
+                       {"Name", "Named anyway"},
+                       {"Version", "1.0"}};
 }
 
 } // namespace
@@ -51,20 +58,11 @@ class TestProfileLoad : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        LanguageUtilities::instance()->initLanguage(QStringLiteral("DUSTUV"));
-    }
+    void initTestCase() { LanguageUtilities::instance()->initLanguage(QStringLiteral("DUSTUV")); }
 
-    void init()
-    {
-        ProfileTest::startFreshStore();
-    }
+    void init() { ProfileTest::startFreshStore(); }
 
-    void cleanup()
-    {
-        KXProfileManager::release();
-    }
+    void cleanup() { KXProfileManager::release(); }
 
     void loadsTheFixtureTree()
     {
@@ -124,8 +122,9 @@ private slots:
         QTest::addColumn<QJsonValue>("pages");
         QTest::addColumn<QJsonValue>("expected");
         const QJsonValue own(otherMainId);
-        QTest::newRow("current listed") << QJsonValue(QJsonObject{{"Current", pageB}, {"Pages", QJsonArray{pageA, pageB}}})
-                                        << QJsonValue(QJsonObject{{"Current", pageB}, {"Pages", QJsonArray{pageA, pageB}}});
+        QTest::newRow("current listed")
+            << QJsonValue(QJsonObject{{"Current", pageB}, {"Pages", QJsonArray{pageA, pageB}}})
+            << QJsonValue(QJsonObject{{"Current", pageB}, {"Pages", QJsonArray{pageA, pageB}}});
         QTest::newRow("current not listed")
             << QJsonValue(QJsonObject{{"Current", "CCCC.kxProfile"}, {"Pages", QJsonArray{pageA, pageB}}})
             << QJsonValue(QJsonObject{{"Current", own}, {"Pages", QJsonArray{own, pageB}}});
@@ -155,12 +154,24 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("english name in german") << "de" << "Default Scene" << "Standardszene";
-        QTest::newRow("built-in name in english") << "en" << "默认场景" << "Default Scene";
-        QTest::newRow("already german") << "de" << "Standardszene" << "Standardszene";
-        QTest::newRow("current text of a later row") << "en" << "Touchbar" << "Touchbar";
-        QTest::newRow("chinese in english") << "en" << "音乐控制台" << "Music Console";
-        QTest::newRow("own name") << "de" << "My Scene" << "My Scene";
+        QTest::newRow("english name in german") << "de"
+                                                << "Default Scene"
+                                                << "Standardszene";
+        QTest::newRow("built-in name in english") << "en"
+                                                  << "默认场景"
+                                                  << "Default Scene";
+        QTest::newRow("already german") << "de"
+                                        << "Standardszene"
+                                        << "Standardszene";
+        QTest::newRow("current text of a later row") << "en"
+                                                     << "Touchbar"
+                                                     << "Touchbar";
+        QTest::newRow("chinese in english") << "en"
+                                            << "音乐控制台"
+                                            << "Music Console";
+        QTest::newRow("own name") << "de"
+                                  << "My Scene"
+                                  << "My Scene";
     }
 
     void defaultSceneNamesFollowTheLanguage()
@@ -185,10 +196,14 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("marked");
-        QTest::newRow("keyboard model") << "Yiflan8Pro" << "Keyboard" << true;
-        QTest::newRow("other keyboard model") << "ZETOLYiflan8Pro" << "Keyboard" << true;
-        QTest::newRow("name that only begins so") << "Yiflan8Pro" << "Keyboard 2" << false;
-        QTest::newRow("keypad model") << "Xustor338V3" << "Keyboard" << false;
+        QTest::newRow("keyboard model") << "Yiflan8Pro"
+                                        << "Keyboard" << true;
+        QTest::newRow("other keyboard model") << "ZETOLYiflan8Pro"
+                                              << "Keyboard" << true;
+        QTest::newRow("name that only begins so") << "Yiflan8Pro"
+                                                  << "Keyboard 2" << false;
+        QTest::newRow("keypad model") << "Xustor338V3"
+                                      << "Keyboard" << false;
     }
 
     void keyboardMark()
@@ -245,10 +260,12 @@ private slots:
         if (holds == QLatin1String("page"))
             writeManifest(folder + "/profiles/" + pageA, subManifest());
         if (holds == QLatin1String("backup"))
-            QVERIFY(writeFile(folder + "/manifest.json.A.bak",
-                              QJsonDocument(QJsonObject{{"Actions", QJsonObject{{"0,0", QJsonObject{{"Name", "Kept"}}}}},
-                                                        {"DeviceUUID", "Xustor338V3"}, {"Name", "Backed up"}})
-                                  .toJson()));
+            QVERIFY(
+                writeFile(folder + "/manifest.json.A.bak",
+                          QJsonDocument(QJsonObject{{"Actions", QJsonObject{{"0,0", QJsonObject{{"Name", "Kept"}}}}},
+                                                    {"DeviceUUID", "Xustor338V3"},
+                                                    {"Name", "Backed up"}})
+                              .toJson()));
         KXProfileManager *store = KXProfileManager::instance();
         const ProfileData record = store->loadProfile(otherMainId);
         QCOMPARE(record.isValid(), loads);
@@ -308,7 +325,8 @@ private slots:
         writeManifest(mainFolderOf(otherMainId) + "/profiles/" + folderId, subManifest());
         // Another main profile names a folder of its own.
         writeManifest(mainFolderOf(mainId), mainManifest("Xustor338V3", "Q"));
-        writeManifest(mainFolderOf(mainId) + "/profiles/" + pageId, subManifest({{"0,0", folderKey(ProfileTest::folderId)}}));
+        writeManifest(mainFolderOf(mainId) + "/profiles/" + pageId,
+                      subManifest({{"0,0", folderKey(ProfileTest::folderId)}}));
 
         KXProfileManager *store = KXProfileManager::instance();
         store->loadProfile(mainId);

@@ -17,10 +17,7 @@ private slots:
         QVERIFY(installFixtureProfiles());
     }
 
-    void cleanup()
-    {
-        KXProfileManager::release();
-    }
+    void cleanup() { KXProfileManager::release(); }
 
     void pagesObjectIsReplacedWhole_data()
     {
@@ -39,8 +36,9 @@ private slots:
         store->saveProfilePages(pages, mainId, main.kxProfilePath);
         QCOMPARE(store->getProfilePages(mainId, main.kxProfilePath), pages);
         QCOMPARE(readObject(main.manifestPath).value("Pages").toObject(), pages);
-        QCOMPARE(store->getProfilePages_ProfileData(mainId, main.kxProfilePath).manifest.object().value("Pages").toObject(),
-                 pages);
+        QCOMPARE(
+            store->getProfilePages_ProfileData(mainId, main.kxProfilePath).manifest.object().value("Pages").toObject(),
+            pages);
         // Nothing else of the manifest changes.
         QJsonObject rest = readObject(main.manifestPath);
         rest.remove("Pages");

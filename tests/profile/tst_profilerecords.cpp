@@ -15,12 +15,18 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("same");
-        QTest::newRow("same") << "A.kxProfile" << "/data/profiles/A.kxProfile" << true;
-        QTest::newRow("other separators") << "A.kxProfile" << "\\data\\profiles\\A.kxProfile" << true;
-        QTest::newRow("mixed separators") << "A.kxProfile" << "/data\\profiles/A.kxProfile" << true;
-        QTest::newRow("other path") << "A.kxProfile" << "/data/profiles/B/profiles/A.kxProfile" << false;
-        QTest::newRow("other case of the id") << "a.kxProfile" << "/data/profiles/A.kxProfile" << false;
-        QTest::newRow("empty path") << "A.kxProfile" << "" << false;
+        QTest::newRow("same") << "A.kxProfile"
+                              << "/data/profiles/A.kxProfile" << true;
+        QTest::newRow("other separators") << "A.kxProfile"
+                                          << "\\data\\profiles\\A.kxProfile" << true;
+        QTest::newRow("mixed separators") << "A.kxProfile"
+                                          << "/data\\profiles/A.kxProfile" << true;
+        QTest::newRow("other path") << "A.kxProfile"
+                                    << "/data/profiles/B/profiles/A.kxProfile" << false;
+        QTest::newRow("other case of the id") << "a.kxProfile"
+                                              << "/data/profiles/A.kxProfile" << false;
+        QTest::newRow("empty path") << "A.kxProfile"
+                                    << "" << false;
     }
 
     void profileDataIdentity()
@@ -29,8 +35,8 @@ private slots:
         QFETCH(QString, path);
         QFETCH(bool, same);
         ProfileData cached("A.kxProfile", "/data/profiles/A.kxProfile", "/data/profiles/A.kxProfile/manifest.json",
-                           QJsonDocument(QJsonObject{{"Actions", QJsonObject()}}), "Quagir16", "Xustor338V3",
-                           "S1", "Scene 1", "1.0", QString(), QString(), 0);
+                           QJsonDocument(QJsonObject{{"Actions", QJsonObject()}}), "Quagir16", "Xustor338V3", "S1",
+                           "Scene 1", "1.0", QString(), QString(), 0);
         ProfileData probe;
         probe.kxProfileName = name;
         probe.kxProfilePath = path;

@@ -105,8 +105,8 @@ private slots:
         Utilities::saveCurrentDevice(model);
         Utilities::saveCurrentSerialNumber(QStringLiteral("CURRENT"));
         const ProfileInformation own = makeProfile(serial, false);
-        const ProfileData chosen =
-            KXProfileManager::instance()->selectProfile(model, serial, own.kxProfileName, own.kxProfilePath, marker);
+        const ProfileData chosen = KXProfileManager::instance()->selectProfile(model, serial, own.kxProfileName,
+                                                                               own.kxProfilePath, marker);
         QCOMPARE(chosen.kxProfileName, own.kxProfileName);
         QCOMPARE(chosen.kxProfilePath, own.kxProfilePath);
         QCOMPARE(choiceOf(filedUnder), qMakePair(own.kxProfileName, own.kxProfilePath));
@@ -136,8 +136,9 @@ private slots:
         Utilities::saveCurrentDevice(model);
         Utilities::saveCurrentSerialNumber(QStringLiteral("CURRENT"));
         const ProfileInformation foreign = makeProfile(QStringLiteral("OTHER"), false);
-        const ProfileData chosen = KXProfileManager::instance()->selectProfile(
-            model, serial, foreign.kxProfileName, foreign.kxProfilePath, QStringLiteral("KexoraProfileTest"));
+        const ProfileData chosen = KXProfileManager::instance()->selectProfile(model, serial, foreign.kxProfileName,
+                                                                               foreign.kxProfilePath,
+                                                                               QStringLiteral("KexoraProfileTest"));
         QVERIFY(chosen.isValid());
         QVERIFY(chosen.kxProfileName != foreign.kxProfileName);
         QCOMPARE(choiceOf(serial), qMakePair(chosen.kxProfileName, chosen.kxProfilePath));

@@ -33,8 +33,8 @@ struct ScriptedRandom
 QString idOf(QChar letter, bool profile)
 {
     const QString id = QStringLiteral("%1-%2-%3-%4-%5")
-                           .arg(QString(8, letter), QString(4, letter), QString(4, letter),
-                                QString(4, letter), QString(12, letter));
+                           .arg(QString(8, letter), QString(4, letter), QString(4, letter), QString(4, letter),
+                                QString(12, letter));
     return profile ? id + QStringLiteral(".kxProfile") : id;
 }
 
@@ -86,8 +86,8 @@ private slots:
     {
         KXProfileManager *store = KXProfileManager::instance();
         auto make = [](const QString &id, const QString &name) {
-            return ProfileData(id, "/p/" + id, "/p/" + id + "/manifest.json", QJsonDocument(), "", "", "",
-                               name, "", "", "", 0);
+            return ProfileData(id, "/p/" + id, "/p/" + id + "/manifest.json", QJsonDocument(), "", "", "", name, "", "",
+                               "", 0);
         };
         store->addTemporaryProfileData(make("A", "first"));
         store->addTemporaryProfileData(make("B", "b"));
@@ -110,8 +110,8 @@ private slots:
         const QString folder = ProfileTest::profileRoot() + "/A.kxProfile";
         QVERIFY(QDir().mkpath(folder));
         ProfileData record("A.kxProfile", folder, folder + "/manifest.json",
-                           QJsonDocument(QJsonObject{{"Actions", QJsonObject()}, {"Name", "x"}}), "", "", "", "x",
-                           "", "", "", 0);
+                           QJsonDocument(QJsonObject{{"Actions", QJsonObject()}, {"Name", "x"}}), "", "", "", "x", "",
+                           "", "", 0);
         QVERIFY(store->saveProfileData(record));
         QCOMPARE(ProfileTest::readObject(folder + "/manifest.json").value("Name").toString(), QString("x"));
         QCOMPARE(store->getProfileData("A.kxProfile", folder).name, QString("x"));
@@ -121,23 +121,28 @@ private slots:
     {
         const QString path = ProfileTest::profileRoot() + "/A.kxProfile/manifest.json";
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        const QJsonObject manifest{{"sceneCategory", "x"},        {"Version", "1.0"},
-                                   {"DeviceUUID", "Xustor338V3"}, {"DeviceSerialNumber", "S"},
-                                   {"Name", "N"},                 {"Actions", QJsonObject{{"0,0", QJsonObject{{"UUID", "u"}}}}}};
+        const QJsonObject manifest{{"sceneCategory", "x"},
+                                   {"Version", "1.0"},
+                                   {"DeviceUUID", "Xustor338V3"},
+                                   {"DeviceSerialNumber", "S"},
+                                   {"Name", "N"},
+                                   {"Actions", QJsonObject{{"0,0", QJsonObject{{"UUID", "u"}}}}}};
         QVERIFY(KXProfileManager::instance()->saveProfile(path, manifest));
         const QString text = QString::fromUtf8(ProfileTest::readFile(path));
         QStringList topKeys;
         static const QRegularExpression topKey("^    \"([^\"]+)\":", QRegularExpression::MultilineOption);
         for (auto it = topKey.globalMatch(text); it.hasNext();)
             topKeys << it.next().captured(1);
-        QCOMPARE(topKeys, QStringList({"Actions", "DeviceSerialNumber", "DeviceUUID", "Name", "Version", "sceneCategory"}));
+        QCOMPARE(topKeys,
+                 QStringList({"Actions", "DeviceSerialNumber", "DeviceUUID", "Name", "Version", "sceneCategory"}));
         QVERIFY(text.contains("\n        \"0,0\": {\n            \"UUID\": \"u\"\n"));
     }
 
     void writerReportsAMissingFolder()
     {
         const QString path = ProfileTest::profileRoot() + "/missing/manifest.json";
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QRegularExpression::escape("Could not open the file: " + path)));
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression(QRegularExpression::escape("Could not open the file: " + path)));
         QVERIFY(!KXProfileManager::instance()->saveProfile(path, QJsonObject{{"Actions", QJsonObject()}}));
         QVERIFY(!QFileInfo::exists(path));
     }
@@ -153,7 +158,8 @@ private slots:
         QJsonObject big{{"Name", "new"}};
         big.insert("Padding", QString(8192, QLatin1Char('x')));
 
-        struct rlimit saved {};
+        struct rlimit saved
+        {};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit small = saved;
@@ -183,7 +189,8 @@ private slots:
         QJsonObject big{{"Name", "newest"}};
         big.insert("Padding", QString(8192, QLatin1Char('x')));
 
-        struct rlimit limit {};
+        struct rlimit limit
+        {};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit small = limit;
@@ -191,7 +198,8 @@ private slots:
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Could not write the file: "));
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Could not write the file: "));
-        const bool one = store->saveProfile(first, QJsonObject{{"Name", "new"}, {"Padding", QString(8192, QLatin1Char('y'))}});
+        const bool one = store->saveProfile(first,
+                                            QJsonObject{{"Name", "new"}, {"Padding", QString(8192, QLatin1Char('y'))}});
         const bool two = store->saveProfile(first, big);
         setrlimit(RLIMIT_FSIZE, &limit);
         std::signal(SIGXFSZ, previousHandler);
@@ -215,12 +223,14 @@ private slots:
         QVERIFY(QDir().mkpath(ProfileTest::profileRoot()));
         const QString id = store->getNewKXProfileName(QString());
         QVERIFY(QRegularExpression("^[A-Z0-9]{8}-[A-Z0-9]{4}-[A-Z0-9]{4}-[A-Z0-9]{4}-[A-Z0-9]{12}\\.kxProfile$")
-                    .match(id).hasMatch());
+                    .match(id)
+                    .hasMatch());
         QVERIFY(QFileInfo(ProfileTest::profileRoot() + "/" + id).isDir());
 
         const QString actionId = store->getTheUniqueActionID();
         QVERIFY(QRegularExpression("^[a-z0-9]{8}-[a-z0-9]{4}-[a-z0-9]{4}-[a-z0-9]{4}-[a-z0-9]{12}$")
-                    .match(actionId).hasMatch());
+                    .match(actionId)
+                    .hasMatch());
     }
 
     void newProfileNameSkipsTakenFolders()
@@ -273,8 +283,8 @@ private slots:
         const QJsonObject step{{"ActionID", idOf('a', false)}, {"UUID", "com.brenwick.kexora.system.website"}};
         const QJsonObject action{{"ActionID", idOf('b', false)}, {"UUID", uuid}, {"Actions", QJsonArray{step}}};
         const QJsonObject manifest{{"Actions", QJsonObject{{"3,0", action}}}};
-        store->addTemporaryProfileData(ProfileData("A", "/p/A", "/p/A/manifest.json", QJsonDocument(manifest),
-                                                   "", "", "", "", "", "", "", 0));
+        store->addTemporaryProfileData(
+            ProfileData("A", "/p/A", "/p/A/manifest.json", QJsonDocument(manifest), "", "", "", "", "", "", "", 0));
         ScriptedRandom again{"abc"};
         KXProfileManager::setRandomTextSourceForTesting(again.source());
         QCOMPARE(store->getTheUniqueActionID(), idOf('c', false));
@@ -299,9 +309,9 @@ private slots:
         KXProfileManager *store = KXProfileManager::instance();
         StatesData state;
         state.Image = "BACK.png";
-        const QJsonObject entry = store->prepareActionJsonObject(
-            "Open Folder", {{"ProfileUUID", ""}, {"x", 1}, {"x", 2}}, 0, state,
-            "com.brenwick.kexora.profile.backtoparent");
+        const QJsonObject entry = store->prepareActionJsonObject("Open Folder",
+                                                                 {{"ProfileUUID", ""}, {"x", 1}, {"x", 2}}, 0, state,
+                                                                 "com.brenwick.kexora.profile.backtoparent");
         QCOMPARE(entry.keys(), QStringList({"Name", "Settings", "State", "States", "UUID"}));
         QCOMPARE(entry.value("Settings").toObject(), (QJsonObject{{"ProfileUUID", ""}, {"x", 2}}));
         const QJsonArray states = entry.value("States").toArray();
@@ -349,14 +359,15 @@ private slots:
 
     void profileActionsComeInKeyOrder()
     {
-        const QJsonObject manifest{{"Actions", QJsonObject{
-                                                   {"2,0", QJsonObject{{"UUID", "two"}, {"Controller", "Knob"}, {"State", 2}}},
-                                                   {"10,0", QJsonObject{{"UUID", "ten"}}},
-                                                   {"0,1", QJsonObject{{"UUID", "row"}}},
-                                                   {"5,5", QJsonObject()},
-                                               }}};
-        const ProfileData record("A", "/p/A", "/p/A/manifest.json", QJsonDocument(manifest), "", "", "", "", "", "",
-                                 "", 0);
+        const QJsonObject manifest{
+            {"Actions", QJsonObject{
+                            {"2,0", QJsonObject{{"UUID", "two"}, {"Controller", "Knob"}, {"State", 2}}},
+                            {"10,0", QJsonObject{{"UUID", "ten"}}},
+                            {"0,1", QJsonObject{{"UUID", "row"}}},
+                            {"5,5", QJsonObject()},
+                        }}};
+        const ProfileData record("A", "/p/A", "/p/A/manifest.json", QJsonDocument(manifest), "", "", "", "", "", "", "",
+                                 0);
         const QList<ActionData> actions = readProfileActions(record);
         QCOMPARE(actions.size(), 4);
         QCOMPARE(actions.at(0).coordinates, QString("0,1"));

@@ -30,9 +30,14 @@ QString manifestPath()
 
 void writeProfile(const QString &deviceUUID, const QString &owner, const QString &category)
 {
-    QJsonObject manifest{{"Actions", QJsonObject()}, {"DeviceModel", "Quagir16"}, {"DeviceSerialNumber", owner},
-                         {"DeviceUUID", deviceUUID}, {"Name", "Mine"}, {"Version", "1.0"},
-                         {"Pages", QJsonObject{{"Current", profileId}, {"Pages", QJsonArray{profileId, pageOne, pageTwo}}}}};
+    QJsonObject manifest{{"Actions", QJsonObject()},
+                         {"DeviceModel", "Quagir16"},
+                         {"DeviceSerialNumber", owner},
+                         {"DeviceUUID", deviceUUID},
+                         {"Name", "Mine"},
+                         {"Version", "1.0"},
+                         {"Pages",
+                          QJsonObject{{"Current", profileId}, {"Pages", QJsonArray{profileId, pageOne, pageTwo}}}}};
     if (!category.isEmpty())
         manifest.insert("sceneCategory", category);
     QVERIFY(writeFile(manifestPath(), QJsonDocument(manifest).toJson()));
@@ -68,27 +73,29 @@ private slots:
         Utilities::saveDeviceConfig(model, "caller", "caller path", serial, QString());
     }
 
-    void cleanup()
-    {
-        KXProfileManager::release();
-    }
+    void cleanup() { KXProfileManager::release(); }
 
     void switchTable_data()
     {
-        QTest::addColumn<QString>("deviceUUID");  // of the stored profile
-        QTest::addColumn<QString>("owner");       // its serial number
+        QTest::addColumn<QString>("deviceUUID"); // of the stored profile
+        QTest::addColumn<QString>("owner");      // its serial number
         QTest::addColumn<QString>("category");
         QTest::addColumn<bool>("cached");
-        QTest::addColumn<QString>("path");        // "" = the profile's folder
+        QTest::addColumn<QString>("path"); // "" = the profile's folder
         QTest::addColumn<bool>("kept");
         QTest::newRow("own profile") << model << serial << "" << true << "" << true;
         QTest::newRow("own profile, not cached yet") << model << serial << "" << false << "" << true;
         QTest::newRow("other model") << "Bajem90" << serial << "" << true << "" << false;
-        QTest::newRow("other device of the model") << model << "OTHER" << "" << true << "" << false;
-        QTest::newRow("serial in other case") << model << "abc123" << "" << true << "" << false;
-        QTest::newRow("other device, not cached") << model << "OTHER" << "" << false << "" << false;
-        QTest::newRow("test profile") << model << "OTHER" << "KexoraProfileTest" << true << "" << true;
-        QTest::newRow("unclaimed profile") << model << "" << "" << true << "" << true;
+        QTest::newRow("other device of the model") << model << "OTHER"
+                                                   << "" << true << "" << false;
+        QTest::newRow("serial in other case") << model << "abc123"
+                                              << "" << true << "" << false;
+        QTest::newRow("other device, not cached") << model << "OTHER"
+                                                  << "" << false << "" << false;
+        QTest::newRow("test profile") << model << "OTHER"
+                                      << "KexoraProfileTest" << true << "" << true;
+        QTest::newRow("unclaimed profile") << model << ""
+                                           << "" << true << "" << true;
         QTest::newRow("missing folder") << model << serial << "" << true << "/gone" << false;
         QTest::newRow("empty id and path") << model << serial << "" << true << "-" << false;
     }
@@ -120,7 +127,8 @@ private slots:
             QCOMPARE(selection(), qMakePair(QString("caller"), QString("caller path")));
             QCOMPARE(QDir(profileRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{profileId});
             // An unclaimed profile now belongs to the device, on disk and in its list entry.
-            QCOMPARE(readObject(manifestPath()).value("DeviceSerialNumber").toString(), owner.isEmpty() ? serial : owner);
+            QCOMPARE(readObject(manifestPath()).value("DeviceSerialNumber").toString(),
+                     owner.isEmpty() ? serial : owner);
             QCOMPARE(result.manifest.object().value("DeviceSerialNumber").toString(), owner.isEmpty() ? serial : owner);
             if (owner.isEmpty())
                 QCOMPARE(store->getProfileData(profileId, profileFolder()).deviceSerialNumber, serial);

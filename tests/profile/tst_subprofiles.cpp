@@ -29,8 +29,10 @@ QJsonObject step(const QString &id)
 QJsonObject action(const QString &id, const QString &uuid, const QJsonObject &settings = QJsonObject(),
                    const QJsonArray &steps = QJsonArray())
 {
-    QJsonObject entry{{"ActionID", id}, {"Controller", "Keypad"}, {"Name", "A"}, {"Settings", settings},
-                      {"State", 0}, {"States", QJsonArray{QJsonObject{{"Image", ""}}}}, {"UUID", uuid}};
+    QJsonObject entry{{"ActionID", id}, {"Controller", "Keypad"},
+                      {"Name", "A"},    {"Settings", settings},
+                      {"State", 0},     {"States", QJsonArray{QJsonObject{{"Image", ""}}}},
+                      {"UUID", uuid}};
     if (!steps.isEmpty())
         entry.insert("Actions", steps);
     return entry;
@@ -44,8 +46,11 @@ QJsonObject folderKey(const QString &id, const QString &folder)
 // Writes a sub-profile of the fixture's main profile and caches it as the loader would.
 ProfileData addSubProfile(KXProfileManager *store, const QString &id, const QJsonObject &actions)
 {
-    const QJsonObject manifest{{"Actions", actions}, {"DeviceModel", "Quagir16"}, {"DeviceUUID", "Xustor338V3"},
-                               {"Name", ""}, {"Version", "1.0"}};
+    const QJsonObject manifest{{"Actions", actions},
+                               {"DeviceModel", "Quagir16"},
+                               {"DeviceUUID", "Xustor338V3"},
+                               {"Name", ""},
+                               {"Version", "1.0"}};
     writeFile(subFolder(id) + "/manifest.json", QJsonDocument(manifest).toJson());
     const ProfileData record = recordFor(id, subFolder(id), false);
     store->addTemporaryProfileData(record);
@@ -171,10 +176,14 @@ private slots:
         QTest::addColumn<QString>("main");
         QTest::addColumn<QString>("log");
         QTest::newRow("unsupported model") << "NoSuchModel" << mainId << "";
-        QTest::newRow("empty main id") << "Xustor338V3" << "" << "";
-        QTest::newRow("main id without suffix") << "Xustor338V3" << "AAAA1111-BB22-CC33-DD44-EEEEEE555555"
+        QTest::newRow("empty main id") << "Xustor338V3"
+                                       << ""
+                                       << "";
+        QTest::newRow("main id without suffix") << "Xustor338V3"
+                                                << "AAAA1111-BB22-CC33-DD44-EEEEEE555555"
                                                 << "The main profile folder is empty!";
-        QTest::newRow("main id leaving the root") << "Xustor338V3" << "../" + mainId << "The main profile folder is empty!";
+        QTest::newRow("main id leaving the root") << "Xustor338V3"
+                                                  << "../" + mainId << "The main profile folder is empty!";
     }
 
     void newPageRefusals()
@@ -200,7 +209,7 @@ private slots:
             {"0,0", action("00000000-0000-0000-0000-000000000001", routine, {},
                            {step("00000000-0000-0000-0000-000000000002")})},
             {"1,0", folderKey("00000000-0000-0000-0000-000000000003", folderId)},
-            {"2,0", folderKey("00000000-0000-0000-0000-000000000004", trapF2)}, // a folder of another profile
+            {"2,0", folderKey("00000000-0000-0000-0000-000000000004", trapF2)},     // a folder of another profile
             {"3,0", folderKey("00000000-0000-0000-0000-000000000005", newId('X'))}, // no such folder
             {"4,0", QJsonObject{{"UUID", "x.y"}}},
             {"5,0", 7},
@@ -244,17 +253,28 @@ private slots:
     {
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("key");
-        QTest::newRow("first row") << "Xustor338V3" << "0,2";
-        QTest::newRow("only in the first row") << "Feflev961" << "0,2";
-        QTest::newRow("second row") << "Kexora[Xustor338S]" << "2,2";
-        QTest::newRow("single model row") << "Vavral471-1" << "2,0";
-        QTest::newRow("keyboards") << "Yiflan8Pro" << "1,1";
-        QTest::newRow("with trailing blank") << "Kvasal-Krezek7 " << "0,0";
-        QTest::newRow("family 10, unlisted") << "ZETOLBajem90" << "0,0";
-        QTest::newRow("fixed buttons model") << "Kvasal-Vralo88" << "2,0";
-        QTest::newRow("last row") << "Jalsu64" << "2,4";
-        QTest::newRow("unknown model") << "NoSuchModel" << "0,0";
-        QTest::newRow("case differs") << "xustor338v3" << "0,0";
+        QTest::newRow("first row") << "Xustor338V3"
+                                   << "0,2";
+        QTest::newRow("only in the first row") << "Feflev961"
+                                               << "0,2";
+        QTest::newRow("second row") << "Kexora[Xustor338S]"
+                                    << "2,2";
+        QTest::newRow("single model row") << "Vavral471-1"
+                                          << "2,0";
+        QTest::newRow("keyboards") << "Yiflan8Pro"
+                                   << "1,1";
+        QTest::newRow("with trailing blank") << "Kvasal-Krezek7 "
+                                             << "0,0";
+        QTest::newRow("family 10, unlisted") << "ZETOLBajem90"
+                                             << "0,0";
+        QTest::newRow("fixed buttons model") << "Kvasal-Vralo88"
+                                             << "2,0";
+        QTest::newRow("last row") << "Jalsu64"
+                                  << "2,4";
+        QTest::newRow("unknown model") << "NoSuchModel"
+                                       << "0,0";
+        QTest::newRow("case differs") << "xustor338v3"
+                                      << "0,0";
     }
 
     void backKeyPerModel()
@@ -299,8 +319,13 @@ private slots:
     {
         KXBundle::setResourcesPathForTesting(KXTest::homeDir() + "/no-resources");
         const ProfileData record = KXProfileManager::instance()->createFolderActionProfile("Xustor338V3", mainId);
-        const QString image = record.manifest.object()["Actions"].toObject()["0,2"].toObject()["States"]
-                                  .toArray().at(0).toObject()["Image"].toString();
+        const QString image = record.manifest.object()["Actions"]
+                                  .toObject()["0,2"]
+                                  .toObject()["States"]
+                                  .toArray()
+                                  .at(0)
+                                  .toObject()["Image"]
+                                  .toString();
         const QByteArray bytes = readFile(record.kxProfilePath + "/Images/" + image);
         QVERIFY(bytes.startsWith("\x89PNG"));
         QCOMPARE(bytes, readFile(":/images/btn_back@2x.png"));
@@ -335,8 +360,9 @@ private slots:
         writeFile(subFolder(outer) + "/Images/ABC.png", "png bytes");
         addSubProfile(store, inner, {{"0,0", action("00000000-0000-0000-0000-000000000010", "x.y")}});
         const QJsonObject source{
-            {"0,0", action("00000000-0000-0000-0000-000000000001", routine, {},
-                           {step("00000000-0000-0000-0000-000000000002"), step("00000000-0000-0000-0000-000000000003")})},
+            {"0,0",
+             action("00000000-0000-0000-0000-000000000001", routine, {},
+                    {step("00000000-0000-0000-0000-000000000002"), step("00000000-0000-0000-0000-000000000003")})},
             {"1,0", action("00000000-0000-0000-0000-000000000004", carousel, {},
                            {step("00000000-0000-0000-0000-000000000005")})},
             {"2,0", folderKey("00000000-0000-0000-0000-000000000006", inner)},
@@ -355,7 +381,9 @@ private slots:
         QCOMPARE(ids.size(), oldIds.size());
         for (const QString &id : ids) {
             QVERIFY2(!oldIds.contains(id), qPrintable(id));
-            QVERIFY(QRegularExpression("^[a-z0-9]{8}-[a-z0-9]{4}-[a-z0-9]{4}-[a-z0-9]{4}-[a-z0-9]{12}$").match(id).hasMatch());
+            QVERIFY(QRegularExpression("^[a-z0-9]{8}-[a-z0-9]{4}-[a-z0-9]{4}-[a-z0-9]{4}-[a-z0-9]{12}$")
+                        .match(id)
+                        .hasMatch());
         }
         QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
         QCOMPARE(readFile(subFolder(target) + "/Images/ABC.png"), QByteArray("png bytes"));
@@ -365,8 +393,10 @@ private slots:
         const QString nested = actions.value("2,0").toObject()["Settings"].toObject()["ProfileUUID"].toString();
         QVERIFY(nested != inner);
         QVERIFY(QFileInfo(subFolder(nested) + "/manifest.json").isFile());
-        const QString nestedId = readObject(subFolder(nested) + "/manifest.json")["Actions"].toObject()["0,0"]
-                                     .toObject()["ActionID"].toString();
+        const QString nestedId = readObject(subFolder(nested) + "/manifest.json")["Actions"]
+                                     .toObject()["0,0"]
+                                     .toObject()["ActionID"]
+                                     .toString();
         QVERIFY(nestedId != "00000000-0000-0000-0000-000000000010");
 
         // The source is untouched.
@@ -390,8 +420,9 @@ private slots:
         loadFixture(store);
         const QString a = newId('P');
         const QString b = newId('Q');
-        addSubProfile(store, a, {{"0,0", folderKey("00000000-0000-0000-0000-000000000001", cycle ? b : childId)},
-                                 {"1,0", action("00000000-0000-0000-0000-000000000002", "x.y")}});
+        addSubProfile(store, a,
+                      {{"0,0", folderKey("00000000-0000-0000-0000-000000000001", cycle ? b : childId)},
+                       {"1,0", action("00000000-0000-0000-0000-000000000002", "x.y")}});
         addSubProfile(store, b, {{"0,0", folderKey("00000000-0000-0000-0000-000000000003", a)}});
         const QString victim = QFileInfo(profileRoot()).absolutePath() + "/victim";
         KXTest::writeFile(victim + "/keep.txt", "keep");
@@ -467,7 +498,8 @@ private slots:
         QTest::newRow("empty page") << "" << mainId;
         QTest::newRow("empty main") << pageId << "";
         QTest::newRow("page leaves the profile") << "../../../victim" << mainId;
-        QTest::newRow("main leaves the root") << "victim" << "..";
+        QTest::newRow("main leaves the root") << "victim"
+                                              << "..";
     }
 
     void deletingRefusesEmptyAndForeignIds()

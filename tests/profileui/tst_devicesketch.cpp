@@ -45,7 +45,7 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("columns");
-        QTest::addColumn<int>("screens");   // side screens, knob screens
+        QTest::addColumn<int>("screens"); // side screens, knob screens
         QTest::addColumn<QString>("screensSide");
         QTest::addColumn<int>("knobs");
         QTest::addColumn<QString>("knobsSide");

@@ -73,10 +73,7 @@ class TestE2eProfilePanel : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
-    }
+    void initTestCase() { LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID()); }
 
     void init()
     {

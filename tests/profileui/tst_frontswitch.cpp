@@ -47,8 +47,8 @@ class TestFrontSwitch : public QObject
         for (int i = 0; i < applications.size(); ++i)
             entry.appIdentifierList[i] = applications.at(i);
         entry.appIdentifier = applications.last();
-        QVERIFY(QMetaObject::invokeMethod(window.get(), "onProfileAppIdentifierChanged",
-                                          Q_ARG(ProfileInformation, entry)));
+        QVERIFY(
+            QMetaObject::invokeMethod(window.get(), "onProfileAppIdentifierChanged", Q_ARG(ProfileInformation, entry)));
     }
 
     void bringToFront(const QString &windowClass)
@@ -80,7 +80,8 @@ private slots:
         QCOMPARE(selected(), mainId);
         // The three-page profile is the device's default profile.
         ProfileInformation fallback;
-        for (const ProfileInformation &entry : KXProfileManager::instance()->getManifestProfileNameList().value(model)) {
+        for (const ProfileInformation &entry :
+             KXProfileManager::instance()->getManifestProfileNameList().value(model)) {
             if (entry.kxProfileName == mainId)
                 fallback = entry;
         }
@@ -106,8 +107,7 @@ private slots:
 
         QTest::newRow("bound application comes and goes")
             << true << QStringList{"editorapp", "terminal"} << QStringList{"bound", "main"};
-        QTest::newRow("second binding of the same profile")
-            << true << QStringList{"viewerapp"} << QStringList{"bound"};
+        QTest::newRow("second binding of the same profile") << true << QStringList{"viewerapp"} << QStringList{"bound"};
         QTest::newRow("from one bound application to another")
             << true << QStringList{"editorapp", "mailapp", "editorapp"} << QStringList{"bound", "another", "bound"};
         QTest::newRow("unbound applications change nothing")
@@ -123,7 +123,9 @@ private slots:
         if (hidden)
             window->close();
         QCOMPARE(KXApplicationVisibility::isHidden(), hidden);
-        const QHash<QString, QString> ids{{"main", mainId}, {"bound", bound.kxProfileName}, {"another", another.kxProfileName}};
+        const QHash<QString, QString> ids{{"main", mainId},
+                                          {"bound", bound.kxProfileName},
+                                          {"another", another.kxProfileName}};
         for (int i = 0; i < fronts.size(); ++i) {
             bringToFront(fronts.at(i));
             QTRY_COMPARE(selected(), ids.value(expected.at(i)));

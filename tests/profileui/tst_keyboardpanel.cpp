@@ -89,8 +89,10 @@ private slots:
         QVERIFY(!manifestOf(entries[1]).contains("IsKeyBoard"));
         QVERIFY(manifestOf(entries[0]).contains("IsKeyBoard"));
         bool renamedInStore = false;
-        for (const ProfileInformation &entry : KXProfileManager::instance()->getManifestProfileNameList().value(keyboardModel))
-            renamedInStore = renamedInStore || (entry.kxProfileName == entries[1].kxProfileName && entry.name == "Keyboard_");
+        for (const ProfileInformation &entry :
+             KXProfileManager::instance()->getManifestProfileNameList().value(keyboardModel))
+            renamedInStore = renamedInStore
+                             || (entry.kxProfileName == entries[1].kxProfileName && entry.name == "Keyboard_");
         QVERIFY(renamedInStore);
 
         // "Keyboard Scene" selects the keyboard; "Kexora Scenes" brings back the profile before.

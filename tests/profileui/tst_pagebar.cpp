@@ -165,10 +165,10 @@ private slots:
 
     void previousAndNextWrap_data()
     {
-        QTest::addColumn<int>("start");   // page clicked first, 1-based
-        QTest::addColumn<int>("step");    // -1 previous, +1 next, 0 goto `target`
+        QTest::addColumn<int>("start"); // page clicked first, 1-based
+        QTest::addColumn<int>("step");  // -1 previous, +1 next, 0 goto `target`
         QTest::addColumn<int>("target");
-        QTest::addColumn<int>("shown");   // page current afterwards, 1-based
+        QTest::addColumn<int>("shown"); // page current afterwards, 1-based
         QTest::newRow("previous from the first") << 1 << -1 << 0 << 3;
         QTest::newRow("next from the last") << 3 << 1 << 0 << 1;
         QTest::newRow("next from the middle") << 2 << 1 << 0 << 3;

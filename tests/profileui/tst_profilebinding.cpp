@@ -49,10 +49,7 @@ class TestProfileBinding : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
-    }
+    void initTestCase() { LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID()); }
     void init()
     {
         KXTest::resetUserData();
@@ -62,20 +59,17 @@ private slots:
         Utilities::saveCurrentDevice(model);
         Utilities::saveCurrentSerialNumber(serial);
     }
-    void cleanup()
-    {
-        MonitorDisplayFrontApplicationTool::release();
-    }
+    void cleanup() { MonitorDisplayFrontApplicationTool::release(); }
 
     void clashes_data()
     {
-        QTest::addColumn<QStringList>("before");   // "row:slot:id" bindings of rows 0..2
-        QTest::addColumn<int>("row");              // the row that gets the binding
+        QTest::addColumn<QStringList>("before"); // "row:slot:id" bindings of rows 0..2
+        QTest::addColumn<int>("row");            // the row that gets the binding
         QTest::addColumn<int>("slot");
         QTest::addColumn<QString>("id");
-        QTest::addColumn<QStringList>("after");    // every row's three slots afterwards, "|"-joined
+        QTest::addColumn<QStringList>("after");     // every row's three slots afterwards, "|"-joined
         QTest::addColumn<QStringList>("reminders"); // rows counted from 1 named by the reminders
-        QTest::addColumn<int>("saves");            // profiles saved and announced
+        QTest::addColumn<int>("saves");             // profiles saved and announced
 
         QTest::newRow("others lose the application")
             << QStringList{"0:1:/usr/bin/x", "2:2:/usr/bin/x"} << 1 << 1 << "/usr/bin/x"
@@ -84,8 +78,7 @@ private slots:
             << QStringList{"0:0:*"} << 2 << 0 << "*" << QStringList{"||", "||", "*||"} << QStringList{"1"} << 2;
         QTest::newRow("None clears the slot and takes nothing away")
             << QStringList{"0:1:/usr/bin/x", "1:1:/usr/bin/y"} << 1 << 1 << "None"
-            << QStringList{"|/usr/bin/x|", "||", "||"}
-            << QStringList{} << 1;
+            << QStringList{"|/usr/bin/x|", "||", "||"} << QStringList{} << 1;
         QTest::newRow("same value does nothing")
             << QStringList{"1:1:/usr/bin/x", "0:1:/usr/bin/x"} << 1 << 1 << "/usr/bin/x"
             << QStringList{"|/usr/bin/x|", "|/usr/bin/x|", "||"} << QStringList{} << 0;

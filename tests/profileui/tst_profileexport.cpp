@@ -26,10 +26,7 @@ class TestProfileExport : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
-    }
+    void initTestCase() { LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID()); }
     void init()
     {
         QVERIFY(installPagesProfile());
@@ -38,15 +35,16 @@ private slots:
 
     void replacingAsks_data()
     {
-        QTest::addColumn<bool>("present");      // a package of that name is in the folder
-        QTest::addColumn<bool>("flagBefore");   // "don't ask again" was given earlier
-        QTest::addColumn<int>("answer");        // the button pressed, when asked
+        QTest::addColumn<bool>("present");    // a package of that name is in the folder
+        QTest::addColumn<bool>("flagBefore"); // "don't ask again" was given earlier
+        QTest::addColumn<int>("answer");      // the button pressed, when asked
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("written");
         QTest::addColumn<bool>("flagAfter");
         QTest::newRow("new file") << false << false << 0 << false << true << false;
         QTest::newRow("replace") << true << false << int(QMessageBox::Yes) << true << true << false;
-        QTest::newRow("replace, don't ask again") << true << false << int(QMessageBox::YesToAll) << true << true << true;
+        QTest::newRow("replace, don't ask again")
+            << true << false << int(QMessageBox::YesToAll) << true << true << true;
         QTest::newRow("keep it") << true << false << int(QMessageBox::No) << true << false << false;
         QTest::newRow("told not to ask") << true << true << 0 << false << true << true;
     }

@@ -100,8 +100,8 @@ QString writeRedApplication()
     red.fill(Qt::red);
     red.save(folder + QStringLiteral("/red.png"));
     const QString application = folder + QStringLiteral("/redapp.desktop");
-    KXTest::writeFile(application, "[Desktop Entry]\nType=Application\nName=Red\nExec=true\nIcon=" + folder.toUtf8()
-                                       + "/red.png\n");
+    KXTest::writeFile(application,
+                      "[Desktop Entry]\nType=Application\nName=Red\nExec=true\nIcon=" + folder.toUtf8() + "/red.png\n");
     return application;
 }
 
@@ -114,10 +114,7 @@ class TestProfileList : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
-    }
+    void initTestCase() { LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID()); }
 
     void init()
     {
@@ -175,8 +172,8 @@ private slots:
             Utilities::saveCurrentDevice(QStringLiteral("Yiflan8Pro"));
         KXProfileListWidget list;
         list.resize(300, scroll ? 150 : 300);
-        for (const QString &name : {keyboardFirst ? QStringLiteral("Keyboard") : QStringLiteral("A"), QStringLiteral("B"),
-                                    QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")})
+        for (const QString &name : {keyboardFirst ? QStringLiteral("Keyboard") : QStringLiteral("A"),
+                                    QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")})
             list.addCustomItem(QStringLiteral(":/images/menu_icon_24.png"), name, {});
         list.show();
         QVERIFY(KXTest::waitForExposed(&list));
@@ -303,8 +300,10 @@ private slots:
 
         KXProfileListWidget list;
         list.resize(320, 200);
-        QListWidgetItem *plain = list.addCustomItem(QStringLiteral(":/images/menu_icon_24.png"), QStringLiteral("Studio"),
-                                                   {QString(), QStringLiteral("None"), application, QStringLiteral("*")});
+        QListWidgetItem *plain = list.addCustomItem(QStringLiteral(":/images/menu_icon_24.png"),
+                                                    QStringLiteral("Studio"),
+                                                    {QString(), QStringLiteral("None"), application,
+                                                     QStringLiteral("*")});
         QCOMPARE(plain->data(KXProfileListWidget::FirstApplicationRole).toString(), application);
         QCOMPARE(plain->data(KXProfileListWidget::FirstApplicationRole + 1).toString(), QStringLiteral("*"));
         QVERIFY(!plain->data(KXProfileListWidget::FirstApplicationRole + 2).isValid());
@@ -325,7 +324,9 @@ private slots:
         const QImage shown = render(plain, false);
         const QImage selected = render(plain, true);
         const QImage empty = render(nameless, false);
-        const auto isMark = [](QColor c) { return c.red() > 150 && c.green() > 100 && c.blue() < 120 && c.red() > c.blue() + 60; };
+        const auto isMark = [](QColor c) {
+            return c.red() > 150 && c.green() > 100 && c.blue() < 120 && c.red() > c.blue() + 60;
+        };
         const auto isBackground = [](QColor c) { return c == QColor(45, 45, 45); };
         const auto isFill = [](QColor c) { return c == selectedFill; };
 
@@ -385,7 +386,8 @@ private slots:
         list.show();
         QVERIFY(KXTest::waitForExposed(&list));
         QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(list.item(0)).center());
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, list.visualItemRect(list.item(2)).center());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list.visualItemRect(list.item(2)).center());
         QCOMPARE(list.selectedItems().size(), 2);
         const QImage image = list.viewport()->grab().toImage();
         // A spot between the name and the application icons.
@@ -404,10 +406,14 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("name");
-        QTest::newRow("new name") << "Stream" << "Stream";
-        QTest::newRow("blanks around") << "  Stream " << "Stream";
-        QTest::newRow("empty") << "" << "Studio";
-        QTest::newRow("blanks alone") << "   " << "Studio";
+        QTest::newRow("new name") << "Stream"
+                                  << "Stream";
+        QTest::newRow("blanks around") << "  Stream "
+                                       << "Stream";
+        QTest::newRow("empty") << ""
+                               << "Studio";
+        QTest::newRow("blanks alone") << "   "
+                                      << "Studio";
     }
 
     void renameInPlace()
@@ -444,11 +450,16 @@ private slots:
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("fixed");
-        QTest::newRow("keyboard model") << "Yiflan8Pro" << "Keyboard" << true;
-        QTest::newRow("other keyboard model") << "ZETOLYiflan8Pro" << "Keyboard" << true;
-        QTest::newRow("trailing blank") << "Yiflan8Pro" << "Keyboard " << false;
-        QTest::newRow("lower case") << "Yiflan8Pro" << "keyboard" << false;
-        QTest::newRow("other device") << "Bajem90E" << "Keyboard" << false;
+        QTest::newRow("keyboard model") << "Yiflan8Pro"
+                                        << "Keyboard" << true;
+        QTest::newRow("other keyboard model") << "ZETOLYiflan8Pro"
+                                              << "Keyboard" << true;
+        QTest::newRow("trailing blank") << "Yiflan8Pro"
+                                        << "Keyboard " << false;
+        QTest::newRow("lower case") << "Yiflan8Pro"
+                                    << "keyboard" << false;
+        QTest::newRow("other device") << "Bajem90E"
+                                      << "Keyboard" << false;
     }
 
     void keyboardRow()

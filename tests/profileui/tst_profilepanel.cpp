@@ -76,16 +76,15 @@ private slots:
         mine = make(panelSerial, 3);
         other = make(otherSerial, 3);
         single = make(singleSerial, 1);
-        QVERIFY(Utilities::saveDeviceConfig(model, mine[0].kxProfileName, mine[0].kxProfilePath, panelSerial, QString()));
-        QVERIFY(Utilities::saveDeviceConfig(model, other[0].kxProfileName, other[0].kxProfilePath, otherSerial, QString()));
+        QVERIFY(
+            Utilities::saveDeviceConfig(model, mine[0].kxProfileName, mine[0].kxProfilePath, panelSerial, QString()));
+        QVERIFY(
+            Utilities::saveDeviceConfig(model, other[0].kxProfileName, other[0].kxProfilePath, otherSerial, QString()));
         QVERIFY(Utilities::saveDeviceConfig(model, single[0].kxProfileName, single[0].kxProfilePath, singleSerial,
                                             QString()));
         panel = std::make_unique<KXDeviceProfileManageWidget>();
     }
-    void cleanup()
-    {
-        panel.reset();
-    }
+    void cleanup() { panel.reset(); }
 
     // The panel lists only its device's profiles, the saved choice checked.
     void fillListsThePanelDevice()
@@ -99,31 +98,48 @@ private slots:
 
     void switching_data()
     {
-        QTest::addColumn<QString>("device");   // "panel", "other" or "single"
-        QTest::addColumn<int>("start");        // the panel device's checked profile
+        QTest::addColumn<QString>("device");    // "panel", "other" or "single"
+        QTest::addColumn<int>("start");         // the panel device's checked profile
         QTest::addColumn<QString>("operation"); // name, namepage, previous, next, default
-        QTest::addColumn<QString>("name");     // "#n": the first 8 letters of profile n's id
-        QTest::addColumn<int>("marked");       // the panel device's profile marked "*", -1 none
+        QTest::addColumn<QString>("name");      // "#n": the first 8 letters of profile n's id
+        QTest::addColumn<int>("marked");        // the panel device's profile marked "*", -1 none
         QTest::addColumn<QString>("announced"); // "", "select" or "page"
-        QTest::addColumn<int>("target");       // the profile announced, of the device's list
+        QTest::addColumn<int>("target");        // the profile announced, of the device's list
 
-        QTest::newRow("name prefix") << "panel" << 0 << "name" << "#1" << -1 << "select" << 1;
-        QTest::newRow("name of the checked one") << "panel" << 0 << "name" << "#0" << -1 << "" << 0;
-        QTest::newRow("name and page, checked one") << "panel" << 0 << "namepage" << "#0" << -1 << "page" << 0;
-        QTest::newRow("unknown name goes next") << "panel" << 1 << "name" << "nothing" << -1 << "select" << 2;
-        QTest::newRow("empty name goes next") << "panel" << 2 << "name" << "" << -1 << "select" << 0;
-        QTest::newRow("PreviousScene wraps") << "panel" << 0 << "name" << "PreviousScene" << -1 << "select" << 2;
-        QTest::newRow("next wraps") << "panel" << 2 << "next" << "" << -1 << "select" << 0;
-        QTest::newRow("previous") << "panel" << 2 << "previous" << "" << -1 << "select" << 1;
-        QTest::newRow("default without mark, checked first") << "panel" << 0 << "default" << "" << -1 << "select" << 0;
-        QTest::newRow("default marked") << "panel" << 0 << "default" << "" << 2 << "select" << 2;
-        QTest::newRow("default marked, already checked") << "panel" << 2 << "default" << "" << 2 << "" << 0;
-        QTest::newRow("other: previous wraps") << "other" << 0 << "previous" << "" << -1 << "select" << 2;
-        QTest::newRow("other: next") << "other" << 0 << "next" << "" << -1 << "select" << 1;
-        QTest::newRow("other: name prefix") << "other" << 0 << "name" << "#2" << -1 << "select" << 2;
-        QTest::newRow("other: name and page") << "other" << 0 << "namepage" << "#1" << -1 << "page" << 1;
-        QTest::newRow("single: its own name is not looked up") << "single" << 0 << "name" << "#0" << -1 << "" << 0;
-        QTest::newRow("single: next") << "single" << 0 << "next" << "" << -1 << "" << 0;
+        QTest::newRow("name prefix") << "panel" << 0 << "name"
+                                     << "#1" << -1 << "select" << 1;
+        QTest::newRow("name of the checked one") << "panel" << 0 << "name"
+                                                 << "#0" << -1 << "" << 0;
+        QTest::newRow("name and page, checked one") << "panel" << 0 << "namepage"
+                                                    << "#0" << -1 << "page" << 0;
+        QTest::newRow("unknown name goes next") << "panel" << 1 << "name"
+                                                << "nothing" << -1 << "select" << 2;
+        QTest::newRow("empty name goes next") << "panel" << 2 << "name"
+                                              << "" << -1 << "select" << 0;
+        QTest::newRow("PreviousScene wraps") << "panel" << 0 << "name"
+                                             << "PreviousScene" << -1 << "select" << 2;
+        QTest::newRow("next wraps") << "panel" << 2 << "next"
+                                    << "" << -1 << "select" << 0;
+        QTest::newRow("previous") << "panel" << 2 << "previous"
+                                  << "" << -1 << "select" << 1;
+        QTest::newRow("default without mark, checked first") << "panel" << 0 << "default"
+                                                             << "" << -1 << "select" << 0;
+        QTest::newRow("default marked") << "panel" << 0 << "default"
+                                        << "" << 2 << "select" << 2;
+        QTest::newRow("default marked, already checked") << "panel" << 2 << "default"
+                                                         << "" << 2 << "" << 0;
+        QTest::newRow("other: previous wraps") << "other" << 0 << "previous"
+                                               << "" << -1 << "select" << 2;
+        QTest::newRow("other: next") << "other" << 0 << "next"
+                                     << "" << -1 << "select" << 1;
+        QTest::newRow("other: name prefix") << "other" << 0 << "name"
+                                            << "#2" << -1 << "select" << 2;
+        QTest::newRow("other: name and page") << "other" << 0 << "namepage"
+                                              << "#1" << -1 << "page" << 1;
+        QTest::newRow("single: its own name is not looked up") << "single" << 0 << "name"
+                                                               << "#0" << -1 << "" << 0;
+        QTest::newRow("single: next") << "single" << 0 << "next"
+                                      << "" << -1 << "" << 0;
     }
     void switching()
     {

@@ -104,15 +104,15 @@ private slots:
         QTest::newRow("entry climbing out")
             << ZipTestWriter::archive({{"manifest.json", manifest}, {"../../../../climbed.txt", "x"}})
             << QStringList{home + "/climbed.txt", Utilities::getKexoraProfilePath() + "/../climbed.txt"};
-        QTest::newRow("absolute entry")
-            << ZipTestWriter::archive({{"manifest.json", manifest}, {home + "/absolute.txt", "x"}})
-            << QStringList{home + "/absolute.txt"};
-        QTest::newRow("link leaving the folder")
-            << ZipTestWriter::archive({{"manifest.json", manifest}, {"escape", home.toUtf8(), true}, {"escape/linked.txt", "x"}})
-            << QStringList{home + "/linked.txt"};
-        QTest::newRow("page ids naming other folders")
-            << ZipTestWriter::archive({{"manifest.json", manifestWithPages(QJsonArray{"../../" + mainId, "../victim"})}})
-            << QStringList{};
+        QTest::newRow("absolute entry") << ZipTestWriter::archive(
+            {{"manifest.json", manifest}, {home + "/absolute.txt", "x"}})
+                                        << QStringList{home + "/absolute.txt"};
+        QTest::newRow("link leaving the folder") << ZipTestWriter::archive(
+            {{"manifest.json", manifest}, {"escape", home.toUtf8(), true}, {"escape/linked.txt", "x"}})
+                                                 << QStringList{home + "/linked.txt"};
+        QTest::newRow("page ids naming other folders") << ZipTestWriter::archive(
+            {{"manifest.json", manifestWithPages(QJsonArray{"../../" + mainId, "../victim"})}})
+                                                       << QStringList{};
         QTest::newRow("damaged archive") << QByteArray("PK\x03\x04 this is no archive at all") << QStringList{};
         QTest::newRow("foreign archive, no profile")
             << ZipTestWriter::archive({{"picture.png", "not a profile"}}) << QStringList{};
@@ -215,11 +215,16 @@ private slots:
     {
         QTest::addColumn<QString>("profileName");
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("plain") << "Work" << "Work";
-        QTest::newRow("separators") << "../../etc/x" << "_.._etc_x";
-        QTest::newRow("leading dots") << "..hidden" << "hidden";
-        QTest::newRow("backslash and colon") << "a\\b:c" << "a_b_c";
-        QTest::newRow("nothing left") << "..." << "Scene";
+        QTest::newRow("plain") << "Work"
+                               << "Work";
+        QTest::newRow("separators") << "../../etc/x"
+                                    << "_.._etc_x";
+        QTest::newRow("leading dots") << "..hidden"
+                                      << "hidden";
+        QTest::newRow("backslash and colon") << "a\\b:c"
+                                             << "a_b_c";
+        QTest::newRow("nothing left") << "..."
+                                      << "Scene";
     }
     void packageNamesStayInTheFolder()
     {

@@ -72,9 +72,10 @@ class TestSceneUpload : public QObject
         server->route("POST", "/user/productInfo/productDeviceList",
                       KXServiceStandIn::Reply::with(200, R"({"code":200,"data":[{"deviceUuid":"Bajem90","id":"D90"},)"
                                                          R"({"deviceUuid":"Zatrek77","id":"Z77"}]})"));
-        server->route("POST", "/user/productInfo/productTypeList",
-                      KXServiceStandIn::Reply::with(200, R"({"code":200,"data":[{"id":"T1","namezh":"办公","nameen":"Office"},)"
-                                                         R"({"id":"T2","namezh":"游戏","nameen":"Games"}]})"));
+        server->route(
+            "POST", "/user/productInfo/productTypeList",
+            KXServiceStandIn::Reply::with(200, R"({"code":200,"data":[{"id":"T1","namezh":"办公","nameen":"Office"},)"
+                                               R"({"id":"T2","namezh":"游戏","nameen":"Games"}]})"));
         KXServiceStandIn *standIn = server.get();
         server->route("POST", "/user/productInfo/uploadAddress",
                       [standIn, uploadsSigned](const KXServiceStandIn::Request &request) {
@@ -87,7 +88,8 @@ class TestSceneUpload : public QObject
                               200, QJsonDocument(QJsonObject{{"code", 200}, {"data", data}}).toJson());
                       });
         server->route("POST", "/user/productInfo/save",
-                      KXServiceStandIn::Reply::with(200, QByteArray(R"({"code":)") + QByteArray::number(saveStatusCode) + "}"));
+                      KXServiceStandIn::Reply::with(200, QByteArray(R"({"code":)") + QByteArray::number(saveStatusCode)
+                                                             + "}"));
     }
 
     // Shares the profile of the three pages, which now holds a password and a local path.
@@ -114,10 +116,7 @@ class TestSceneUpload : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
-    }
+    void initTestCase() { LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID()); }
     void init()
     {
         QVERIFY(installPagesProfile());
@@ -192,8 +191,11 @@ private slots:
         QCOMPARE(entry.value("productType").toInt(), 5);
         QCOMPARE(entry.value("author").toString(), QStringLiteral("Ada"));
         QCOMPARE(qint64(entry.value("size").toDouble()), qint64(objects.value(packageObject).size()));
-        QVERIFY(entry.value("download").toString().startsWith("https://cdn.example.test/marketplace/kexora/scene/product/"));
-        QVERIFY(entry.value("headUrl").toString().startsWith("https://cdn.example.test/marketplace/kexora/scene/avatar/"));
+        QVERIFY(entry.value("download")
+                    .toString()
+                    .startsWith("https://cdn.example.test/marketplace/kexora/scene/product/"));
+        QVERIFY(
+            entry.value("headUrl").toString().startsWith("https://cdn.example.test/marketplace/kexora/scene/avatar/"));
         QCOMPARE(server->requests("POST", "/user/productInfo/save").first().header("Lang"), QByteArray());
 
         // The published package holds the profile, but neither the password nor the path.
@@ -213,8 +215,15 @@ private slots:
         QCOMPARE(published.value("DeviceSerialNumber").toString(), QString());
         QCOMPARE(published.value("Pages").toObject().value("Pages").toArray().size(), 3);
         // The profile itself keeps what the user stored.
-        QCOMPARE(manifestOnDisk(mainPath()).value("Actions").toObject().value("0,0").toObject().value("Settings")
-                     .toObject().value("password").toString(),
+        QCOMPARE(manifestOnDisk(mainPath())
+                     .value("Actions")
+                     .toObject()
+                     .value("0,0")
+                     .toObject()
+                     .value("Settings")
+                     .toObject()
+                     .value("password")
+                     .toString(),
                  QStringLiteral("hunter2"));
     }
 
@@ -223,11 +232,14 @@ private slots:
         QTest::addColumn<int>("saveCode");
         QTest::addColumn<bool>("signedUploads");
         QTest::addColumn<QString>("introduction");
-        QTest::addColumn<QString>("told");     // the text the user is shown
-        QTest::addColumn<int>("puts");         // uploads that reached the storage
-        QTest::newRow("service refuses the entry") << 500 << true << "Intro" << "could not be uploaded" << 2;
-        QTest::newRow("no upload address handed out") << 200 << false << "Intro" << "could not be uploaded" << 0;
-        QTest::newRow("introduction missing") << 200 << true << "" << "fields are empty" << 0;
+        QTest::addColumn<QString>("told"); // the text the user is shown
+        QTest::addColumn<int>("puts");     // uploads that reached the storage
+        QTest::newRow("service refuses the entry") << 500 << true << "Intro"
+                                                   << "could not be uploaded" << 2;
+        QTest::newRow("no upload address handed out") << 200 << false << "Intro"
+                                                      << "could not be uploaded" << 0;
+        QTest::newRow("introduction missing") << 200 << true << ""
+                                              << "fields are empty" << 0;
     }
     void refusalsKeepTheForm()
     {
@@ -293,25 +305,41 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("web address") << "path" << "https://example.test/a" << true;
-        QTest::newRow("absolute path") << "path" << "/usr/bin/editor" << false;
-        QTest::newRow("home path") << "file" << "~/notes.txt" << false;
-        QTest::newRow("file address") << "url" << "file:///home/x/a.txt" << false;
-        QTest::newRow("drive path") << "path" << "C:\\Users\\x\\a.exe" << false;
-        QTest::newRow("password") << "password" << "hunter2" << false;
-        QTest::newRow("token by name") << "accessToken" << "abc" << false;
-        QTest::newRow("plain text") << "Title" << "Hello" << true;
-        QTest::newRow("image file name") << "Image" << "ABCDEF.png" << true;
+        QTest::newRow("web address") << "path"
+                                     << "https://example.test/a" << true;
+        QTest::newRow("absolute path") << "path"
+                                       << "/usr/bin/editor" << false;
+        QTest::newRow("home path") << "file"
+                                   << "~/notes.txt" << false;
+        QTest::newRow("file address") << "url"
+                                      << "file:///home/x/a.txt" << false;
+        QTest::newRow("drive path") << "path"
+                                    << "C:\\Users\\x\\a.exe" << false;
+        QTest::newRow("password") << "password"
+                                  << "hunter2" << false;
+        QTest::newRow("token by name") << "accessToken"
+                                       << "abc" << false;
+        QTest::newRow("plain text") << "Title"
+                                    << "Hello" << true;
+        QTest::newRow("image file name") << "Image"
+                                         << "ABCDEF.png" << true;
     }
     void scrubbing()
     {
         QFETCH(QString, key);
         QFETCH(QString, value);
         QFETCH(bool, kept);
-        const QJsonObject manifest{{"Actions", QJsonObject{{"0,0", QJsonObject{{"Settings", QJsonObject{{key, value}}}}}}}};
+        const QJsonObject manifest{
+            {"Actions", QJsonObject{{"0,0", QJsonObject{{"Settings", QJsonObject{{key, value}}}}}}}};
         const QJsonObject scrubbed = ProfileScrubber::scrubbedManifest(manifest);
-        const QString after = scrubbed.value("Actions").toObject().value("0,0").toObject().value("Settings").toObject()
-                                  .value(key).toString();
+        const QString after = scrubbed.value("Actions")
+                                  .toObject()
+                                  .value("0,0")
+                                  .toObject()
+                                  .value("Settings")
+                                  .toObject()
+                                  .value(key)
+                                  .toString();
         QCOMPARE(after, kept ? value : QString());
     }
 };

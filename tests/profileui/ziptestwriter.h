@@ -10,7 +10,8 @@
 // packages that no well-behaved packer would: names with "..", absolute names, links.
 namespace ZipTestWriter {
 
-struct Entry {
+struct Entry
+{
     QString name;
     QByteArray data;
     bool symlink = false; // the data is the link's target

@@ -23,7 +23,7 @@ namespace {
 QByteArray manifestOf(const QString &model, const QString &name, const QJsonObject &extra = {})
 {
     QJsonObject manifest{{"Actions", QJsonObject()}, {"DeviceModel", model}, {"DeviceUUID", model},
-                         {"DeviceSerialNumber", ""}, {"Name", name}, {"Version", "1.0"}};
+                         {"DeviceSerialNumber", ""}, {"Name", name},         {"Version", "1.0"}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
         manifest.insert(it.key(), it.value());
     return QJsonDocument(manifest).toJson();

@@ -33,28 +33,29 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("probe"); // "<position>=<model>/<language>"
 
-        QTest::newRow("two-language edition in English") << "Brenwick" << 1 << "" << 40
-            << QStringList{"0=Xustor338V3/en", "10=Krezek7/en", "39=YEGEMFadrix681/en"};
-        QTest::newRow("two-language edition in Chinese") << "Brenwick" << 0 << "" << 40
-            << QStringList{"0=Xustor338V3/zh"};
-        QTest::newRow("DUSTUV in Russian") << "DUSTUV" << 9 << "" << 25
+        QTest::newRow("two-language edition in English")
+            << "Brenwick" << 1 << "" << 40 << QStringList{"0=Xustor338V3/en", "10=Krezek7/en", "39=YEGEMFadrix681/en"};
+        QTest::newRow("two-language edition in Chinese")
+            << "Brenwick" << 0 << "" << 40 << QStringList{"0=Xustor338V3/zh"};
+        QTest::newRow("DUSTUV in Russian")
+            << "DUSTUV" << 9 << "" << 25
             << QStringList{"1=Xamon49E/en", "10=Jalsu64Jalsu64/ru", "17=Jalsu64Jalsu64/zh", "24=Golval80Pro/zh"};
-        QTest::newRow("DUSTUV in traditional Chinese") << "DUSTUV" << 1 << "" << 25
-            << QStringList{"1=Xamon49E/zh_HK", "11=Xamon49R/ru", "18=Xamon49/zh_HK"};
-        QTest::newRow("DUSTUV in English") << "DUSTUV" << 2 << "" << 25
-            << QStringList{"1=Xamon49E/en", "7=Golval80EPro/en", "18=Xamon49/zh"};
+        QTest::newRow("DUSTUV in traditional Chinese")
+            << "DUSTUV" << 1 << "" << 25 << QStringList{"1=Xamon49E/zh_HK", "11=Xamon49R/ru", "18=Xamon49/zh_HK"};
+        QTest::newRow("DUSTUV in English")
+            << "DUSTUV" << 2 << "" << 25 << QStringList{"1=Xamon49E/en", "7=Golval80EPro/en", "18=Xamon49/zh"};
         QTest::newRow("an id holding DUSTUV") << "DUSTUV_ru" << 0 << "" << 25 << QStringList{"0=Jalsu64Jalsu64/zh"};
         QTest::newRow("own rule, other index gives nothing") << "Neplux" << 2 << "" << 0 << QStringList{};
         QTest::newRow("own rule by index") << "Neplux" << 0 << "" << 2 << QStringList{"1=Xustor338S-R/ru"};
         QTest::newRow("own rule default language") << "DAZAT" << 4 << "" << 2 << QStringList{"0=Hurox75/pl"};
         QTest::newRow("own rule, first index only") << "BrenwickZODEK" << 1 << "" << 0 << QStringList{};
         QTest::newRow("own rule, table entry") << "ZETOLXostol" << 7 << "" << 12 << QStringList{"11=ZETOLBajem90/ja"};
-        QTest::newRow("by the current device, no device") << "Q-Vreplal" << 0 << "UnknownDevice" << 4
-            << QStringList{"0=Trozol44/en", "3=Vahem247/en"};
-        QTest::newRow("by the current device, no device, other index") << "Q-Vreplal" << 1 << "UnknownDevice" << 0
-            << QStringList{};
-        QTest::newRow("by the current device, that device") << "Q-Vreplal" << 0 << "Hirvil61Mequal71V25" << 3
-            << QStringList{"0=Hirvil61Mequal71V25/ko"};
+        QTest::newRow("by the current device, no device")
+            << "Q-Vreplal" << 0 << "UnknownDevice" << 4 << QStringList{"0=Trozol44/en", "3=Vahem247/en"};
+        QTest::newRow("by the current device, no device, other index")
+            << "Q-Vreplal" << 1 << "UnknownDevice" << 0 << QStringList{};
+        QTest::newRow("by the current device, that device")
+            << "Q-Vreplal" << 0 << "Hirvil61Mequal71V25" << 3 << QStringList{"0=Hirvil61Mequal71V25/ko"};
         QTest::newRow("unknown edition") << "Nobody" << 0 << "" << 0 << QStringList{};
         QTest::newRow("empty edition") << "" << 0 << "" << 0 << QStringList{};
         QTest::newRow("case counts") << "brenwick" << 0 << "" << 0 << QStringList{};
@@ -102,16 +103,35 @@ private slots:
         QTest::addColumn<QString>("modelKey");
         QTest::addColumn<QString>("edition");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("same name") << "Bajem90E" << "DUSTUV" << "Bajem90E";
-        QTest::newRow("renamed") << "Feflev961" << "DUSTUV" << "Givram562";
-        QTest::newRow("trailing blank") << "Kvasal-Krezek7 " << "DUSTUV" << "Krezek7V25";
-        QTest::newRow("without the blank") << "Kvasal-Krezek7" << "DUSTUV" << "Krezek7";
-        QTest::newRow("en dash") << QString::fromUtf8("DAQUO\u2013Horxek32") << "DUSTUV" << "DAQUOHorxek32";
-        QTest::newRow("plain dash is another key") << "DAQUO-Horxek32" << "DUSTUV" << "DAQUO-Horxek32";
-        QTest::newRow("edition folder in its edition") << "HEGAV-Xetrom30" << "Krezi-Gelzal807" << "Gelzal807";
-        QTest::newRow("edition folder elsewhere") << "HEGAV-Xetrom30" << "DUSTUV" << "HEGAV-Xetrom30";
-        QTest::newRow("unknown key") << "Nothing42" << "DUSTUV" << "Nothing42";
-        QTest::newRow("empty key") << "" << "DUSTUV" << "";
+        QTest::newRow("same name") << "Bajem90E"
+                                   << "DUSTUV"
+                                   << "Bajem90E";
+        QTest::newRow("renamed") << "Feflev961"
+                                 << "DUSTUV"
+                                 << "Givram562";
+        QTest::newRow("trailing blank") << "Kvasal-Krezek7 "
+                                        << "DUSTUV"
+                                        << "Krezek7V25";
+        QTest::newRow("without the blank") << "Kvasal-Krezek7"
+                                           << "DUSTUV"
+                                           << "Krezek7";
+        QTest::newRow("en dash") << QString::fromUtf8("DAQUO\u2013Horxek32") << "DUSTUV"
+                                 << "DAQUOHorxek32";
+        QTest::newRow("plain dash is another key") << "DAQUO-Horxek32"
+                                                   << "DUSTUV"
+                                                   << "DAQUO-Horxek32";
+        QTest::newRow("edition folder in its edition") << "HEGAV-Xetrom30"
+                                                       << "Krezi-Gelzal807"
+                                                       << "Gelzal807";
+        QTest::newRow("edition folder elsewhere") << "HEGAV-Xetrom30"
+                                                  << "DUSTUV"
+                                                  << "HEGAV-Xetrom30";
+        QTest::newRow("unknown key") << "Nothing42"
+                                     << "DUSTUV"
+                                     << "Nothing42";
+        QTest::newRow("empty key") << ""
+                                   << "DUSTUV"
+                                   << "";
     }
 
     void folderOfModel()
@@ -133,7 +153,8 @@ private slots:
                  QStringLiteral("UnknownDevice"));
         QCOMPARE(getDefaultMapDeviceName(QStringLiteral("Zatrek77Pro"), QStringLiteral("Golval80EPro")),
                  QStringLiteral("Zatrek77Pro"));
-        QCOMPARE(getDefaultMapDeviceName(QStringLiteral("Bajem90E"), QStringLiteral("Bajem90E")), QStringLiteral("Bajem90"));
+        QCOMPARE(getDefaultMapDeviceName(QStringLiteral("Bajem90E"), QStringLiteral("Bajem90E")),
+                 QStringLiteral("Bajem90"));
         QVERIFY(hasDefaultBackgroundVideo(QStringLiteral("Golval80EPro")));
         QVERIFY(!hasDefaultBackgroundVideo(QStringLiteral("Xamon49E")));
     }
@@ -143,10 +164,18 @@ private slots:
         QTest::addColumn<QString>("edition");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("language");
-        QTest::newRow("simplified Chinese") << "DUSTUV" << "zh_CN" << "zh";
-        QTest::newRow("other codes stay") << "DUSTUV" << "zh_HK" << "zh_HK";
-        QTest::newRow("empty") << "DUSTUV" << "" << "en";
-        QTest::newRow("English-only edition") << "TABAVDeck" << "zh_CN" << "en";
+        QTest::newRow("simplified Chinese") << "DUSTUV"
+                                            << "zh_CN"
+                                            << "zh";
+        QTest::newRow("other codes stay") << "DUSTUV"
+                                          << "zh_HK"
+                                          << "zh_HK";
+        QTest::newRow("empty") << "DUSTUV"
+                               << ""
+                               << "en";
+        QTest::newRow("English-only edition") << "TABAVDeck"
+                                              << "zh_CN"
+                                              << "en";
     }
 
     void deviceLanguage()

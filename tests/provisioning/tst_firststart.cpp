@@ -23,7 +23,8 @@
 
 namespace {
 
-struct Pad {
+struct Pad
+{
     QString model;
     QString serial;
 };
@@ -76,7 +77,8 @@ private slots:
         LanguageUtilities::instance()->setLanguageString("en");
         const QString shipped = KXDefaultProfileInstaller::defaultProfileRoot();
         for (const Pad &pad : pads)
-            QVERIFY2(QFileInfo::exists(shipped + pad.model + "/en/Windows Controller.kexoraProfile"), qPrintable(shipped));
+            QVERIFY2(QFileInfo::exists(shipped + pad.model + "/en/Windows Controller.kexoraProfile"),
+                     qPrintable(shipped));
     }
 
     void init()
@@ -119,7 +121,6 @@ private slots:
             QCOMPARE(profileNames(pad), (QStringList{"Desktop Controller", "Favorite Web", "Music Console"}));
             // Built-in actions with their own pictures reach the keypad's keys.
             QTRY_VERIFY_WITH_TIMEOUT(drawnKeys(*devices.at(i)) >= 10, 15000);
-
         }
         // The two models' sets are their own: nothing of one model is filed under the other.
         for (const ProfileInformation &entry :

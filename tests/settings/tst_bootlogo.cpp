@@ -75,9 +75,10 @@ QString redCorner(const QImage &picture)
 {
     const int w = picture.width();
     const int h = picture.height();
-    const QList<QPair<QString, QPoint>> corners = {
-        {"TL", {w / 16, h / 16}}, {"TR", {w - 1 - w / 16, h / 16}},
-        {"BL", {w / 16, h - 1 - h / 16}}, {"BR", {w - 1 - w / 16, h - 1 - h / 16}}};
+    const QList<QPair<QString, QPoint>> corners = {{"TL", {w / 16, h / 16}},
+                                                   {"TR", {w - 1 - w / 16, h / 16}},
+                                                   {"BL", {w / 16, h - 1 - h / 16}},
+                                                   {"BR", {w - 1 - w / 16, h - 1 - h / 16}}};
     for (const auto &corner : corners) {
         const QColor c = picture.pixelColor(corner.second);
         if (c.red() > 180 && c.green() < 80 && c.blue() < 80)
@@ -95,8 +96,8 @@ QImage decoded(const QByteArray &data, const QString &form, QSize size)
     const int depth = format == QImage::Format_RGB16 ? 2 : 3;
     if (data.size() != size.width() * size.height() * depth)
         return QImage();
-    return QImage(reinterpret_cast<const uchar *>(data.constData()), size.width(), size.height(),
-                  size.width() * depth, format)
+    return QImage(reinterpret_cast<const uchar *>(data.constData()), size.width(), size.height(), size.width() * depth,
+                  format)
         .copy();
 }
 
@@ -139,16 +140,18 @@ private slots:
         QTest::addColumn<QString>("form");
         QTest::addColumn<QSize>("sent");
         QTest::addColumn<QString>("corner");
-        QTest::newRow("JPEG as it is") << "Kexora[Xustor338]" << QSize(800, 480) << 0 << "jpeg" << QSize(800, 480) << "TL";
+        QTest::newRow("JPEG as it is") << "Kexora[Xustor338]" << QSize(800, 480) << 0 << "jpeg" << QSize(800, 480)
+                                       << "TL";
         QTest::newRow("JPEG half a turn") << "Xustor338V3" << QSize(800, 480) << 0 << "jpeg" << QSize(800, 480) << "BR";
-        QTest::newRow("1024x600 family, unnamed") << "ZETOLBajem90" << QSize(1024, 600) << 0 << "jpeg" << QSize(1024, 600)
-                                                  << "BR";
-        QTest::newRow("JPEG three quarters") << "Bajem90Mini" << QSize(320, 240) << 0 << "jpeg" << QSize(240, 320) << "BL";
+        QTest::newRow("1024x600 family, unnamed")
+            << "ZETOLBajem90" << QSize(1024, 600) << 0 << "jpeg" << QSize(1024, 600) << "BR";
+        QTest::newRow("JPEG three quarters")
+            << "Bajem90Mini" << QSize(320, 240) << 0 << "jpeg" << QSize(240, 320) << "BL";
         QTest::newRow("JPEG mirrored") << "Zatrek77Pro" << QSize(800, 480) << 1 << "jpeg" << QSize(800, 480) << "BR";
-        QTest::newRow("JPEG quarter, blank in key") << "Kvasal-Krezek7 " << QSize(320, 240) << 1 << "jpeg"
-                                                    << QSize(240, 320) << "TR";
-        QTest::newRow("raw BGR mirrored") << "Kexora[Xustor338V2]" << QSize(800, 480) << 1 << "bgr" << QSize(800, 480)
-                                          << "BR";
+        QTest::newRow("JPEG quarter, blank in key")
+            << "Kvasal-Krezek7 " << QSize(320, 240) << 1 << "jpeg" << QSize(240, 320) << "TR";
+        QTest::newRow("raw BGR mirrored")
+            << "Kexora[Xustor338V2]" << QSize(800, 480) << 1 << "bgr" << QSize(800, 480) << "BR";
         QTest::newRow("raw 16-bit quarter") << "Maqua67" << QSize(320, 240) << 1 << "rgb16" << QSize(240, 320) << "TR";
         QTest::newRow("raw BGR turned back") << "Tajen569" << QSize(272, 480) << 1 << "bgr" << QSize(480, 272) << "TR";
     }

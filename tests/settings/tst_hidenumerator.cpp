@@ -33,10 +33,10 @@ private slots:
         enumerator.clear();
         QVERIFY(enumerator.appendList(&first));
         QVERIFY(enumerator.appendList(&first));
-        QCOMPARE(enumerator.devices().size(), 4);   // earlier entries are kept
+        QCOMPARE(enumerator.devices().size(), 4); // earlier entries are kept
 
         const HidDeviceInfoRAII copy = enumerator.devices().first();
-        path[0] = 'X';   // the copy does not follow the source
+        path[0] = 'X'; // the copy does not follow the source
         QCOMPARE(copy.path, std::string("/dev/hidraw7"));
         QVERIFY(copy.serialNumber.empty());
         QCOMPARE(int(copy.vendorId), 0x5548);

@@ -10,8 +10,8 @@
 #include <QSlider>
 
 using SettingsTest::Dialog;
-using SettingsTest::Pad;
 using SettingsTest::packet;
+using SettingsTest::Pad;
 
 namespace {
 

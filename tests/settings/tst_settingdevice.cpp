@@ -13,8 +13,8 @@
 #include <QToolButton>
 
 using SettingsTest::Dialog;
-using SettingsTest::Pad;
 using SettingsTest::packet;
+using SettingsTest::Pad;
 
 // The Device tab against virtual keypads: every setting reaches the keypad as its command and is
 // kept for that keypad's serial number; without a keypad nothing is sent.
@@ -41,12 +41,14 @@ private slots:
     void lightingAndVibration_data()
     {
         QTest::addColumn<QString>("model");
-        QTest::addColumn<QString>("control");          // "light" or "vibration"
-        QTest::addColumn<QByteArray>("sent");          // bytes 10..15, empty: nothing sent
-        QTest::newRow("light on, vibration on") << "Zatrek77Pro" << "light" << QByteArray("\x11\x11\x00\x11\x00\x11", 6);
-        QTest::newRow("vibration off, follow software") << "Golval80Pro" << "vibration"
-                                                          << QByteArray("\x1f\x11\x00\xff\x00\x11", 6);
-        QTest::newRow("model without the command") << "Xustor338V3" << "light" << QByteArray();
+        QTest::addColumn<QString>("control"); // "light" or "vibration"
+        QTest::addColumn<QByteArray>("sent"); // bytes 10..15, empty: nothing sent
+        QTest::newRow("light on, vibration on") << "Zatrek77Pro"
+                                                << "light" << QByteArray("\x11\x11\x00\x11\x00\x11", 6);
+        QTest::newRow("vibration off, follow software") << "Golval80Pro"
+                                                        << "vibration" << QByteArray("\x1f\x11\x00\xff\x00\x11", 6);
+        QTest::newRow("model without the command") << "Xustor338V3"
+                                                   << "light" << QByteArray();
     }
     void lightingAndVibration()
     {
@@ -90,7 +92,7 @@ private slots:
         QVERIFY(d->isDeviceRowShown("CalibrateButton"));
         pad.pad->clearLog();
 
-        d->sensitivityComboBox()->setCurrentIndex(3);   // "Low"
+        d->sensitivityComboBox()->setCurrentIndex(3); // "Low"
         QTRY_COMPARE(pad.packets("SENS"), QList<QByteArray>{packet("SENS", 64, QByteArray(1, 4))});
         QCOMPARE(Utilities::getSensitivityValue("Feflev961", "SE0001"), 3);
         QCOMPARE(Utilities::getSensitivityValue("Feflev961", "SE0002"), 0);
@@ -161,11 +163,12 @@ private slots:
         QCOMPARE(angle.size(), 2);
 
         QSignalSpy os(d.dialog.get(), &KXSetting::sigOSComboxIndexChanged);
-        QCOMPARE(d->osComboBox()->currentIndex(), 1);   // "Mac" when nothing is stored
+        QCOMPARE(d->osComboBox()->currentIndex(), 1); // "Mac" when nothing is stored
         d->osComboBox()->setCurrentIndex(0);
         QCOMPARE(os.size(), 1);
         QCOMPARE(os.first().at(0).toInt(), 0);
-        QCOMPARE(QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).value("yiflan8/osCombox").toInt(), 0);
+        QCOMPARE(
+            QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).value("yiflan8/osCombox").toInt(), 0);
     }
 
     void rowsPerModel_data()
@@ -177,7 +180,8 @@ private slots:
         QTest::addColumn<bool>("toggleRow");
         QTest::addColumn<bool>("pluginsTab");
         QTest::addColumn<bool>("screenOffRow");
-        QTest::newRow("keypad with logo") << "Kexora[Xustor338]" << false << true << "800*480" << false << false << true;
+        QTest::newRow("keypad with logo")
+            << "Kexora[Xustor338]" << false << true << "800*480" << false << false << true;
         QTest::newRow("keyboard") << "Yiflan8Pro" << true << false << "" << false << false << false;
         QTest::newRow("plugin model") << "Vifek590" << false << false << "" << false << true << true;
         QTest::newRow("large keypad") << "Bajem90" << false << true << "1024*600" << true << false << true;

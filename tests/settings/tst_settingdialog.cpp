@@ -103,8 +103,10 @@ private slots:
     {
         QTest::addColumn<QString>("editionKey");
         QTest::addColumn<QString>("sceneBackground");
-        QTest::newRow("built edition") << "" << "rgb(48, 48, 48)";
-        QTest::newRow("SKEGROV_DECK") << "SKEGROV_DECK" << "#323338";
+        QTest::newRow("built edition") << ""
+                                       << "rgb(48, 48, 48)";
+        QTest::newRow("SKEGROV_DECK") << "SKEGROV_DECK"
+                                      << "#323338";
     }
     void sceneAndStylePages()
     {
@@ -135,11 +137,16 @@ private slots:
         QTest::addColumn<bool>("resetDeviceButton");
         QTest::addColumn<bool>("usageStatement");
         QTest::addColumn<bool>("poweredBy");
-        QTest::newRow("DUSTUV") << "" << "3.10.200.0420" << true << true << false << false;
-        QTest::newRow("VRIHO") << "VRIHO" << "O3.10.200.0420" << true << false << false << false;
-        QTest::newRow("DAZAT") << "Vikhon_Vibim_Hurox75" << "3.10.200.0420" << false << true << false << false;
-        QTest::newRow("Krohov") << "KEXORA_Krohov" << "3.10.200.0420" << true << true << true << false;
-        QTest::newRow("Brenwick") << "KEXORA" << "3.10.200.0420" << true << true << false << true;
+        QTest::newRow("DUSTUV") << ""
+                                << "3.10.200.0420" << true << true << false << false;
+        QTest::newRow("VRIHO") << "VRIHO"
+                               << "O3.10.200.0420" << true << false << false << false;
+        QTest::newRow("DAZAT") << "Vikhon_Vibim_Hurox75"
+                               << "3.10.200.0420" << false << true << false << false;
+        QTest::newRow("Krohov") << "KEXORA_Krohov"
+                                << "3.10.200.0420" << true << true << true << false;
+        QTest::newRow("Brenwick") << "KEXORA"
+                                  << "3.10.200.0420" << true << true << false << true;
     }
     void editions()
     {
@@ -193,7 +200,7 @@ private slots:
         UiPrompts::Script prompts;
         prompts.then(UiPrompts::Answer::press(QMessageBox::Ok));
 
-        d->languageComboBox()->setCurrentIndex(0);   // 中文
+        d->languageComboBox()->setCurrentIndex(0); // 中文
         QCOMPARE(setting("KexoraLanguage/language").toInt(), 0);
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.first().at(0).toString(), QString("zh_CN"));
@@ -242,7 +249,8 @@ private slots:
         emit tree->itemClicked(powerOn, 0);
         QCOMPARE(autostartCommand(entry), QStringList{QCoreApplication::applicationFilePath()});
         const QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-            | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+                                            | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                                            | QFile::ExeOther;
         QCOMPARE(QFile(entry).permissions() & modeBits,
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         QVERIFY(!minimize->isDisabled());

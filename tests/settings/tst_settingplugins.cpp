@@ -21,7 +21,11 @@ const QString folderName = QStringLiteral("org.example.clock.kxPlugin");
 class ListInstaller final : public PluginPackageInstaller
 {
 public:
-    explicit ListInstaller(KXActionTreeWidget &tree) : m_tree(tree) { KXServices::provide<PluginPackageInstaller>(this); }
+    explicit ListInstaller(KXActionTreeWidget &tree)
+        : m_tree(tree)
+    {
+        KXServices::provide<PluginPackageInstaller>(this);
+    }
     ~ListInstaller() override { KXServices::withdraw<PluginPackageInstaller>(this); }
     ListInstaller(const ListInstaller &) = delete;
     ListInstaller &operator=(const ListInstaller &) = delete;
@@ -44,7 +48,8 @@ using Entries = QList<QPair<QString, QByteArray>>;
 Entries pluginEntries(const QString &top = folderName)
 {
     const QByteArray manifestBytes =
-        QJsonDocument(manifest("Clock", "1.0", {action("org.example.clock.keys", "Clock", {"Keypad"})}, "Clocks")).toJson();
+        QJsonDocument(manifest("Clock", "1.0", {action("org.example.clock.keys", "Clock", {"Keypad"})}, "Clocks"))
+            .toJson();
     return {{top + "/manifest.json", manifestBytes}, {top + "/index.html", "<html></html>"}};
 }
 
@@ -80,8 +85,9 @@ private slots:
     void obsSwitch()
     {
         SettingsTest::Dialog d(QString(), "Vifek590", "K1");
-        KXTest::writeFile(KXSetting::storeCacheFilePath(),
-                          R"({"plugins":[{"title":"Clock","fileName":"clock.kxPlugin","device":["Vifek590"]}],"other":1})");
+        KXTest::writeFile(
+            KXSetting::storeCacheFilePath(),
+            R"({"plugins":[{"title":"Clock","fileName":"clock.kxPlugin","device":["Vifek590"]}],"other":1})");
         d->updateDisplay("Vifek590", "K1");
         QVERIFY(!d->toolButton(KXSetting::PluginsPage)->isHidden());
         QVERIFY(!d->obsPluginCheckBox()->isChecked());
@@ -128,17 +134,19 @@ private slots:
     void import_data()
     {
         QTest::addColumn<QString>("packageName");
-        QTest::addColumn<Entries>("entries");     // empty: a folder import of a valid plugin
+        QTest::addColumn<Entries>("entries"); // empty: a folder import of a valid plugin
         QTest::addColumn<bool>("installed");
         QTest::newRow("archive") << "Clock.kxPlugin.zip" << pluginEntries() << true;
         QTest::newRow("folder") << folderName << Entries{} << true;
         QTest::newRow("climbs out of the folder")
-            << "Clock.kxPlugin.zip" << (pluginEntries() << qMakePair(QString("../../escaped.txt"), QByteArray("x"))) << false;
-        QTest::newRow("absolute path inside")
-            << "Clock.kxPlugin.zip" << (pluginEntries() << qMakePair(QString("/tmp/kexora-absolute.txt"), QByteArray("x")))
+            << "Clock.kxPlugin.zip" << (pluginEntries() << qMakePair(QString("../../escaped.txt"), QByteArray("x")))
             << false;
+        QTest::newRow("absolute path inside")
+            << "Clock.kxPlugin.zip"
+            << (pluginEntries() << qMakePair(QString("/tmp/kexora-absolute.txt"), QByteArray("x"))) << false;
         QTest::newRow("link leaving the folder")
-            << "Clock.kxPlugin.zip" << (pluginEntries() << qMakePair(QString("link:" + folderName + "/passwd=/etc/passwd"), QByteArray()))
+            << "Clock.kxPlugin.zip"
+            << (pluginEntries() << qMakePair(QString("link:" + folderName + "/passwd=/etc/passwd"), QByteArray()))
             << false;
     }
     void import()
@@ -176,7 +184,8 @@ private slots:
         QVERIFY(!QFileInfo::exists("/tmp/kexora-absolute.txt"));
         if (installed) {
             QCOMPARE(Utilities::getManifestJsonData(Utilities::getKexoraPluginsPath() + "/" + folderName)
-                         .value("Version").toString(),
+                         .value("Version")
+                         .toString(),
                      QString("1.0"));
             QVERIFY(findRow(tree, "org.example.clock.keys"));
         } else {
@@ -190,7 +199,8 @@ private slots:
         // One question, the installer's, naming the plugin and the version that would replace
         // the installed one; a no leaves the installed copy as it was.
         freshStart("Xustor338V3");
-        writeInstalledPlugin(folderName, manifest("Clock", "0.9", {action("org.example.clock.keys", "Clock", {"Keypad"})}));
+        writeInstalledPlugin(folderName,
+                             manifest("Clock", "0.9", {action("org.example.clock.keys", "Clock", {"Keypad"})}));
         Catalogue catalogue;
         KXActionTreeWidget &tree = *catalogue.tree;
         KXSetting dialog;
@@ -212,7 +222,8 @@ private slots:
         QVERIFY2(prompts.asked().first().text.contains("Clock") && prompts.asked().first().text.contains("1.0"),
                  qPrintable(prompts.asked().first().text));
         QCOMPARE(Utilities::getManifestJsonData(Utilities::getKexoraPluginsPath() + "/" + folderName)
-                     .value("Version").toString(),
+                     .value("Version")
+                     .toString(),
                  QString("0.9"));
 
         QVERIFY(!dialog.importPlugin(outside.path() + "/notaplugin"));

@@ -19,13 +19,20 @@ private slots:
         QTest::addColumn<int>("stored");
         QTest::addColumn<int>("selected");
         QTest::addColumn<int>("entries");
-        QTest::newRow("general list keeps a valid index") << "Brenwick" << "Xustor338V3" << 7 << 7 << 11;
-        QTest::newRow("general list replaces beyond the end by English") << "Krohov" << "Xustor338V3" << 9 << 1 << 8;
-        QTest::newRow("list without replacement keeps it") << "DUSTUV" << "Xustor338V3" << 12 << 12 << 10;
-        QTest::newRow("single language") << "DUSTUV_ru" << "Xustor338V3" << 5 << 0 << 1;
-        QTest::newRow("keyboard model offers only Chinese") << "Brenwick" << "Yiflan8Pro" << 3 << 0 << 1;
-        QTest::newRow("device rule not for every edition") << "VRIHO" << "Yiflan8Pro" << 1 << 1 << 2;
-        QTest::newRow("negative index is never replaced") << "Krohov" << "Xustor338V3" << -1 << -1 << 8;
+        QTest::newRow("general list keeps a valid index") << "Brenwick"
+                                                          << "Xustor338V3" << 7 << 7 << 11;
+        QTest::newRow("general list replaces beyond the end by English") << "Krohov"
+                                                                         << "Xustor338V3" << 9 << 1 << 8;
+        QTest::newRow("list without replacement keeps it") << "DUSTUV"
+                                                           << "Xustor338V3" << 12 << 12 << 10;
+        QTest::newRow("single language") << "DUSTUV_ru"
+                                         << "Xustor338V3" << 5 << 0 << 1;
+        QTest::newRow("keyboard model offers only Chinese") << "Brenwick"
+                                                            << "Yiflan8Pro" << 3 << 0 << 1;
+        QTest::newRow("device rule not for every edition") << "VRIHO"
+                                                           << "Yiflan8Pro" << 1 << 1 << 2;
+        QTest::newRow("negative index is never replaced") << "Krohov"
+                                                          << "Xustor338V3" << -1 << -1 << 8;
     }
     void languageIndex()
     {
@@ -60,7 +67,8 @@ private slots:
         QTest::newRow("15 minutes") << "Xustor338V3" << qint64(900000) << 2 << qint64(900000);
         QTest::newRow("unknown value follows the system") << "Xustor338V3" << qint64(120000) << 7 << qint64(-10087);
         QTest::newRow("follow the system") << "Xustor338V3" << qint64(-10087) << 7 << qint64(-10087);
-        QTest::newRow("keyboard family: 15 minutes is the third choice") << "Yiflan8Pro" << qint64(900000) << 2 << qint64(600000);
+        QTest::newRow("keyboard family: 15 minutes is the third choice")
+            << "Yiflan8Pro" << qint64(900000) << 2 << qint64(600000);
         QTest::newRow("keyboard family: 5 minutes") << "Yiflan8Pro" << qint64(300000) << 1 << qint64(300000);
     }
     void screenOff()
@@ -93,12 +101,18 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("version");
         QTest::addColumn<bool>("updatable");
-        QTest::newRow("newer fourth part") << "Kvasal-Zatrek77" << "V3.Xustor338Zatrek77.02.008" << true;
-        QTest::newRow("equal is not newer") << "Kvasal-Zatrek77" << "V3.Xustor338Zatrek77.02.007" << false;
-        QTest::newRow("older third part") << "Kvasal-Zatrek77" << "V3.Xustor338Zatrek77.01.999" << false;
-        QTest::newRow("three parts, larger third") << "Kvasal-Zatrek77" << "V3.X.03" << true;
-        QTest::newRow("empty is never newer") << "Zatrek77Pro" << "" << false;
-        QTest::newRow("model without threshold") << "Xustor338V3" << "" << true;
+        QTest::newRow("newer fourth part") << "Kvasal-Zatrek77"
+                                           << "V3.Xustor338Zatrek77.02.008" << true;
+        QTest::newRow("equal is not newer") << "Kvasal-Zatrek77"
+                                            << "V3.Xustor338Zatrek77.02.007" << false;
+        QTest::newRow("older third part") << "Kvasal-Zatrek77"
+                                          << "V3.Xustor338Zatrek77.01.999" << false;
+        QTest::newRow("three parts, larger third") << "Kvasal-Zatrek77"
+                                                   << "V3.X.03" << true;
+        QTest::newRow("empty is never newer") << "Zatrek77Pro"
+                                              << "" << false;
+        QTest::newRow("model without threshold") << "Xustor338V3"
+                                                 << "" << true;
     }
     void firmwareVersion()
     {
@@ -150,7 +164,8 @@ private slots:
         QJsonArray plugins = cache.object().value("plugins").toArray();
         QCOMPARE(plugins.size(), 2);
         // A new entry goes in front; the store's other records stay.
-        QCOMPARE(plugins.at(0).toObject().value("fileName").toString(), QString("com.brenwick.kexora.obsstudio.kxPlugin"));
+        QCOMPARE(plugins.at(0).toObject().value("fileName").toString(),
+                 QString("com.brenwick.kexora.obsstudio.kxPlugin"));
         QCOMPARE(plugins.at(1).toObject(), other);
         QCOMPARE(cache.object().value("themes").toArray(), QJsonArray{1});
         QVERIFY(SettingRules::isObsPluginEnabled(cache, "Kepov373"));
@@ -173,11 +188,16 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("archive");
-        QTest::newRow("archive") << "/x/Clock.kxPlugin.zip" << "Clock.kxPlugin" << true;
-        QTest::newRow("folder") << "/x/Clock.kxPlugin" << "Clock.kxPlugin" << false;
-        QTest::newRow("folder with slash") << "/x/Clock.takivPlugin/" << "Clock.takivPlugin" << false;
-        QTest::newRow("case counts") << "/x/Clock.KXPLUGIN" << "" << false;
-        QTest::newRow("plain zip") << "/x/Clock.zip" << "" << false;
+        QTest::newRow("archive") << "/x/Clock.kxPlugin.zip"
+                                 << "Clock.kxPlugin" << true;
+        QTest::newRow("folder") << "/x/Clock.kxPlugin"
+                                << "Clock.kxPlugin" << false;
+        QTest::newRow("folder with slash") << "/x/Clock.takivPlugin/"
+                                           << "Clock.takivPlugin" << false;
+        QTest::newRow("case counts") << "/x/Clock.KXPLUGIN"
+                                     << "" << false;
+        QTest::newRow("plain zip") << "/x/Clock.zip"
+                                   << "" << false;
     }
     void importedPluginName()
     {

@@ -66,9 +66,12 @@ private slots:
 
     void installPutsNewRecordsFirstAndNeverListsAModelTwice()
     {
-        KXStoreCacheHandler::updateStoreCacheData("plugins", "First", "one.kxPlugin", "/p/one.kxPlugin", "http://s/one.kxPlugin.zip", "install");
-        KXStoreCacheHandler::updateStoreCacheData("plugins", "Second", "two.kxPlugin", "/p/two.kxPlugin", "http://s/two.kxPlugin.zip", "install");
-        KXStoreCacheHandler::updateStoreCacheData("plugins", "First", "other-name", "/elsewhere", "http://other", "install");
+        KXStoreCacheHandler::updateStoreCacheData("plugins", "First", "one.kxPlugin", "/p/one.kxPlugin",
+                                                  "http://s/one.kxPlugin.zip", "install");
+        KXStoreCacheHandler::updateStoreCacheData("plugins", "Second", "two.kxPlugin", "/p/two.kxPlugin",
+                                                  "http://s/two.kxPlugin.zip", "install");
+        KXStoreCacheHandler::updateStoreCacheData("plugins", "First", "other-name", "/elsewhere", "http://other",
+                                                  "install");
         Utilities::saveCurrentDevice("ModelB");
         KXStoreCacheHandler::updateStoreCacheData("plugins", "", "one.kxPlugin", "", "", "install");
 
@@ -87,7 +90,8 @@ private slots:
 
     void writtenIndentedWithSortedKeys()
     {
-        KXStoreCacheHandler::updateStoreCacheData("icons", "Pack", "pack.kxIconPack", "/i/pack.kxIconPack", "u", "install");
+        KXStoreCacheHandler::updateStoreCacheData("icons", "Pack", "pack.kxIconPack", "/i/pack.kxIconPack", "u",
+                                                  "install");
         const QByteArray text = KXTest::readFile(cachePath());
         QVERIFY(text.contains("\n    \"icons\": [\n"));
         const int device = text.indexOf("\"device\"");
@@ -98,7 +102,8 @@ private slots:
 
     void titleFilledOnlyWhenEmpty()
     {
-        writeCache(document("plugins", {record("", "hand.kxPlugin", {}), record("Named", "named.kxPlugin", {"ModelA"})}));
+        writeCache(
+            document("plugins", {record("", "hand.kxPlugin", {}), record("Named", "named.kxPlugin", {"ModelA"})}));
         KXStoreCacheHandler::updateStoreCacheData("plugins", "Store Title", "hand.kxPlugin", "", "", "install");
         KXStoreCacheHandler::updateStoreCacheData("plugins", "New Title", "named.kxPlugin", "", "", "install");
         const QJsonArray plugins = cacheRoot().value("plugins").toArray();
@@ -109,10 +114,9 @@ private slots:
 
     void uninstallRulesPerKind()
     {
-        writeCache(QJsonDocument(QJsonObject{
-                       {"plugins", QJsonArray{record("P", "p.kxPlugin", {"ModelA", "ModelB"})}},
-                       {"icons", QJsonArray{record("I", "i.kxIconPack", {"ModelA", "ModelB"})}},
-                       {"keep", "other root keys survive"}})
+        writeCache(QJsonDocument(QJsonObject{{"plugins", QJsonArray{record("P", "p.kxPlugin", {"ModelA", "ModelB"})}},
+                                             {"icons", QJsonArray{record("I", "i.kxIconPack", {"ModelA", "ModelB"})}},
+                                             {"keep", "other root keys survive"}})
                        .toJson());
         KXStoreCacheHandler::updateStoreCacheData("plugins", "P", "", "", "", "uninstall");
         QCOMPARE(devicesOf(cacheRoot().value("plugins").toArray().at(0)), QStringList{"ModelB"});
@@ -138,7 +142,8 @@ private slots:
 
     void pluginPresenceDropsStaleRecords()
     {
-        writeCache(document("plugins", {record("Gone", "gone.kxPlugin", {"ModelA"}), record("Here", "here.kxPlugin", {"ModelA"})}));
+        writeCache(document("plugins", {record("Gone", "gone.kxPlugin", {"ModelA"}),
+                                        record("Here", "here.kxPlugin", {"ModelA"})}));
         QDir().mkpath(Utilities::getKexoraPluginsPath() + "/here.kxPlugin");
         QVERIFY(KXStoreCacheHandler::isPluginInstall("Here", ""));
         QVERIFY(!KXStoreCacheHandler::isPluginInstall("Gone", "gone.kxPlugin"));
@@ -173,8 +178,8 @@ private slots:
     void mergeOfDefaultRecords()
     {
         const QString defaults = KXTest::homeDir() + "/defaultPluginsCache.json";
-        const QByteArray defaultBytes = document(
-            "plugins", {record("Clock", "clock.kxPlugin", {"ModelA", "ModelB"}), record("", "untitled.kxPlugin", {"ModelA"})});
+        const QByteArray defaultBytes = document("plugins", {record("Clock", "clock.kxPlugin", {"ModelA", "ModelB"}),
+                                                             record("", "untitled.kxPlugin", {"ModelA"})});
         KXTest::writeFile(defaults, defaultBytes);
 
         // No cache yet: an exact copy.
@@ -215,7 +220,8 @@ private slots:
 
     void deleteIgnoresLetterCase()
     {
-        writeCache(document("plugins", {record("A", "Mixed.KxPlugin", {"ModelA"}), record("B", "b.kxPlugin", {"ModelA"})}));
+        writeCache(
+            document("plugins", {record("A", "Mixed.KxPlugin", {"ModelA"}), record("B", "b.kxPlugin", {"ModelA"})}));
         QVERIFY(!KXStoreCacheHandler::deletePluginCacheData("mixed.kxplugin"));
         const QJsonArray plugins = cacheRoot().value("plugins").toArray();
         QCOMPARE(plugins.size(), 1);

@@ -31,9 +31,8 @@ public:
     explicit PageClient(const QString &origin = QString())
         : socket(origin)
     {
-        QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString &text) {
-            received << QJsonDocument::fromJson(text.toUtf8()).object();
-        });
+        QObject::connect(&socket, &QWebSocket::textMessageReceived,
+                         [this](const QString &text) { received << QJsonDocument::fromJson(text.toUtf8()).object(); });
     }
 
     bool open(const KXStore &store, const QString &token)
@@ -53,16 +52,18 @@ public:
     QJsonObject next(const QString &event, int timeoutMs = KXTest::waitLimitMs)
     {
         QJsonObject found;
-        (void)KXTest::waitFor([&] {
-            for (int i = 0; i < received.size(); ++i) {
-                if (received.at(i).value("kexoraStoreEvent").toString() == event) {
-                    found = received.at(i);
-                    received = received.mid(i + 1);
-                    return true;
+        (void)KXTest::waitFor(
+            [&] {
+                for (int i = 0; i < received.size(); ++i) {
+                    if (received.at(i).value("kexoraStoreEvent").toString() == event) {
+                        found = received.at(i);
+                        received = received.mid(i + 1);
+                        return true;
+                    }
                 }
-            }
-            return false;
-        }, timeoutMs);
+                return false;
+            },
+            timeoutMs);
         return found;
     }
 
@@ -100,9 +101,9 @@ private slots:
     void init()
     {
         KXTest::resetUserData();
-        for (const QString &folder : {Utilities::getKexoraStoreCachePath(), Utilities::getKexoraPluginsPath(),
-                                      Utilities::getKexoraIconsPath(), Utilities::getKexoraProfilePath(),
-                                      Utilities::getKexoraAudioPath()})
+        for (const QString &folder :
+             {Utilities::getKexoraStoreCachePath(), Utilities::getKexoraPluginsPath(), Utilities::getKexoraIconsPath(),
+              Utilities::getKexoraProfilePath(), Utilities::getKexoraAudioPath()})
             QDir().mkpath(folder);
         Utilities::saveCurrentDevice("ModelA");
         m_store = std::make_unique<KXStore>();
@@ -136,7 +137,8 @@ private slots:
         m_page->send("plugins", "registerIndex");
         const QJsonObject second = payloadOf(m_page->next("hello"));
         QCOMPARE(second.value("language").toString(), QString("en"));
-        const QJsonObject cache = QJsonDocument::fromJson(second.value("kexoraStoreCacheData").toString().toUtf8()).object();
+        const QJsonObject cache =
+            QJsonDocument::fromJson(second.value("kexoraStoreCacheData").toString().toUtf8()).object();
         QCOMPARE(cache.value("plugins").toArray().at(0).toObject().value("title").toString(), QString("T"));
         QVERIFY(!m_page->events().contains("hello"));
     }
@@ -148,9 +150,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(stranger.socket.state(), QAbstractSocket::UnconnectedState, 5000);
 
         PageClient website("https://example.invalid");
-        website.socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/?token=%2")
-                                     .arg(m_store->getServerPort())
-                                     .arg(m_store->sessionToken())));
+        website.socket.open(QUrl(
+            QStringLiteral("ws://127.0.0.1:%1/?token=%2").arg(m_store->getServerPort()).arg(m_store->sessionToken())));
         QTRY_COMPARE_WITH_TIMEOUT(website.socket.state(), QAbstractSocket::UnconnectedState, 5000);
 
         // The accepted page is still the one answered.
@@ -179,7 +180,8 @@ private slots:
         QSignalSpy shown(m_store.get(), &KXStore::sigShowRedownloadedPlugin);
         UiPrompts::Script script;
         script.then(UiPrompts::Answer::press(QMessageBox::Ok));
-        m_page->send("plugins", "requestInstallPlugin", {{"url", "  http://127.0.0.1:1/files/a.kxPlugin.zip  "}, {"title", " A "}});
+        m_page->send("plugins", "requestInstallPlugin",
+                     {{"url", "  http://127.0.0.1:1/files/a.kxPlugin.zip  "}, {"title", " A "}});
         const QJsonObject reply = m_page->next("downloadCompleted");
         QCOMPARE(payloadOf(reply), (QJsonObject{{"title", " A "}, {"needToDownload", false}}));
         QCOMPARE(script.asked().size(), 1);
@@ -195,13 +197,20 @@ private slots:
     {
         QTest::addColumn<QString>("event");
         QTest::addColumn<QString>("reply");
-        QTest::newRow("plugin") << "requestInstallPlugin" << "cancelInstallPlugin";
-        QTest::newRow("scenes") << "requestInstallScenes" << "cancelInstallPlugin";
-        QTest::newRow("icon pack") << "requestInstallIconPack" << "cancelInstallIconPack";
-        QTest::newRow("uninstall plugin") << "requestUninstallPlugin" << "cancelUninstallPlugin";
-        QTest::newRow("uninstall icons") << "requestUninstallIconPack" << "cancelUninstallIconPack";
-        QTest::newRow("audio") << "requestDownloadAudio" << "cancelDownloadAudio";
-        QTest::newRow("delete audio") << "requestDeleteAudio" << "cancelDeleteAudio";
+        QTest::newRow("plugin") << "requestInstallPlugin"
+                                << "cancelInstallPlugin";
+        QTest::newRow("scenes") << "requestInstallScenes"
+                                << "cancelInstallPlugin";
+        QTest::newRow("icon pack") << "requestInstallIconPack"
+                                   << "cancelInstallIconPack";
+        QTest::newRow("uninstall plugin") << "requestUninstallPlugin"
+                                          << "cancelUninstallPlugin";
+        QTest::newRow("uninstall icons") << "requestUninstallIconPack"
+                                         << "cancelUninstallIconPack";
+        QTest::newRow("audio") << "requestDownloadAudio"
+                               << "cancelDownloadAudio";
+        QTest::newRow("delete audio") << "requestDeleteAudio"
+                                      << "cancelDeleteAudio";
     }
 
     void refusalsAnswerWithTheirCancelEvent()
@@ -226,12 +235,24 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("event");
         QTest::addColumn<QString>("question");
-        QTest::newRow("en plugin") << "en" << "requestInstallPlugin" << "Install the plugin “Weather Keys”?";
-        QTest::newRow("en icon pack") << "en" << "requestInstallIconPack" << "Install the icon pack “Weather Keys”?";
-        QTest::newRow("en scene") << "en" << "requestInstallScenes" << "Install the scene “Weather Keys”?";
-        QTest::newRow("zh_CN plugin") << "zh_CN" << "requestInstallPlugin" << "确定要安装插件“Weather Keys”吗？";
-        QTest::newRow("zh_CN icon pack") << "zh_CN" << "requestInstallIconPack" << "确定要安装图标包“Weather Keys”吗？";
-        QTest::newRow("zh_CN scene") << "zh_CN" << "requestInstallScenes" << "确定要安装场景“Weather Keys”吗？";
+        QTest::newRow("en plugin") << "en"
+                                   << "requestInstallPlugin"
+                                   << "Install the plugin “Weather Keys”?";
+        QTest::newRow("en icon pack") << "en"
+                                      << "requestInstallIconPack"
+                                      << "Install the icon pack “Weather Keys”?";
+        QTest::newRow("en scene") << "en"
+                                  << "requestInstallScenes"
+                                  << "Install the scene “Weather Keys”?";
+        QTest::newRow("zh_CN plugin") << "zh_CN"
+                                      << "requestInstallPlugin"
+                                      << "确定要安装插件“Weather Keys”吗？";
+        QTest::newRow("zh_CN icon pack") << "zh_CN"
+                                         << "requestInstallIconPack"
+                                         << "确定要安装图标包“Weather Keys”吗？";
+        QTest::newRow("zh_CN scene") << "zh_CN"
+                                     << "requestInstallScenes"
+                                     << "确定要安装场景“Weather Keys”吗？";
     }
 
     void installQuestionsReadAlike()
@@ -302,7 +323,8 @@ private slots:
         QSignalSpy loaded(m_store.get(), &KXStore::sigLoadPlugin);
         UiPrompts::Script script;
         script.then(UiPrompts::Answer::press(QMessageBox::Ok));
-        m_page->send("plugins", "requestInstallPlugin", {{"url", service.url("/files/a.kxPlugin.zip")}, {"title", "A"}});
+        m_page->send("plugins", "requestInstallPlugin",
+                     {{"url", service.url("/files/a.kxPlugin.zip")}, {"title", "A"}});
         const QJsonObject confirm = m_page->next("confirmInstallPlugin");
         QCOMPARE(payloadOf(confirm),
                  (QJsonObject{{"title", "A"}, {"needToDownload", true}, {"softwareDownload", true}}));
@@ -340,7 +362,8 @@ private slots:
         QSignalSpy loaded(m_store.get(), &KXStore::sigLoadPlugin);
         UiPrompts::Script script;
         script.then(UiPrompts::Answer::press(QMessageBox::Ok));
-        m_page->send("plugins", "requestInstallPlugin", {{"url", service.url("/files/b.kxPlugin.zip")}, {"title", "B"}});
+        m_page->send("plugins", "requestInstallPlugin",
+                     {{"url", service.url("/files/b.kxPlugin.zip")}, {"title", "B"}});
         QVERIFY(!m_page->next("installFailed", 15000).isEmpty());
         QCOMPARE(loaded.size(), 0);
         QVERIFY(!QFileInfo::exists(plugins() + "/b.kxPlugin"));
@@ -356,7 +379,8 @@ private slots:
         UiPrompts::Script script;
         script.then(UiPrompts::Answer::press(QMessageBox::Ok));
         m_page->send("icons", "requestInstallIconPack", {{"url", "http://h/p.kxIconPack.zip"}, {"title", "P"}});
-        QCOMPARE(payloadOf(m_page->next("downloadCompleted")), (QJsonObject{{"title", "P"}, {"needToDownload", false}}));
+        QCOMPARE(payloadOf(m_page->next("downloadCompleted")),
+                 (QJsonObject{{"title", "P"}, {"needToDownload", false}}));
         QCOMPARE(m_store->pendingDownloads().size(), 1);
 
         const QString elsewhere = KXTest::homeDir() + "/elsewhere/p.kxIconPack.zip";
@@ -382,7 +406,8 @@ private slots:
         service.route("GET", "/files/c.kxPlugin.zip", KXServiceStandIn::Reply::with(404, ""));
         UiPrompts::Script script;
         script.then(UiPrompts::Answer::press(QMessageBox::Ok));
-        m_page->send("plugins", "requestInstallPlugin", {{"url", service.url("/files/c.kxPlugin.zip")}, {"title", "C"}});
+        m_page->send("plugins", "requestInstallPlugin",
+                     {{"url", service.url("/files/c.kxPlugin.zip")}, {"title", "C"}});
         m_page->next("confirmInstallPlugin");
         QVERIFY(!m_page->next("downloadFailed", 20000).isEmpty());
         QVERIFY(m_store->pendingDownloads().isEmpty());

@@ -25,12 +25,23 @@ class OBSStandIn : public QObject
 public:
     // Event subscription categories of the protocol.
     enum Category {
-        General = 1 << 0, Config = 1 << 1, Scenes = 1 << 2, Inputs = 1 << 3, Transitions = 1 << 4,
-        Filters = 1 << 5, Outputs = 1 << 6, SceneItems = 1 << 7, MediaInputs = 1 << 8, Vendors = 1 << 9,
-        Ui = 1 << 10, AllLowVolume = (1 << 11) - 1, InputVolumeMeters = 1 << 16,
+        General = 1 << 0,
+        Config = 1 << 1,
+        Scenes = 1 << 2,
+        Inputs = 1 << 3,
+        Transitions = 1 << 4,
+        Filters = 1 << 5,
+        Outputs = 1 << 6,
+        SceneItems = 1 << 7,
+        MediaInputs = 1 << 8,
+        Vendors = 1 << 9,
+        Ui = 1 << 10,
+        AllLowVolume = (1 << 11) - 1,
+        InputVolumeMeters = 1 << 16,
     };
 
-    struct Model {
+    struct Model
+    {
         QString recordDirectory = QStringLiteral("/home/obs/Videos");
         bool recording = false;
         bool recordPaused = false;
@@ -44,9 +55,9 @@ public:
         QString previewScene = QStringLiteral("Scene");
         QStringList scenes{QStringLiteral("Scene"), QStringLiteral("Interview")}; // top first
         QStringList groups{QStringLiteral("Cameras")};
-        QMap<QString, QJsonArray> sceneItems;                // by scene or group name
-        QList<QJsonObject> inputs;                           // {inputName, inputKind, unversionedInputKind}
-        QHash<QString, bool> muted;                          // by input name
+        QMap<QString, QJsonArray> sceneItems; // by scene or group name
+        QList<QJsonObject> inputs;            // {inputName, inputKind, unversionedInputKind}
+        QHash<QString, bool> muted;           // by input name
         Model();
     };
 
@@ -90,14 +101,16 @@ signals:
     void sessionClosedByServer(int code);
 
 private:
-    struct Session {
+    struct Session
+    {
         QWebSocket *socket = nullptr;
         bool identified = false;
         int subscriptions = AllLowVolume;
         QString challenge;
         QString salt;
     };
-    struct Result {
+    struct Result
+    {
         int code = 100;
         QString comment;
         QJsonObject data;

@@ -109,7 +109,7 @@ inline bool connectPanel(OBSPropertyInspector &panel, OBSStandIn &standIn, const
     window->findChild<QPushButton *>(QStringLiteral("connect"))->click();
     const auto known = [&] {
         return panel.sceneModel().sceneItem(QStringLiteral("Scene"), QStringLiteral("Webcam")).groupName()
-            == QLatin1String("Cameras");
+               == QLatin1String("Cameras");
     };
     (void)KXTest::waitFor([&] { return known() || standIn.closeCodes().size() > closedBefore; });
     return known();

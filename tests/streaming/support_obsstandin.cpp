@@ -20,53 +20,167 @@ QString randomBase64()
 // The published obs-websocket 5 answer: base64(sha256(base64(sha256(password + salt)) + challenge)).
 QString expectedAuthentication(const QString &password, const QString &salt, const QString &challenge)
 {
-    const QByteArray secret = QCryptographicHash::hash((password + salt).toUtf8(), QCryptographicHash::Sha256).toBase64();
-    return QString::fromLatin1(QCryptographicHash::hash(secret + challenge.toUtf8(), QCryptographicHash::Sha256).toBase64());
+    const QByteArray secret =
+        QCryptographicHash::hash((password + salt).toUtf8(), QCryptographicHash::Sha256).toBase64();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(secret + challenge.toUtf8(), QCryptographicHash::Sha256).toBase64());
 }
 
 QJsonObject item(int id, int index, const QString &source, const QString &type, const QString &kind, bool isGroup)
 {
-    return QJsonObject{{"sceneItemId", id},     {"sceneItemIndex", index},  {"sourceName", source},
-                       {"sourceType", type},    {"inputKind", isGroup ? QJsonValue() : QJsonValue(kind)},
-                       {"isGroup", isGroup},    {"sceneItemEnabled", true}, {"sceneItemLocked", false},
-                       {"sceneItemBlendMode", "OBS_BLEND_NORMAL"}, {"sceneItemTransform", QJsonObject{{"positionX", 0}}}};
+    return QJsonObject{{"sceneItemId", id},
+                       {"sceneItemIndex", index},
+                       {"sourceName", source},
+                       {"sourceType", type},
+                       {"inputKind", isGroup ? QJsonValue() : QJsonValue(kind)},
+                       {"isGroup", isGroup},
+                       {"sceneItemEnabled", true},
+                       {"sceneItemLocked", false},
+                       {"sceneItemBlendMode", "OBS_BLEND_NORMAL"},
+                       {"sceneItemTransform", QJsonObject{{"positionX", 0}}}};
 }
 
 const QSet<QString> &requestTypes()
 {
     // Every request type of the protocol's version 5.0/5.1 that the client can send.
-    static const QSet<QString> types{
-        "GetVersion", "GetStats", "BroadcastCustomEvent", "CallVendorRequest", "GetHotkeyList", "TriggerHotkeyByName",
-        "TriggerHotkeyByKeySequence", "Sleep", "GetPersistentData", "SetPersistentData", "GetSceneCollectionList",
-        "SetCurrentSceneCollection", "CreateSceneCollection", "GetProfileList", "SetCurrentProfile", "CreateProfile",
-        "RemoveProfile", "GetProfileParameter", "SetProfileParameter", "GetVideoSettings", "SetVideoSettings",
-        "GetStreamServiceSettings", "SetStreamServiceSettings", "GetRecordDirectory", "SetRecordDirectory",
-        "GetSourceActive", "GetSourceScreenshot", "SaveSourceScreenshot", "GetSceneList", "GetGroupList",
-        "GetCurrentProgramScene", "SetCurrentProgramScene", "GetCurrentPreviewScene", "SetCurrentPreviewScene",
-        "CreateScene", "RemoveScene", "SetSceneName", "GetSceneSceneTransitionOverride",
-        "SetSceneSceneTransitionOverride", "GetInputList", "GetInputKindList", "GetSpecialInputs", "CreateInput",
-        "RemoveInput", "SetInputName", "GetInputDefaultSettings", "GetInputSettings", "SetInputSettings",
-        "GetInputMute", "SetInputMute", "ToggleInputMute", "GetInputVolume", "SetInputVolume",
-        "GetInputAudioBalance", "SetInputAudioBalance", "GetInputAudioSyncOffset", "SetInputAudioSyncOffset",
-        "GetInputAudioMonitorType", "SetInputAudioMonitorType", "GetInputAudioTracks", "SetInputAudioTracks",
-        "GetInputPropertiesListPropertyItems", "PressInputPropertiesButton", "GetTransitionKindList",
-        "GetSceneTransitionList", "GetCurrentSceneTransition", "SetCurrentSceneTransition",
-        "SetCurrentSceneTransitionDuration", "SetCurrentSceneTransitionSettings", "GetCurrentSceneTransitionCursor",
-        "TriggerStudioModeTransition", "SetTBarPosition", "GetSourceFilterList", "GetSourceFilterDefaultSettings",
-        "CreateSourceFilter", "RemoveSourceFilter", "SetSourceFilterName", "GetSourceFilter", "SetSourceFilterIndex",
-        "SetSourceFilterSettings", "SetSourceFilterEnabled", "GetSceneItemList", "GetGroupSceneItemList",
-        "GetSceneItemId", "CreateSceneItem", "RemoveSceneItem", "DuplicateSceneItem", "GetSceneItemTransform",
-        "SetSceneItemTransform", "GetSceneItemEnabled", "SetSceneItemEnabled", "GetSceneItemLocked",
-        "SetSceneItemLocked", "GetSceneItemIndex", "SetSceneItemIndex", "GetSceneItemBlendMode",
-        "SetSceneItemBlendMode", "GetVirtualCamStatus", "ToggleVirtualCam", "StartVirtualCam", "StopVirtualCam",
-        "GetReplayBufferStatus", "ToggleReplayBuffer", "StartReplayBuffer", "StopReplayBuffer", "SaveReplayBuffer",
-        "GetLastReplayBufferReplay", "GetOutputList", "GetOutputStatus", "ToggleOutput", "StartOutput", "StopOutput",
-        "GetOutputSettings", "SetOutputSettings", "GetStreamStatus", "ToggleStream", "StartStream", "StopStream",
-        "SendStreamCaption", "GetRecordStatus", "ToggleRecord", "StartRecord", "StopRecord", "ToggleRecordPause",
-        "PauseRecord", "ResumeRecord", "GetMediaInputStatus", "SetMediaInputCursor", "OffsetMediaInputCursor",
-        "TriggerMediaInputAction", "GetStudioModeEnabled", "SetStudioModeEnabled", "OpenInputPropertiesDialog",
-        "OpenInputFiltersDialog", "OpenInputInteractDialog", "GetMonitorList", "OpenVideoMixProjector",
-        "OpenSourceProjector"};
+    static const QSet<QString> types{"GetVersion",
+                                     "GetStats",
+                                     "BroadcastCustomEvent",
+                                     "CallVendorRequest",
+                                     "GetHotkeyList",
+                                     "TriggerHotkeyByName",
+                                     "TriggerHotkeyByKeySequence",
+                                     "Sleep",
+                                     "GetPersistentData",
+                                     "SetPersistentData",
+                                     "GetSceneCollectionList",
+                                     "SetCurrentSceneCollection",
+                                     "CreateSceneCollection",
+                                     "GetProfileList",
+                                     "SetCurrentProfile",
+                                     "CreateProfile",
+                                     "RemoveProfile",
+                                     "GetProfileParameter",
+                                     "SetProfileParameter",
+                                     "GetVideoSettings",
+                                     "SetVideoSettings",
+                                     "GetStreamServiceSettings",
+                                     "SetStreamServiceSettings",
+                                     "GetRecordDirectory",
+                                     "SetRecordDirectory",
+                                     "GetSourceActive",
+                                     "GetSourceScreenshot",
+                                     "SaveSourceScreenshot",
+                                     "GetSceneList",
+                                     "GetGroupList",
+                                     "GetCurrentProgramScene",
+                                     "SetCurrentProgramScene",
+                                     "GetCurrentPreviewScene",
+                                     "SetCurrentPreviewScene",
+                                     "CreateScene",
+                                     "RemoveScene",
+                                     "SetSceneName",
+                                     "GetSceneSceneTransitionOverride",
+                                     "SetSceneSceneTransitionOverride",
+                                     "GetInputList",
+                                     "GetInputKindList",
+                                     "GetSpecialInputs",
+                                     "CreateInput",
+                                     "RemoveInput",
+                                     "SetInputName",
+                                     "GetInputDefaultSettings",
+                                     "GetInputSettings",
+                                     "SetInputSettings",
+                                     "GetInputMute",
+                                     "SetInputMute",
+                                     "ToggleInputMute",
+                                     "GetInputVolume",
+                                     "SetInputVolume",
+                                     "GetInputAudioBalance",
+                                     "SetInputAudioBalance",
+                                     "GetInputAudioSyncOffset",
+                                     "SetInputAudioSyncOffset",
+                                     "GetInputAudioMonitorType",
+                                     "SetInputAudioMonitorType",
+                                     "GetInputAudioTracks",
+                                     "SetInputAudioTracks",
+                                     "GetInputPropertiesListPropertyItems",
+                                     "PressInputPropertiesButton",
+                                     "GetTransitionKindList",
+                                     "GetSceneTransitionList",
+                                     "GetCurrentSceneTransition",
+                                     "SetCurrentSceneTransition",
+                                     "SetCurrentSceneTransitionDuration",
+                                     "SetCurrentSceneTransitionSettings",
+                                     "GetCurrentSceneTransitionCursor",
+                                     "TriggerStudioModeTransition",
+                                     "SetTBarPosition",
+                                     "GetSourceFilterList",
+                                     "GetSourceFilterDefaultSettings",
+                                     "CreateSourceFilter",
+                                     "RemoveSourceFilter",
+                                     "SetSourceFilterName",
+                                     "GetSourceFilter",
+                                     "SetSourceFilterIndex",
+                                     "SetSourceFilterSettings",
+                                     "SetSourceFilterEnabled",
+                                     "GetSceneItemList",
+                                     "GetGroupSceneItemList",
+                                     "GetSceneItemId",
+                                     "CreateSceneItem",
+                                     "RemoveSceneItem",
+                                     "DuplicateSceneItem",
+                                     "GetSceneItemTransform",
+                                     "SetSceneItemTransform",
+                                     "GetSceneItemEnabled",
+                                     "SetSceneItemEnabled",
+                                     "GetSceneItemLocked",
+                                     "SetSceneItemLocked",
+                                     "GetSceneItemIndex",
+                                     "SetSceneItemIndex",
+                                     "GetSceneItemBlendMode",
+                                     "SetSceneItemBlendMode",
+                                     "GetVirtualCamStatus",
+                                     "ToggleVirtualCam",
+                                     "StartVirtualCam",
+                                     "StopVirtualCam",
+                                     "GetReplayBufferStatus",
+                                     "ToggleReplayBuffer",
+                                     "StartReplayBuffer",
+                                     "StopReplayBuffer",
+                                     "SaveReplayBuffer",
+                                     "GetLastReplayBufferReplay",
+                                     "GetOutputList",
+                                     "GetOutputStatus",
+                                     "ToggleOutput",
+                                     "StartOutput",
+                                     "StopOutput",
+                                     "GetOutputSettings",
+                                     "SetOutputSettings",
+                                     "GetStreamStatus",
+                                     "ToggleStream",
+                                     "StartStream",
+                                     "StopStream",
+                                     "SendStreamCaption",
+                                     "GetRecordStatus",
+                                     "ToggleRecord",
+                                     "StartRecord",
+                                     "StopRecord",
+                                     "ToggleRecordPause",
+                                     "PauseRecord",
+                                     "ResumeRecord",
+                                     "GetMediaInputStatus",
+                                     "SetMediaInputCursor",
+                                     "OffsetMediaInputCursor",
+                                     "TriggerMediaInputAction",
+                                     "GetStudioModeEnabled",
+                                     "SetStudioModeEnabled",
+                                     "OpenInputPropertiesDialog",
+                                     "OpenInputFiltersDialog",
+                                     "OpenInputInteractDialog",
+                                     "GetMonitorList",
+                                     "OpenVideoMixProjector",
+                                     "OpenSourceProjector"};
     return types;
 }
 
@@ -75,14 +189,21 @@ const QSet<QString> &requestTypes()
 OBSStandIn::Model::Model()
 {
     inputs = {
-        QJsonObject{{"inputName", "Mic/Aux"}, {"inputKind", "pulse_input_capture"}, {"unversionedInputKind", "pulse_input_capture"}},
-        QJsonObject{{"inputName", "Desktop Audio"}, {"inputKind", "pulse_output_capture"}, {"unversionedInputKind", "pulse_output_capture"}},
+        QJsonObject{{"inputName", "Mic/Aux"},
+                    {"inputKind", "pulse_input_capture"},
+                    {"unversionedInputKind", "pulse_input_capture"}},
+        QJsonObject{{"inputName", "Desktop Audio"},
+                    {"inputKind", "pulse_output_capture"},
+                    {"unversionedInputKind", "pulse_output_capture"}},
         QJsonObject{{"inputName", "Webcam"}, {"inputKind", "v4l2_input"}, {"unversionedInputKind", "v4l2_input"}},
-        QJsonObject{{"inputName", "Title"}, {"inputKind", "text_ft2_source_v2"}, {"unversionedInputKind", "text_ft2_source"}},
+        QJsonObject{{"inputName", "Title"},
+                    {"inputKind", "text_ft2_source_v2"},
+                    {"unversionedInputKind", "text_ft2_source"}},
     };
-    sceneItems.insert("Scene", QJsonArray{item(1, 0, "Title", "OBS_SOURCE_TYPE_INPUT", "text_ft2_source_v2", false),
-                                          item(2, 1, "Cameras", "OBS_SOURCE_TYPE_SCENE", QString(), true),
-                                          item(3, 2, "Mic/Aux", "OBS_SOURCE_TYPE_INPUT", "pulse_input_capture", false)});
+    sceneItems.insert("Scene",
+                      QJsonArray{item(1, 0, "Title", "OBS_SOURCE_TYPE_INPUT", "text_ft2_source_v2", false),
+                                 item(2, 1, "Cameras", "OBS_SOURCE_TYPE_SCENE", QString(), true),
+                                 item(3, 2, "Mic/Aux", "OBS_SOURCE_TYPE_INPUT", "pulse_input_capture", false)});
     sceneItems.insert("Interview", QJsonArray{item(1, 0, "Webcam", "OBS_SOURCE_TYPE_INPUT", "v4l2_input", false)});
     sceneItems.insert("Cameras", QJsonArray{item(1, 0, "Webcam", "OBS_SOURCE_TYPE_INPUT", "v4l2_input", false)});
 }
@@ -152,7 +273,8 @@ int OBSStandIn::identifiedCount() const
 
 void OBSStandIn::send(QWebSocket *socket, int op, const QJsonObject &d)
 {
-    socket->sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{{"op", op}, {"d", d}}).toJson(QJsonDocument::Compact)));
+    socket->sendTextMessage(
+        QString::fromUtf8(QJsonDocument(QJsonObject{{"op", op}, {"d", d}}).toJson(QJsonDocument::Compact)));
 }
 
 void OBSStandIn::onNewConnection()
@@ -161,7 +283,8 @@ void OBSStandIn::onNewConnection()
         ++m_connectionCount;
         Session session;
         session.socket = socket;
-        connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString &text) { onText(socket, text); });
+        connect(socket, &QWebSocket::textMessageReceived, this,
+                [this, socket](const QString &text) { onText(socket, text); });
         connect(socket, &QWebSocket::disconnected, this, [this, socket] {
             for (int i = 0; i < m_sessions.size(); ++i) {
                 if (m_sessions.at(i).socket == socket) {
@@ -243,7 +366,8 @@ void OBSStandIn::onText(QWebSocket *socket, const QString &text)
         return;
     }
     if (!session.identified) {
-        closeSession(session, 4007, QStringLiteral("You attempted to send a non-Identify message while not identified."));
+        closeSession(session, 4007,
+                     QStringLiteral("You attempted to send a non-Identify message while not identified."));
         return;
     }
     if (op == 3) {
@@ -275,8 +399,9 @@ void OBSStandIn::onText(QWebSocket *socket, const QString &text)
 
 int OBSStandIn::categoryOf(const QString &eventType)
 {
-    if (eventType.endsWith("StateChanged") && (eventType.startsWith("Record") || eventType.startsWith("Stream")
-                                               || eventType.startsWith("Virtualcam") || eventType.startsWith("ReplayBuffer")))
+    if (eventType.endsWith("StateChanged")
+        && (eventType.startsWith("Record") || eventType.startsWith("Stream") || eventType.startsWith("Virtualcam")
+            || eventType.startsWith("ReplayBuffer")))
         return Outputs;
     if (eventType.startsWith("SceneItem"))
         return SceneItems;
@@ -373,19 +498,28 @@ OBSStandIn::Result OBSStandIn::runRequest(const QString &type, const QJsonObject
         return ok({{"obsVersion", "29.0.2"},
                    {"obsWebSocketVersion", "5.1.0"},
                    {"rpcVersion", 1},
-                   {"availableRequests", QJsonArray::fromStringList(QStringList(requestTypes().begin(), requestTypes().end()))},
+                   {"availableRequests",
+                    QJsonArray::fromStringList(QStringList(requestTypes().begin(), requestTypes().end()))},
                    {"supportedImageFormats", QJsonArray{"png", "jpg"}},
                    {"platform", "linux"},
                    {"platformDescription", "Debian GNU/Linux 12"}});
     if (type == "GetRecordDirectory")
         return ok({{"recordDirectory", m_model.recordDirectory}});
     if (type == "GetStreamStatus")
-        return ok({{"outputActive", m_model.streaming}, {"outputReconnecting", false}, {"outputTimecode", "00:00:00.000"},
-                   {"outputDuration", 0}, {"outputCongestion", 0}, {"outputBytes", 0}, {"outputSkippedFrames", 0},
+        return ok({{"outputActive", m_model.streaming},
+                   {"outputReconnecting", false},
+                   {"outputTimecode", "00:00:00.000"},
+                   {"outputDuration", 0},
+                   {"outputCongestion", 0},
+                   {"outputBytes", 0},
+                   {"outputSkippedFrames", 0},
                    {"outputTotalFrames", 0}});
     if (type == "GetRecordStatus")
-        return ok({{"outputActive", m_model.recording}, {"outputPaused", m_model.recordPaused},
-                   {"outputTimecode", "00:00:00.000"}, {"outputDuration", 0}, {"outputBytes", 0}});
+        return ok({{"outputActive", m_model.recording},
+                   {"outputPaused", m_model.recordPaused},
+                   {"outputTimecode", "00:00:00.000"},
+                   {"outputDuration", 0},
+                   {"outputBytes", 0}});
     if (type == "GetReplayBufferStatus")
         return ok({{"outputActive", m_model.replayBuffer}});
     if (type == "GetVirtualCamStatus")
@@ -421,13 +555,21 @@ OBSStandIn::Result OBSStandIn::runRequest(const QString &type, const QJsonObject
     if (type == "GetSceneTransitionList")
         return ok({{"currentSceneTransitionName", "Fade"},
                    {"currentSceneTransitionKind", "fade_transition"},
-                   {"transitions", QJsonArray{QJsonObject{{"transitionName", "Cut"}, {"transitionKind", "cut_transition"},
-                                                          {"transitionFixed", true}, {"transitionConfigurable", false}},
-                                              QJsonObject{{"transitionName", "Fade"}, {"transitionKind", "fade_transition"},
-                                                          {"transitionFixed", false}, {"transitionConfigurable", true}}}}});
+                   {"transitions", QJsonArray{QJsonObject{{"transitionName", "Cut"},
+                                                          {"transitionKind", "cut_transition"},
+                                                          {"transitionFixed", true},
+                                                          {"transitionConfigurable", false}},
+                                              QJsonObject{{"transitionName", "Fade"},
+                                                          {"transitionKind", "fade_transition"},
+                                                          {"transitionFixed", false},
+                                                          {"transitionConfigurable", true}}}}});
     if (type == "GetCurrentSceneTransition")
-        return ok({{"transitionName", "Fade"}, {"transitionKind", "fade_transition"}, {"transitionFixed", false},
-                   {"transitionDuration", 300}, {"transitionConfigurable", true}, {"transitionSettings", QJsonObject()}});
+        return ok({{"transitionName", "Fade"},
+                   {"transitionKind", "fade_transition"},
+                   {"transitionFixed", false},
+                   {"transitionDuration", 300},
+                   {"transitionConfigurable", true},
+                   {"transitionSettings", QJsonObject()}});
     if (type == "GetSceneItemList" || type == "GetGroupSceneItemList") {
         if (!requireText("sceneName", name))
             return fail(300, QStringLiteral("Your request is missing the `sceneName` field."));
@@ -443,7 +585,8 @@ OBSStandIn::Result OBSStandIn::runRequest(const QString &type, const QJsonObject
             return fail(600, QStringLiteral("No source was found by the name of `%1`.").arg(name));
         if (type == "ToggleInputMute") {
             m_model.muted[name] = !m_model.muted.value(name);
-            r.events = {{"InputMuteStateChanged", QJsonObject{{"inputName", name}, {"inputMuted", m_model.muted.value(name)}}}};
+            r.events = {
+                {"InputMuteStateChanged", QJsonObject{{"inputName", name}, {"inputMuted", m_model.muted.value(name)}}}};
         }
         return ok({{"inputMuted", m_model.muted.value(name)}});
     }
@@ -490,9 +633,10 @@ OBSStandIn::Result OBSStandIn::runRequest(const QString &type, const QJsonObject
                 entry.insert("sceneItemEnabled", data.value("sceneItemEnabled"));
                 items.replace(i, entry);
                 m_model.sceneItems.insert(name, items);
-                r.events = {{"SceneItemEnableStateChanged",
-                             QJsonObject{{"sceneName", name}, {"sceneItemId", entry.value("sceneItemId")},
-                                         {"sceneItemEnabled", data.value("sceneItemEnabled")}}}};
+                r.events = {
+                    {"SceneItemEnableStateChanged", QJsonObject{{"sceneName", name},
+                                                                {"sceneItemId", entry.value("sceneItemId")},
+                                                                {"sceneItemEnabled", data.value("sceneItemEnabled")}}}};
                 return ok();
             }
         }

@@ -88,7 +88,14 @@ void addSceneKey(const QString &pageFolder, const QString &actionId, bool withSt
 
 QString stepScene(const QJsonObject &multiAction)
 {
-    return multiAction.value("Actions").toArray().at(0).toObject().value("Settings").toObject().value("scene").toString();
+    return multiAction.value("Actions")
+        .toArray()
+        .at(0)
+        .toObject()
+        .value("Settings")
+        .toObject()
+        .value("scene")
+        .toString();
 }
 
 } // namespace
@@ -113,7 +120,8 @@ class TestE2eObsKeys : public QObject
         if (!view)
             return nullptr;
         for (KXActionCanvasLabel *cell : view->getGridCells()) {
-            if (cell->record().getColumn() == column && cell->record().getRow() == row && cell->record().getController() != QLatin1String("btn"))
+            if (cell->record().getColumn() == column && cell->record().getRow() == row
+                && cell->record().getController() != QLatin1String("btn"))
                 return cell;
         }
         return nullptr;
@@ -158,7 +166,8 @@ private slots:
         KXSystemEventSource::setFactoryForTesting([](QObject *parent) { return new KXFakeSystemEventSource(parent); });
         KXBundle::setResourcesPathForTesting(QString());
         neighbours.reset();
-        QVERIFY(Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("pages")), Utilities::getKexoraProfilePath(), true));
+        QVERIFY(Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("pages")),
+                                              Utilities::getKexoraProfilePath(), true));
         addRecordKey();
         Utilities::saveCurrentDevice(model);
         Utilities::saveCurrentSerialNumber(serial);
@@ -216,7 +225,8 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("lost");
         QTest::addColumn<QString>("connected");
-        QTest::newRow("English") << "en" << "Lost the connection to OBS Studio at 127.0.0.1:"
+        QTest::newRow("English") << "en"
+                                 << "Lost the connection to OBS Studio at 127.0.0.1:"
                                  << "Connected to OBS Studio at 127.0.0.1:";
         QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("与 OBS Studio 的连接已断开：127.0.0.1:")
                                  << QString::fromUtf8("已连接到 OBS Studio：127.0.0.1:");
@@ -274,15 +284,27 @@ private slots:
         QTRY_COMPARE(cellAt(2, 0)->record().getSettings().value("scene").toString(), QStringLiteral("Guests"));
         auto storedScene = [](const QString &folder) {
             return QJsonDocument::fromJson(KXTest::readFile(folder + "/manifest.json"))
-                .object().value("Actions").toObject().value("2,0").toObject()
-                .value("Settings").toObject().value("scene").toString();
+                .object()
+                .value("Actions")
+                .toObject()
+                .value("2,0")
+                .toObject()
+                .value("Settings")
+                .toObject()
+                .value("scene")
+                .toString();
         };
         QTRY_COMPARE(storedScene(secondPage), QStringLiteral("Guests"));
         QTRY_COMPARE(storedScene(mainPath()), QStringLiteral("Guests"));
         // The step of the multi-action on screen changes in the key and stays changed on disk.
-        QTRY_COMPARE(stepScene(QJsonObject{{"Actions", cellAt(0, 1)->record().getActionData().Actions}}), QStringLiteral("Guests"));
+        QTRY_COMPARE(stepScene(QJsonObject{{"Actions", cellAt(0, 1)->record().getActionData().Actions}}),
+                     QStringLiteral("Guests"));
         QCOMPARE(stepScene(QJsonDocument::fromJson(KXTest::readFile(mainPath() + "/manifest.json"))
-                               .object().value("Actions").toObject().value("0,1").toObject()),
+                               .object()
+                               .value("Actions")
+                               .toObject()
+                               .value("0,1")
+                               .toObject()),
                  QStringLiteral("Guests"));
 
         // Read again from disk by a new window.
@@ -291,8 +313,15 @@ private slots:
         QVERIFY(KXProfileManager::instance()->loadProfile(mainId).isValid());
         const ProfileData page = KXProfileManager::instance()->getProfileData(
             "PGPG0002-AA11-BB22-CC33-DDDDDD000002.kxProfile", QDir::toNativeSeparators(secondPage));
-        QCOMPARE(page.manifest.object().value("Actions").toObject().value("2,0").toObject()
-                     .value("Settings").toObject().value("scene").toString(),
+        QCOMPARE(page.manifest.object()
+                     .value("Actions")
+                     .toObject()
+                     .value("2,0")
+                     .toObject()
+                     .value("Settings")
+                     .toObject()
+                     .value("scene")
+                     .toString(),
                  QStringLiteral("Guests"));
         KXProfileManager::release();
     }

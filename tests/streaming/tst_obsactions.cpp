@@ -43,15 +43,18 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QJsonObject>("settings");
-        QTest::addColumn<QString>("requestType");   // empty: nothing is sent
+        QTest::addColumn<QString>("requestType"); // empty: nothing is sent
         QTest::addColumn<QJsonObject>("requestData");
 
         QTest::newRow("record") << uuid("record") << QJsonObject() << "ToggleRecord" << QJsonObject();
         QTest::newRow("stream") << uuid("stream") << QJsonObject() << "ToggleStream" << QJsonObject();
-        QTest::newRow("virtual camera") << uuid("virtualcamera") << QJsonObject() << "ToggleVirtualCam" << QJsonObject();
+        QTest::newRow("virtual camera") << uuid("virtualcamera") << QJsonObject() << "ToggleVirtualCam"
+                                        << QJsonObject();
         QTest::newRow("studio mode before any answer switches it on")
-            << uuid("studiomode") << QJsonObject() << "SetStudioModeEnabled" << QJsonObject{{"studioModeEnabled", true}};
-        QTest::newRow("transition") << uuid("transition") << QJsonObject() << "TriggerStudioModeTransition" << QJsonObject();
+            << uuid("studiomode") << QJsonObject() << "SetStudioModeEnabled"
+            << QJsonObject{{"studioModeEnabled", true}};
+        QTest::newRow("transition") << uuid("transition") << QJsonObject() << "TriggerStudioModeTransition"
+                                    << QJsonObject();
         QTest::newRow("scene") << uuid("scene") << QJsonObject{{"scene", "Interview"}} << "SetCurrentProgramScene"
                                << QJsonObject{{"sceneName", "Interview"}};
         QTest::newRow("source flips the item")
@@ -66,8 +69,8 @@ private slots:
                                << QJsonObject{{"inputName", "Mic/Aux"}};
         QTest::newRow("shortcut up") << uuid("shortcutup") << QJsonObject() << QString() << QJsonObject();
         QTest::newRow("shortcut down") << uuid("shortcutdn") << QJsonObject() << QString() << QJsonObject();
-        QTest::newRow("not an OBS action") << QStringLiteral("com.brenwick.kexora.system.text") << QJsonObject()
-                                           << QString() << QJsonObject();
+        QTest::newRow("not an OBS action")
+            << QStringLiteral("com.brenwick.kexora.system.text") << QJsonObject() << QString() << QJsonObject();
     }
 
     void keyPressesSendTheirRequests()
@@ -114,8 +117,11 @@ private slots:
         QCOMPARE(data.value("sourceName").toString(), QStringLiteral("Interview"));
         QCOMPARE(data.value("imageFormat").toString(), QStringLiteral("png"));
         const QString path = data.value("imageFilePath").toString();
-        QVERIFY2(QRegularExpression("^/home/obs/Videos/Screenshot \\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d-\\d{3}\\.png$")
-                     .match(path).hasMatch(), qPrintable(path));
+        QVERIFY2(QRegularExpression(
+                     "^/home/obs/Videos/Screenshot \\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d-\\d{3}\\.png$")
+                     .match(path)
+                     .hasMatch(),
+                 qPrintable(path));
         QVERIFY(!data.contains("imageWidth"));
         QVERIFY(!data.contains("imageHeight"));
         QVERIFY(!data.contains("imageCompressionQuality"));
@@ -134,7 +140,12 @@ private slots:
         const QList<QJsonObject> sent = ObsTest::requestsWhenAtLeast(standIn, 1);
         QCOMPARE(sent.size(), 1);
         const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        QVERIFY(sent.first().value("requestData").toObject().value("imageFilePath").toString().startsWith(pictures + "/Screenshot "));
+        QVERIFY(sent.first()
+                    .value("requestData")
+                    .toObject()
+                    .value("imageFilePath")
+                    .toString()
+                    .startsWith(pictures + "/Screenshot "));
         QCOMPARE(panel.recordDirectory(), pictures);
     }
 
@@ -184,8 +195,8 @@ private slots:
         panel.willDisappear(uuid("stream"), "live");
         panel.willDisappear(uuid("stream"), "not-there");
         QCOMPARE(panel.visibleKeys().size(), 4);
-        const int sentForLive = int(std::count_if(states.begin(), states.end(),
-                                                  [](const QList<QVariant> &s) { return s.at(0) == "live"; }));
+        const int sentForLive = int(
+            std::count_if(states.begin(), states.end(), [](const QList<QVariant> &s) { return s.at(0) == "live"; }));
         panel.keyDown(uuid("stream"), QJsonObject(), false);
         QTRY_VERIFY(!standIn.model().streaming);
         // Every event OBS Studio sent about it has been heard.

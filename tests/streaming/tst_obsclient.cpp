@@ -14,7 +14,8 @@ class TestObsClient : public QObject
 {
     Q_OBJECT
 
-    struct Wire {
+    struct Wire
+    {
         std::function<QString(OBSWebSocketClient &, const QString &)> call;
         QString type;
         QJsonObject data;
@@ -43,8 +44,10 @@ private slots:
         QTest::addColumn<int>("closeCode");
         QTest::newRow("no password") << QString() << QString() << true << 0;
         QTest::newRow("client has a password the server does not ask for") << QString() << "spare" << true << 0;
-        QTest::newRow("right password") << "s3cr\"et ü" << "s3cr\"et ü" << true << 0;
-        QTest::newRow("wrong password") << "s3cret" << "guess" << false << 4009;
+        QTest::newRow("right password") << "s3cr\"et ü"
+                                        << "s3cr\"et ü" << true << 0;
+        QTest::newRow("wrong password") << "s3cret"
+                                        << "guess" << false << 4009;
         QTest::newRow("missing password") << "s3cret" << QString() << false << 4009;
     }
     void handshake()
@@ -90,10 +93,13 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("salt");
         QTest::addColumn<QString>("challenge");
-        QTest::newRow("plain") << "supersecretpassword" << "lM1GncleQOaCu9lT1yeUZhFYnqhsLLP1G5lAGo3ixaI="
+        QTest::newRow("plain") << "supersecretpassword"
+                               << "lM1GncleQOaCu9lT1yeUZhFYnqhsLLP1G5lAGo3ixaI="
                                << "+IxH4CnCiqpX1rM9scsNynZzbOe4KhDeYcTNS3PDaeY=";
         QTest::newRow("all empty") << QString() << QString() << QString();
-        QTest::newRow("unicode") << "密码ü\"" << "salt" << "challenge";
+        QTest::newRow("unicode") << "密码ü\""
+                                 << "salt"
+                                 << "challenge";
     }
     void authenticationFollowsTheFormula()
     {
@@ -144,7 +150,7 @@ private slots:
         QVERIFY(hello.wait(KXTest::waitLimitMs));
         QCOMPARE(early, QString());
         QCOMPARE(standIn.closeCodes(), QList<int>{4007}); // only the raw session's
-        QCOMPARE(standIn.requests().size(), 1); // the raw session's
+        QCOMPARE(standIn.requests().size(), 1);           // the raw session's
         QCOMPARE(client.toggleRecord("later"), QStringLiteral("later"));
         const QList<QJsonObject> sent = ObsTest::requestsWhenAtLeast(standIn, 2);
         QCOMPARE(sent.size(), 2);
@@ -183,134 +189,264 @@ private slots:
         const QList<Wire> table{
             {[](C &c, const QString &i) { return c.getVersion(i); }, "GetVersion", {}},
             {[](C &c, const QString &i) { return c.getStats(i); }, "GetStats", {}},
-            {[&](C &c, const QString &i) { return c.broadcastCustomEvent(obj, i); }, "BroadcastCustomEvent", {{"eventData", obj}}},
-            {[&](C &c, const QString &i) { return c.callVendorRequest("v", "t", obj, i); }, "CallVendorRequest",
+            {[&](C &c, const QString &i) { return c.broadcastCustomEvent(obj, i); },
+             "BroadcastCustomEvent",
+             {{"eventData", obj}}},
+            {[&](C &c, const QString &i) { return c.callVendorRequest("v", "t", obj, i); },
+             "CallVendorRequest",
              {{"vendorName", "v"}, {"requestType", "t"}, {"requestData", obj}}},
             {[](C &c, const QString &i) { return c.getHotkeyList(i); }, "GetHotkeyList", {}},
-            {[](C &c, const QString &i) { return c.triggerHotkeyByName("h", i); }, "TriggerHotkeyByName", {{"hotkeyName", "h"}}},
-            {[](C &c, const QString &i) { return c.sleep(5, 0, i); }, "Sleep", {{"sleepMillis", 5}, {"sleepFrames", 0}}},
-            {[](C &c, const QString &i) { return c.getPersistentData("r", "s", i); }, "GetPersistentData", {{"realm", "r"}, {"slotName", "s"}}},
-            {[&](C &c, const QString &i) { return c.setPersistentData("r", "s", obj, i); }, "SetPersistentData",
+            {[](C &c, const QString &i) { return c.triggerHotkeyByName("h", i); },
+             "TriggerHotkeyByName",
+             {{"hotkeyName", "h"}}},
+            {[](C &c, const QString &i) { return c.sleep(5, 0, i); },
+             "Sleep",
+             {{"sleepMillis", 5}, {"sleepFrames", 0}}},
+            {[](C &c, const QString &i) { return c.getPersistentData("r", "s", i); },
+             "GetPersistentData",
+             {{"realm", "r"}, {"slotName", "s"}}},
+            {[&](C &c, const QString &i) { return c.setPersistentData("r", "s", obj, i); },
+             "SetPersistentData",
              {{"realm", "r"}, {"slotName", "s"}, {"slotValue", obj}}},
             {[](C &c, const QString &i) { return c.getCurrentSceneCollection(i); }, "GetSceneCollectionList", {}},
             {[](C &c, const QString &i) { return c.getSceneCollectionList(i); }, "GetSceneCollectionList", {}},
-            {[](C &c, const QString &i) { return c.setCurrentSceneCollection("c", i); }, "SetCurrentSceneCollection", {{"sceneCollectionName", "c"}}},
-            {[](C &c, const QString &i) { return c.createSceneCollection("c", i); }, "CreateSceneCollection", {{"sceneCollectionName", "c"}}},
+            {[](C &c, const QString &i) { return c.setCurrentSceneCollection("c", i); },
+             "SetCurrentSceneCollection",
+             {{"sceneCollectionName", "c"}}},
+            {[](C &c, const QString &i) { return c.createSceneCollection("c", i); },
+             "CreateSceneCollection",
+             {{"sceneCollectionName", "c"}}},
             {[](C &c, const QString &i) { return c.getProfileList(i); }, "GetProfileList", {}},
-            {[](C &c, const QString &i) { return c.setCurrentProfile("p", i); }, "SetCurrentProfile", {{"profileName", "p"}}},
+            {[](C &c, const QString &i) { return c.setCurrentProfile("p", i); },
+             "SetCurrentProfile",
+             {{"profileName", "p"}}},
             {[](C &c, const QString &i) { return c.createProfile("p", i); }, "CreateProfile", {{"profileName", "p"}}},
             {[](C &c, const QString &i) { return c.removeProfile("p", i); }, "RemoveProfile", {{"profileName", "p"}}},
-            {[](C &c, const QString &i) { return c.getProfileParameter("a", "b", i); }, "GetProfileParameter",
+            {[](C &c, const QString &i) { return c.getProfileParameter("a", "b", i); },
+             "GetProfileParameter",
              {{"parameterCategory", "a"}, {"parameterName", "b"}}},
-            {[](C &c, const QString &i) { return c.setProfileParameter("a", "b", "v", i); }, "SetProfileParameter",
+            {[](C &c, const QString &i) { return c.setProfileParameter("a", "b", "v", i); },
+             "SetProfileParameter",
              {{"parameterCategory", "a"}, {"parameterName", "b"}, {"parameterValue", "v"}}},
             {[](C &c, const QString &i) { return c.getVideoSettings(i); }, "GetVideoSettings", {}},
-            {[](C &c, const QString &i) { return c.setVideoSettings({{"fpsNumerator", 60}}, i); }, "SetVideoSettings", {{"fpsNumerator", 60}}},
+            {[](C &c, const QString &i) {
+                 return c.setVideoSettings({{"fpsNumerator", 60}}, i);
+             },
+             "SetVideoSettings",
+             {{"fpsNumerator", 60}}},
             {[](C &c, const QString &i) { return c.setVideoSettings({}, i); }, "SetVideoSettings", {}},
             {[](C &c, const QString &i) { return c.getStreamServiceSettings(i); }, "GetStreamServiceSettings", {}},
-            {[&](C &c, const QString &i) { return c.setStreamServiceSettings("rtmp_custom", obj, i); }, "SetStreamServiceSettings",
+            {[&](C &c, const QString &i) { return c.setStreamServiceSettings("rtmp_custom", obj, i); },
+             "SetStreamServiceSettings",
              {{"streamServiceType", "rtmp_custom"}, {"streamServiceSettings", obj}}},
             {[](C &c, const QString &i) { return c.getRecordDirectory(i); }, "GetRecordDirectory", {}},
-            {[](C &c, const QString &i) { return c.setRecordDirectory("/r", i); }, "SetRecordDirectory", {{"recordDirectory", "/r"}}},
-            {[](C &c, const QString &i) { return c.getSourceActive("s", i); }, "GetSourceActive", {{"sourceName", "s"}}},
-            {[](C &c, const QString &i) { return c.getSourceScreenshot("s", "png", -1, 0, -5, i); }, "GetSourceScreenshot",
+            {[](C &c, const QString &i) { return c.setRecordDirectory("/r", i); },
+             "SetRecordDirectory",
+             {{"recordDirectory", "/r"}}},
+            {[](C &c, const QString &i) { return c.getSourceActive("s", i); },
+             "GetSourceActive",
+             {{"sourceName", "s"}}},
+            {[](C &c, const QString &i) { return c.getSourceScreenshot("s", "png", -1, 0, -5, i); },
+             "GetSourceScreenshot",
              {{"sourceName", "s"}, {"imageFormat", "png"}, {"imageHeight", 0}}},
-            {[](C &c, const QString &i) { return c.saveSourceScreenshot("s", "png", "/p.png", -2, -1, 50, i); }, "SaveSourceScreenshot",
-             {{"sourceName", "s"}, {"imageFormat", "png"}, {"imageFilePath", "/p.png"}, {"imageWidth", -2}, {"imageCompressionQuality", 50}}},
+            {[](C &c, const QString &i) { return c.saveSourceScreenshot("s", "png", "/p.png", -2, -1, 50, i); },
+             "SaveSourceScreenshot",
+             {{"sourceName", "s"},
+              {"imageFormat", "png"},
+              {"imageFilePath", "/p.png"},
+              {"imageWidth", -2},
+              {"imageCompressionQuality", 50}}},
             {[](C &c, const QString &i) { return c.getSceneList(i); }, "GetSceneList", {}},
             {[](C &c, const QString &i) { return c.getGroupList(i); }, "GetGroupList", {}},
             {[](C &c, const QString &i) { return c.getCurrentProgramScene(i); }, "GetCurrentProgramScene", {}},
-            {[](C &c, const QString &i) { return c.setCurrentProgramScene("S", i); }, "SetCurrentProgramScene", {{"sceneName", "S"}}},
+            {[](C &c, const QString &i) { return c.setCurrentProgramScene("S", i); },
+             "SetCurrentProgramScene",
+             {{"sceneName", "S"}}},
             {[](C &c, const QString &i) { return c.getCurrentPreviewScene(i); }, "GetCurrentPreviewScene", {}},
-            {[](C &c, const QString &i) { return c.setCurrentPreviewScene("S", i); }, "SetCurrentPreviewScene", {{"sceneName", "S"}}},
+            {[](C &c, const QString &i) { return c.setCurrentPreviewScene("S", i); },
+             "SetCurrentPreviewScene",
+             {{"sceneName", "S"}}},
             {[](C &c, const QString &i) { return c.createScene("S", i); }, "CreateScene", {{"sceneName", "S"}}},
             {[](C &c, const QString &i) { return c.removeScene("S", i); }, "RemoveScene", {{"sceneName", "S"}}},
-            {[](C &c, const QString &i) { return c.setSceneName("S", "T", i); }, "SetSceneName", {{"sceneName", "S"}, {"newSceneName", "T"}}},
-            {[](C &c, const QString &i) { return c.getSceneSceneTransitionOverride("S", i); }, "GetSceneSceneTransitionOverride", {{"sceneName", "S"}}},
+            {[](C &c, const QString &i) { return c.setSceneName("S", "T", i); },
+             "SetSceneName",
+             {{"sceneName", "S"}, {"newSceneName", "T"}}},
+            {[](C &c, const QString &i) { return c.getSceneSceneTransitionOverride("S", i); },
+             "GetSceneSceneTransitionOverride",
+             {{"sceneName", "S"}}},
             {[](C &c, const QString &i) { return c.setSceneSceneTransitionOverride("S", QString(), -1, i); },
-             "SetSceneSceneTransitionOverride", {{"sceneName", "S"}, {"transitionName", ""}}},
+             "SetSceneSceneTransitionOverride",
+             {{"sceneName", "S"}, {"transitionName", ""}}},
             {[](C &c, const QString &i) { return c.setSceneSceneTransitionOverride("S", "Fade", 0, i); },
-             "SetSceneSceneTransitionOverride", {{"sceneName", "S"}, {"transitionName", "Fade"}, {"transitionDuration", 0}}},
+             "SetSceneSceneTransitionOverride",
+             {{"sceneName", "S"}, {"transitionName", "Fade"}, {"transitionDuration", 0}}},
             {[](C &c, const QString &i) { return c.getInputList(QString(), i); }, "GetInputList", {}},
             {[](C &c, const QString &i) { return c.getInputList("k", i); }, "GetInputList", {{"inputKind", "k"}}},
             {[](C &c, const QString &i) { return c.getInputKindList(false, i); }, "GetInputKindList", {}},
-            {[](C &c, const QString &i) { return c.getInputKindList(true, i); }, "GetInputKindList", {{"unversioned", true}}},
+            {[](C &c, const QString &i) { return c.getInputKindList(true, i); },
+             "GetInputKindList",
+             {{"unversioned", true}}},
             {[](C &c, const QString &i) { return c.getSpecialInputs(i); }, "GetSpecialInputs", {}},
-            {[](C &c, const QString &i) { return c.createInput("S", "I", "k", {}, false, i); }, "CreateInput",
+            {[](C &c, const QString &i) { return c.createInput("S", "I", "k", {}, false, i); },
+             "CreateInput",
              {{"sceneName", "S"}, {"inputName", "I"}, {"inputKind", "k"}, {"sceneItemEnabled", false}}},
-            {[&](C &c, const QString &i) { return c.createInput("S", "I", "k", obj, true, i); }, "CreateInput",
-             {{"sceneName", "S"}, {"inputName", "I"}, {"inputKind", "k"}, {"inputSettings", obj}, {"sceneItemEnabled", true}}},
+            {[&](C &c, const QString &i) { return c.createInput("S", "I", "k", obj, true, i); },
+             "CreateInput",
+             {{"sceneName", "S"},
+              {"inputName", "I"},
+              {"inputKind", "k"},
+              {"inputSettings", obj},
+              {"sceneItemEnabled", true}}},
             {[](C &c, const QString &i) { return c.removeInput("I", i); }, "RemoveInput", {{"inputName", "I"}}},
-            {[](C &c, const QString &i) { return c.setInputName("I", "J", i); }, "SetInputName", {{"inputName", "I"}, {"newInputName", "J"}}},
-            {[](C &c, const QString &i) { return c.getInputDefaultSettings("k", i); }, "GetInputDefaultSettings", {{"inputKind", "k"}}},
-            {[](C &c, const QString &i) { return c.getInputSettings("I", i); }, "GetInputSettings", {{"inputName", "I"}}},
-            {[&](C &c, const QString &i) { return c.setInputSettings("I", obj, true, i); }, "SetInputSettings",
+            {[](C &c, const QString &i) { return c.setInputName("I", "J", i); },
+             "SetInputName",
+             {{"inputName", "I"}, {"newInputName", "J"}}},
+            {[](C &c, const QString &i) { return c.getInputDefaultSettings("k", i); },
+             "GetInputDefaultSettings",
+             {{"inputKind", "k"}}},
+            {[](C &c, const QString &i) { return c.getInputSettings("I", i); },
+             "GetInputSettings",
+             {{"inputName", "I"}}},
+            {[&](C &c, const QString &i) { return c.setInputSettings("I", obj, true, i); },
+             "SetInputSettings",
              {{"inputName", "I"}, {"inputSettings", obj}, {"overlay", true}}},
             {[](C &c, const QString &i) { return c.getInputMute("I", i); }, "GetInputMute", {{"inputName", "I"}}},
-            {[](C &c, const QString &i) { return c.setInputMute("I", true, i); }, "SetInputMute", {{"inputName", "I"}, {"inputMuted", true}}},
+            {[](C &c, const QString &i) { return c.setInputMute("I", true, i); },
+             "SetInputMute",
+             {{"inputName", "I"}, {"inputMuted", true}}},
             {[](C &c, const QString &i) { return c.toggleInputMute("I", i); }, "ToggleInputMute", {{"inputName", "I"}}},
             {[](C &c, const QString &i) { return c.getInputVolume("I", i); }, "GetInputVolume", {{"inputName", "I"}}},
-            {[](C &c, const QString &i) { return c.setInputVolume("I", -6.0f, true, i); }, "SetInputVolume", {{"inputName", "I"}, {"inputVolumeDb", -6}}},
-            {[](C &c, const QString &i) { return c.setInputVolume("I", 0.5f, false, i); }, "SetInputVolume", {{"inputName", "I"}, {"inputVolumeMul", 0.5}}},
-            {[](C &c, const QString &i) { return c.getInputAudioBalance("I", i); }, "GetInputAudioBalance", {{"inputName", "I"}}},
-            {[](C &c, const QString &i) { return c.setInputAudioBalance("I", 0.25, i); }, "SetInputAudioBalance", {{"inputName", "I"}, {"inputAudioBalance", 0.25}}},
-            {[](C &c, const QString &i) { return c.getInputAudioSyncOffset("I", i); }, "GetInputAudioSyncOffset", {{"inputName", "I"}}},
-            {[](C &c, const QString &i) { return c.setInputAudioSyncOffset("I", -20, i); }, "SetInputAudioSyncOffset", {{"inputName", "I"}, {"inputAudioSyncOffset", -20}}},
-            {[](C &c, const QString &i) { return c.getInputAudioMonitorType("I", i); }, "GetInputAudioMonitorType", {{"inputName", "I"}}},
-            {[](C &c, const QString &i) { return c.setInputAudioMonitorType("I", "m", i); }, "SetInputAudioMonitorType", {{"inputName", "I"}, {"monitorType", "m"}}},
-            {[](C &c, const QString &i) { return c.getInputAudioTracks("I", i); }, "GetInputAudioTracks", {{"inputName", "I"}}},
-            {[&](C &c, const QString &i) { return c.setInputAudioTracks("I", obj, i); }, "SetInputAudioTracks", {{"inputName", "I"}, {"inputAudioTracks", obj}}},
-            {[](C &c, const QString &i) { return c.getInputPropertiesListPropertyItems("I", "p", i); }, "GetInputPropertiesListPropertyItems",
+            {[](C &c, const QString &i) { return c.setInputVolume("I", -6.0f, true, i); },
+             "SetInputVolume",
+             {{"inputName", "I"}, {"inputVolumeDb", -6}}},
+            {[](C &c, const QString &i) { return c.setInputVolume("I", 0.5f, false, i); },
+             "SetInputVolume",
+             {{"inputName", "I"}, {"inputVolumeMul", 0.5}}},
+            {[](C &c, const QString &i) { return c.getInputAudioBalance("I", i); },
+             "GetInputAudioBalance",
+             {{"inputName", "I"}}},
+            {[](C &c, const QString &i) { return c.setInputAudioBalance("I", 0.25, i); },
+             "SetInputAudioBalance",
+             {{"inputName", "I"}, {"inputAudioBalance", 0.25}}},
+            {[](C &c, const QString &i) { return c.getInputAudioSyncOffset("I", i); },
+             "GetInputAudioSyncOffset",
+             {{"inputName", "I"}}},
+            {[](C &c, const QString &i) { return c.setInputAudioSyncOffset("I", -20, i); },
+             "SetInputAudioSyncOffset",
+             {{"inputName", "I"}, {"inputAudioSyncOffset", -20}}},
+            {[](C &c, const QString &i) { return c.getInputAudioMonitorType("I", i); },
+             "GetInputAudioMonitorType",
+             {{"inputName", "I"}}},
+            {[](C &c, const QString &i) { return c.setInputAudioMonitorType("I", "m", i); },
+             "SetInputAudioMonitorType",
+             {{"inputName", "I"}, {"monitorType", "m"}}},
+            {[](C &c, const QString &i) { return c.getInputAudioTracks("I", i); },
+             "GetInputAudioTracks",
+             {{"inputName", "I"}}},
+            {[&](C &c, const QString &i) { return c.setInputAudioTracks("I", obj, i); },
+             "SetInputAudioTracks",
+             {{"inputName", "I"}, {"inputAudioTracks", obj}}},
+            {[](C &c, const QString &i) { return c.getInputPropertiesListPropertyItems("I", "p", i); },
+             "GetInputPropertiesListPropertyItems",
              {{"inputName", "I"}, {"propertyName", "p"}}},
-            {[](C &c, const QString &i) { return c.pressInputPropertiesButton("I", "p", i); }, "PressInputPropertiesButton",
+            {[](C &c, const QString &i) { return c.pressInputPropertiesButton("I", "p", i); },
+             "PressInputPropertiesButton",
              {{"inputName", "I"}, {"propertyName", "p"}}},
             {[](C &c, const QString &i) { return c.getTransitionKindList(i); }, "GetTransitionKindList", {}},
             {[](C &c, const QString &i) { return c.getSceneTransitionList(i); }, "GetSceneTransitionList", {}},
             {[](C &c, const QString &i) { return c.getCurrentSceneTransition(i); }, "GetCurrentSceneTransition", {}},
-            {[](C &c, const QString &i) { return c.setCurrentSceneTransition("t", i); }, "SetCurrentSceneTransition", {{"transitionName", "t"}}},
-            {[](C &c, const QString &i) { return c.setCurrentSceneTransitionDuration(300, i); }, "SetCurrentSceneTransitionDuration", {{"transitionDuration", 300}}},
-            {[&](C &c, const QString &i) { return c.setCurrentSceneTransitionSettings(obj, false, i); }, "SetCurrentSceneTransitionSettings",
+            {[](C &c, const QString &i) { return c.setCurrentSceneTransition("t", i); },
+             "SetCurrentSceneTransition",
+             {{"transitionName", "t"}}},
+            {[](C &c, const QString &i) { return c.setCurrentSceneTransitionDuration(300, i); },
+             "SetCurrentSceneTransitionDuration",
+             {{"transitionDuration", 300}}},
+            {[&](C &c, const QString &i) { return c.setCurrentSceneTransitionSettings(obj, false, i); },
+             "SetCurrentSceneTransitionSettings",
              {{"transitionSettings", obj}, {"overlay", false}}},
-            {[](C &c, const QString &i) { return c.getCurrentSceneTransitionCursor(i); }, "GetCurrentSceneTransitionCursor", {}},
-            {[](C &c, const QString &i) { return c.triggerStudioModeTransition(i); }, "TriggerStudioModeTransition", {}},
-            {[](C &c, const QString &i) { return c.setTBarPosition(1.0, true, i); }, "SetTBarPosition", {{"position", 1.0}, {"release", true}}},
-            {[](C &c, const QString &i) { return c.getSourceFilterList("s", i); }, "GetSourceFilterList", {{"sourceName", "s"}}},
-            {[](C &c, const QString &i) { return c.getSourceFilterDefaultSettings("f", i); }, "GetSourceFilterDefaultSettings", {{"filterKind", "f"}}},
-            {[&](C &c, const QString &i) { return c.createSourceFilter("s", "n", "k", obj, i); }, "CreateSourceFilter",
+            {[](C &c, const QString &i) { return c.getCurrentSceneTransitionCursor(i); },
+             "GetCurrentSceneTransitionCursor",
+             {}},
+            {[](C &c, const QString &i) { return c.triggerStudioModeTransition(i); },
+             "TriggerStudioModeTransition",
+             {}},
+            {[](C &c, const QString &i) { return c.setTBarPosition(1.0, true, i); },
+             "SetTBarPosition",
+             {{"position", 1.0}, {"release", true}}},
+            {[](C &c, const QString &i) { return c.getSourceFilterList("s", i); },
+             "GetSourceFilterList",
+             {{"sourceName", "s"}}},
+            {[](C &c, const QString &i) { return c.getSourceFilterDefaultSettings("f", i); },
+             "GetSourceFilterDefaultSettings",
+             {{"filterKind", "f"}}},
+            {[&](C &c, const QString &i) { return c.createSourceFilter("s", "n", "k", obj, i); },
+             "CreateSourceFilter",
              {{"sourceName", "s"}, {"filterName", "n"}, {"filterKind", "k"}, {"filterSettings", obj}}},
-            {[](C &c, const QString &i) { return c.removeSourceFilter("s", "n", i); }, "RemoveSourceFilter", {{"sourceName", "s"}, {"filterName", "n"}}},
-            {[](C &c, const QString &i) { return c.setSourceFilterName("s", "n", "m", i); }, "SetSourceFilterName",
+            {[](C &c, const QString &i) { return c.removeSourceFilter("s", "n", i); },
+             "RemoveSourceFilter",
+             {{"sourceName", "s"}, {"filterName", "n"}}},
+            {[](C &c, const QString &i) { return c.setSourceFilterName("s", "n", "m", i); },
+             "SetSourceFilterName",
              {{"sourceName", "s"}, {"filterName", "n"}, {"newFilterName", "m"}}},
-            {[](C &c, const QString &i) { return c.getSourceFilter("s", "n", i); }, "GetSourceFilter", {{"sourceName", "s"}, {"filterName", "n"}}},
-            {[](C &c, const QString &i) { return c.setSourceFilterIndex("s", "n", 2, i); }, "SetSourceFilterIndex",
+            {[](C &c, const QString &i) { return c.getSourceFilter("s", "n", i); },
+             "GetSourceFilter",
+             {{"sourceName", "s"}, {"filterName", "n"}}},
+            {[](C &c, const QString &i) { return c.setSourceFilterIndex("s", "n", 2, i); },
+             "SetSourceFilterIndex",
              {{"sourceName", "s"}, {"filterName", "n"}, {"filterIndex", 2}}},
-            {[&](C &c, const QString &i) { return c.setSourceFilterSettings("s", "n", obj, true, i); }, "SetSourceFilterSettings",
+            {[&](C &c, const QString &i) { return c.setSourceFilterSettings("s", "n", obj, true, i); },
+             "SetSourceFilterSettings",
              {{"sourceName", "s"}, {"filterName", "n"}, {"filterSettings", obj}, {"overlay", true}}},
-            {[](C &c, const QString &i) { return c.setSourceFilterEnabled("s", "n", false, i); }, "SetSourceFilterEnabled",
+            {[](C &c, const QString &i) { return c.setSourceFilterEnabled("s", "n", false, i); },
+             "SetSourceFilterEnabled",
              {{"sourceName", "s"}, {"filterName", "n"}, {"filterEnabled", false}}},
-            {[](C &c, const QString &i) { return c.getSceneItemList("S", i); }, "GetSceneItemList", {{"sceneName", "S"}}},
-            {[](C &c, const QString &i) { return c.getGroupSceneItemList("G", i); }, "GetGroupSceneItemList", {{"sceneName", "G"}}},
-            {[](C &c, const QString &i) { return c.getSceneItemId("S", "s", 0, i); }, "GetSceneItemId",
+            {[](C &c, const QString &i) { return c.getSceneItemList("S", i); },
+             "GetSceneItemList",
+             {{"sceneName", "S"}}},
+            {[](C &c, const QString &i) { return c.getGroupSceneItemList("G", i); },
+             "GetGroupSceneItemList",
+             {{"sceneName", "G"}}},
+            {[](C &c, const QString &i) { return c.getSceneItemId("S", "s", 0, i); },
+             "GetSceneItemId",
              {{"sceneName", "S"}, {"sourceName", "s"}, {"searchOffset", 0}}},
-            {[](C &c, const QString &i) { return c.createSceneItem("S", "s", true, i); }, "CreateSceneItem",
+            {[](C &c, const QString &i) { return c.createSceneItem("S", "s", true, i); },
+             "CreateSceneItem",
              {{"sceneName", "S"}, {"sourceName", "s"}, {"sceneItemEnabled", true}}},
-            {[](C &c, const QString &i) { return c.removeSceneItem("S", 3, i); }, "RemoveSceneItem", {{"sceneName", "S"}, {"sceneItemId", 3}}},
-            {[](C &c, const QString &i) { return c.duplicateSceneItem("S", 3, "T", i); }, "DuplicateSceneItem",
+            {[](C &c, const QString &i) { return c.removeSceneItem("S", 3, i); },
+             "RemoveSceneItem",
+             {{"sceneName", "S"}, {"sceneItemId", 3}}},
+            {[](C &c, const QString &i) { return c.duplicateSceneItem("S", 3, "T", i); },
+             "DuplicateSceneItem",
              {{"sceneName", "S"}, {"sceneItemId", 3}, {"destinationSceneName", "T"}}},
-            {[](C &c, const QString &i) { return c.getSceneItemTransform("S", 3, i); }, "GetSceneItemTransform", {{"sceneName", "S"}, {"sceneItemId", 3}}},
-            {[&](C &c, const QString &i) { return c.setSceneItemTransform("S", 3, obj, i); }, "SetSceneItemTransform",
+            {[](C &c, const QString &i) { return c.getSceneItemTransform("S", 3, i); },
+             "GetSceneItemTransform",
+             {{"sceneName", "S"}, {"sceneItemId", 3}}},
+            {[&](C &c, const QString &i) { return c.setSceneItemTransform("S", 3, obj, i); },
+             "SetSceneItemTransform",
              {{"sceneName", "S"}, {"sceneItemId", 3}, {"sceneItemTransform", obj}}},
-            {[](C &c, const QString &i) { return c.getSceneItemEnabled("S", 3, i); }, "GetSceneItemEnabled", {{"sceneName", "S"}, {"sceneItemId", 3}}},
-            {[](C &c, const QString &i) { return c.setSceneItemEnabled("S", 0, true, i); }, "SetSceneItemEnabled",
+            {[](C &c, const QString &i) { return c.getSceneItemEnabled("S", 3, i); },
+             "GetSceneItemEnabled",
+             {{"sceneName", "S"}, {"sceneItemId", 3}}},
+            {[](C &c, const QString &i) { return c.setSceneItemEnabled("S", 0, true, i); },
+             "SetSceneItemEnabled",
              {{"sceneName", "S"}, {"sceneItemId", 0}, {"sceneItemEnabled", true}}},
-            {[](C &c, const QString &i) { return c.getSceneItemLocked("S", 3, i); }, "GetSceneItemLocked", {{"sceneName", "S"}, {"sceneItemId", 3}}},
-            {[](C &c, const QString &i) { return c.setSceneItemLocked("S", 3, true, i); }, "SetSceneItemLocked",
+            {[](C &c, const QString &i) { return c.getSceneItemLocked("S", 3, i); },
+             "GetSceneItemLocked",
+             {{"sceneName", "S"}, {"sceneItemId", 3}}},
+            {[](C &c, const QString &i) { return c.setSceneItemLocked("S", 3, true, i); },
+             "SetSceneItemLocked",
              {{"sceneName", "S"}, {"sceneItemId", 3}, {"sceneItemLocked", true}}},
-            {[](C &c, const QString &i) { return c.getSceneItemIndex("S", 3, i); }, "GetSceneItemIndex", {{"sceneName", "S"}, {"sceneItemId", 3}}},
-            {[](C &c, const QString &i) { return c.setSceneItemIndex("S", 3, 1, i); }, "SetSceneItemIndex",
+            {[](C &c, const QString &i) { return c.getSceneItemIndex("S", 3, i); },
+             "GetSceneItemIndex",
+             {{"sceneName", "S"}, {"sceneItemId", 3}}},
+            {[](C &c, const QString &i) { return c.setSceneItemIndex("S", 3, 1, i); },
+             "SetSceneItemIndex",
              {{"sceneName", "S"}, {"sceneItemId", 3}, {"sceneItemIndex", 1}}},
-            {[](C &c, const QString &i) { return c.getSceneItemBlendMode("S", 3, i); }, "GetSceneItemBlendMode", {{"sceneName", "S"}, {"sceneItemId", 3}}},
-            {[](C &c, const QString &i) { return c.setSceneItemBlendMode("S", 3, "OBS_BLEND_ADDITIVE", i); }, "SetSceneItemBlendMode",
+            {[](C &c, const QString &i) { return c.getSceneItemBlendMode("S", 3, i); },
+             "GetSceneItemBlendMode",
+             {{"sceneName", "S"}, {"sceneItemId", 3}}},
+            {[](C &c, const QString &i) { return c.setSceneItemBlendMode("S", 3, "OBS_BLEND_ADDITIVE", i); },
+             "SetSceneItemBlendMode",
              {{"sceneName", "S"}, {"sceneItemId", 3}, {"sceneItemBlendMode", "OBS_BLEND_ADDITIVE"}}},
             {[](C &c, const QString &i) { return c.getVirtualCamStatus(i); }, "GetVirtualCamStatus", {}},
             {[](C &c, const QString &i) { return c.toggleVirtualCam(i); }, "ToggleVirtualCam", {}},
@@ -323,17 +459,25 @@ private slots:
             {[](C &c, const QString &i) { return c.saveReplayBuffer(i); }, "SaveReplayBuffer", {}},
             {[](C &c, const QString &i) { return c.getLastReplayBufferReplay(i); }, "GetLastReplayBufferReplay", {}},
             {[](C &c, const QString &i) { return c.getOutputList(i); }, "GetOutputList", {}},
-            {[](C &c, const QString &i) { return c.getOutputStatus("o", i); }, "GetOutputStatus", {{"outputName", "o"}}},
+            {[](C &c, const QString &i) { return c.getOutputStatus("o", i); },
+             "GetOutputStatus",
+             {{"outputName", "o"}}},
             {[](C &c, const QString &i) { return c.toggleOutput("o", i); }, "ToggleOutput", {{"outputName", "o"}}},
             {[](C &c, const QString &i) { return c.startOutput("o", i); }, "StartOutput", {{"outputName", "o"}}},
             {[](C &c, const QString &i) { return c.stopOutput("o", i); }, "StopOutput", {{"outputName", "o"}}},
-            {[](C &c, const QString &i) { return c.getOutputSettings("o", i); }, "GetOutputSettings", {{"outputName", "o"}}},
-            {[&](C &c, const QString &i) { return c.setOutputSettings("o", obj, i); }, "SetOutputSettings", {{"outputName", "o"}, {"outputSettings", obj}}},
+            {[](C &c, const QString &i) { return c.getOutputSettings("o", i); },
+             "GetOutputSettings",
+             {{"outputName", "o"}}},
+            {[&](C &c, const QString &i) { return c.setOutputSettings("o", obj, i); },
+             "SetOutputSettings",
+             {{"outputName", "o"}, {"outputSettings", obj}}},
             {[](C &c, const QString &i) { return c.getStreamStatus(i); }, "GetStreamStatus", {}},
             {[](C &c, const QString &i) { return c.toggleStream(i); }, "ToggleStream", {}},
             {[](C &c, const QString &i) { return c.startStream(i); }, "StartStream", {}},
             {[](C &c, const QString &i) { return c.stopStream(i); }, "StopStream", {}},
-            {[](C &c, const QString &i) { return c.sendStreamCaption("Hello", i); }, "SendStreamCaption", {{"captionText", "Hello"}}},
+            {[](C &c, const QString &i) { return c.sendStreamCaption("Hello", i); },
+             "SendStreamCaption",
+             {{"captionText", "Hello"}}},
             {[](C &c, const QString &i) { return c.getRecordStatus(i); }, "GetRecordStatus", {}},
             {[](C &c, const QString &i) { return c.toggleRecord(i); }, "ToggleRecord", {}},
             {[](C &c, const QString &i) { return c.startRecord(i); }, "StartRecord", {}},
@@ -341,21 +485,41 @@ private slots:
             {[](C &c, const QString &i) { return c.toggleRecordPause(i); }, "ToggleRecordPause", {}},
             {[](C &c, const QString &i) { return c.pauseRecord(i); }, "PauseRecord", {}},
             {[](C &c, const QString &i) { return c.resumeRecord(i); }, "ResumeRecord", {}},
-            {[](C &c, const QString &i) { return c.getMediaInputStatus("m", i); }, "GetMediaInputStatus", {{"inputName", "m"}}},
-            {[](C &c, const QString &i) { return c.setMediaInputCursor("m", 1000, i); }, "SetMediaInputCursor", {{"inputName", "m"}, {"mediaCursor", 1000}}},
-            {[](C &c, const QString &i) { return c.offsetMediaInputCursor("m", -500, i); }, "OffsetMediaInputCursor",
+            {[](C &c, const QString &i) { return c.getMediaInputStatus("m", i); },
+             "GetMediaInputStatus",
+             {{"inputName", "m"}}},
+            {[](C &c, const QString &i) { return c.setMediaInputCursor("m", 1000, i); },
+             "SetMediaInputCursor",
+             {{"inputName", "m"}, {"mediaCursor", 1000}}},
+            {[](C &c, const QString &i) { return c.offsetMediaInputCursor("m", -500, i); },
+             "OffsetMediaInputCursor",
              {{"inputName", "m"}, {"mediaCursorOffset", -500}}},
-            {[](C &c, const QString &i) { return c.triggerMediaInputAction("m", "a", i); }, "TriggerMediaInputAction",
+            {[](C &c, const QString &i) { return c.triggerMediaInputAction("m", "a", i); },
+             "TriggerMediaInputAction",
              {{"inputName", "m"}, {"mediaAction", "a"}}},
             {[](C &c, const QString &i) { return c.getStudioModeEnabled(i); }, "GetStudioModeEnabled", {}},
-            {[](C &c, const QString &i) { return c.setStudioModeEnabled(true, i); }, "SetStudioModeEnabled", {{"studioModeEnabled", true}}},
-            {[](C &c, const QString &i) { return c.openInputPropertiesDialog("I", i); }, "OpenInputPropertiesDialog", {{"inputName", "I"}}},
-            {[](C &c, const QString &i) { return c.openInputFiltersDialog("I", i); }, "OpenInputFiltersDialog", {{"inputName", "I"}}},
-            {[](C &c, const QString &i) { return c.openInputInteractDialog("I", i); }, "OpenInputInteractDialog", {{"inputName", "I"}}},
+            {[](C &c, const QString &i) { return c.setStudioModeEnabled(true, i); },
+             "SetStudioModeEnabled",
+             {{"studioModeEnabled", true}}},
+            {[](C &c, const QString &i) { return c.openInputPropertiesDialog("I", i); },
+             "OpenInputPropertiesDialog",
+             {{"inputName", "I"}}},
+            {[](C &c, const QString &i) { return c.openInputFiltersDialog("I", i); },
+             "OpenInputFiltersDialog",
+             {{"inputName", "I"}}},
+            {[](C &c, const QString &i) { return c.openInputInteractDialog("I", i); },
+             "OpenInputInteractDialog",
+             {{"inputName", "I"}}},
             {[](C &c, const QString &i) { return c.getMonitorList(i); }, "GetMonitorList", {}},
-            {[](C &c, const QString &i) { return c.openVideoMixProjector("OBS_WEBSOCKET_VIDEO_MIX_TYPE_PROGRAM", "g", 1, i); },
-             "OpenVideoMixProjector", {{"videoMixType", "OBS_WEBSOCKET_VIDEO_MIX_TYPE_PROGRAM"}, {"projectorGeometry", "g"}, {"monitorIndex", 1}}},
-            {[](C &c, const QString &i) { return c.openSourceProjector("s", "g", -1, i); }, "OpenSourceProjector",
+            {[](C &c, const QString &i) {
+                 return c.openVideoMixProjector("OBS_WEBSOCKET_VIDEO_MIX_TYPE_PROGRAM", "g", 1, i);
+             },
+             "OpenVideoMixProjector",
+             {{"videoMixType", "OBS_WEBSOCKET_VIDEO_MIX_TYPE_PROGRAM"},
+              {"projectorGeometry", "g"},
+              {"monitorIndex", 1}}},
+            {[](C &c, const QString &i) { return c.openSourceProjector("s", "g", -1, i); },
+             "OpenSourceProjector",
              {{"sourceName", "s"}, {"projectorGeometry", "g"}, {"monitorIndex", -1}}},
         };
 
@@ -440,7 +604,8 @@ private slots:
         QCOMPARE(sceneItems.size(), 3);
         QVERIFY(sceneItems.at(1).isGroup());
         QCOMPARE(groupItems.first().at(1).value<QList<OBSSceneItem>>().first().sourceName(), QStringLiteral("Webcam"));
-        QCOMPARE(inputs.first().at(1).value<QList<OBSInput>>().first().inputKind(), QStringLiteral("pulse_input_capture"));
+        QCOMPARE(inputs.first().at(1).value<QList<OBSInput>>().first().inputKind(),
+                 QStringLiteral("pulse_input_capture"));
         QCOMPARE(transitions.first().at(1).value<OBSTransition>().transitions().size(), 2);
         QCOMPARE(current.first().at(1).value<OBSTransitionSettings>().transitionDuration(), 300);
         QCOMPARE(directory.first().at(1).toString(), QStringLiteral("/home/obs/Videos"));
@@ -459,14 +624,20 @@ private slots:
         QSignalSpy mute(&client, &OBSWebSocketClient::sigGetInputMute);
         QSignalSpy version(&client, &OBSWebSocketClient::sigGetVersion);
         QSignalSpy hello(&client, &OBSWebSocketClient::sigHelloFinished);
-        standIn.sendRaw(R"({"op":7,"d":{"requestType":"GetGroupList","requestId":"g","requestStatus":{"result":true,"code":100},"responseData":{"groups":["A",5,"B"]}}})");
-        standIn.sendRaw(R"({"op":7,"d":{"requestType":"GetSceneItemList","requestId":"","requestStatus":{"result":true,"code":100},"responseData":{"sceneItems":[]}}})");
-        standIn.sendRaw(R"({"op":7,"d":{"requestType":"getversion","requestId":"x","requestStatus":{"result":true,"code":100}}})");
-        standIn.sendRaw(R"({"op":7,"d":{"requestType":"GetStats","requestId":"x","requestStatus":{"result":true,"code":100}}})");
-        standIn.sendRaw(R"({"op":7,"d":{"requestType":"GetInputMute","requestId":"m","requestStatus":{"result":false,"code":600}}})");
+        standIn.sendRaw(
+            R"({"op":7,"d":{"requestType":"GetGroupList","requestId":"g","requestStatus":{"result":true,"code":100},"responseData":{"groups":["A",5,"B"]}}})");
+        standIn.sendRaw(
+            R"({"op":7,"d":{"requestType":"GetSceneItemList","requestId":"","requestStatus":{"result":true,"code":100},"responseData":{"sceneItems":[]}}})");
+        standIn.sendRaw(
+            R"({"op":7,"d":{"requestType":"getversion","requestId":"x","requestStatus":{"result":true,"code":100}}})");
+        standIn.sendRaw(
+            R"({"op":7,"d":{"requestType":"GetStats","requestId":"x","requestStatus":{"result":true,"code":100}}})");
+        standIn.sendRaw(
+            R"({"op":7,"d":{"requestType":"GetInputMute","requestId":"m","requestStatus":{"result":false,"code":600}}})");
         standIn.sendRaw(R"(not json)");
         standIn.sendRaw(R"({"d":{"rpcVersion":1}})"); // no op code: not a Hello
-        standIn.sendRaw(R"({"op":7,"d":{"requestType":"GetGroupList","requestId":"g2","requestStatus":{"result":true,"code":100},"responseData":{"groups":[]}}})");
+        standIn.sendRaw(
+            R"({"op":7,"d":{"requestType":"GetGroupList","requestId":"g2","requestStatus":{"result":true,"code":100},"responseData":{"groups":[]}}})");
         QTRY_COMPARE(groups.count(), 2);
         QCOMPARE(groups.first().at(1).toStringList(), (QStringList{"A", "", "B"}));
         QCOMPARE(items.count(), 1);
@@ -555,7 +726,8 @@ private slots:
         standIn.emitEvent("SceneItemListReindexed", {{"sceneName", "Scene"}, {"sceneItems", QJsonArray()}});
         standIn.emitEvent("InputCreated", {{"inputName", "Cam"}, {"inputKind", "v4l2_input"}});
         standIn.emitEvent("CurrentPreviewSceneChanged", {{"sceneName", "Interview"}});
-        standIn.emitEvent("InputVolumeChanged", {{"inputName", "Mic"}, {"inputVolumeDb", -6.0}, {"inputVolumeMul", 0.5}});
+        standIn.emitEvent("InputVolumeChanged",
+                          {{"inputName", "Mic"}, {"inputVolumeDb", -6.0}, {"inputVolumeMul", 0.5}});
         standIn.emitEvent("InputVolumeMeters", {{"inputs", QJsonArray()}}); // high volume: not subscribed
         standIn.emitEvent("SceneTransitionStarted", {{"transitionName", "Fade"}});
         standIn.emitEvent("ExitStarted", {});
@@ -633,7 +805,8 @@ private slots:
         const QString a = OBSWebSocketClient::createMessageUUID();
         const QString b = OBSWebSocketClient::createMessageUUID();
         QVERIFY(a != b);
-        static const QRegularExpression shape("^[A-Za-z0-9]{8}-[A-Za-z0-9]{4}-[A-Za-z0-9]{4}-[A-Za-z0-9]{4}-[A-Za-z0-9]{12}$");
+        static const QRegularExpression shape(
+            "^[A-Za-z0-9]{8}-[A-Za-z0-9]{4}-[A-Za-z0-9]{4}-[A-Za-z0-9]{4}-[A-Za-z0-9]{12}$");
         QVERIFY2(shape.match(a).hasMatch(), qPrintable(a));
     }
 };

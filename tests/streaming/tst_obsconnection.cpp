@@ -28,12 +28,13 @@ class TestObsConnection : public QObject
     {
         QStringList columns;
         QStringList values;
-        QtSQLite().selectByGetTable(database(), "SELECT ServerHost, ServerPort, ServerPassword, ConnectionAvailable FROM OBSServerInfo",
-                                    columns, values);
+        QtSQLite().selectByGetTable(
+            database(), "SELECT ServerHost, ServerPort, ServerPassword, ConnectionAvailable FROM OBSServerInfo",
+            columns, values);
         return values;
     }
 
-    template<typename T>
+    template <typename T>
     static T *child(OBSPropertyInspector &inspector, const char *name)
     {
         T *widget = inspector.connectionWindow()->findChild<T *>(QString::fromLatin1(name));
@@ -47,7 +48,8 @@ class TestObsConnection : public QObject
         return LanguageUtilities::instance()->getTranslation(key, QString::fromUtf8(fallback), QString());
     }
 
-    static void enter(OBSPropertyInspector &inspector, const QString &host, const QString &port, const QString &password)
+    static void enter(OBSPropertyInspector &inspector, const QString &host, const QString &port,
+                      const QString &password)
     {
         child<QLineEdit>(inspector, "host")->setText(host);
         child<QLineEdit>(inspector, "port")->setText(port);
@@ -79,7 +81,8 @@ private slots:
         QVERIFY(ObsTest::notConnecting(*inspector.client()));
         QCOMPARE(standIn.connectionCount(), 0);
         QVERIFY(rows().isEmpty());
-        QCOMPARE(inspector.findChild<QLabel *>("status")->text(), text("NotConnectWithOBS", "未与 OBS Studio 建立连接"));
+        QCOMPARE(inspector.findChild<QLabel *>("status")->text(),
+                 text("NotConnectWithOBS", "未与 OBS Studio 建立连接"));
     }
 
     void connectStoresTheServerAndAsksForTheState()
@@ -108,7 +111,8 @@ private slots:
             QVERIFY(inspector.isConnectedToOBS());
             QCOMPARE(states.first().first().toBool(), true);
             QCOMPARE(child<QPushButton>(inspector, "connect")->text(), text("DisconnectFromOBS", "断开连接"));
-            QCOMPARE(inspector.findChild<QLabel *>("status")->text(), text("ConnectWithOBS", "已与 OBS Studio 建立连接"));
+            QCOMPARE(inspector.findChild<QLabel *>("status")->text(),
+                     text("ConnectWithOBS", "已与 OBS Studio 建立连接"));
             QVERIFY(inspector.alreadySetServerInfo());
         }
         // One row, and the password is not in the database file.
@@ -216,8 +220,10 @@ private slots:
         standIn.setPassword("plain");
         QVERIFY(standIn.listen());
         QtSQLite sqlite;
-        QVERIFY2(sqlite.executeSqlCmdBySetup(database(), "CREATE TABLE IF NOT EXISTS OBSServerInfo(ServerHost TEXT, ServerPort "
-                                                        "INTEGER, ServerPassword TEXT, ConnectionAvailable INTEGER);"), qPrintable(sqlite.lastError()));
+        QVERIFY2(sqlite.executeSqlCmdBySetup(database(),
+                                             "CREATE TABLE IF NOT EXISTS OBSServerInfo(ServerHost TEXT, ServerPort "
+                                             "INTEGER, ServerPassword TEXT, ConnectionAvailable INTEGER);"),
+                 qPrintable(sqlite.lastError()));
         QVERIFY(sqlite.executeSqlCmdBySetup(database(), "INSERT INTO OBSServerInfo VALUES('', 0, 'old', 1)"));
         QVERIFY(sqlite.executeSqlCmdBySetup(database(), "INSERT INTO OBSServerInfo VALUES(?, ?, 'plain', 1)",
                                             {QStringLiteral("127.0.0.1"), int(standIn.port())}));

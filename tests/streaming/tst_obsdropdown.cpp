@@ -23,11 +23,14 @@ private slots:
         QTest::addColumn<QStringList>("operations");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("marked");
-        QTest::newRow("current in the list") << QStringList{"A", "B", "C"} << "B" << "B";
+        QTest::newRow("current in the list") << QStringList{"A", "B", "C"} << "B"
+                                             << "B";
         QTest::newRow("empty text: the first") << QStringList{"A", "B"} << QString() << "A";
         QTest::newRow("unknown text: none") << QStringList{"A", "B"} << "Z" << QString();
-        QTest::newRow("duplicates: the first of them") << QStringList{"A", "B", "B"} << "B" << "B";
-        QTest::newRow("case counts") << QStringList{"scene", "Scene"} << "Scene" << "Scene";
+        QTest::newRow("duplicates: the first of them") << QStringList{"A", "B", "B"} << "B"
+                                                       << "B";
+        QTest::newRow("case counts") << QStringList{"scene", "Scene"} << "Scene"
+                                     << "Scene";
     }
     void menuMarksTheCurrentChoice()
     {

@@ -45,10 +45,12 @@ private slots:
     void withoutObsOnlyTheStatusShows()
     {
         OBSPropertyInspector panel;
-        panel.updatePropertyInspectorDisplay(uuid("source"), "ctx", QJsonObject{{"scene", "Scene"}, {"sourceId", "Title"}});
+        panel.updatePropertyInspectorDisplay(uuid("source"), "ctx",
+                                             QJsonObject{{"scene", "Scene"}, {"sourceId", "Title"}});
         QVERIFY(panel.findChild<QWidget *>("obsLists")->isHidden());
         QCOMPARE(panel.findChild<QLabel *>("status")->text(),
-                 LanguageUtilities::instance()->getTranslation("NotConnectWithOBS", "未与 OBS Studio 建立连接", QString()));
+                 LanguageUtilities::instance()->getTranslation("NotConnectWithOBS", "未与 OBS Studio 建立连接",
+                                                               QString()));
         QVERIFY(operations(select(panel, "sourceSelect")).isEmpty());
     }
 
@@ -61,7 +63,8 @@ private slots:
         QVERIFY(!panel.findChild<QWidget *>("obsLists")->isHidden());
         QTRY_COMPARE(panel.findChild<QLabel *>("sceneCollection")->text(), QStringLiteral("Untitled"));
 
-        panel.updatePropertyInspectorDisplay(uuid("source"), "ctx", QJsonObject{{"scene", "Scene"}, {"sourceId", "Title"}});
+        panel.updatePropertyInspectorDisplay(uuid("source"), "ctx",
+                                             QJsonObject{{"scene", "Scene"}, {"sourceId", "Title"}});
         QCOMPARE(select(panel, "sceneSelect")->text(), QStringLiteral("Scene"));
         QCOMPARE(select(panel, "sourceSelect")->text(), QStringLiteral("Title"));
         QStringList scenes = operations(select(panel, "sceneSelect"));
@@ -98,7 +101,10 @@ private slots:
         // A scene: the source empties, the scene's sources are offered, the old source stays stored.
         pick(select(panel, "sceneSelect"), "Interview");
         QCOMPARE(settings.size(), 1);
-        const QJsonObject afterScene{{"scene", "Interview"}, {"sourceId", "Title"}, {"other", 7}, {"sceneCollection", "Untitled"}};
+        const QJsonObject afterScene{{"scene", "Interview"},
+                                     {"sourceId", "Title"},
+                                     {"other", 7},
+                                     {"sceneCollection", "Untitled"}};
         QCOMPARE(settings.first().at(0).toString(), QStringLiteral("ctx"));
         QCOMPARE(settings.first().at(1).toJsonObject(), afterScene);
         QCOMPARE(select(panel, "sourceSelect")->text(), QString());
@@ -168,8 +174,10 @@ private slots:
         slide.insert("sourceName", "Slides");
         items.append(slide);
         standIn.model().sceneItems.insert("Interview", items);
-        standIn.emitEvent("SceneItemCreated", QJsonObject{{"sceneName", "Interview"}, {"sourceName", "Slides"},
-                                                          {"sceneItemId", 2}, {"sceneItemIndex", 1}});
+        standIn.emitEvent("SceneItemCreated", QJsonObject{{"sceneName", "Interview"},
+                                                          {"sourceName", "Slides"},
+                                                          {"sceneItemId", 2},
+                                                          {"sceneItemIndex", 1}});
         QTRY_COMPARE(operations(select(panel, "sourceSelect")), (QStringList{"Webcam", "Slides"}));
 
         // Another collection has other scenes: they are asked for again.

@@ -13,8 +13,10 @@ class TestObsRecords : public QObject
 
     static QString response(const QJsonObject &responseData)
     {
-        return QString::fromUtf8(QJsonDocument(QJsonObject{
-            {"op", 7}, {"d", QJsonObject{{"requestType", "GetRecordStatus"}, {"requestId", "r"}, {"responseData", responseData}}}})
+        return QString::fromUtf8(QJsonDocument(QJsonObject{{"op", 7},
+                                                           {"d", QJsonObject{{"requestType", "GetRecordStatus"},
+                                                                             {"requestId", "r"},
+                                                                             {"responseData", responseData}}}})
                                      .toJson(QJsonDocument::Compact));
     }
 
@@ -30,7 +32,8 @@ class TestObsRecords : public QObject
     {
         QStringList out;
         for (const OBSSceneItem &entry : items)
-            out << entry.sceneName() + "/" + entry.sourceName() + (entry.groupName().isEmpty() ? "" : "@" + entry.groupName());
+            out << entry.sceneName() + "/" + entry.sourceName()
+                       + (entry.groupName().isEmpty() ? "" : "@" + entry.groupName());
         return out;
     }
 
@@ -62,20 +65,20 @@ private slots:
     void gettersKeepToTheirTypes()
     {
         const OBSOutputStatus status(response({{"outputActive", 1},
-                                                {"outputPaused", true},
-                                                {"outputBytes", 2147483648.0},
-                                                {"outputSkippedFrames", 1.5},
-                                                {"outputTotalFrames", -2147483648.0},
-                                                {"outputDuration", "12"},
-                                                {"outputCongestion", 0.25},
-                                                {"outputTimecode", 5},
-                                                {"outputPath", "/rec/a.mkv"}}));
-        QCOMPARE(status.outputActive(), false);      // a number in a boolean member
+                                               {"outputPaused", true},
+                                               {"outputBytes", 2147483648.0},
+                                               {"outputSkippedFrames", 1.5},
+                                               {"outputTotalFrames", -2147483648.0},
+                                               {"outputDuration", "12"},
+                                               {"outputCongestion", 0.25},
+                                               {"outputTimecode", 5},
+                                               {"outputPath", "/rec/a.mkv"}}));
+        QCOMPARE(status.outputActive(), false); // a number in a boolean member
         QCOMPARE(status.outputPaused(), true);
-        QCOMPARE(status.outputBytes(), 0);           // beyond int32
-        QCOMPARE(status.outputSkippedFrames(), 0);   // not whole
+        QCOMPARE(status.outputBytes(), 0);         // beyond int32
+        QCOMPARE(status.outputSkippedFrames(), 0); // not whole
         QCOMPARE(status.outputTotalFrames(), int(-2147483648LL));
-        QCOMPARE(status.outputDuration(), 0);        // text in an integer member
+        QCOMPARE(status.outputDuration(), 0); // text in an integer member
         QCOMPARE(status.outputCongestion(), 0.25);
         QCOMPARE(status.outputTimecode(), QString()); // number in a text member
         QCOMPARE(status.outputPath(), QStringLiteral("/rec/a.mkv"));
@@ -92,8 +95,8 @@ private slots:
         QCOMPARE(version.availableRequests(), (QList<QString>{"GetVersion", "", "GetStats"}));
         const OBSProfile profile(response({{"profiles", QJsonArray{"A", 3, "B"}}, {"currentProfileName", "A"}}));
         QCOMPARE(profile.profiles(), (QList<QString>{"A", "", "B"}));
-        const OBSTransition transition(
-            response({{"transitions", QJsonArray{QJsonObject{{"transitionName", "Fade"}, {"transitionDuration", 300}}, 4}}}));
+        const OBSTransition transition(response(
+            {{"transitions", QJsonArray{QJsonObject{{"transitionName", "Fade"}, {"transitionDuration", 300}}, 4}}}));
         QCOMPARE(transition.transitions().size(), 2);
         QCOMPARE(transition.transitions().at(0).transitionDuration(), 300);
         QCOMPARE(transition.transitions().at(1).transitionName(), QString());

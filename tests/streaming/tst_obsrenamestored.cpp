@@ -30,7 +30,10 @@ QString pagePath(const QString &pageId)
 
 QJsonObject entry(const QString &kind, const QJsonObject &settings)
 {
-    return QJsonObject{{"ActionID", "obs-" + kind}, {"Name", kind}, {"Settings", settings}, {"State", 0},
+    return QJsonObject{{"ActionID", "obs-" + kind},
+                       {"Name", kind},
+                       {"Settings", settings},
+                       {"State", 0},
                        {"States", QJsonArray{QJsonObject{{"Title", ""}}}},
                        {"UUID", kind.contains('.') ? kind : "com.brenwick.kexora.obsstudio." + kind}};
 }
@@ -75,20 +78,25 @@ private slots:
     {
         KXTest::resetUserData();
         KXProfileManager::release();
-        QVERIFY(Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("pages")), Utilities::getKexoraProfilePath(), true));
-        addActions(secondId, QJsonObject{
-            {"0,0", entry("scene", {{"scene", "Scene"}})},
-            {"1,0", entry("source", {{"scene", "Interview"}, {"sourceId", "Mic/Aux"}})},
-            {"2,0", entry("mixeraudio", {{"mixerSourceId", "Mic/Aux"}})},
-            {"3,0", entry("com.brenwick.kexora.system.website", {{"scene", "Scene"}, {"sourceId", "Mic/Aux"}})},
-            // Made for OBS Studio's current scene collection, and for another one with the same names.
-            {"4,0", entry("scene", {{"scene", "Scene"}, {"sceneCollection", "Untitled"}})},
-            {"4,1", entry("scene", {{"scene", "Scene"}, {"sceneCollection", "Show"}})},
-            {"4,2", entry("source", {{"scene", "Interview"}, {"sourceId", "Mic/Aux"}, {"sceneCollection", "Show"}})},
-            {"4,3", entry("mixeraudio", {{"mixerSourceId", "Mic/Aux"}, {"sceneCollection", "Show"}})},
-        });
+        QVERIFY(Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("pages")),
+                                              Utilities::getKexoraProfilePath(), true));
+        addActions(secondId,
+                   QJsonObject{
+                       {"0,0", entry("scene", {{"scene", "Scene"}})},
+                       {"1,0", entry("source", {{"scene", "Interview"}, {"sourceId", "Mic/Aux"}})},
+                       {"2,0", entry("mixeraudio", {{"mixerSourceId", "Mic/Aux"}})},
+                       {"3,0",
+                        entry("com.brenwick.kexora.system.website", {{"scene", "Scene"}, {"sourceId", "Mic/Aux"}})},
+                       // Made for OBS Studio's current scene collection, and for another one with the same names.
+                       {"4,0", entry("scene", {{"scene", "Scene"}, {"sceneCollection", "Untitled"}})},
+                       {"4,1", entry("scene", {{"scene", "Scene"}, {"sceneCollection", "Show"}})},
+                       {"4,2", entry("source",
+                                     {{"scene", "Interview"}, {"sourceId", "Mic/Aux"}, {"sceneCollection", "Show"}})},
+                       {"4,3", entry("mixeraudio", {{"mixerSourceId", "Mic/Aux"}, {"sceneCollection", "Show"}})},
+                   });
         QJsonObject routine = entry("com.brenwick.kexora.multiactions.routine", {});
-        routine.insert("Actions", QJsonArray{entry("record", {}), entry("source", {{"scene", "Scene"}, {"sourceId", "Cameras"}})});
+        routine.insert("Actions",
+                       QJsonArray{entry("record", {}), entry("source", {{"scene", "Scene"}, {"sourceId", "Cameras"}})});
         addActions(thirdId, QJsonObject{{"0,1", routine}});
     }
 
@@ -103,13 +111,16 @@ private slots:
                                     "2|4,2|sourceId=Mic/Aux", "2|4,3|mixerSourceId=Mic/Aux"};
         QTest::newRow("scene") << "SceneNameChanged" << QJsonObject{{"oldSceneName", "Scene"}, {"sceneName", "Main"}}
                                << QStringList{"2|0,0|scene=Main", "2|1,0|scene=Interview", "3|0,1|1|scene=Main",
-                                              "3|0,1|1|sourceId=Cameras", "2|4,0|scene=Main"} + untouched;
+                                              "3|0,1|1|sourceId=Cameras", "2|4,0|scene=Main"}
+                                      + untouched;
         QTest::newRow("group") << "SceneNameChanged" << QJsonObject{{"oldSceneName", "Cameras"}, {"sceneName", "Cams"}}
                                << QStringList{"2|0,0|scene=Scene", "3|0,1|1|scene=Scene", "3|0,1|1|sourceId=Cams"}
                                       + untouched;
-        QTest::newRow("input") << "InputNameChanged" << QJsonObject{{"oldInputName", "Mic/Aux"}, {"inputName", "Microphone"}}
+        QTest::newRow("input") << "InputNameChanged"
+                               << QJsonObject{{"oldInputName", "Mic/Aux"}, {"inputName", "Microphone"}}
                                << QStringList{"2|1,0|sourceId=Microphone", "2|2,0|mixerSourceId=Microphone",
-                                              "3|0,1|1|sourceId=Cameras"} + untouched;
+                                              "3|0,1|1|sourceId=Cameras"}
+                                      + untouched;
     }
     void renamesReachStoredActions()
     {
@@ -126,7 +137,8 @@ private slots:
         QVERIFY(ObsTest::connectPanel(panel, standIn));
         QTRY_COMPARE(panel.findChild<QLabel *>(QStringLiteral("sceneCollection"))->text(), QStringLiteral("Untitled"));
         auto pages = [] {
-            return KXTest::readFile(pagePath(secondId) + "/manifest.json") + KXTest::readFile(pagePath(thirdId) + "/manifest.json");
+            return KXTest::readFile(pagePath(secondId) + "/manifest.json")
+                   + KXTest::readFile(pagePath(thirdId) + "/manifest.json");
         };
         const QByteArray before = pages();
         standIn.emitEvent(event, data);
@@ -138,21 +150,23 @@ private slots:
                 const QStringList parts = line.section('=', 0, 0).split('|');
                 const QString pageId = pageIds.at(parts.first().toInt() - 1);
                 QVERIFY2(settingIn(manifestOf(pageId), parts) == line.section('=', 1),
-                         qPrintable(QStringLiteral("%1 in %2: %3").arg(line, QLatin1String(where),
-                                                                   settingIn(manifestOf(pageId), parts))));
+                         qPrintable(QStringLiteral("%1 in %2: %3")
+                                        .arg(line, QLatin1String(where), settingIn(manifestOf(pageId), parts))));
             }
         };
         check(diskManifest, "the file");
         if (QTest::currentTestFailed())
             return;
-        check([store](const QString &id) { return store->getProfileData(id, pagePath(id)).manifest.object(); }, "the cache");
+        check([store](const QString &id) { return store->getProfileData(id, pagePath(id)).manifest.object(); },
+              "the cache");
         QCOMPARE(KXTest::readFile(pagePath(mainId) + "/manifest.json"), untouchedPage);
 
         // Loaded again from disk, the profile keeps the new names.
         KXProfileManager::release();
         store = KXProfileManager::instance();
         QVERIFY(store->loadProfile(mainId).isValid());
-        check([store](const QString &id) { return store->getProfileData(id, pagePath(id)).manifest.object(); }, "the reload");
+        check([store](const QString &id) { return store->getProfileData(id, pagePath(id)).manifest.object(); },
+              "the reload");
     }
 };
 

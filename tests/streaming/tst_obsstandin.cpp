@@ -16,7 +16,8 @@ class TestObsStandIn : public QObject
 {
     Q_OBJECT
 
-    struct Run {
+    struct Run
+    {
         QStringList lines;
         QString verdict;
         QList<QJsonObject> steps(const QString &what) const
@@ -84,7 +85,8 @@ private slots:
         QVERIFY(standIn.listen());
         const Run run = runClient(standIn.port(), password, QStringLiteral("session"));
         QVERIFY2(run.verdict == QLatin1String("pass"), qPrintable(run.verdict + "\n" + run.lines.join('\n')));
-        QCOMPARE(run.steps("event").first().value("outputState").toString(), QStringLiteral("OBS_WEBSOCKET_OUTPUT_STARTED"));
+        QCOMPARE(run.steps("event").first().value("outputState").toString(),
+                 QStringLiteral("OBS_WEBSOCKET_OUTPUT_STARTED"));
         QCOMPARE(run.steps("refused").first().value("code").toInt(), 600);
         QVERIFY(standIn.model().recording);
         QCOMPARE(standIn.model().programScene, QStringLiteral("Interview"));

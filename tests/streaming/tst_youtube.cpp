@@ -77,7 +77,8 @@ class TestYouTube : public QObject
             return false;
         const QUrlQuery query(m_browser.opened.first());
         const QUrl redirect(query.queryItemValue("redirect_uri", QUrl::FullyDecoded));
-        const QByteArray page = get(QUrl(redirect.toString() + "?code=4%2Fcode-1&state=" + query.queryItemValue("state")));
+        const QByteArray page = get(
+            QUrl(redirect.toString() + "?code=4%2Fcode-1&state=" + query.queryItemValue("state")));
         if (!page.contains("<body></body>"))
             return false;
         return KXTest::waitFor([&] { return youtube.getEmail() == QLatin1String("viewer@example.com"); }, 5000);
@@ -109,10 +110,7 @@ class TestYouTube : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QDesktopServices::setUrlHandler("http", &m_browser, "open");
-    }
+    void initTestCase() { QDesktopServices::setUrlHandler("http", &m_browser, "open"); }
     void cleanupTestCase() { QDesktopServices::unsetUrlHandler("http"); }
 
     void init()
@@ -126,9 +124,13 @@ private slots:
         m_service->route("POST", "/o/oauth2/token", [this](const KXServiceStandIn::Request &request) {
             const QUrlQuery form(QString::fromUtf8(request.body));
             if (form.queryItemValue("grant_type") == "authorization_code")
-                return json({{"access_token", "access-1"}, {"expires_in", 3599}, {"refresh_token", "refresh-1"},
-                             {"scope", "openid"}, {"token_type", "Bearer"}});
-            if (form.queryItemValue("grant_type") == "refresh_token" && form.queryItemValue("refresh_token") == "refresh-1") {
+                return json({{"access_token", "access-1"},
+                             {"expires_in", 3599},
+                             {"refresh_token", "refresh-1"},
+                             {"scope", "openid"},
+                             {"token_type", "Bearer"}});
+            if (form.queryItemValue("grant_type") == "refresh_token"
+                && form.queryItemValue("refresh_token") == "refresh-1") {
                 ++m_refreshes;
                 m_currentToken = QStringLiteral("access-%1").arg(m_refreshes + 1);
                 return json({{"access_token", m_currentToken}, {"expires_in", 3599}});
@@ -267,12 +269,16 @@ private slots:
         const QString none = "Could not find an appropriate broadcast. Please make sure that you are live streaming.";
         const QByteArray refusal = R"({"error":{"code":403,"message":"liveChatDisabled"}})";
         QTest::newRow("no broadcast") << "hi" << QByteArray(R"({"items":[]})") << none;
-        QTest::newRow("letter case of live") << "hi" << QJsonDocument(liveBroadcast("Live")).toJson(QJsonDocument::Compact) << none;
-        QTest::newRow("not live") << "hi" << QJsonDocument(liveBroadcast("testing")).toJson(QJsonDocument::Compact) << none;
+        QTest::newRow("letter case of live")
+            << "hi" << QJsonDocument(liveBroadcast("Live")).toJson(QJsonDocument::Compact) << none;
+        QTest::newRow("not live") << "hi" << QJsonDocument(liveBroadcast("testing")).toJson(QJsonDocument::Compact)
+                                  << none;
         QTest::newRow("refused") << "hi" << refusal << "Unable to get live broadcasts! " + QString::fromUtf8(refusal);
         QTest::newRow("not json") << "hi" << QByteArray("oops") << "Account response is undefined or null!";
         QTest::newRow("empty message") << QString() << QByteArray(R"({"items":[]})")
-                                       << LanguageUtilities::instance()->getTranslation("ChatMessageCannotBeEmpty", "聊天消息不能为空！", QString());
+                                       << LanguageUtilities::instance()->getTranslation("ChatMessageCannotBeEmpty",
+                                                                                        "聊天消息不能为空！",
+                                                                                        QString());
     }
     void chatOutcomes()
     {
@@ -295,11 +301,17 @@ private slots:
         QTest::addColumn<QString>("counts");
         QTest::addColumn<QString>("outcome");
         const QString done = "Succeeded in get viewers counts.";
-        QTest::newRow("count as text") << QByteArray(R"({"items":[{"liveStreamingDetails":{"concurrentViewers":"123"}}]})") << "123" << done;
-        QTest::newRow("no count") << QByteArray(R"({"items":[{"liveStreamingDetails":{"actualStartTime":"t"}}]})") << "" << done;
-        QTest::newRow("count as number") << QByteArray(R"({"items":[{"liveStreamingDetails":{"concurrentViewers":42}}]})") << "" << done;
-        QTest::newRow("no details") << QByteArray(R"({"items":[{"id":"video-1"}]})") << "<none>"
-                                    << "Could not find an appropriate broadcast. Please make sure that you are live streaming.";
+        QTest::newRow("count as text") << QByteArray(
+            R"({"items":[{"liveStreamingDetails":{"concurrentViewers":"123"}}]})")
+                                       << "123" << done;
+        QTest::newRow("no count") << QByteArray(R"({"items":[{"liveStreamingDetails":{"actualStartTime":"t"}}]})") << ""
+                                  << done;
+        QTest::newRow("count as number") << QByteArray(
+            R"({"items":[{"liveStreamingDetails":{"concurrentViewers":42}}]})")
+                                         << "" << done;
+        QTest::newRow("no details")
+            << QByteArray(R"({"items":[{"id":"video-1"}]})") << "<none>"
+            << "Could not find an appropriate broadcast. Please make sure that you are live streaming.";
     }
     void viewersCounts()
     {
@@ -331,7 +343,8 @@ private slots:
         m_service->route("POST", "/o/oauth2/token", [this](const KXServiceStandIn::Request &request) {
             const QUrlQuery form(QString::fromUtf8(request.body));
             ++m_refreshes;
-            if (form.queryItemValue("grant_type") != "refresh_token" || form.queryItemValue("refresh_token") != "refresh-1"
+            if (form.queryItemValue("grant_type") != "refresh_token"
+                || form.queryItemValue("refresh_token") != "refresh-1"
                 || form.queryItemValue("client_id") != "123456789012-abc.apps.example")
                 return json({{"error", "invalid_grant"}}, 400);
             return json({{"access_token", "access-2-expected"}, {"expires_in", 3599}});

@@ -58,7 +58,9 @@ class TestYouTubePanel : public QObject
         probe.close();
 
         m_service->route("POST", "/o/oauth2/token", [](const KXServiceStandIn::Request &) {
-            return json({{"access_token", "access-1"}, {"expires_in", 3599}, {"refresh_token", "refresh-1"},
+            return json({{"access_token", "access-1"},
+                         {"expires_in", 3599},
+                         {"refresh_token", "refresh-1"},
                          {"token_type", "Bearer"}});
         });
         m_service->route("GET", "/oauth2/v1/userinfo", [](const KXServiceStandIn::Request &) {
@@ -70,7 +72,8 @@ class TestYouTubePanel : public QObject
                                                           {"status", QJsonObject{{"lifeCycleStatus", "live"}}}}}}});
         });
         m_service->route("GET", "/youtube/v3/videos", [](const KXServiceStandIn::Request &) {
-            return json({{"items", QJsonArray{QJsonObject{{"liveStreamingDetails", QJsonObject{{"concurrentViewers", "321"}}}}}}});
+            return json({{"items", QJsonArray{QJsonObject{
+                                       {"liveStreamingDetails", QJsonObject{{"concurrentViewers", "321"}}}}}}});
         });
         m_service->route("POST", "/youtube/v3/liveChat/messages", [](const KXServiceStandIn::Request &request) {
             return json({{"kind", "youtube#liveChatMessage"},
@@ -88,8 +91,8 @@ class TestYouTubePanel : public QObject
         const QUrlQuery query(m_browser.opened.first());
         const QUrl redirect(query.queryItemValue("redirect_uri", QUrl::FullyDecoded));
         QNetworkAccessManager manager;
-        QNetworkReply *reply =
-            manager.get(QNetworkRequest(QUrl(redirect.toString() + "?code=c-1&state=" + query.queryItemValue("state"))));
+        QNetworkReply *reply = manager.get(
+            QNetworkRequest(QUrl(redirect.toString() + "?code=c-1&state=" + query.queryItemValue("state"))));
         QSignalSpy(reply, &QNetworkReply::finished).wait(KXTest::waitLimitMs);
         reply->deleteLater();
         return KXTest::waitFor([&] { return panel.client()->getEmail() == QLatin1String("viewer@example.com"); }, 5000);

@@ -20,14 +20,13 @@
 
 // What the window gives the cells, their runners, the canvas and the touch strip, for tests that
 // build them without it: the cells' plugin system finds no plugin and sends the events to the
-// running plugin server (PluginServerCells); every input line counts as read, so a test that listens to the canvas's lines
-// sees them; a strip item shows what its cell shows, its presses are recorded and run nothing,
-// its plugin hears nothing, no drop is taken and no built-in plugin is known; simulated keys go
-// to the device library's input simulation, knob hotkeys have no keys, no hardware key report is
-// sent, an item press is asked for through its cell and built-in steps of multi-actions do
-// nothing; device input and plugin commands reach the cells' own runners and pictures, and the
-// soundboard's players have the media engine. Provided for as long as it lives; a test overrides
-// what it needs (KXProvidedFake).
+// running plugin server (PluginServerCells); every input line counts as read, so a test that listens to the canvas's
+// lines sees them; a strip item shows what its cell shows, its presses are recorded and run nothing, its plugin hears
+// nothing, no drop is taken and no built-in plugin is known; simulated keys go to the device library's input
+// simulation, knob hotkeys have no keys, no hardware key report is sent, an item press is asked for through its cell
+// and built-in steps of multi-actions do nothing; device input and plugin commands reach the cells' own runners and
+// pictures, and the soundboard's players have the media engine. Provided for as long as it lives; a test overrides what
+// it needs (KXProvidedFake).
 class KXCellServicesStandIn : public KXStandInLifecycle<KXCellServicesStandIn>,
                               public InputLogReading,
                               public StripItemCells,
@@ -76,9 +75,12 @@ public:
 
 private:
     friend class KXStandInLifecycle<KXCellServicesStandIn>;
-    explicit KXCellServicesStandIn(Quiet quiet) : KXStandInLifecycle(quiet) {}
+    explicit KXCellServicesStandIn(Quiet quiet)
+        : KXStandInLifecycle(quiet)
+    {
+    }
 
-    template<typename Visit>
+    template <typename Visit>
     void forEachService(Visit visit)
     {
         visit(static_cast<CellPluginSystem *>(&pluginCells));
@@ -102,7 +104,7 @@ private:
 // A test's own implementation of one service (on top of Base, when the test changes only part of
 // what the program's does), provided for as long as it lives; the quiet stand-in takes over again
 // afterwards.
-template<typename Service, typename Base = Service>
+template <typename Service, typename Base = Service>
 class KXProvidedFake : public Base
 {
 public:

@@ -11,7 +11,8 @@ inline KXActionCanvasLabel *keyCellAt(const KXDeviceDisplayWidget *view, int col
     if (!view)
         return nullptr;
     for (KXActionCanvasLabel *cell : view->getGridCells()) {
-        if (cell->record().getColumn() == column && cell->record().getRow() == row && cell->record().getController() != QLatin1String("btn"))
+        if (cell->record().getColumn() == column && cell->record().getRow() == row
+            && cell->record().getController() != QLatin1String("btn"))
             return cell;
     }
     return nullptr;

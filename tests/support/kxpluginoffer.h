@@ -15,7 +15,7 @@ namespace KXTest {
 // is made in `folder`. Returns the folder name the plugin installs to, empty when the package
 // could not be made.
 inline QString offerPicturesPlugin(KXServiceStandIn &service, const QString &folder, int fillerBytes,
-                                KXServiceStandIn::File file)
+                                   KXServiceStandIn::File file)
 {
     const QString plugin = QStringLiteral("com.example.pictures.kxPlugin");
     QByteArray filler(fillerBytes, '\0');

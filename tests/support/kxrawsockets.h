@@ -31,7 +31,8 @@ inline int connectRaw(const QString &path)
 
 inline bool isSocketFile(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 

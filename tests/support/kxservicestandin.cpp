@@ -46,7 +46,8 @@ bool parseRange(const QByteArray &value, qint64 size, qint64 *start, qint64 *end
 
 } // namespace
 
-struct KXServiceStandIn::Private {
+struct KXServiceStandIn::Private
+{
     httplib::Server server;
     std::thread thread;
     int port = 0;
@@ -72,8 +73,7 @@ struct KXServiceStandIn::Private {
     {
         std::unique_lock<std::mutex> lock(mutex);
         const quint64 generation = releaseGeneration;
-        released.wait_for(lock, std::chrono::seconds(60),
-                          [&] { return stopping || releaseGeneration != generation; });
+        released.wait_for(lock, std::chrono::seconds(60), [&] { return stopping || releaseGeneration != generation; });
         return stopping;
     }
 
@@ -140,8 +140,7 @@ void KXServiceStandIn::Private::handle(const httplib::Request &raw, httplib::Res
     apply(model(request), res);
 }
 
-bool KXServiceStandIn::Private::serveFileRequest(const Request &request, const QString &path,
-                                                 httplib::Response &res)
+bool KXServiceStandIn::Private::serveFileRequest(const Request &request, const QString &path, httplib::Response &res)
 {
     File file;
     QString redirectTarget;
@@ -227,22 +226,22 @@ bool KXServiceStandIn::Private::serveFileRequest(const Request &request, const Q
     }
     // Streamed: slow chunks, a connection that breaks off, or an answer held.
     auto shared = std::make_shared<QByteArray>(body);
-    res.set_content_provider(
-        size_t(body.size()), "application/octet-stream",
-        [this, shared, dropAfter, chunkDelay, holdAfter](size_t offset, size_t, httplib::DataSink &sink) {
-            if (dropAfter >= 0 && qint64(offset) >= dropAfter)
-                return false;
-            if (holdAfter >= 0 && qint64(offset) >= holdAfter)
-                return pause(500) && sink.write(shared->constData() + offset, 1);
-            if (chunkDelay > 0)
-                pause(chunkDelay);
-            qint64 length = qMin<qint64>(1024, shared->size() - qint64(offset));
-            if (dropAfter >= 0)
-                length = qMin<qint64>(length, dropAfter - qint64(offset));
-            if (holdAfter >= 0 && qint64(offset) < holdAfter)
-                length = qMin<qint64>(length, holdAfter - qint64(offset));
-            return sink.write(shared->constData() + offset, size_t(length));
-        });
+    res.set_content_provider(size_t(body.size()), "application/octet-stream",
+                             [this, shared, dropAfter, chunkDelay, holdAfter](size_t offset, size_t,
+                                                                              httplib::DataSink &sink) {
+                                 if (dropAfter >= 0 && qint64(offset) >= dropAfter)
+                                     return false;
+                                 if (holdAfter >= 0 && qint64(offset) >= holdAfter)
+                                     return pause(500) && sink.write(shared->constData() + offset, 1);
+                                 if (chunkDelay > 0)
+                                     pause(chunkDelay);
+                                 qint64 length = qMin<qint64>(1024, shared->size() - qint64(offset));
+                                 if (dropAfter >= 0)
+                                     length = qMin<qint64>(length, dropAfter - qint64(offset));
+                                 if (holdAfter >= 0 && qint64(offset) < holdAfter)
+                                     length = qMin<qint64>(length, holdAfter - qint64(offset));
+                                 return sink.write(shared->constData() + offset, size_t(length));
+                             });
     return true;
 }
 
@@ -263,8 +262,9 @@ KXServiceStandIn::Reply KXServiceStandIn::Private::model(const Request &request)
         const QString id = request.path.mid(int(qstrlen("/user/productInfo/get/")));
         reply.body = products.contains(id) ? envelope(200, products.value(id)) : envelope(404);
     } else if (request.method == "GET" && request.path == QLatin1String("/user/productInfo/getBatch")) {
-        const QStringList ids = QUrlQuery(request.query).queryItemValue(QStringLiteral("productIds"),
-                                                                        QUrl::FullyDecoded).split(QLatin1Char(','));
+        const QStringList ids = QUrlQuery(request.query)
+                                    .queryItemValue(QStringLiteral("productIds"), QUrl::FullyDecoded)
+                                    .split(QLatin1Char(','));
         QJsonArray list;
         for (const QString &id : ids) {
             const QJsonObject product = products.value(id);
@@ -277,8 +277,8 @@ KXServiceStandIn::Reply KXServiceStandIn::Private::model(const Request &request)
     } else if (request.method == "POST" && request.path == QLatin1String("/software/add")) {
         const QJsonObject sent = QJsonDocument::fromJson(request.body).object();
         const QString ipId = sent.contains(QStringLiteral("ipId"))
-            ? QString::number(sent.value(QStringLiteral("ipId")).toInteger())
-            : QStringLiteral("17");
+                                 ? QString::number(sent.value(QStringLiteral("ipId")).toInteger())
+                                 : QStringLiteral("17");
         reply.body = envelope(200, QJsonObject{{QStringLiteral("ipId"), ipId},
                                                {QStringLiteral("id"), QString::number(nextRecordId++)}});
     } else if (request.method == "POST"

@@ -40,17 +40,19 @@
 class KXServiceStandIn
 {
 public:
-    struct Request {
+    struct Request
+    {
         QByteArray method;
-        QString path;                        // without the query
-        QString query;                       // the raw query, without "?"
+        QString path;                          // without the query
+        QString query;                         // the raw query, without "?"
         QHash<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
         QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
         bool hasHeader(const QByteArray &name) const { return headers.contains(name.toLower()); }
     };
 
-    struct Reply {
+    struct Reply
+    {
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json";
@@ -69,24 +71,25 @@ public:
     };
     using Handler = std::function<Reply(const Request &)>;
 
-    struct File {
+    struct File
+    {
         QByteArray content;
         // "Accept-Ranges" value; anything but "bytes" serves no ranges. (cpp-httplib announces
         // "bytes" on HEAD when no value is set, so a missing header cannot be played.)
         QByteArray acceptRanges = "bytes";
-        int headStatus = 200;              // status of a HEAD probe (405: HEAD refused)
-        bool headLength = true;            // HEAD tells the length
-        int dropAfter = -1;                // the next `drops` GETs close the connection after this many bytes
+        int headStatus = 200;   // status of a HEAD probe (405: HEAD refused)
+        bool headLength = true; // HEAD tells the length
+        int dropAfter = -1;     // the next `drops` GETs close the connection after this many bytes
         int drops = 0;
-        int rangeSizeError = 0;            // range answers carry this many bytes more (> 0) or fewer (< 0)
-        int rangeSizeErrors = -1;          // ... for this many answers; -1: always
-        bool ignoreRange = false;          // answer range requests with the whole file and 200
-        int chunkDelayMs = 0;              // pause before each 1 KiB chunk of a GET
+        int rangeSizeError = 0;   // range answers carry this many bytes more (> 0) or fewer (< 0)
+        int rangeSizeErrors = -1; // ... for this many answers; -1: always
+        bool ignoreRange = false; // answer range requests with the whole file and 200
+        int chunkDelayMs = 0;     // pause before each 1 KiB chunk of a GET
         // Each GET sends this many bytes of its answer, then a byte every half second (so that
         // the client hears it is alive), for as long as the server runs.
         int holdAfter = -1;
-        bool hangGet = false;              // GETs never answer
-        QString redirectFrom;              // this path answers 302 with the file's address
+        bool hangGet = false; // GETs never answer
+        QString redirectFrom; // this path answers 302 with the file's address
     };
 
     KXServiceStandIn();
@@ -94,8 +97,8 @@ public:
     KXServiceStandIn(const KXServiceStandIn &) = delete;
     KXServiceStandIn &operator=(const KXServiceStandIn &) = delete;
 
-    QString baseUrl() const;                  // "http://127.0.0.1:<port>"
-    QString url(const QString &path) const;   // baseUrl() + path
+    QString baseUrl() const;                // "http://127.0.0.1:<port>"
+    QString url(const QString &path) const; // baseUrl() + path
     int port() const;
 
     void route(const QByteArray &method, const QString &path, const Reply &reply);
@@ -106,8 +109,8 @@ public:
     void addAccount(const QByteArray &token, const QJsonObject &data);
     void addProduct(const QJsonObject &product);
     void setOwned(const QJsonArray &plugins, const QJsonArray &icons);
-    void setOwnedIds(const QStringList &ids);          // for getBatch "owned"
-    QHash<QString, QByteArray> objects() const;        // PUT objects by path
+    void setOwnedIds(const QStringList &ids);   // for getBatch "owned"
+    QHash<QString, QByteArray> objects() const; // PUT objects by path
 
     QList<Request> requests() const;
     QList<Request> requests(const QByteArray &method, const QString &path) const;

@@ -8,7 +8,7 @@
 // forEachService: provided while it lives and withdrawn when it goes, after which a quiet one,
 // kept for the rest of the run, stands in for each of them that nobody else provides. Derived
 // calls withdrawAll() in its destructor and befriends this class.
-template<typename Derived>
+template <typename Derived>
 class KXStandInLifecycle
 {
 public:
@@ -28,7 +28,7 @@ public:
         });
     }
     // The quiet stand-in again for Interface, in place of the one a test provided.
-    template<typename Interface>
+    template <typename Interface>
     static void provideInstead()
     {
         KXServices::provide<Interface>(nullptr);
@@ -36,9 +36,13 @@ public:
     }
 
 protected:
-    struct Quiet {};
+    struct Quiet
+    {};
     KXStandInLifecycle() = default;
-    explicit KXStandInLifecycle(Quiet) : m_quiet(true) {}
+    explicit KXStandInLifecycle(Quiet)
+        : m_quiet(true)
+    {
+    }
     // Withdrawn; the quiet stand-in takes over again.
     void withdrawAll()
     {

@@ -23,7 +23,7 @@ inline bool standInCollected(const QString &pidFile)
                const QByteArray pid = readFile(pidFile).trimmed();
                return !pid.isEmpty() && !QFileInfo::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid));
            })
-        && drainPostedEvents() && drainPostedEvents();
+           && drainPostedEvents() && drainPostedEvents();
 }
 
 } // namespace KXTest

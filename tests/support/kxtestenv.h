@@ -16,8 +16,9 @@
 // executable runs them all, or only the one whose file name follows --kx-only.
 namespace KXTest {
 
-struct Entry {
-    QString file;                        // file base name without "tst_"
+struct Entry
+{
+    QString file; // file base name without "tst_"
     std::function<QObject *()> create;
 };
 
@@ -73,5 +74,5 @@ private:
 #define KX_TEST_CAT2(a, b) a##b
 #define KX_TEST_CAT(a, b) KX_TEST_CAT2(a, b)
 #define KX_TEST(Class) \
-    static const bool KX_TEST_CAT(kxTestRegistered_, Class) = \
-        KXTest::add(__FILE__, [] { return static_cast<QObject *>(new Class); });
+    static const bool KX_TEST_CAT(kxTestRegistered_, \
+                                  Class) = KXTest::add(__FILE__, [] { return static_cast<QObject *>(new Class); });

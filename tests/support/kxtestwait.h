@@ -59,7 +59,8 @@ inline bool waitForActive(QWidget *widget)
 inline bool drainPostedEvents(QObject *receiver = qApp)
 {
     auto served = std::make_shared<QAtomicInt>(0);
-    QMetaObject::invokeMethod(receiver, [served] { served->storeRelease(1); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        receiver, [served] { served->storeRelease(1); }, Qt::QueuedConnection);
     return waitFor([served] { return served->loadAcquire() == 1; });
 }
 
@@ -80,7 +81,8 @@ inline bool waitForSize(QWidget *window, const QSize &size)
 {
     if (!window || !waitForExposed(window))
         return false;
-    if (!waitFor([&] { return window->size() == size && window->windowHandle() && window->windowHandle()->size() == size; }))
+    if (!waitFor(
+            [&] { return window->size() == size && window->windowHandle() && window->windowHandle()->size() == size; }))
         return false;
     return settle();
 }
@@ -132,6 +134,8 @@ bool holdsThrough(int ms, Condition condition, qint64 *failure = nullptr)
 #define QTRY_IMPL(expr, timeout) \
     const int qt_test_step = 50; \
     const int qt_test_timeoutValue = KXTest::waitLimit(timeout); \
-    { QTRY_LOOP_IMPL(expr, qt_test_timeoutValue, qt_test_step) }
+    { \
+        QTRY_LOOP_IMPL(expr, qt_test_timeoutValue, qt_test_step) \
+    }
 
 #endif // KXTESTWAIT_H

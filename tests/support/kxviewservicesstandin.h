@@ -121,9 +121,12 @@ public:
 
 private:
     friend class KXStandInLifecycle<KXViewServicesStandIn>;
-    explicit KXViewServicesStandIn(Quiet quiet) : KXStandInLifecycle(quiet) {}
+    explicit KXViewServicesStandIn(Quiet quiet)
+        : KXStandInLifecycle(quiet)
+    {
+    }
 
-    template<typename Visit>
+    template <typename Visit>
     void forEachService(Visit visit)
     {
         visit(static_cast<DefaultBackgroundVideos *>(this));

@@ -49,10 +49,12 @@ inline QVariant evaluate(QCefView *view, const QString &code, int timeoutMs = 10
 inline QStringList answers(QCefView *view, int count, int timeoutMs = 15000)
 {
     QStringList found;
-    if (!KXTest::waitFor([&] {
-            found = evaluate(view, QStringLiteral("window.answers || []")).toStringList();
-            return found.size() >= count;
-        }, timeoutMs))
+    if (!KXTest::waitFor(
+            [&] {
+                found = evaluate(view, QStringLiteral("window.answers || []")).toStringList();
+                return found.size() >= count;
+            },
+            timeoutMs))
         qWarning() << "the page holds" << found.size() << "answers, not" << count;
     return found;
 }

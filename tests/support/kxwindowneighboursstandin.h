@@ -13,7 +13,8 @@
 class KXWindowNeighboursStandIn final : public BackgroundFirmwareCheck, public DefaultProfileProvisioning
 {
 public:
-    struct ModelProfiles {
+    struct ModelProfiles
+    {
         QString modelKey;
         QString serialNumber;
         bool force = false;

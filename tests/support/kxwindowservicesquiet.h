@@ -48,7 +48,7 @@ public:
         provideIfMissing<PackageGate::Window>();
         provideIfMissing<PackageGate::PluginHost>();
     }
-    template<typename Interface>
+    template <typename Interface>
     static void provideInstead()
     {
         KXServices::provide<Interface>(&instance());
@@ -94,7 +94,8 @@ public:
     QList<ProfileInformation> profilePanelList() const override { return {}; }
 
     void fetchDocument(const QString &, QObject *, std::function<void(const QByteArray &)> done) override { done({}); }
-    void fetchFile(const QString &, const QString &, const QString &, QObject *, std::function<void(bool)> done) override
+    void fetchFile(const QString &, const QString &, const QString &, QObject *,
+                   std::function<void(bool)> done) override
     {
         done(false);
     }
@@ -116,7 +117,7 @@ private:
         static KXWindowServicesQuiet quiet;
         return quiet;
     }
-    template<typename Interface>
+    template <typename Interface>
     static void provideIfMissing()
     {
         if (!KXServices::isProvided<Interface>())

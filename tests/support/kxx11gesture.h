@@ -41,19 +41,13 @@ public:
     {
         return moveTo([global] { return global; });
     }
-    X11Gesture &moveTo(QWidget *widget)
-    {
-        return moveTo(middleOf(widget));
-    }
+    X11Gesture &moveTo(QWidget *widget) { return moveTo(middleOf(widget)); }
     // From where the pointer is to the point in `steps` moves.
     X11Gesture &glideTo(const QPoint &global, int steps = 12)
     {
         return glideTo([global] { return global; }, steps);
     }
-    X11Gesture &glideTo(QWidget *widget, int steps = 12)
-    {
-        return glideTo(middleOf(widget), steps);
-    }
+    X11Gesture &glideTo(QWidget *widget, int steps = 12) { return glideTo(middleOf(widget), steps); }
     // ... or to a point found when the step comes.
     X11Gesture &moveTo(std::function<QPoint()> where)
     {
@@ -148,20 +142,11 @@ protected:
         if (!watched->isWindowType())
             return false;
         switch (event->type()) {
-        case QEvent::MouseMove:
-            m_seenAt = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-            break;
-        case QEvent::Enter:
-            m_seenAt = static_cast<QEnterEvent *>(event)->globalPosition().toPoint();
-            break;
-        case QEvent::MouseButtonPress:
-            ++m_pressesSeen;
-            break;
-        case QEvent::MouseButtonRelease:
-            ++m_releasesSeen;
-            break;
-        default:
-            break;
+        case QEvent::MouseMove: m_seenAt = static_cast<QMouseEvent *>(event)->globalPosition().toPoint(); break;
+        case QEvent::Enter: m_seenAt = static_cast<QEnterEvent *>(event)->globalPosition().toPoint(); break;
+        case QEvent::MouseButtonPress: ++m_pressesSeen; break;
+        case QEvent::MouseButtonRelease: ++m_releasesSeen; break;
+        default: break;
         }
         return false;
     }
@@ -217,10 +202,7 @@ private:
         return m_seenAt == target;
     }
 
-    QString stepName() const
-    {
-        return m_next < m_steps.size() ? m_steps[m_next].name : QString();
-    }
+    QString stepName() const { return m_next < m_steps.size() ? m_steps[m_next].name : QString(); }
 
     void tick()
     {

@@ -89,7 +89,8 @@ QList<Shown> shownWindowsOf(long processId)
             unsigned char *data = nullptr;
             long owner = 0;
             if (XGetWindowProperty(d, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &left,
-                                   &data) == Success
+                                   &data)
+                    == Success
                 && data && format == 32 && items == 1)
                 owner = long(reinterpret_cast<unsigned long *>(data)[0]);
             if (data)
@@ -99,15 +100,16 @@ QList<Shown> shownWindowsOf(long processId)
             Shown window;
             window.window = children[i];
             data = nullptr;
-            if (XGetWindowProperty(d, children[i], nameAtom, 0, 1024, False, utf8, &type, &format, &items, &left,
-                                   &data) == Success
+            if (XGetWindowProperty(d, children[i], nameAtom, 0, 1024, False, utf8, &type, &format, &items, &left, &data)
+                    == Success
                 && data && format == 8)
                 window.title = QString::fromUtf8(reinterpret_cast<const char *>(data), int(items));
             if (data)
                 XFree(data);
             data = nullptr;
             if (XGetWindowProperty(d, children[i], typeAtom, 0, 16, False, XA_ATOM, &type, &format, &items, &left,
-                                   &data) == Success
+                                   &data)
+                    == Success
                 && data && format == 32) {
                 for (unsigned long t = 0; t < items; ++t)
                     window.dialog = window.dialog || reinterpret_cast<Atom *>(data)[t] == dialogAtom;
@@ -168,8 +170,8 @@ QImage screen()
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(d, root, &attributes))
         return QImage();
-    XImage *shot =
-        XGetImage(d, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+    XImage *shot = XGetImage(d, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes,
+                             ZPixmap);
     if (!shot)
         return QImage();
     // Xvfb's 24-bit screens keep a pixel in 32 bits, red highest.

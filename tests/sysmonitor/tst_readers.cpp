@@ -30,14 +30,18 @@ void writeTree(const QString &root, const Tree &tree)
 QByteArray stat(unsigned long long user, unsigned long long idle)
 {
     // user nice system idle iowait irq softirq steal
-    return QStringLiteral("cpu  %1 0 0 %2 0 0 0 0 0 0\ncpu0 %1 0 0 %2 0 0 0 0 0 0\nintr 1\n").arg(user).arg(idle).toUtf8();
+    return QStringLiteral("cpu  %1 0 0 %2 0 0 0 0 0 0\ncpu0 %1 0 0 %2 0 0 0 0 0 0\nintr 1\n")
+        .arg(user)
+        .arg(idle)
+        .toUtf8();
 }
 
 QByteArray netDev(unsigned long long received, unsigned long long sent)
 {
-    return QStringLiteral("Inter-|   Receive |  Transmit\n face |bytes packets errs drop fifo frame compressed multicast|bytes\n"
-                          "    lo: 999999 1 0 0 0 0 0 0 999999 1 0 0 0 0 0 0\n"
-                          "  eth0: %1 10 0 0 0 0 0 0 %2 10 0 0 0 0 0 0\n")
+    return QStringLiteral(
+               "Inter-|   Receive |  Transmit\n face |bytes packets errs drop fifo frame compressed multicast|bytes\n"
+               "    lo: 999999 1 0 0 0 0 0 0 999999 1 0 0 0 0 0 0\n"
+               "  eth0: %1 10 0 0 0 0 0 0 %2 10 0 0 0 0 0 0\n")
         .arg(received)
         .arg(sent)
         .toUtf8();
@@ -56,7 +60,8 @@ QByteArray diskStats(unsigned long long ioMs)
 Tree commonTree()
 {
     return Tree{{"proc/stat", stat(100, 300)},
-                {"proc/meminfo", "MemTotal:       16000000 kB\nMemFree:         1000000 kB\nMemAvailable:    4000000 kB\n"},
+                {"proc/meminfo",
+                 "MemTotal:       16000000 kB\nMemFree:         1000000 kB\nMemAvailable:    4000000 kB\n"},
                 {"proc/net/dev", netDev(1000, 500)},
                 {"proc/diskstats", diskStats(1000)},
                 {"sys/block/sda/size", "1000\n"},
@@ -115,7 +120,7 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("figure");
-        QTest::addColumn<QString>("title");   // after the second sample, one second later
+        QTest::addColumn<QString>("title"); // after the second sample, one second later
 
         const auto row = [](const char *kind, Figure figure, const char *title) {
             QTest::addRow("%s: %s", kind, KXMonitor::shortNameOf(figure).c_str())
@@ -125,23 +130,32 @@ private slots:
         for (const char *kind : {"no GPU", "AMD-like", "missing hwmon"}) {
             row(kind, Figure::CpuUsage, "75%");
             row(kind, Figure::Memory, "75%");
-            row(kind, Figure::Network, "\xE2\x86\x93" "2.0 KB/s\n\xE2\x86\x91" "1.0 KB/s");
+            row(kind, Figure::Network,
+                "\xE2\x86\x93"
+                "2.0 KB/s\n\xE2\x86\x91"
+                "1.0 KB/s");
             row(kind, Figure::PhysicalDisk, "25%");
         }
         row("no GPU", Figure::CpuClock, "2.00 GHz");
-        row("no GPU", Figure::CpuTemperature, "61\xC2\xB0" "C");
+        row("no GPU", Figure::CpuTemperature,
+            "61\xC2\xB0"
+            "C");
         row("no GPU", Figure::CpuPackagePower, "15.0 W");
         row("no GPU", Figure::GpuCoreUsage, "N/A");
         row("no GPU", Figure::GpuTemperature, "N/A");
         row("no GPU", Figure::GpuMemoryUsage, "N/A");
         row("AMD-like", Figure::CpuClock, "3.60 GHz");
-        row("AMD-like", Figure::CpuTemperature, "71\xC2\xB0" "C");
+        row("AMD-like", Figure::CpuTemperature,
+            "71\xC2\xB0"
+            "C");
         row("AMD-like", Figure::CpuPackagePower, "N/A");
         row("AMD-like", Figure::GpuCoreUsage, "37%");
         row("AMD-like", Figure::GpuCoreClock, "1.80 GHz");
         row("AMD-like", Figure::GpuMemoryClock, "96 MHz");
         row("AMD-like", Figure::GpuMemoryUsage, "25%");
-        row("AMD-like", Figure::GpuTemperature, "52\xC2\xB0" "C");
+        row("AMD-like", Figure::GpuTemperature,
+            "52\xC2\xB0"
+            "C");
         row("missing hwmon", Figure::CpuClock, "2.50 GHz");
         row("missing hwmon", Figure::CpuTemperature, "N/A");
         row("missing hwmon", Figure::CpuPackagePower, "N/A");
@@ -188,7 +202,8 @@ private slots:
     void unreadableFilesShowNotAvailable()
     {
         QTemporaryDir root;
-        writeTree(root.path(), {{"proc/stat", "garbage\n"}, {"proc/meminfo", "MemTotal: 0 kB\n"},
+        writeTree(root.path(), {{"proc/stat", "garbage\n"},
+                                {"proc/meminfo", "MemTotal: 0 kB\n"},
                                 {"sys/class/hwmon/hwmon0/name", "coretemp\n"},
                                 {"sys/class/hwmon/hwmon0/temp1_input", "not a number\n"}});
         KXMonitor::Sampler sampler(root.path().toStdString());
@@ -212,10 +227,11 @@ private slots:
                                        return std::string("64, 1500, 2000, 12, [N/A], [N/A], 1024, 4096\n");
                                    });
         sampler.sample(1.0, false);
-        QVERIFY(asked.empty());   // nothing is run while no key shows a graphics figure
+        QVERIFY(asked.empty()); // nothing is run while no key shows a graphics figure
         sampler.sample(2.0, true);
         QCOMPARE(asked.front(), std::string("nvidia-smi"));
-        QCOMPARE(sampler.read(Figure::GpuTemperature).title, std::string("64\xC2\xB0" "C"));
+        QCOMPARE(sampler.read(Figure::GpuTemperature).title, std::string("64\xC2\xB0"
+                                                                         "C"));
         QCOMPARE(sampler.read(Figure::GpuCoreClock).title, std::string("1.50 GHz"));
         QCOMPARE(sampler.read(Figure::GpuCoreClock).fraction, 0.75);
         QCOMPARE(sampler.read(Figure::GpuCoreUsage).title, std::string("12%"));
@@ -231,7 +247,8 @@ private slots:
         writeTree(root.path(), machine("no GPU"));
         KXMonitor::Sampler sampler(root.path().toStdString());
         std::vector<nlohmann::json> sent;
-        KXMonitor::MonitorPlugin plugin(sampler, [&sent](const std::string &m) { sent.push_back(nlohmann::json::parse(m)); });
+        KXMonitor::MonitorPlugin plugin(sampler,
+                                        [&sent](const std::string &m) { sent.push_back(nlohmann::json::parse(m)); });
 
         const std::string appear = R"({"event":"willAppear","action":"com.brenwick.stream.memory","context":"C1",
             "device":"D1","payload":{"settings":{},"coordinates":{"column":0,"row":0},"controller":"Keypad","state":0,
@@ -246,7 +263,7 @@ private slots:
         QCOMPARE(sent[1]["payload"]["title"].get<std::string>(), std::string("75%"));
 
         plugin.refresh(2.0);
-        QCOMPARE(sent.size(), size_t(2));   // nothing changed
+        QCOMPARE(sent.size(), size_t(2)); // nothing changed
         writeTree(root.path(), {{"proc/meminfo", "MemTotal: 1000 kB\nMemAvailable: 500 kB\n"}});
         plugin.refresh(3.0);
         QCOMPARE(sent.size(), size_t(4));
@@ -255,7 +272,8 @@ private slots:
         // Actions of other plugins and broken messages change nothing.
         QVERIFY(!plugin.handle(R"({"event":"willAppear","action":"com.example.other","context":"C2"})", 4.0));
         QVERIFY(!plugin.handle("{not json", 4.0));
-        QVERIFY(plugin.handle(R"({"event":"willDisappear","action":"com.brenwick.stream.memory","context":"C1"})", 5.0));
+        QVERIFY(
+            plugin.handle(R"({"event":"willDisappear","action":"com.brenwick.stream.memory","context":"C1"})", 5.0));
         QVERIFY(!plugin.hasShownKeys());
     }
 

@@ -54,7 +54,8 @@ private slots:
         limits.maximumConnections = 4;
         KXLocalListener listener(limits);
         QVERIFY(listener.listen(path()));
-        struct stat info {};
+        struct stat info
+        {};
         QCOMPARE(::lstat(QFile::encodeName(path()).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0077, mode_t(0));
         QList<QLocalSocket *> taken;
@@ -187,7 +188,8 @@ private slots:
         {
             // Every handle of the process in use.
             rlimit tight = saved;
-            tight.rlim_cur = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::Files).size() + 8);
+            tight.rlim_cur = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::Files).size()
+                                    + 8);
             QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
             int fd;
             while ((fd = ::dup(0)) >= 0)

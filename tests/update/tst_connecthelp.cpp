@@ -132,7 +132,8 @@ private slots:
         wizard->button("SUPPORT_Likye12")->click();
         QTRY_VERIFY(openedNow().contains("mailto:help@example.org"));
 
-        struct CountingFollower final : AutomaticDetectionFollower {
+        struct CountingFollower final : AutomaticDetectionFollower
+        {
             CountingFollower() { KXServices::provide<AutomaticDetectionFollower>(this); }
             ~CountingFollower() override { KXServices::withdraw<AutomaticDetectionFollower>(this); }
             void automaticDetectionChanged() override { ++followed; }

@@ -35,16 +35,16 @@ private slots:
         LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
         LanguageUtilities::instance()->setLanguageString("en");
         // A stand-in pkexec that records what it was asked to run, one argument a line.
-        KXTest::writeFile(bin.filePath("pkexec"),
-                          "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/pkexec.args\"\n",
-                          true);
+        KXTest::writeFile(
+            bin.filePath("pkexec"),
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/pkexec.args\"\n", true);
         oldPath = qgetenv("PATH");
         qputenv("PATH", bin.path().toLocal8Bit() + ":" + oldPath);
         QDir(bin.path()).mkdir("tool");
         QFile::setPermissions(toolFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                                 | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
         QFile::setPermissions(bin.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                               | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+                                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     }
 
     void cleanupTestCase() { qputenv("PATH", oldPath); }
@@ -56,7 +56,8 @@ private slots:
         KXTest::writeFile(tool(), "#!/bin/sh\nexit 0\n", true);
         QFile::setPermissions(tool(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-        QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).setValue(kxUpdateCheckVersion::toolSetting(), tool());
+        QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
+            .setValue(kxUpdateCheckVersion::toolSetting(), tool());
     }
 
     void startsThroughPkexecAfterShowingTheCommand()
@@ -108,7 +109,8 @@ private slots:
         if (change == "relative")
             path = "UpDateToolV3";
         QVERIFY(!kxUpdateCheckVersion::toolRefusal(path).isEmpty());
-        QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat).setValue(kxUpdateCheckVersion::toolSetting(), path);
+        QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
+            .setValue(kxUpdateCheckVersion::toolSetting(), path);
         kxUpdateCheckVersion checker;
         UiPrompts::Script script;
         script.then(UiPrompts::Answer::press(QMessageBox::Ok)).then(UiPrompts::Answer::press(QMessageBox::Ok));

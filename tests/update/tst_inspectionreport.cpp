@@ -14,8 +14,14 @@ namespace {
 
 QJsonObject device(int vid, int pid, const QString &serial, const QString &product)
 {
-    return QJsonObject{{"VID", vid}, {"PID", pid}, {"SerialNumber", serial}, {"UsagePage", 65440}, {"Usage", 1},
-                       {"ProductString", product}, {"InterfaceNumber", 0}, {"ManufacturerString", "Brenwick Keypads Ltd"},
+    return QJsonObject{{"VID", vid},
+                       {"PID", pid},
+                       {"SerialNumber", serial},
+                       {"UsagePage", 65440},
+                       {"Usage", 1},
+                       {"ProductString", product},
+                       {"InterfaceNumber", 0},
+                       {"ManufacturerString", "Brenwick Keypads Ltd"},
                        {"ReleaseNumber", 256}};
 }
 
@@ -43,7 +49,8 @@ private slots:
         QCOMPARE(fields.at(3), QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
         QCOMPARE(fields.at(6), QString(27, ' ') + "Pad");
         QCOMPARE(fields.at(8), QStringLiteral("Brenwick Keypad"));
-        QCOMPARE(InspectionReport::recordLine(0, device(1, 2, "12345", "P")).split('|').at(3), QString(15, ' ') + "12345");
+        QCOMPARE(InspectionReport::recordLine(0, device(1, 2, "12345", "P")).split('|').at(3),
+                 QString(15, ' ') + "12345");
     }
 
     void blocksAreAppended()
@@ -53,26 +60,27 @@ private slots:
         nowhere.sysClassHidraw = nowhere.dev = "/nonexistent";
         nowhere.udevRuleFolders = {};
         const QDateTime written(QDate(2026, 12, 18), QTime(6, 0, 0));
-        const InspectionReport::Written first =
-            InspectionReport::writeReport([&] { return devices; }, nowhere, written);
+        const InspectionReport::Written first = InspectionReport::writeReport([&] { return devices; }, nowhere,
+                                                                              written);
         QVERIFY(first.ok);
         QVERIFY2(first.path.endsWith("/InspectionReport/InspectionReport-2026-12-18-06-00-00.txt"),
                  qPrintable(first.path));
         // Written within the same second: one file.
-        const InspectionReport::Written again = InspectionReport::writeReport(
-            [] { return QList<QJsonObject>(); }, nowhere, written.addMSecs(900));
+        const InspectionReport::Written again = InspectionReport::writeReport([] { return QList<QJsonObject>(); },
+                                                                              nowhere, written.addMSecs(900));
         QCOMPARE(again.path, first.path);
         const QStringList lines = QString::fromUtf8(KXTest::readFile(first.path)).split('\n');
         QCOMPARE(lines.filter("Connect to devices...").size(), 2);
-        QCOMPARE(lines.filter(QRegularExpression("^Devices number:\\d+$")), (QStringList{"Devices number:1", "Devices number:0"}));
+        QCOMPARE(lines.filter(QRegularExpression("^Devices number:\\d+$")),
+                 (QStringList{"Devices number:1", "Devices number:0"}));
         QCOMPARE(lines.filter(QRegularExpression("^Elapsed time:\\d+ms$")).size(), 2);
         QCOMPARE(lines.filter(InspectionReport::headerLine()).size(), 2);
         QVERIFY(lines.contains(InspectionReport::recordLine(0, devices.first())));
         QVERIFY(lines.contains("USB id 0300:1010:"));
 
         // A later report is a file of its own, named by its own time.
-        const InspectionReport::Written later = InspectionReport::writeReport(
-            [] { return QList<QJsonObject>(); }, nowhere, written.addSecs(75));
+        const InspectionReport::Written later = InspectionReport::writeReport([] { return QList<QJsonObject>(); },
+                                                                              nowhere, written.addSecs(75));
         QVERIFY2(later.ok && later.path.endsWith("InspectionReport-2026-12-18-06-01-15.txt"), qPrintable(later.path));
         QCOMPARE(QString::fromUtf8(KXTest::readFile(later.path)).count("Connect to devices..."), 1);
     }
@@ -90,8 +98,8 @@ private slots:
         nowhere.sysClassHidraw = nowhere.dev = "/nonexistent";
         nowhere.udevRuleFolders = {};
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The connection report could not be written to"));
-        const InspectionReport::Written failed =
-            InspectionReport::writeReport([] { return QList<QJsonObject>(); }, nowhere);
+        const InspectionReport::Written failed = InspectionReport::writeReport([] { return QList<QJsonObject>(); },
+                                                                               nowhere);
         QVERIFY(!failed.ok);
         QVERIFY(failed.path.startsWith(folder));
         QVERIFY(InspectionReport::outcomeText(failed).contains(failed.path));
@@ -102,7 +110,8 @@ private slots:
     {
         // A made-up sysfs, /dev and rules folder: one node belongs to the keypad.
         QTemporaryDir root;
-        KXTest::writeFile(root.filePath("sys/hidraw3/device/uevent"), "DRIVER=hid-generic\nHID_ID=0003:00000300:00001010\n");
+        KXTest::writeFile(root.filePath("sys/hidraw3/device/uevent"),
+                          "DRIVER=hid-generic\nHID_ID=0003:00000300:00001010\n");
         KXTest::writeFile(root.filePath("sys/hidraw4/device/uevent"), "HID_ID=0003:0000046D:0000C52B\n");
         KXTest::writeFile(root.filePath("dev/hidraw3"), "");
         QFile::setPermissions(root.filePath("dev/hidraw3"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);

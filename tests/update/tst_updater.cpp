@@ -69,7 +69,8 @@ class TestUpdater : public QObject
         for (auto it = extra.begin(); it != extra.end(); ++it)
             current.insert(it.key(), it.value());
         service->route("GET", documentPath,
-                       KXServiceStandIn::Reply::with(200, QJsonDocument(QJsonObject{{"CurrentVersion", current}}).toJson()));
+                       KXServiceStandIn::Reply::with(200,
+                                                     QJsonDocument(QJsonObject{{"CurrentVersion", current}}).toJson()));
     }
 
     QStringList openedNow()
@@ -168,13 +169,15 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, handedOver);
         const QByteArray package = QByteArray("!<arch>\ndebian-binary   ") + QByteArray(20000, 'k');
-        QJsonObject extra{{"sha256", QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex())},
+        QJsonObject extra{{"sha256",
+                           QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex())},
                           {"signature", QString::fromLatin1(signatureOf(package))}};
         QByteArray served = package;
         if (kind == "tampered") {
             served[100] = 'X';
             // The attacker also sends a matching hash; only the signature can tell.
-            extra.insert("sha256", QString::fromLatin1(QCryptographicHash::hash(served, QCryptographicHash::Sha256).toHex()));
+            extra.insert("sha256",
+                         QString::fromLatin1(QCryptographicHash::hash(served, QCryptographicHash::Sha256).toHex()));
         } else if (kind == "unsigned") {
             extra.remove("signature");
         } else if (kind == "foreign") {

@@ -28,7 +28,8 @@ class TestUpdaterFirmware : public QObject
     {
         const QString devName = KXCoreConfiguration::GetDevNameFromUpdateTool(model);
         const QJsonObject document{{"CurrentVersion", QJsonObject{{devName, QJsonObject{{"Version", version}}}}}};
-        const QString path = QUrl(KXCoreConfiguration::getFirmwareInformationUrl(kxUpdateCheckVersion::serviceKey())).path();
+        const QString path =
+            QUrl(KXCoreConfiguration::getFirmwareInformationUrl(kxUpdateCheckVersion::serviceKey())).path();
         service->route("GET", path, KXServiceStandIn::Reply::with(200, QJsonDocument(document).toJson()));
     }
 

@@ -14,8 +14,8 @@ private slots:
     void applicationRules_data()
     {
         QTest::addColumn<QString>("offered");
-        QTest::addColumn<bool>("allParts");  // needToUpdate
-        QTest::addColumn<bool>("twoParts");  // needToUpdate2
+        QTest::addColumn<bool>("allParts");   // needToUpdate
+        QTest::addColumn<bool>("twoParts");   // needToUpdate2
         QTest::addColumn<bool>("threeParts"); // needToUpdate3(..., 3)
         const QString current = QStringLiteral("3.10.200.0420");
         Q_UNUSED(current)
@@ -53,13 +53,20 @@ private slots:
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("firmwareNewer");
         QTest::addColumn<int>("compared");
-        QTest::newRow("third part") << "1.0.5.0" << "1.0.4.9" << true << 1;
-        QTest::newRow("fourth part") << "1.0.4.10" << "1.0.4.9" << true << 1;
-        QTest::newRow("first parts are not read") << "9.9.4.9" << "1.0.4.9" << false << 1;
-        QTest::newRow("V prefix") << "V1.2.3.4" << "v1.2.3.4" << false << 0;
-        QTest::newRow("suffix decides equal numbers") << "1.2_HBOE.3.4" << "1.2.3.4" << false << 1;
-        QTest::newRow("no overflow") << "1.0.2147483647.0" << "1.0.0.0" << true << 1;
-        QTest::newRow("older") << "1.0.3.0" << "1.0.4.0" << false << -1;
+        QTest::newRow("third part") << "1.0.5.0"
+                                    << "1.0.4.9" << true << 1;
+        QTest::newRow("fourth part") << "1.0.4.10"
+                                     << "1.0.4.9" << true << 1;
+        QTest::newRow("first parts are not read") << "9.9.4.9"
+                                                  << "1.0.4.9" << false << 1;
+        QTest::newRow("V prefix") << "V1.2.3.4"
+                                  << "v1.2.3.4" << false << 0;
+        QTest::newRow("suffix decides equal numbers") << "1.2_HBOE.3.4"
+                                                      << "1.2.3.4" << false << 1;
+        QTest::newRow("no overflow") << "1.0.2147483647.0"
+                                     << "1.0.0.0" << true << 1;
+        QTest::newRow("older") << "1.0.3.0"
+                               << "1.0.4.0" << false << -1;
     }
     void firmwareRules()
     {
@@ -74,15 +81,19 @@ private slots:
 
     void firmwareDocument()
     {
-        const QByteArray document = R"({"CurrentVersion":{"Xamon49E":{"Version":"1.0.5.0","Version_HBOE":"1.0_HBOE.6.0"}}})";
+        const QByteArray document =
+            R"({"CurrentVersion":{"Xamon49E":{"Version":"1.0.5.0","Version_HBOE":"1.0_HBOE.6.0"}}})";
         QCOMPARE(kxUpdateCheckVersion::versionKey(QStringLiteral("1.0_HBOE.5.0")), QStringLiteral("Version_HBOE"));
         QCOMPARE(kxUpdateCheckVersion::versionKey(QStringLiteral("1.0_HBOE.5")), QStringLiteral("Version"));
         QCOMPARE(kxUpdateCheckVersion::offeredVersion(document, QStringLiteral("Xamon49E"), QStringLiteral("1.0.4.0")),
                  QStringLiteral("1.0.5.0"));
-        QCOMPARE(kxUpdateCheckVersion::offeredVersion(document, QStringLiteral("Xamon49E"), QStringLiteral("1.0_HBOE.5.0")),
+        QCOMPARE(kxUpdateCheckVersion::offeredVersion(document, QStringLiteral("Xamon49E"),
+                                                      QStringLiteral("1.0_HBOE.5.0")),
                  QStringLiteral("1.0_HBOE.6.0"));
-        QCOMPARE(kxUpdateCheckVersion::offeredVersion(document, QStringLiteral("Xamon49E"), QStringLiteral("1.0.5.0")), QString());
-        QCOMPARE(kxUpdateCheckVersion::offeredVersion(document, QStringLiteral("Other"), QStringLiteral("1.0.0.0")), QString());
+        QCOMPARE(kxUpdateCheckVersion::offeredVersion(document, QStringLiteral("Xamon49E"), QStringLiteral("1.0.5.0")),
+                 QString());
+        QCOMPARE(kxUpdateCheckVersion::offeredVersion(document, QStringLiteral("Other"), QStringLiteral("1.0.0.0")),
+                 QString());
     }
 };
 

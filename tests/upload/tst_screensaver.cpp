@@ -189,7 +189,7 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<bool>("newFirmware");
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<int>("bytes");   // -1: a JPEG of 240 x 320
+        QTest::addColumn<int>("bytes"); // -1: a JPEG of 240 x 320
         QTest::newRow("480x320 model") << "Drazuk639" << false << QSize(480, 320) << 480 * 320 * 2;
         QTest::newRow("video-logo, old firmware") << "Vipel107V3" << false << QSize(320, 240) << 320 * 240 * 2;
         QTest::newRow("video-logo, current firmware") << "Vipel107V3" << true << QSize(320, 240) << -1;
@@ -257,7 +257,8 @@ private slots:
         KXGifOrPictureLabel saverSlots(nullptr, nullptr);
         {
             UiPrompts::Script prompts;
-            prompts.then(UiPrompts::Answer::pickFile(still(QSize(480, 320)))).then(UiPrompts::Answer::press(QMessageBox::Ok));
+            prompts.then(UiPrompts::Answer::pickFile(still(QSize(480, 320))))
+                .then(UiPrompts::Answer::press(QMessageBox::Ok));
             saverSlots.chooseOrForgetSlot(2);
             QVERIFY(saverSlots.slotPath(2).isEmpty());
         }

@@ -118,8 +118,10 @@ private slots:
         pair.scale_h = 300;
         pair.rightValue = 100;
         pair.region = 1;
-        const QString stored = BackgroundStore(model, serial).saveFullScreenVideo(pair, clip, QStringLiteral("clip.mp4"));
-        const QString folder = inProfile ? profile.kxProfilePath + QStringLiteral("/Images") : Utilities::getKexoraImagesPath();
+        const QString stored =
+            BackgroundStore(model, serial).saveFullScreenVideo(pair, clip, QStringLiteral("clip.mp4"));
+        const QString folder = inProfile ? profile.kxProfilePath + QStringLiteral("/Images")
+                                         : Utilities::getKexoraImagesPath();
         QCOMPARE(QFileInfo(stored).fileName(), videoName);
         QCOMPARE(QFileInfo(stored).absolutePath(), QFileInfo(folder).absoluteFilePath());
         QVERIFY(QFile::exists(stored));
@@ -129,12 +131,14 @@ private slots:
         if (inProfile) {
             const QJsonObject manifest = manifestOf(profile);
             QCOMPARE(manifest.value(QStringLiteral("FullPixMap_VEDIO_DEV")).toString(), videoName);
-            QCOMPARE(manifest.value(QStringLiteral("TopPixMap_DEV")).toString(), QStringLiteral("still.png_DEV_TOP.jpg"));
+            QCOMPARE(manifest.value(QStringLiteral("TopPixMap_DEV")).toString(),
+                     QStringLiteral("still.png_DEV_TOP.jpg"));
             QCOMPARE(manifest.value(QStringLiteral("VEDIO_devpos_y_Full")).toInt(), 180);
         }
 
         const BackgroundStore::Stored back = BackgroundStore(model, serial).read();
-        QCOMPARE(QFileInfo(back.video[BackgroundStore::Full]).canonicalFilePath(), QFileInfo(stored).canonicalFilePath());
+        QCOMPARE(QFileInfo(back.video[BackgroundStore::Full]).canonicalFilePath(),
+                 QFileInfo(stored).canonicalFilePath());
         QCOMPARE(back.placement[BackgroundStore::Full].devpos_y, 180);
         QCOMPARE(back.placement[BackgroundStore::Full].scale_w, 800);
         QCOMPARE(back.placement[BackgroundStore::Full].rightValue, 100);
@@ -226,12 +230,12 @@ private slots:
         QTest::addColumn<QStringList>("notes");
         QTest::newRow("settings model, knob area only")
             << "Zatrek77Pro" << false << true << QStringList{"BGPIC area 2", "background image, area 2"};
-        QTest::newRow("settings model, nothing stored") << "Zatrek77Pro" << false << false << QStringList{"BGCLE area 3"};
+        QTest::newRow("settings model, nothing stored")
+            << "Zatrek77Pro" << false << false << QStringList{"BGCLE area 3"};
         QTest::newRow("32-key model, keys area only")
             << "Bajem90" << true << false << QStringList{"BGPIC area 1", "background image, area 1"};
         QTest::newRow("32-key model, nothing stored")
-            << "Bajem90" << false << false
-            << QStringList{"BGPIC", "background image", "BGCLE area 3"};
+            << "Bajem90" << false << false << QStringList{"BGPIC", "background image", "BGCLE area 3"};
     }
     void storedPicturesReachTheDeviceAgain()
     {

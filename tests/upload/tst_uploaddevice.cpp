@@ -54,7 +54,8 @@ private slots:
         QVERIFY(keypad);
         KXDevice &device = *keypad->device;
         KXTest::QueuedSpy done(&device, &KXDevice::sigLogoUploaded);
-        const ImageStruct movie = UploadRecords::movieData(QByteArray(1000, 'm'), ImageStruct::screensaverMovieTimeouts());
+        const ImageStruct movie = UploadRecords::movieData(QByteArray(1000, 'm'),
+                                                           ImageStruct::screensaverMovieTimeouts());
         QVERIFY(now ? device.sendRecordNow(movie) : device.writeRecord(movie));
         QTRY_COMPARE(done.count(), 1);
         QVERIFY(!device.isUploading());

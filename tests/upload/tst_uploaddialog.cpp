@@ -52,7 +52,7 @@ private slots:
         fromWorker([&] {
             emit device.sigSetUploadProgressMaxSize(200);
             emit device.sigUpdateLogoUploadProgress(80);
-            emit device.sigUpdateLogoUploadProgress(200);  // the end comes only with "uploaded"
+            emit device.sigUpdateLogoUploadProgress(200); // the end comes only with "uploaded"
         });
         QTRY_COMPARE(dialog.progressBar()->value(), 80);
         QCOMPARE(dialog.progressBar()->maximum(), 200);
@@ -161,7 +161,8 @@ private slots:
     {
         KXDevice device;
         KXUploadDialog dialog;
-        struct CountingStages final : BootLogoStages {
+        struct CountingStages final : BootLogoStages
+        {
             CountingStages() { KXServices::provide<BootLogoStages>(this); }
             ~CountingStages() override { KXServices::withdraw<BootLogoStages>(this); }
             void startNextStage() override { ++started; }

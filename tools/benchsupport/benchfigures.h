@@ -115,7 +115,11 @@ class FloorWriter
 public:
     // `encode` turns a handed picture into bytes, by default as floorEncode does.
     using Encoder = std::function<QByteArray(const QImage &, const QByteArray &)>;
-    explicit FloorWriter(Encoder encode = floorEncode) : m_encode(std::move(encode)), m_thread([this] { run(); }) {}
+    explicit FloorWriter(Encoder encode = floorEncode)
+        : m_encode(std::move(encode))
+        , m_thread([this] { run(); })
+    {
+    }
     ~FloorWriter()
     {
         {
@@ -212,7 +216,7 @@ struct Measure
     double floorMs = 0; // 0: no floor for this measure
     // A measure that is no time (memory, processor share) has one value and its unit.
     QString unit = QStringLiteral("ms");
-    QString note;       // said instead of figures when the measure could not be taken
+    QString note; // said instead of figures when the measure could not be taken
 };
 
 inline void printHeader(bool json)
@@ -250,8 +254,8 @@ inline void print(const Measure &measure, bool json)
         std::printf("%-52s %10.3f %10.3f %10.3f %7.2f\n", qPrintable(measure.name), measure.value.median,
                     measure.value.p99, measure.floorMs, ratio);
     else
-        std::printf("%-52s %10.3f %10.3f %10s %7s\n", qPrintable(measure.name), measure.value.median,
-                    measure.value.p99, "-", "-");
+        std::printf("%-52s %10.3f %10.3f %10s %7s\n", qPrintable(measure.name), measure.value.median, measure.value.p99,
+                    "-", "-");
 }
 
 } // namespace BenchFigures

@@ -87,8 +87,7 @@ inline void endRun(int number)
     for (qint64 pid : programs)
         ::kill(pid_t(pid), SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline
-           && !std::all_of(programs.begin(), programs.end(), hasEnded))
+    while (std::chrono::steady_clock::now() < deadline && !std::all_of(programs.begin(), programs.end(), hasEnded))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     for (qint64 pid : programs) {
         if (!hasEnded(pid))
@@ -137,7 +136,8 @@ inline void takeSignals()
     }();
     if (!watching)
         return;
-    struct sigaction action {};
+    struct sigaction action
+    {};
     action.sa_handler = detail::onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -150,7 +150,8 @@ inline void takeSignals()
 class Home
 {
 public:
-    explicit Home(const QString &name) : m_dir(QDir::tempPath() + QLatin1Char('/') + name + QStringLiteral("-XXXXXX"))
+    explicit Home(const QString &name)
+        : m_dir(QDir::tempPath() + QLatin1Char('/') + name + QStringLiteral("-XXXXXX"))
     {
         if (m_dir.isValid()) {
             std::lock_guard<std::mutex> lock(detail::left().mutex);
@@ -177,7 +178,8 @@ private:
 class Started
 {
 public:
-    explicit Started(const QProcess &process) : m_pid(process.processId())
+    explicit Started(const QProcess &process)
+        : m_pid(process.processId())
     {
         if (m_pid > 0) {
             std::lock_guard<std::mutex> lock(detail::left().mutex);

@@ -152,7 +152,8 @@ public:
                     out[x] = 0;
                     continue;
                 }
-                const int r = (qRed(pixel) + 25) / 51, g = (qGreen(pixel) * 6 + 127) / 255, b = (qBlue(pixel) + 25) / 51;
+                const int r = (qRed(pixel) + 25) / 51, g = (qGreen(pixel) * 6 + 127) / 255,
+                          b = (qBlue(pixel) + 25) / 51;
                 out[x] = uint8_t(1 + r * 42 + g * 6 + b);
             }
         }
@@ -370,7 +371,8 @@ void sparkle(QPainter &p, QSize size, double t)
         const double a = 2 * M_PI * ray / 12 + (ray % 2) * 0.2;
         const double r0 = c * (0.1 + 0.7 * u), r1 = r0 + c * 0.25 * (1 - u);
         p.setPen(QPen(QColor(255, 220, 80, int(255 * (1 - u * u))), 4, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(c + r0 * std::cos(a), c + r0 * std::sin(a)), QPointF(c + r1 * std::cos(a), c + r1 * std::sin(a)));
+        p.drawLine(QPointF(c + r0 * std::cos(a), c + r0 * std::sin(a)),
+                   QPointF(c + r1 * std::cos(a), c + r1 * std::sin(a)));
     }
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, int(255 * (1 - u))));
@@ -544,7 +546,12 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    struct Video { const char *name; QSize size; Draw draw; };
+    struct Video
+    {
+        const char *name;
+        QSize size;
+        Draw draw;
+    };
     // The three screen sizes the background editor cuts for: the 32-key keypads, the
     // single-screen keypads and the keypads with keys over a knob strip.
     const Video videoList[] = {
@@ -553,23 +560,30 @@ int main(int argc, char *argv[])
         {"Lattice", QSize(800, 480), lattice},
         {"Embers", QSize(800, 480), embers},
     };
-    struct Effect { const char *name; Draw draw; };
+    struct Effect
+    {
+        const char *name;
+        Draw draw;
+    };
     const Effect effectList[] = {
         {"Ripple", ripple}, {"Sparkle", sparkle}, {"Petals", petals}, {"Pulse", pulse}, {"Confetti", confetti},
     };
     const Effect screenEffectList[] = {
-        {"Shockwave", shockwave}, {"Starburst", starburst}, {"Vortex", vortex}, {"Bloom", bloom},
+        {"Shockwave", shockwave},
+        {"Starburst", starburst},
+        {"Vortex", vortex},
+        {"Bloom", bloom},
     };
 
     bool ok = true;
     for (const Video &video : videoList)
-        ok = writeVideo(videos + QLatin1Char('/') + QLatin1String(video.name) + QStringLiteral(".mp4"), video.size, 24, 96,
-                        video.draw)
+        ok = writeVideo(videos + QLatin1Char('/') + QLatin1String(video.name) + QStringLiteral(".mp4"), video.size, 24,
+                        96, video.draw)
              && ok;
     // The keys of the single-screen keypads are 96 x 96.
     for (const Effect &effect : effectList)
-        ok = writeGif(effects + QLatin1Char('/') + QLatin1String(effect.name) + QStringLiteral(".gif"), QSize(96, 96), 16, 5,
-                      effect.draw)
+        ok = writeGif(effects + QLatin1Char('/') + QLatin1String(effect.name) + QStringLiteral(".gif"), QSize(96, 96),
+                      16, 5, effect.draw)
              && ok;
     // Only the single-screen keypads play whole-screen effects: their screen is 854 x 480.
     for (const Effect &effect : screenEffectList)

@@ -306,7 +306,8 @@ std::vector<Measure> benchModel(const QString &model, int rounds, bool *ok)
             return {};
         }
         Measure key;
-        key.name = QStringLiteral("real key picture %1 (%2 of %3 cells)").arg(model).arg(timed.size()).arg(cells.size());
+        key.name =
+            QStringLiteral("real key picture %1 (%2 of %3 cells)").arg(model).arg(timed.size()).arg(cells.size());
         key.value = BenchFigures::of(keyMs);
         key.floorMs = BenchFigures::of(floorKeyMs).median;
         Measure refresh;
@@ -364,14 +365,13 @@ std::vector<Measure> benchModel(const QString &model, int rounds, bool *ok)
 
 } // namespace
 
-const char kUsage[] =
-    "usage: kxcomposebench [--json] [--rounds N] [--models | model key ...]\n"
-    "Composes and encodes key pictures as the cells send them to a virtual keypad and prints the\n"
-    "time per key picture and per full refresh beside a floor measured in the same run.\n"
-    "  --json       one JSON object per measure\n"
-    "  --rounds N   rounds per model (20)\n"
-    "  --models     the first model of every family; without it and without model keys, the\n"
-    "               model with the most cells and Xamon49E\n";
+const char kUsage[] = "usage: kxcomposebench [--json] [--rounds N] [--models | model key ...]\n"
+                      "Composes and encodes key pictures as the cells send them to a virtual keypad and prints the\n"
+                      "time per key picture and per full refresh beside a floor measured in the same run.\n"
+                      "  --json       one JSON object per measure\n"
+                      "  --rounds N   rounds per model (20)\n"
+                      "  --models     the first model of every family; without it and without model keys, the\n"
+                      "               model with the most cells and Xamon49E\n";
 
 int main(int argc, char *argv[])
 {
@@ -415,9 +415,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     if (everyFamily) {
         // Every family's first model that has keys with pictures.
-        models = BenchModels::firstOfEachFamily([](const VpidEntry &entry) {
-            return !ReplicaLayout::plan(entry.uuid).cells.isEmpty();
-        });
+        models = BenchModels::firstOfEachFamily(
+            [](const VpidEntry &entry) { return !ReplicaLayout::plan(entry.uuid).cells.isEmpty(); });
     } else if (models.isEmpty()) {
         models = {largestModel(), QStringLiteral("Xamon49E")};
     }
@@ -429,7 +428,10 @@ int main(int argc, char *argv[])
     class ManagerPlugins final : public PluginServerCells
     {
     public:
-        explicit ManagerPlugins(KXPluginManager *manager) : m_manager(manager) {}
+        explicit ManagerPlugins(KXPluginManager *manager)
+            : m_manager(manager)
+        {
+        }
         QString findPluginPathByUUID(const QString &uuid) override { return m_manager->findPluginPathByUUID(uuid); }
         QJsonObject findActionDataFromPluginByUUID(const QString &uuid) override
         {

@@ -64,20 +64,11 @@ void logHandler(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     const char *level = nullptr;
     switch (type) {
-    case QtDebugMsg:
-        return;
-    case QtInfoMsg:
-        level = "Info:";
-        break;
-    case QtWarningMsg:
-        level = "Warning:";
-        break;
-    case QtCriticalMsg:
-        level = "Critical:";
-        break;
-    case QtFatalMsg:
-        level = "Fatal:";
-        break;
+    case QtDebugMsg: return;
+    case QtInfoMsg: level = "Info:"; break;
+    case QtWarningMsg: level = "Warning:"; break;
+    case QtCriticalMsg: level = "Critical:"; break;
+    case QtFatalMsg: level = "Fatal:"; break;
     }
     writeLine(QStringLiteral("[%1] %2 %3")
                   .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
@@ -196,16 +187,16 @@ struct Selection
 
     bool matchesDevice(int vid, int pid, const QString &serial) const
     {
-        return (vendorId < 0 || vid == vendorId) && (productId < 0 || pid == productId) &&
-               (serialNumber.isEmpty() || serial == serialNumber);
+        return (vendorId < 0 || vid == vendorId) && (productId < 0 || pid == productId)
+               && (serialNumber.isEmpty() || serial == serialNumber);
     }
 
     bool matches(const QJsonObject &record) const
     {
         return matchesDevice(record.value(QStringLiteral("VID")).toInt(), record.value(QStringLiteral("PID")).toInt(),
-                             record.value(QStringLiteral("SerialNumber")).toString()) &&
-               (usagePage < 0 || record.value(QStringLiteral("UsagePage")).toInt() == usagePage) &&
-               (usage < 0 || record.value(QStringLiteral("Usage")).toInt() == usage);
+                             record.value(QStringLiteral("SerialNumber")).toString())
+               && (usagePage < 0 || record.value(QStringLiteral("UsagePage")).toInt() == usagePage)
+               && (usage < 0 || record.value(QStringLiteral("Usage")).toInt() == usage);
     }
 };
 
@@ -220,12 +211,14 @@ QJsonObject choose(const QList<QJsonObject> &records, const Selection &wanted)
         if (!wanted.matches(record))
             continue;
         int score = 0;
-        const QString model = modelOf(record.value(QStringLiteral("VID")).toInt(), record.value(QStringLiteral("PID")).toInt());
+        const QString model = modelOf(record.value(QStringLiteral("VID")).toInt(),
+                                      record.value(QStringLiteral("PID")).toInt());
         if (!model.isEmpty()) {
             const KXModelInfo info = KXModelFacts::info(model);
-            const bool modelsInterface =
-                (info.usagePage < 0 || record.value(QStringLiteral("UsagePage")).toInt() == info.usagePage) &&
-                (info.usage < 0 || record.value(QStringLiteral("Usage")).toInt() == info.usage);
+            const bool modelsInterface = (info.usagePage < 0
+                                          || record.value(QStringLiteral("UsagePage")).toInt() == info.usagePage)
+                                         && (info.usage < 0
+                                             || record.value(QStringLiteral("Usage")).toInt() == info.usage);
             score = modelsInterface ? 2 : 1;
         }
         if (score > bestScore) {
@@ -241,7 +234,8 @@ QJsonObject choose(const QList<QJsonObject> &records, const Selection &wanted)
 class DeviceWatcher
 {
 public:
-    explicit DeviceWatcher(const Selection &wanted) : m_wanted(wanted)
+    explicit DeviceWatcher(const Selection &wanted)
+        : m_wanted(wanted)
     {
         m_device.setSupportAdjustBrightness(false);
         m_retry.setInterval(kRetryMs);
@@ -280,11 +274,11 @@ public:
         }
         if (open(chosen))
             return true;
-        logWarning(QStringLiteral("cannot open %1: %2")
-                       .arg(identity(chosen.value(QStringLiteral("VID")).toInt(),
-                                     chosen.value(QStringLiteral("PID")).toInt(),
-                                     chosen.value(QStringLiteral("SerialNumber")).toString()),
-                            m_device.lastError()));
+        logWarning(
+            QStringLiteral("cannot open %1: %2")
+                .arg(identity(chosen.value(QStringLiteral("VID")).toInt(), chosen.value(QStringLiteral("PID")).toInt(),
+                              chosen.value(QStringLiteral("SerialNumber")).toString()),
+                     m_device.lastError()));
         return false;
     }
 
@@ -358,7 +352,7 @@ private:
 
     Selection m_wanted;
     KXDevice m_device;
-    QObject m_context;  // receives the device's signals on this thread
+    QObject m_context; // receives the device's signals on this thread
     QTimer m_retry;
     int m_retriesLeft = 0;
     bool m_stopping = false;
@@ -380,7 +374,8 @@ bool installSignalHandlers()
 {
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return false;
-    struct sigaction action {};
+    struct sigaction action
+    {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -273,14 +273,14 @@ int runColdStartBench(int runs, int idleSeconds, bool json)
         auto one = [up](double value) { return up ? std::vector<double>{value} : std::vector<double>{}; };
         measures.push_back(measureOf(QStringLiteral("resident memory 30 s after exec, application"), one(run.appMiB),
                                      QStringLiteral("MiB"), failure));
-        measures.push_back(measureOf(QStringLiteral("resident memory 30 s after exec, %1 started processes")
-                                         .arg(run.children),
-                                     one(run.childrenMiB), QStringLiteral("MiB"), failure));
+        measures.push_back(
+            measureOf(QStringLiteral("resident memory 30 s after exec, %1 started processes").arg(run.children),
+                      one(run.childrenMiB), QStringLiteral("MiB"), failure));
         measures.push_back(measureOf(QStringLiteral("resident memory 30 s after exec, together"),
                                      one(run.appMiB + run.childrenMiB), QStringLiteral("MiB"), failure));
-        measures.push_back(measureOf(QStringLiteral("idle processor use over %1 s, with started processes")
-                                         .arg(idleSeconds),
-                                     one(run.idleShare), QStringLiteral("% of a core"), failure));
+        measures.push_back(
+            measureOf(QStringLiteral("idle processor use over %1 s, with started processes").arg(idleSeconds),
+                      one(run.idleShare), QStringLiteral("% of a core"), failure));
     }
     BenchFigures::printHeader(json);
     for (const Measure &measure : measures)

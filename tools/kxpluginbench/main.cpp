@@ -17,9 +17,9 @@
 //   - key press to picture: from a virtual key press of a built-in action (stop the sounds: it
 //     succeeds, and its key shows the pressed look) to its pressed picture written to the
 //     keypad. Floor: the keyDown floor's hops, then the key's pressed look, drawn beforehand as
-//     the application keeps it, handed to a sleeping thread that encodes it for the keypad. Keys are pressed from a thread of their own while the
-//     interface thread sleeps, as a finger presses them. A keypad that reports each press as one
-//     event (its action runs whole) gets no release and shows no pressed look;
+//     the application keeps it, handed to a sleeping thread that encodes it for the keypad. Keys are pressed from a
+//     thread of their own while the interface thread sleeps, as a finger presses them. A keypad that reports each press
+//     as one event (its action runs whole) gets no release and shows no pressed look;
 //   - idle processor use of the application with one keypad, and its resident memory.
 // The reports of the Node plugins come over UDP to a socket this program reads only when it
 // chooses, so that a report never wakes the interface thread ahead of the plugin's own message.
@@ -114,7 +114,8 @@ bool copyFolder(const QString &from, const QString &to)
     QDir().mkpath(to);
     for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir() ? !copyFolder(entry.absoluteFilePath(), target) : !QFile::copy(entry.absoluteFilePath(), target))
+        if (entry.isDir() ? !copyFolder(entry.absoluteFilePath(), target)
+                          : !QFile::copy(entry.absoluteFilePath(), target))
             return false;
     }
     return true;
@@ -214,7 +215,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::sendto(m_fd, data.constData(), size_t(data.size()), 0, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        ::sendto(m_fd, data.constData(), size_t(data.size()), 0, reinterpret_cast<sockaddr *>(&address),
+                 sizeof address);
     }
     void drain()
     {
@@ -338,8 +340,8 @@ bool addBuiltInAction(const QString &profileFolder)
     QJsonObject manifest = QJsonDocument::fromJson(file.readAll()).object();
     file.close();
     QJsonObject actions = manifest.value(QStringLiteral("Actions")).toObject();
-    const QJsonObject state{{"Image", "Images/btn_stop_audio"}, {"ShowTitle", true}, {"Title", "Stop Sound"},
-                            {"TitleAlignment", "bottom"}, {"TitleColor", "#ffffff"}, {"FontSize", "8"}};
+    const QJsonObject state{{"Image", "Images/btn_stop_audio"}, {"ShowTitle", true},       {"Title", "Stop Sound"},
+                            {"TitleAlignment", "bottom"},       {"TitleColor", "#ffffff"}, {"FontSize", "8"}};
     actions.insert(kBuiltInKey, QJsonObject{{"ActionID", "c3c3c3c3-0000-4000-8000-000000000004"},
                                             {"Controller", "Keypad"},
                                             {"Name", "Stop Sound"},
@@ -361,7 +363,7 @@ struct PressModel
     QString model;
     QString serial;
     QString profile;
-    QString pluginKey;  // "column,row" of a page
+    QString pluginKey; // "column,row" of a page
     QString builtInKey;
 };
 
@@ -397,7 +399,8 @@ QList<PressModel> pressModels()
         PressModel entry;
         entry.model = model;
         entry.serial = QStringLiteral("PL%1").arg(number, 6, 10, QLatin1Char('0'));
-        entry.profile = QStringLiteral("PLPL%1-AA11-BB22-CC33-DDDDDD000001.kxProfile").arg(number, 4, 10, QLatin1Char('0'));
+        entry.profile =
+            QStringLiteral("PLPL%1-AA11-BB22-CC33-DDDDDD000001.kxProfile").arg(number, 4, 10, QLatin1Char('0'));
         entry.pluginKey = keys.at(0);
         entry.builtInKey = keys.at(1);
         models.append(entry);
@@ -409,22 +412,25 @@ QList<PressModel> pressModels()
 // The page of a press model: the fixture's plugin action and the built-in one on its two keys.
 bool writePressProfile(const QString &profilesFolder, const PressModel &entry, int number)
 {
-    QFile fixture(kFixtures + QStringLiteral("/fixtures/pluginlaunchwindow/") + kProfile + QStringLiteral("/manifest.json"));
+    QFile fixture(kFixtures + QStringLiteral("/fixtures/pluginlaunchwindow/") + kProfile
+                  + QStringLiteral("/manifest.json"));
     if (!fixture.open(QIODevice::ReadOnly))
         return false;
     QJsonObject manifest = QJsonDocument::fromJson(fixture.readAll()).object();
     const QJsonObject actions = manifest.value(QStringLiteral("Actions")).toObject();
     QJsonObject plugin = actions.value(QStringLiteral("0,0")).toObject();
-    plugin.insert(QStringLiteral("ActionID"), QStringLiteral("c3c3c3c3-0000-4000-8000-%1").arg(100 + number, 12, 10, QLatin1Char('0')));
-    const QJsonObject state{{"Image", "Images/btn_stop_audio"}, {"ShowTitle", true}, {"Title", "Stop Sound"},
-                            {"TitleAlignment", "bottom"}, {"TitleColor", "#ffffff"}, {"FontSize", "8"}};
-    const QJsonObject builtIn{{"ActionID", QStringLiteral("c3c3c3c3-0000-4000-8000-%1").arg(200 + number, 12, 10, QLatin1Char('0'))},
-                              {"Controller", "Keypad"},
-                              {"Name", "Stop Sound"},
-                              {"Settings", QJsonObject()},
-                              {"State", 0},
-                              {"States", QJsonArray{state}},
-                              {"UUID", ActionKinds::kStopAudio}};
+    plugin.insert(QStringLiteral("ActionID"),
+                  QStringLiteral("c3c3c3c3-0000-4000-8000-%1").arg(100 + number, 12, 10, QLatin1Char('0')));
+    const QJsonObject state{{"Image", "Images/btn_stop_audio"}, {"ShowTitle", true},       {"Title", "Stop Sound"},
+                            {"TitleAlignment", "bottom"},       {"TitleColor", "#ffffff"}, {"FontSize", "8"}};
+    const QJsonObject builtIn{
+        {"ActionID", QStringLiteral("c3c3c3c3-0000-4000-8000-%1").arg(200 + number, 12, 10, QLatin1Char('0'))},
+        {"Controller", "Keypad"},
+        {"Name", "Stop Sound"},
+        {"Settings", QJsonObject()},
+        {"State", 0},
+        {"States", QJsonArray{state}},
+        {"UUID", ActionKinds::kStopAudio}};
     manifest.insert(QStringLiteral("Actions"), QJsonObject{{entry.pluginKey, plugin}, {entry.builtInKey, builtIn}});
     manifest.insert(QStringLiteral("DeviceModel"), entry.model);
     manifest.insert(QStringLiteral("DeviceUUID"), entry.model);
@@ -491,7 +497,8 @@ void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActi
         else if (keyDownMs.empty() && i >= 2)
             break; // three presses and no keyDown: this keypad's plugin key never answers
     }
-    measures->push_back(timeMeasure(QStringLiteral("key %1 to keyDown in the Node plugin").arg(onRelease ? QStringLiteral("release") : QStringLiteral("press"))
+    measures->push_back(timeMeasure(QStringLiteral("key %1 to keyDown in the Node plugin")
+                                            .arg(onRelease ? QStringLiteral("release") : QStringLiteral("press"))
                                         + suffix,
                                     keyDownMs, keyDownFloorMs, QStringLiteral("n/a (no keyDown reached the plugin)")));
 
@@ -524,21 +531,20 @@ void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActi
                                     pressedFloorMs, QStringLiteral("n/a (the pressed picture never came)")));
 }
 
-const char kUsage[] =
-    "usage: kxpluginbench [--json] [--models] [rounds]\n"
-    "       kxpluginbench [--json] --idle [seconds]\n"
-    "       kxpluginbench [--json] --coldstart [runs] [idle seconds]\n"
-    "Times the plugin and press roads of the application on virtual keypads, beside floors measured\n"
-    "in the same run.\n"
-    "  --json        one JSON object per measure\n"
-    "  --models      the press measures again on one model of every family the edition connects\n"
-    "  rounds        the size of the run (1000): a quarter of it setTitle messages, a fifth\n"
-    "                presses per press measure\n"
-    "  --idle        only the idle processor use with eight virtual keypads over the seconds (60)\n"
-    "  --coldstart   the real program from exec to its first key picture, the given number of\n"
-    "                runs (6), then its memory 30 s after the exec and its idle processor use over\n"
-    "                the idle seconds (60, 0 for none), on an X server of its own\n"
-    "Needs node with the ws package of tests/node_modules.\n";
+const char kUsage[] = "usage: kxpluginbench [--json] [--models] [rounds]\n"
+                      "       kxpluginbench [--json] --idle [seconds]\n"
+                      "       kxpluginbench [--json] --coldstart [runs] [idle seconds]\n"
+                      "Times the plugin and press roads of the application on virtual keypads, beside floors measured\n"
+                      "in the same run.\n"
+                      "  --json        one JSON object per measure\n"
+                      "  --models      the press measures again on one model of every family the edition connects\n"
+                      "  rounds        the size of the run (1000): a quarter of it setTitle messages, a fifth\n"
+                      "                presses per press measure\n"
+                      "  --idle        only the idle processor use with eight virtual keypads over the seconds (60)\n"
+                      "  --coldstart   the real program from exec to its first key picture, the given number of\n"
+                      "                runs (6), then its memory 30 s after the exec and its idle processor use over\n"
+                      "                the idle seconds (60, 0 for none), on an X server of its own\n"
+                      "Needs node with the ws package of tests/node_modules.\n";
 
 } // namespace
 
@@ -650,7 +656,8 @@ int main(int argc, char **argv)
     Utilities::saveCurrentDevice(kModel);
     Utilities::saveCurrentSerialNumber(kSerial);
     Utilities::saveDeviceConfig(kModel, kProfile,
-                                QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/') + kProfile),
+                                QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/')
+                                                         + kProfile),
                                 kSerial, QString());
     const std::shared_ptr<KXVirtualDevice> pad = KXVirtualDevices::add(kModel, kSerial, nullptr, false);
     // With --models: one keypad of every other family, each with a page of its own.
@@ -663,7 +670,8 @@ int main(int argc, char **argv)
                 return 1;
             }
             Utilities::saveDeviceConfig(entry.model, entry.profile,
-                                        QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/') + entry.profile),
+                                        QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/')
+                                                                 + entry.profile),
                                         entry.serial, QString());
             // The first connection of a magnetic keypad asks for a calibration, in a dialog of its own.
             Utilities::setFirstConnection(entry.model, entry.serial, false);
@@ -679,13 +687,13 @@ int main(int argc, char **argv)
         // window and the plugin server cost while they wait.
         std::vector<std::shared_ptr<KXVirtualDevice>> pads{pad};
         for (int i = 2; i <= 8; ++i)
-            pads.push_back(KXVirtualDevices::add(kModel, QStringLiteral("PL%1").arg(i, 6, 10, QLatin1Char('0')),
-                                                 nullptr, false));
+            pads.push_back(
+                KXVirtualDevices::add(kModel, QStringLiteral("PL%1").arg(i, 6, 10, QLatin1Char('0')), nullptr, false));
         std::unique_ptr<Kexora> window = KXAssembly::buildMainWindow(&app, nullptr);
         window->show();
-        const bool open = waitFor([&] {
-            return std::all_of(pads.begin(), pads.end(), [](const auto &each) { return each->isOpen(); });
-        }, 60000);
+        const bool open = waitFor(
+            [&] { return std::all_of(pads.begin(), pads.end(), [](const auto &each) { return each->isOpen(); }); },
+            60000);
         if (!open) {
             std::fprintf(stderr, "not every keypad opened\n");
             return 1;
@@ -714,11 +722,13 @@ int main(int argc, char **argv)
     std::unique_ptr<Kexora> window = KXAssembly::buildMainWindow(&app, nullptr);
     window->show();
     KXActionCanvasLabel *cell = nullptr;
-    const bool titled = waitFor([&] {
-        cell = cellAt(*window, kModel, kSerial, 0, 0);
-        return cell && cell->record().getTmpDisplayString() == QLatin1String("Node says hi") && pad->isOpen()
-               && !pad->keyImage(cell->record().getLocation()).isNull();
-    }, 60000);
+    const bool titled = waitFor(
+        [&] {
+            cell = cellAt(*window, kModel, kSerial, 0, 0);
+            return cell && cell->record().getTmpDisplayString() == QLatin1String("Node says hi") && pad->isOpen()
+                   && !pad->keyImage(cell->record().getLocation()).isNull();
+        },
+        60000);
     const double coldStartMs = double(clock.nsecsElapsed()) / 1e6;
     if (!titled) {
         std::fprintf(stderr, "the plugin never titled its key (is node with ws installed?)\n");
@@ -732,16 +742,19 @@ int main(int argc, char **argv)
     idleFor(300);
 
     KXPluginManager *manager = KXPluginManager::existingInstance();
-    waitFor([&] {
-        int connected = 0;
-        for (const PluginCode &code : manager->getAllPluginCode())
-            connected += code.connected ? 1 : 0;
-        return connected >= 10;
-    }, 60000);
+    waitFor(
+        [&] {
+            int connected = 0;
+            for (const PluginCode &code : manager->getAllPluginCode())
+                connected += code.connected ? 1 : 0;
+            return connected >= 10;
+        },
+        60000);
 
     // ---- The floors ---------------------------------------------------------------------------------
     const int location = cell->record().getLocation();
-    BenchFigures::FloorKey floorKey = BenchFigures::floorKeyOf(cell->picture().getThisImage(true), cell->picture().getThisImageDataStruct().data,
+    BenchFigures::FloorKey floorKey = BenchFigures::floorKeyOf(cell->picture().getThisImage(true),
+                                                               cell->picture().getThisImageDataStruct().data,
                                                                QStringLiteral("42"));
     QElapsedTimer floorClock;
     const double composeFloorMs = BenchFigures::floorFigures(floorKey, std::max(100, rounds), floorClock).median;
@@ -749,14 +762,17 @@ int main(int argc, char **argv)
     // The bound plugin's Node program said where it listens for the bench's requests.
     const QString boundFolder = QStringLiteral("com.example.launchnode.kxPlugin");
     quint16 titlePort = 0;
-    waitFor([&] {
-        while (reports.hasPendingDatagrams()) {
-            const QList<QByteArray> words = reports.receiveDatagram().split(' ');
-            if (words.value(0) == "ready" && QString::fromUtf8(words.value(2)).endsWith(QLatin1Char('/') + boundFolder))
-                titlePort = quint16(words.value(1).toUInt());
-        }
-        return titlePort != 0;
-    }, 20000);
+    waitFor(
+        [&] {
+            while (reports.hasPendingDatagrams()) {
+                const QList<QByteArray> words = reports.receiveDatagram().split(' ');
+                if (words.value(0) == "ready"
+                    && QString::fromUtf8(words.value(2)).endsWith(QLatin1Char('/') + boundFolder))
+                    titlePort = quint16(words.value(1).toUInt());
+            }
+            return titlePort != 0;
+        },
+        20000);
     if (titlePort == 0) {
         std::fprintf(stderr, "the bound Node plugin never said where it listens\n");
         return 1;
@@ -788,7 +804,12 @@ int main(int argc, char **argv)
                 QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [&arrived](const QString &text) {
                     const qint64 at = steadyNs();
                     const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
-                    arrived.insert(message.value(QStringLiteral("payload")).toObject().value(QStringLiteral("title")).toString().toUtf8(), at);
+                    arrived.insert(message.value(QStringLiteral("payload"))
+                                       .toObject()
+                                       .value(QStringLiteral("title"))
+                                       .toString()
+                                       .toUtf8(),
+                                   at);
                 });
             });
             const QByteArray port = QByteArray::number(server.serverPort());
@@ -798,7 +819,8 @@ int main(int argc, char **argv)
                 reports.drain();
                 reports.writeDatagram("ping " + key + ' ' + port, titlePort);
                 qint64 sent = -1;
-                sleepUntil([&] { return takeReport(reports, "pinged", key, &sent) >= 0 && arrived.contains(key); }, 5000);
+                sleepUntil([&] { return takeReport(reports, "pinged", key, &sent) >= 0 && arrived.contains(key); },
+                           5000);
                 if (i >= 0 && sent >= 0 && arrived.value(key, -1) >= sent)
                     messageMs.push_back(double(arrived.value(key) - sent) / 1e6);
             }
@@ -831,8 +853,10 @@ int main(int argc, char **argv)
         };
         for (int i = 0; plugin && i < std::max(10, rounds / 5); ++i) {
             const QByteArray key = "floor-" + QByteArray::number(i);
-            const QJsonObject message{{"action", "com.example.launchnode.action"}, {"event", "keyDown"},
-                                      {"context", QString::fromUtf8(key)}, {"device", "floor"}};
+            const QJsonObject message{{"action", "com.example.launchnode.action"},
+                                      {"event", "keyDown"},
+                                      {"context", QString::fromUtf8(key)},
+                                      {"device", "floor"}};
             const QByteArray text = QJsonDocument(message).toJson(QJsonDocument::Compact);
             reports.drain();
             qint64 heard = -1;
@@ -881,9 +905,12 @@ int main(int argc, char **argv)
         const quint64 before = pad->recordCount();
         reports.writeDatagram("title " + title, titlePort);
         qint64 sent = -1;
-        const bool written = sleepUntil([&] {
-            return takeReport(reports, "sent", title, &sent) >= 0 && keyPictureWrittenNs(*pad, location, before) >= 0;
-        }, 5000);
+        const bool written = sleepUntil(
+            [&] {
+                return takeReport(reports, "sent", title, &sent) >= 0
+                       && keyPictureWrittenNs(*pad, location, before) >= 0;
+            },
+            5000);
         const qint64 at = keyPictureWrittenNs(*pad, location, before);
         if (written && at >= sent)
             titleMs.push_back(double(at - sent) / 1e6);
@@ -893,35 +920,38 @@ int main(int argc, char **argv)
                                    QStringLiteral("n/a (no title reached the keypad)")));
     measures.push_back(timeMeasure(QStringLiteral("  floor: the plugin's message to a sleeping server"), messageMs, 0,
                                    QStringLiteral("n/a (the plugin's floor message never came)")));
-    measures.push_back(timeMeasure(QStringLiteral("  floor: bare compose and encode of the key"), {composeFloorMs}, 0, {}));
-    measures.push_back(timeMeasure(QStringLiteral("  floor: a bare keyDown through the same hops"), keyDownFloorSamples, 0,
-                                   QStringLiteral("n/a (the floor's keyDown never came)")));
+    measures.push_back(
+        timeMeasure(QStringLiteral("  floor: bare compose and encode of the key"), {composeFloorMs}, 0, {}));
+    measures.push_back(timeMeasure(QStringLiteral("  floor: a bare keyDown through the same hops"), keyDownFloorSamples,
+                                   0, QStringLiteral("n/a (the floor's keyDown never came)")));
     measures.push_back(timeMeasure(QStringLiteral("  floor: a kept pressed look encoded through the same hops"),
                                    pressedFloorSamples, 0, QStringLiteral("n/a (the floor's picture never came)")));
     idleFor(100);
 
     // ---- Key press to keyDown in the Node plugin, and to the pressed picture -----------------------
     const int pressRounds = std::max(10, rounds / 5);
-    pressMeasures(*pad, cell, pressedKey, reports, pressRounds, pressedFloorMs,
-                  keyDownFloorMs, QString(), &measures);
+    pressMeasures(*pad, cell, pressedKey, reports, pressRounds, pressedFloorMs, keyDownFloorMs, QString(), &measures);
     for (const PressModel &entry : std::as_const(familyModels)) {
         const std::shared_ptr<KXVirtualDevice> other = KXVirtualDevices::find(entry.serial);
         const QStringList pluginPlace = entry.pluginKey.split(QLatin1Char(','));
         const QStringList builtInPlace = entry.builtInKey.split(QLatin1Char(','));
         KXActionCanvasLabel *pluginCell = nullptr;
-        waitFor([&] {
-            pluginCell = cellAt(*window, entry.model, entry.serial, pluginPlace.at(0).toInt(), pluginPlace.at(1).toInt());
-            return other && other->isOpen() && pluginCell && !pluginCell->record().getThisActionUUID().isEmpty();
-        }, 20000);
-        KXActionCanvasLabel *builtInCell =
-            cellAt(*window, entry.model, entry.serial, builtInPlace.at(0).toInt(), builtInPlace.at(1).toInt());
+        waitFor(
+            [&] {
+                pluginCell = cellAt(*window, entry.model, entry.serial, pluginPlace.at(0).toInt(),
+                                    pluginPlace.at(1).toInt());
+                return other && other->isOpen() && pluginCell && !pluginCell->record().getThisActionUUID().isEmpty();
+            },
+            20000);
+        KXActionCanvasLabel *builtInCell = cellAt(*window, entry.model, entry.serial, builtInPlace.at(0).toInt(),
+                                                  builtInPlace.at(1).toInt());
         if (!other || !pluginCell || pluginCell->record().getThisActionUUID().isEmpty()) {
             measures.push_back(timeMeasure(QStringLiteral("key press to keyDown, %1").arg(entry.model), {}, 0,
                                            QStringLiteral("n/a (the keypad or its page did not open)")));
             continue;
         }
-        pressMeasures(*other, pluginCell, builtInCell, reports, pressRounds, pressedFloorMs, keyDownFloorMs, entry.model,
-                      &measures);
+        pressMeasures(*other, pluginCell, builtInCell, reports, pressRounds, pressedFloorMs, keyDownFloorMs,
+                      entry.model, &measures);
     }
 
     // ---- Idle: processor and memory with one keypad --------------------------------------------
@@ -933,7 +963,8 @@ int main(int argc, char **argv)
     const double idleShare = 100.0 * (processorSeconds() - cpuBefore) / (double(idle.nsecsElapsed()) / 1e9);
     measures.push_back(valueMeasure(QStringLiteral("idle processor use, one keypad"), idleShare, QStringLiteral("%")));
     measures.push_back(valueMeasure(QStringLiteral("application resident memory"),
-                                    double(residentKiB(QCoreApplication::applicationPid())) / 1024.0, QStringLiteral("MiB")));
+                                    double(residentKiB(QCoreApplication::applicationPid())) / 1024.0,
+                                    QStringLiteral("MiB")));
     qint64 pluginsKiB = 0;
     int running = 0;
     for (const PluginCode &code : manager->getAllPluginCode()) {

@@ -152,7 +152,8 @@ bool WebSocketClient::connectTo(int port, std::string *error)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     size_t headEnd = std::string::npos;
     while (headEnd == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline
+                                                                                - std::chrono::steady_clock::now());
         pollfd fd{m_fd, POLLIN, 0};
         if (left.count() <= 0 || ::poll(&fd, 1, int(left.count())) <= 0) {
             *error = "no handshake answer";
@@ -291,16 +292,10 @@ bool WebSocketClient::takeFrames(std::vector<std::string> *messages)
                 m_inFragments = false;
             }
             break;
-        case Ping:
-            sendFrame(Pong, payload);
-            break;
-        case Pong:
-            break;
-        case Close:
-            sendFrame(Close, payload.substr(0, 2));
-            return false;
-        default:
-            return false;
+        case Ping: sendFrame(Pong, payload); break;
+        case Pong: break;
+        case Close: sendFrame(Close, payload.substr(0, 2)); return false;
+        default: return false;
         }
     }
 }

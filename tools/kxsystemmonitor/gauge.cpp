@@ -64,9 +64,8 @@ std::string escaped(const std::string &text)
 
 std::string gaugeSvg(const std::string &label, const Reading &reading)
 {
-    std::string svg =
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"144\" height=\"144\" viewBox=\"0 0 144 144\">"
-        "<rect width=\"144\" height=\"144\" fill=\"#15171c\"/>";
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"144\" height=\"144\" viewBox=\"0 0 144 144\">"
+                      "<rect width=\"144\" height=\"144\" fill=\"#15171c\"/>";
     svg += arc(startDegrees, sweepDegrees, "#2c3139");
     const char *labelColour = "#e8eaed";
     if (!reading.available) {

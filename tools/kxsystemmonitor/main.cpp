@@ -51,7 +51,7 @@ int main(int argc, char **argv)
 
     double nextRefresh = 0.0;
     while (client.isOpen()) {
-        int timeout = -1;   // no shown key: wait for the application, read nothing
+        int timeout = -1; // no shown key: wait for the application, read nothing
         if (plugin.hasShownKeys())
             timeout = std::max(0, int(std::ceil((nextRefresh - now()) * 1000.0)));
         pollfd fd{client.socket(), POLLIN, 0};

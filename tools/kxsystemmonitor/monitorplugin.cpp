@@ -28,8 +28,9 @@ bool MonitorPlugin::handle(const std::string &message, double nowSeconds)
         const std::optional<Figure> figure = figureOf(action);
         if (!figure || context.empty())
             return false;
-        Key key{*figure, parsed.contains("device") && parsed["device"].is_string() ? parsed["device"].get<std::string>()
-                                                                                  : std::string(),
+        Key key{*figure,
+                parsed.contains("device") && parsed["device"].is_string() ? parsed["device"].get<std::string>()
+                                                                          : std::string(),
                 std::string(), std::string()};
         m_keys[context] = key;
         // The key shows its figure at once, not a second later.
@@ -78,10 +79,9 @@ void MonitorPlugin::send(const std::string &context, Key &key, const Reading &re
     const std::string image = svgDataUri(gaugeSvg(shortNameOf(key.figure), reading));
     if (image != key.image) {
         key.image = image;
-        m_send(nlohmann::json{{"event", "setImage"},
-                              {"context", context},
-                              {"payload", {{"image", image}, {"target", 0}}}}
-                   .dump());
+        m_send(
+            nlohmann::json{{"event", "setImage"}, {"context", context}, {"payload", {{"image", image}, {"target", 0}}}}
+                .dump());
     }
     if (reading.title != key.title) {
         key.title = reading.title;

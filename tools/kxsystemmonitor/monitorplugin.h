@@ -29,18 +29,19 @@ public:
     static constexpr double interval = 1.0;
 
 private:
-    struct Key {
+    struct Key
+    {
         Figure figure;
         std::string device;
-        std::string title;   // as last sent
-        std::string image;   // as last sent
+        std::string title; // as last sent
+        std::string image; // as last sent
     };
 
     void send(const std::string &context, Key &key, const Reading &reading);
 
     Sampler &m_sampler;
     Send m_send;
-    std::map<std::string, Key> m_keys;   // by action context
+    std::map<std::string, Key> m_keys; // by action context
     double m_lastSample = -1.0;
     bool m_sampledGpu = false;
 };

@@ -126,7 +126,10 @@ std::string megahertz(double mhz)
 std::string celsius(double degrees)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%d\xC2\xB0" "C", int(std::lround(degrees)));
+    std::snprintf(text, sizeof text,
+                  "%d\xC2\xB0"
+                  "C",
+                  int(std::lround(degrees)));
     return text;
 }
 
@@ -142,7 +145,7 @@ Reading measuring()
     Reading reading;
     reading.available = true;
     reading.measuring = true;
-    reading.title = "\xE2\x80\xA6";   // an ellipsis while the second sample is awaited
+    reading.title = "\xE2\x80\xA6"; // an ellipsis while the second sample is awaited
     return reading;
 }
 
@@ -240,10 +243,8 @@ bool isGpuFigure(Figure figure)
     case Figure::GpuCoreClock:
     case Figure::GpuCoreUsage:
     case Figure::GpuMemoryClock:
-    case Figure::GpuMemoryUsage:
-        return true;
-    default:
-        return false;
+    case Figure::GpuMemoryUsage: return true;
+    default: return false;
     }
 }
 
@@ -311,7 +312,8 @@ std::optional<std::string> runCommand(const std::vector<std::string> &argv)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     bool timedOut = false;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline
+                                                                                - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             timedOut = true;
             break;
@@ -417,7 +419,7 @@ void Sampler::updateRate(Counter &previous, Rate &rate, std::optional<unsigned l
         if (*value >= previous.value)
             delta = *value - previous.value;
         else if (wrapAt > previous.value)
-            delta = wrapAt - previous.value + *value;   // the counter wrapped around
+            delta = wrapAt - previous.value + *value; // the counter wrapped around
         rate.perSecond = double(delta) / (now - previous.at);
         rate.ready = true;
     }
@@ -673,7 +675,7 @@ void Sampler::sampleDisk(double now)
         any = true;
         Counter counter;
         counter.valid = true;
-        counter.value = std::strtoull(fields[12].c_str(), nullptr, 10);   // milliseconds spent on I/O
+        counter.value = std::strtoull(fields[12].c_str(), nullptr, 10); // milliseconds spent on I/O
         counter.at = now;
         const auto previous = m_diskTicks.find(name);
         if (previous != m_diskTicks.end() && now > previous->second.at && counter.value >= previous->second.value) {

@@ -13,7 +13,8 @@
 namespace KXMonitor {
 
 // One figure as a key shows it.
-struct Reading {
+struct Reading
+{
     // The machine gives this figure (a false reading shows "N/A").
     bool available = false;
     // A rate or a usage needs two samples; until the second one the key says it is measuring.
@@ -59,8 +60,7 @@ class Sampler
 {
 public:
     // `root` is "/" on a real machine. `nvidiaSmi` is empty when it is not installed.
-    explicit Sampler(std::string root = "/", std::string nvidiaSmi = std::string(),
-                     CommandRunner runner = runCommand);
+    explicit Sampler(std::string root = "/", std::string nvidiaSmi = std::string(), CommandRunner runner = runCommand);
 
     // Reads what the wanted figures need; `nowSeconds` is a monotonic clock. Rates and usages
     // come from the difference to the previous sample.
@@ -68,18 +68,21 @@ public:
     Reading read(Figure figure) const;
 
 private:
-    struct CpuTimes {
+    struct CpuTimes
+    {
         unsigned long long busy = 0;
         unsigned long long total = 0;
     };
-    struct Counter {
+    struct Counter
+    {
         bool valid = false;
         unsigned long long value = 0;
         double at = 0.0;
     };
-    struct Rate {
-        bool valid = false;   // the source exists
-        bool ready = false;   // two samples taken
+    struct Rate
+    {
+        bool valid = false; // the source exists
+        bool ready = false; // two samples taken
         double perSecond = 0.0;
     };
 

@@ -31,9 +31,10 @@ int main(int argc, char **argv)
     }
 
     KXUdpMessage::DatagramSender sender;
-    KXUdpMessage::UdpMessagePlugin plugin(
-        [&client](const std::string &message) { client.sendText(message); },
-        [&sender](const KXUdpMessage::Packet &packet, std::string *why) { return sender.send(packet, why); });
+    KXUdpMessage::UdpMessagePlugin plugin([&client](const std::string &message) { client.sendText(message); },
+                                          [&sender](const KXUdpMessage::Packet &packet, std::string *why) {
+                                              return sender.send(packet, why);
+                                          });
     while (client.isOpen()) {
         pollfd fd{client.socket(), POLLIN, 0};
         const int ready = ::poll(&fd, 1, -1);

@@ -41,8 +41,8 @@ size_t whiteSpaceAt(const std::string &text, size_t at)
     const unsigned char c = static_cast<unsigned char>(text[at]);
     if (c == ' ' || (c >= '\t' && c <= '\r'))
         return 1;
-    static const char *const spaces[] = {"\xc2\xa0", "\xe1\x9a\x80", "\xe2\x80\xa8", "\xe2\x80\xa9", "\xe2\x80\xaf",
-                                         "\xe2\x81\x9f", "\xe3\x80\x80", "\xef\xbb\xbf"};
+    static const char *const spaces[] = {"\xc2\xa0",     "\xe1\x9a\x80", "\xe2\x80\xa8", "\xe2\x80\xa9",
+                                         "\xe2\x80\xaf", "\xe2\x81\x9f", "\xe3\x80\x80", "\xef\xbb\xbf"};
     for (const char *space : spaces) {
         const size_t length = std::strlen(space);
         if (text.compare(at, length, space) == 0)

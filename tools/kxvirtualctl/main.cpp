@@ -94,8 +94,8 @@ int main(int argc, char *argv[])
         const QString option = arguments.takeFirst();
         if (option == QLatin1String("-")) {
             fromStdin = true;
-        } else if (option == QLatin1String("--socket") || option == QLatin1String("--timeout") ||
-                   option == QLatin1String("--json")) {
+        } else if (option == QLatin1String("--socket") || option == QLatin1String("--timeout")
+                   || option == QLatin1String("--json")) {
             const QString value = arguments.isEmpty() ? QString() : arguments.takeFirst();
             QString problem;
             if (value.isEmpty())

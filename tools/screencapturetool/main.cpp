@@ -25,7 +25,8 @@
 
 namespace {
 
-struct Options {
+struct Options
+{
     QSize target{80, 80};
     bool roundRect = false;
     bool keepAspect = false;

@@ -14,6 +14,4 @@ bool CustomIconBtnInfo::getBtnState(CustomIconBtn button) const
     return (btnStates & static_cast<int>(button)) != 0;
 }
 
-void CustomIconBtnInfo::printStates() const
-{
-}
+void CustomIconBtnInfo::printStates() const {}

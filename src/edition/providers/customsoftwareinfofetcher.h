@@ -28,10 +28,8 @@ public:
 
     // The same addresses for the application language code (and token) given. The client code
     // of every address is the running edition's "SoftwareUrl".
-    static QString buildPlavudHomeUrl(const QString &editionId, const QString &languageCode,
-                                      const QString &token);
-    static QString buildPlavudUrl(const QString &kind, const QString &editionId,
-                                  const QString &languageCode);
+    static QString buildPlavudHomeUrl(const QString &editionId, const QString &languageCode, const QString &token);
+    static QString buildPlavudUrl(const QString &kind, const QString &editionId, const QString &languageCode);
 
     static QSize buildMainWindowSize(const QString &editionId);
 };

@@ -5,12 +5,12 @@
 // The compiled-in software providers, one class per edition that has one. Their rows in
 // softwareprovider_table.cpp define each record and register it under its edition id before main.
 
-#define KX_DECLARE_SOFTWARE_PROVIDER(Class)                                    \
-    class Class : public ICustomSoftwareProvider                              \
-    {                                                                         \
-    public:                                                                   \
-        CustomSoftwareInfo getInfo() const override;                          \
-        static bool registered;                                               \
+#define KX_DECLARE_SOFTWARE_PROVIDER(Class) \
+    class Class : public ICustomSoftwareProvider \
+    { \
+    public: \
+        CustomSoftwareInfo getInfo() const override; \
+        static bool registered; \
     };
 
 KX_DECLARE_SOFTWARE_PROVIDER(DUSTUVProvider)

@@ -10,9 +10,21 @@ KX_COMMON_SOFTWARE_PROVIDER(DEZORProvider, "DEZOR")
 KX_SOFTWARE_PROVIDER(DolvonProvider, "Dolvon", .window(1200, 800))
 KX_SOFTWARE_PROVIDER(Drequar_LOXARProvider, "Drequar_LOXAR", .window(1200, 800))
 // The three regional DUSTUV editions share their site, pages and window.
-KX_SOFTWARE_PROVIDER(DUSTUVProvider, "DUSTUV_zh_CN", .pages("register_DUSTUV", "login_DUSTUV").site("DUSTUV").window(1200, 800).hideButtons(IconBtnTutorials | IconBtnPlavud))
-KX_SOFTWARE_PROVIDER(DUSTUVRProvider, "DUSTUV_ru", .pages("register_DUSTUV", "login_DUSTUV").site("DUSTUV").window(1200, 800).hideButtons(IconBtnTutorials | IconBtnPlavud))
-KX_SOFTWARE_PROVIDER(DUSTUVEProvider, "DUSTUV", .pages("register_DUSTUV", "login_DUSTUV").site("DUSTUV").window(1200, 800).hideButtons(IconBtnTutorials | IconBtnPlavud))
+KX_SOFTWARE_PROVIDER(DUSTUVProvider, "DUSTUV_zh_CN",
+                     .pages("register_DUSTUV", "login_DUSTUV")
+                         .site("DUSTUV")
+                         .window(1200, 800)
+                         .hideButtons(IconBtnTutorials | IconBtnPlavud))
+KX_SOFTWARE_PROVIDER(DUSTUVRProvider, "DUSTUV_ru",
+                     .pages("register_DUSTUV", "login_DUSTUV")
+                         .site("DUSTUV")
+                         .window(1200, 800)
+                         .hideButtons(IconBtnTutorials | IconBtnPlavud))
+KX_SOFTWARE_PROVIDER(DUSTUVEProvider, "DUSTUV",
+                     .pages("register_DUSTUV", "login_DUSTUV")
+                         .site("DUSTUV")
+                         .window(1200, 800)
+                         .hideButtons(IconBtnTutorials | IconBtnPlavud))
 KX_COMMON_SOFTWARE_PROVIDER(FlogoxProvider, "Flogox")
 KX_COMMON_SOFTWARE_PROVIDER(GAQUOProvider, "GAQUO")
 KX_COMMON_SOFTWARE_PROVIDER(GrivromProvider, "Grivrom")
@@ -26,9 +38,13 @@ KX_SOFTWARE_PROVIDER(KreziVikhonVibimProvider, "Krezi-VikhonVibim", .pages("regi
 KX_COMMON_SOFTWARE_PROVIDER(KvatbimProvider, "Kvatbim")
 KX_COMMON_SOFTWARE_PROVIDER(KvebridProvider, "Kvebrid")
 KX_COMMON_SOFTWARE_PROVIDER(NepluxProvider, "Neplux")
-KX_SOFTWARE_PROVIDER(PLEMVETProvider, "PLEMVET", .pages("register_PLEMVET", "login_PLEMVET").site("PLEMVET").window(1200, 800))
-KX_SOFTWARE_PROVIDER(QuoflitProvider, "Quoflit", .pages("register_quoflit", "login_quoflit").site("Quoflit").window(1200, 800))
-KX_SOFTWARE_PROVIDER(QVreplalProvider, "Q-Vreplal", .pages("register_qVreplal", "login_qVreplal").hideButtons(IconBtnForum | IconBtnTutorials | IconBtnPlavud))
+KX_SOFTWARE_PROVIDER(PLEMVETProvider, "PLEMVET",
+                     .pages("register_PLEMVET", "login_PLEMVET").site("PLEMVET").window(1200, 800))
+KX_SOFTWARE_PROVIDER(QuoflitProvider, "Quoflit",
+                     .pages("register_quoflit", "login_quoflit").site("Quoflit").window(1200, 800))
+KX_SOFTWARE_PROVIDER(
+    QVreplalProvider, "Q-Vreplal",
+    .pages("register_qVreplal", "login_qVreplal").hideButtons(IconBtnForum | IconBtnTutorials | IconBtnPlavud))
 KX_SOFTWARE_PROVIDER(SadrivProvider, "Sadriv", .window(1200, 800))
 KX_SOFTWARE_PROVIDER(SKEGROVDECKProvider, "SKEGROV_DECK", .window(1200, 800))
 KX_COMMON_SOFTWARE_PROVIDER(SoxukProvider, "Soxuk")
@@ -39,5 +55,6 @@ KX_SOFTWARE_PROVIDER(taryorProvider, "taryor", .window(1200, 800))
 KX_COMMON_SOFTWARE_PROVIDER(VRIHOProvider, "VRIHO")
 KX_SOFTWARE_PROVIDER(XogralHubProvider, "XogralHub", .window(1200, 800))
 KX_SOFTWARE_PROVIDER(XUDRAKProvider, "XUDRAK", .window(1466, 980))
-KX_SOFTWARE_PROVIDER(ZETOLXostolProvider, "ZETOLXostol", .pages("register_ZETOL", "login_ZETOL").site("ZETOL").window(1200, 800))
+KX_SOFTWARE_PROVIDER(ZETOLXostolProvider, "ZETOLXostol",
+                     .pages("register_ZETOL", "login_ZETOL").site("ZETOL").window(1200, 800))
 KX_SOFTWARE_PROVIDER(zikitProvider, "zikit", .window(1200, 800))

@@ -40,25 +40,28 @@ private:
 
 } // namespace KXSoftwareProviders
 
-#define KX_SOFTWARE_PROVIDER_REGISTRATION(Class, Key)                                        \
-    bool Class::registered = [] {                                                            \
-        SoftwareProviderRegistry::registerProvider(                                          \
-            QStringLiteral(Key), []() -> QSharedPointer<ICustomSoftwareProvider> {           \
-                return QSharedPointer<Class>::create();                                      \
-            });                                                                              \
-        return true;                                                                         \
+#define KX_SOFTWARE_PROVIDER_REGISTRATION(Class, Key) \
+    bool Class::registered = [] { \
+        SoftwareProviderRegistry::registerProvider(QStringLiteral(Key), \
+                                                   []() -> QSharedPointer<ICustomSoftwareProvider> { \
+                                                       return QSharedPointer<Class>::create(); \
+                                                   }); \
+        return true; \
     }();
 
 // A provider whose edition differs from the common record as the builder steps say, written as
 // (.pages("register_x", "login_x").window(1200, 800)).
-#define KX_SOFTWARE_PROVIDER(Class, Key, Steps)                                              \
-    CustomSoftwareInfo Class::getInfo() const                                                \
-    {                                                                                        \
-        return KXSoftwareProviders::InfoBuilder() Steps.info();                              \
-    }                                                                                        \
+#define KX_SOFTWARE_PROVIDER(Class, Key, Steps) \
+    CustomSoftwareInfo Class::getInfo() const \
+    { \
+        return KXSoftwareProviders::InfoBuilder() Steps.info(); \
+    } \
     KX_SOFTWARE_PROVIDER_REGISTRATION(Class, Key)
 
 // A provider whose edition has exactly the common record.
-#define KX_COMMON_SOFTWARE_PROVIDER(Class, Key)                                              \
-    CustomSoftwareInfo Class::getInfo() const { return KXSoftwareProviders::commonInfo(); }  \
+#define KX_COMMON_SOFTWARE_PROVIDER(Class, Key) \
+    CustomSoftwareInfo Class::getInfo() const \
+    { \
+        return KXSoftwareProviders::commonInfo(); \
+    } \
     KX_SOFTWARE_PROVIDER_REGISTRATION(Class, Key)

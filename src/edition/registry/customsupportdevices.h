@@ -5,33 +5,33 @@
 // The compiled-in supported-device sets, one class per set, each with its factory. The contents
 // and the support key of each set are its row in supportset_table.cpp.
 
-#define KX_DECLARE_SUPPORT_SET_FACTORY(Class)                                  \
-    class Class##Factory : public CustomSupportDevicesFactoryBase              \
-    {                                                                          \
-    public:                                                                    \
-        QSharedPointer<CustomSupportDevicesBase> CreateInstance() override;    \
+#define KX_DECLARE_SUPPORT_SET_FACTORY(Class) \
+    class Class##Factory : public CustomSupportDevicesFactoryBase \
+    { \
+    public: \
+        QSharedPointer<CustomSupportDevicesBase> CreateInstance() override; \
     };
 
 // A set with fixed (possibly empty) contents.
-#define KX_DECLARE_SUPPORT_SET(Class)                                          \
-    class Class : public CustomSupportDevicesBase                              \
-    {                                                                          \
-    public:                                                                    \
-        void createHashMap() override;                                         \
-        void createNameSet() override;                                         \
-    };                                                                         \
+#define KX_DECLARE_SUPPORT_SET(Class) \
+    class Class : public CustomSupportDevicesBase \
+    { \
+    public: \
+        void createHashMap() override; \
+        void createNameSet() override; \
+    }; \
     KX_DECLARE_SUPPORT_SET_FACTORY(Class)
 
 // A set made of its own shared contents and those of partner classes.
-#define KX_DECLARE_COMPOSITE_SUPPORT_SET(Class)                                \
-    class Class : public CustomSupportDevicesBase                              \
-    {                                                                          \
-    public:                                                                    \
-        void createHashMap() override;                                         \
-        void createNameSet() override;                                         \
-        QMultiHash<int, int> sharedHashMap() const override;                   \
-        QSet<QString> sharedNamesSet() const override;                         \
-    };                                                                         \
+#define KX_DECLARE_COMPOSITE_SUPPORT_SET(Class) \
+    class Class : public CustomSupportDevicesBase \
+    { \
+    public: \
+        void createHashMap() override; \
+        void createNameSet() override; \
+        QMultiHash<int, int> sharedHashMap() const override; \
+        QSet<QString> sharedNamesSet() const override; \
+    }; \
     KX_DECLARE_SUPPORT_SET_FACTORY(Class)
 
 KX_DECLARE_COMPOSITE_SUPPORT_SET(DustuvECustomSupportDevices)

@@ -14,7 +14,8 @@ void SupportDevicesFactoryRegistry::registerFactory(const QString &supportKey,
     m_factories.insert(supportKey, factory);
 }
 
-QSharedPointer<CustomSupportDevicesFactoryBase> SupportDevicesFactoryRegistry::getFactory(const QString &supportKey) const
+QSharedPointer<CustomSupportDevicesFactoryBase> SupportDevicesFactoryRegistry::getFactory(
+    const QString &supportKey) const
 {
     return m_factories.value(supportKey);
 }

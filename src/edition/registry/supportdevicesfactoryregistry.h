@@ -17,8 +17,7 @@ public:
     static SupportDevicesFactoryRegistry &instance();
 
     // A factory already stored under the key is replaced.
-    void registerFactory(const QString &supportKey,
-                         const QSharedPointer<CustomSupportDevicesFactoryBase> &factory);
+    void registerFactory(const QString &supportKey, const QSharedPointer<CustomSupportDevicesFactoryBase> &factory);
     // Null when nothing is stored under the key.
     QSharedPointer<CustomSupportDevicesFactoryBase> getFactory(const QString &supportKey) const;
     QStringList supportKeys() const;

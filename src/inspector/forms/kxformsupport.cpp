@@ -11,7 +11,8 @@ namespace KXFormSupport {
 
 QString text(const char *key, const char *fallback)
 {
-    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback), QString());
+    return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback),
+                                                         QString());
 }
 
 QLabel *caption(QWidget *parent, const QString &text)

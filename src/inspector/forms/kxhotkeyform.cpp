@@ -23,10 +23,8 @@
 
 using InspectorForm::text;
 
-KX_REGISTER_INSPECTOR_FORM(KXHotkeyForm, {ActionKinds::kHotkey, ActionKinds::kSuperHotkey,
-                                          ActionKinds::kHardwareHotkey,
-                                          ActionKinds::kObsShortcutUp,
-                                          ActionKinds::kObsShortcutDown})
+KX_REGISTER_INSPECTOR_FORM(KXHotkeyForm, {ActionKinds::kHotkey, ActionKinds::kSuperHotkey, ActionKinds::kHardwareHotkey,
+                                          ActionKinds::kObsShortcutUp, ActionKinds::kObsShortcutDown})
 KX_REGISTER_INSPECTOR_FORM(KXHotkeySwitchForm, {ActionKinds::kHotkeySwitch})
 
 namespace {
@@ -71,20 +69,28 @@ void KXHotkeyFormBase::release()
 QString KXHotkeyFormBase::modifierFieldOfName(const QString &name)
 {
     static const QHash<QString, QString> fields{
-        {QStringLiteral("L-Shift"), QStringLiteral("KeyShift")},    {QStringLiteral("R-Shift"), QStringLiteral("RKeyShift")},
-        {QStringLiteral("L-Alt"), QStringLiteral("KeyOption")},     {QStringLiteral("L-Option"), QStringLiteral("KeyOption")},
-        {QStringLiteral("R-Alt"), QStringLiteral("RKeyOption")},    {QStringLiteral("R-Option"), QStringLiteral("RKeyOption")},
-        {QStringLiteral("L-Ctrl"), QStringLiteral("KeyCtrl")},      {QStringLiteral("L-Control"), QStringLiteral("KeyCtrl")},
-        {QStringLiteral("R-Ctrl"), QStringLiteral("RKeyCtrl")},     {QStringLiteral("R-Control"), QStringLiteral("RKeyCtrl")},
-        {QStringLiteral("L-Win"), QStringLiteral("KeyCmd")},        {QStringLiteral("L-Command"), QStringLiteral("KeyCmd")},
-        {QStringLiteral("R-Win"), QStringLiteral("RKeyCmd")},       {QStringLiteral("R-Command"), QStringLiteral("RKeyCmd")},
+        {QStringLiteral("L-Shift"), QStringLiteral("KeyShift")},
+        {QStringLiteral("R-Shift"), QStringLiteral("RKeyShift")},
+        {QStringLiteral("L-Alt"), QStringLiteral("KeyOption")},
+        {QStringLiteral("L-Option"), QStringLiteral("KeyOption")},
+        {QStringLiteral("R-Alt"), QStringLiteral("RKeyOption")},
+        {QStringLiteral("R-Option"), QStringLiteral("RKeyOption")},
+        {QStringLiteral("L-Ctrl"), QStringLiteral("KeyCtrl")},
+        {QStringLiteral("L-Control"), QStringLiteral("KeyCtrl")},
+        {QStringLiteral("R-Ctrl"), QStringLiteral("RKeyCtrl")},
+        {QStringLiteral("R-Control"), QStringLiteral("RKeyCtrl")},
+        {QStringLiteral("L-Win"), QStringLiteral("KeyCmd")},
+        {QStringLiteral("L-Command"), QStringLiteral("KeyCmd")},
+        {QStringLiteral("R-Win"), QStringLiteral("RKeyCmd")},
+        {QStringLiteral("R-Command"), QStringLiteral("RKeyCmd")},
     };
     return fields.value(name);
 }
 
 QString KXHotkeyFormBase::shownCombination(const QStringList &names)
 {
-    return names.isEmpty() ? HotkeyCapture::promptText() : HotkeySelectButton::shownKeyNames(names).join(QLatin1Char(' '));
+    return names.isEmpty() ? HotkeyCapture::promptText()
+                           : HotkeySelectButton::shownKeyNames(names).join(QLatin1Char(' '));
 }
 
 bool KXHotkeyFormBase::isKnobCell() const
@@ -259,8 +265,8 @@ KXHotkeyForm::KXHotkeyForm(QWidget *parent)
         static const char *const remarkKeys[] = {"CCWRemarks", "CWRemarks", "Remarks"};
         const QString key = QLatin1String(remarkKeys[row]);
         connect(m_remarks[row], &QLineEdit::textChanged, this, [this, key](const QString &value) {
-            if (KXActionCanvasLabel *edited = editedCell(); edited
-                && InspectorForm::storeValue(edited->record(), key, value, false))
+            if (KXActionCanvasLabel *edited = editedCell();
+                edited && InspectorForm::storeValue(edited->record(), key, value, false))
                 emit settingsEdited();
         });
         if (editionId == QLatin1String("VRIHO"))
@@ -273,10 +279,14 @@ KXHotkeyForm::KXHotkeyForm(QWidget *parent)
     auto *modes = new QHBoxLayout;
     modes->addStretch(3);
     m_clickModeGroup = new QButtonGroup(this);
-    const struct { const char *key; const char *defaultText; } modeTexts[] = {
-        {"OneClick", "按一下"}, {"LongPress", "长按"}, {"Press", "按下"}, {"PutUp", "抬起"}};
+    const struct
+    {
+        const char *key;
+        const char *defaultText;
+    } modeTexts[] = {{"OneClick", "按一下"}, {"LongPress", "长按"}, {"Press", "按下"}, {"PutUp", "抬起"}};
     for (int id = 0; id < 4; ++id) {
-        auto *button = new QRadioButton(text(modeTexts[id].key, QString::fromUtf8(modeTexts[id].defaultText)), m_clickModes);
+        auto *button = new QRadioButton(text(modeTexts[id].key, QString::fromUtf8(modeTexts[id].defaultText)),
+                                        m_clickModes);
         button->setMinimumSize(100, 24);
         m_clickModeGroup->addButton(button, id);
         modes->addWidget(button);
@@ -288,7 +298,8 @@ KXHotkeyForm::KXHotkeyForm(QWidget *parent)
     clickLayout->addLayout(modes);
     auto *countLine = new QHBoxLayout;
     countLine->addStretch();
-    m_executionCountLabel = InspectorForm::caption(text("executionTimes", QStringLiteral("执行次数")) + text("LabelColon", QStringLiteral("：")),
+    m_executionCountLabel = InspectorForm::caption(text("executionTimes", QStringLiteral("执行次数"))
+                                                       + text("LabelColon", QStringLiteral("：")),
                                                    m_clickModes);
     m_executionCountLabel->hide();
     countLine->addWidget(m_executionCountLabel);
@@ -304,13 +315,13 @@ KXHotkeyForm::KXHotkeyForm(QWidget *parent)
     m_clickModes->hide();
     layout->addWidget(m_clickModes);
     connect(m_clickModeGroup, &QButtonGroup::idClicked, this, [this](int id) {
-        if (KXActionCanvasLabel *edited = editedCell(); edited
-            && InspectorForm::storeValue(edited->record(), QStringLiteral("hotkeyRadioButtonIndex"), id, false))
+        if (KXActionCanvasLabel *edited = editedCell();
+            edited && InspectorForm::storeValue(edited->record(), QStringLiteral("hotkeyRadioButtonIndex"), id, false))
             emit settingsEdited();
     });
     connect(m_executionCount, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) {
-        if (KXActionCanvasLabel *edited = editedCell(); edited
-            && InspectorForm::storeValue(edited->record(), QStringLiteral("executionTimes"), value, false))
+        if (KXActionCanvasLabel *edited = editedCell();
+            edited && InspectorForm::storeValue(edited->record(), QStringLiteral("executionTimes"), value, false))
             emit settingsEdited();
     });
     // The system's accessibility permission has no counterpart here, so its tip and button are
@@ -465,7 +476,8 @@ KXHotkeySwitchForm::KXHotkeySwitchForm(QWidget *parent)
     for (int row = 0; row < 2; ++row) {
         auto *line = new QHBoxLayout;
         line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(InspectorForm::caption(text("Hotkey_", QStringLiteral("热键：")) + QString::number(row + 1), this));
+        line->addWidget(
+            InspectorForm::caption(text("Hotkey_", QStringLiteral("热键：")) + QString::number(row + 1), this));
         m_captureButtons[row] = new ListenHotKeyInputButton(this);
         m_captureButtons[row]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_captureButtons[row]->setFixedHeight(24);

@@ -57,10 +57,8 @@ void KXLightSettingForm::showLightSettingWidget(KXLightKnoLabel *light)
 void KXLightSettingForm::showColour(const QColor &colour)
 {
     m_colour = colour;
-    m_swatch->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);")
-                                .arg(colour.red())
-                                .arg(colour.green())
-                                .arg(colour.blue()));
+    m_swatch->setStyleSheet(
+        QStringLiteral("background-color: rgb(%1, %2, %3);").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
 }
 
 void KXLightSettingForm::pickColour()

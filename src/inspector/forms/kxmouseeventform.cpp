@@ -38,7 +38,8 @@ KXMouseEventForm::KXMouseEventForm(QWidget *parent)
     m_scroll->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     QFile sheet(QStringLiteral(":/qss/QScrollArea.qss"));
     const QString sheetText = sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString();
-    m_scroll->setStyleSheet(sheetText + QStringLiteral("QScrollArea {background-color: rgb(45, 45, 45); border: none; }"));
+    m_scroll->setStyleSheet(sheetText
+                            + QStringLiteral("QScrollArea {background-color: rgb(45, 45, 45); border: none; }"));
     m_widget = new MouseEventPluginWidget(this);
     m_scroll->setWidget(m_widget);
     layout->addWidget(m_scroll);

@@ -107,13 +107,16 @@ KXMultiActionForm::KXMultiActionForm(QWidget *parent)
 
     m_cycleSettings = new QWidget(m_loopGroup);
     m_cycleSettings->hide();
-    m_cycleNumber = numberField(m_cycleSettings, "cycleNumber", text("CycleNumber", "循环次数"), QStringLiteral("[0-9]+$"));
-    m_cycleDelay = numberField(m_cycleSettings, "cycleDelay", text("CycleDelay", "循环延时"), QStringLiteral("[0-9]+$"));
+    m_cycleNumber = numberField(m_cycleSettings, "cycleNumber", text("CycleNumber", "循环次数"),
+                                QStringLiteral("[0-9]+$"));
+    m_cycleDelay = numberField(m_cycleSettings, "cycleDelay", text("CycleDelay", "循环延时"),
+                               QStringLiteral("[0-9]+$"));
     m_modePress = new QRadioButton(text("CycleMode1", "按下循环/再按停止"), m_cycleSettings);
     m_modePress->setObjectName(QStringLiteral("cycleMode1"));
     m_modeRelease = new QRadioButton(text("CycleMode2", "按下循环/松开停止"), m_cycleSettings);
     m_modeRelease->setObjectName(QStringLiteral("cycleMode2"));
-    auto *delayRow = KXFormSupport::captionRow(m_cycleSettings, text("CycleDelay", "循环延时") + QLatin1Char(':'), m_cycleDelay);
+    auto *delayRow = KXFormSupport::captionRow(m_cycleSettings, text("CycleDelay", "循环延时") + QLatin1Char(':'),
+                                               m_cycleDelay);
     auto *ms = new QLabel(QStringLiteral("ms"), m_cycleSettings);
     ms->setFixedHeight(24);
     ms->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -132,7 +135,8 @@ KXMultiActionForm::KXMultiActionForm(QWidget *parent)
     }
     auto *cycle = new QVBoxLayout(m_cycleSettings);
     cycle->setContentsMargins(0, 0, 0, 0);
-    cycle->addLayout(KXFormSupport::captionRow(m_cycleSettings, text("CycleNumber", "循环次数") + QLatin1Char(':'), m_cycleNumber));
+    cycle->addLayout(
+        KXFormSupport::captionRow(m_cycleSettings, text("CycleNumber", "循环次数") + QLatin1Char(':'), m_cycleNumber));
     cycle->addLayout(delayRow);
     cycle->addLayout(modeRow);
 
@@ -277,7 +281,8 @@ void KXMultiActionForm::fill(KXActionCanvasLabel *cell, int itemIndex)
         m_loopGroup->show();
         m_currentStep->hide();
     } else if (uuid == kCarousel) {
-        m_stepTime->setText(QString::number(cell->record().getThisSettings().value(QStringLiteral("StepTime")).toInt(1500)));
+        m_stepTime->setText(
+            QString::number(cell->record().getThisSettings().value(QStringLiteral("StepTime")).toInt(1500)));
         m_contents->show();
     } else if (uuid == kToggle) {
         emit m_loop->sigIndexChanged(0);
@@ -314,7 +319,8 @@ void KXMultiActionForm::showMultiActionConfigWidget(KXActionCanvasLabel *cell)
 
 void KXMultiActionForm::onLoopChanged(int index)
 {
-    const bool spanish = isEdition("JITEM-ONE") && LanguageUtilities::instance()->currentLanguage() == QLatin1String("es");
+    const bool spanish = isEdition("JITEM-ONE")
+                         && LanguageUtilities::instance()->currentLanguage() == QLatin1String("es");
     KXActionCanvasLabel *cell = editedCell();
     if (index == 1) {
         if (spanish)
@@ -393,11 +399,35 @@ void KXMultiActionForm::showDirWidget()
     }
 }
 
-bool KXMultiActionForm::showsLoopGroup() const { return !m_loopGroup->isHidden(); }
-bool KXMultiActionForm::showsCycleSettings() const { return !m_cycleSettings->isHidden(); }
-bool KXMultiActionForm::showsContents() const { return !m_contents->isHidden(); }
-bool KXMultiActionForm::showsCurrentStep() const { return !m_currentStep->isHidden(); }
-bool KXMultiActionForm::showsStepTime() const { return !m_stepTime->isHidden(); }
-QString KXMultiActionForm::itemCountText() const { return m_count->text(); }
-QString KXMultiActionForm::currentStepText() const { return m_currentStep->text(); }
-QString KXMultiActionForm::tipText() const { return m_triggerTip->text(); }
+bool KXMultiActionForm::showsLoopGroup() const
+{
+    return !m_loopGroup->isHidden();
+}
+bool KXMultiActionForm::showsCycleSettings() const
+{
+    return !m_cycleSettings->isHidden();
+}
+bool KXMultiActionForm::showsContents() const
+{
+    return !m_contents->isHidden();
+}
+bool KXMultiActionForm::showsCurrentStep() const
+{
+    return !m_currentStep->isHidden();
+}
+bool KXMultiActionForm::showsStepTime() const
+{
+    return !m_stepTime->isHidden();
+}
+QString KXMultiActionForm::itemCountText() const
+{
+    return m_count->text();
+}
+QString KXMultiActionForm::currentStepText() const
+{
+    return m_currentStep->text();
+}
+QString KXMultiActionForm::tipText() const
+{
+    return m_triggerTip->text();
+}

@@ -80,15 +80,15 @@ void KXNetworkActionForm::fill(KXActionCanvasLabel *cell, int itemIndex)
 
 void KXNetworkActionForm::networkIPChanged(const QString &text)
 {
-    if (KXActionCanvasLabel *edited = editedCell(); edited
-        && KXFormSupport::storeSetting(edited->record(), QStringLiteral("networkIP"), text))
+    if (KXActionCanvasLabel *edited = editedCell();
+        edited && KXFormSupport::storeSetting(edited->record(), QStringLiteral("networkIP"), text))
         emit settingsEdited();
 }
 
 void KXNetworkActionForm::networkPortChanged(const QString &text)
 {
-    if (KXActionCanvasLabel *edited = editedCell(); edited
-        && KXFormSupport::storeSetting(edited->record(), QStringLiteral("networkPort"), text))
+    if (KXActionCanvasLabel *edited = editedCell();
+        edited && KXFormSupport::storeSetting(edited->record(), QStringLiteral("networkPort"), text))
         emit settingsEdited();
 }
 
@@ -98,7 +98,7 @@ void KXNetworkActionForm::networkPacketChanged()
         return;
     const QString packet = m_data->toPlainText().left(kMaxDataLength);
     m_counter->setText(QStringLiteral("%1 / %2").arg(packet.size()).arg(kMaxDataLength));
-    if (KXActionCanvasLabel *edited = editedCell(); edited
-        && KXFormSupport::storeSetting(edited->record(), QStringLiteral("networkPacket"), packet))
+    if (KXActionCanvasLabel *edited = editedCell();
+        edited && KXFormSupport::storeSetting(edited->record(), QStringLiteral("networkPacket"), packet))
         emit settingsEdited();
 }

@@ -8,15 +8,9 @@
 #include <QVBoxLayout>
 
 KX_REGISTER_INSPECTOR_FORM(KXOBSActionForm,
-                           {ActionKinds::kObsRecord,
-                            ActionKinds::kObsStream,
-                            ActionKinds::kObsVirtualCamera,
-                            ActionKinds::kObsScene,
-                            ActionKinds::kObsSource,
-                            ActionKinds::kObsMixerAudio,
-                            ActionKinds::kObsStudioMode,
-                            ActionKinds::kObsScreenshot,
-                            ActionKinds::kObsTransition})
+                           {ActionKinds::kObsRecord, ActionKinds::kObsStream, ActionKinds::kObsVirtualCamera,
+                            ActionKinds::kObsScene, ActionKinds::kObsSource, ActionKinds::kObsMixerAudio,
+                            ActionKinds::kObsStudioMode, ActionKinds::kObsScreenshot, ActionKinds::kObsTransition})
 
 KXOBSActionForm::KXOBSActionForm(QWidget *parent)
     : KXInspectorForm(parent)
@@ -43,7 +37,8 @@ void KXOBSActionForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     if (m_panel->parentWidget() != this)
         m_layout->addWidget(m_panel);
     // A step passes its own kind and settings with the cell's context.
-    m_panel->updatePropertyInspectorDisplay(cell->record().getActionUUID(), cell->record().getContext(), cell->record().getSettings());
+    m_panel->updatePropertyInspectorDisplay(cell->record().getActionUUID(), cell->record().getContext(),
+                                            cell->record().getSettings());
     m_panel->show();
     m_panel->offerConnectionWindow();
 }

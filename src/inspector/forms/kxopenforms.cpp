@@ -185,8 +185,9 @@ KXOpenForm::KXOpenForm(QWidget *parent)
             choosePath(QDir::toNativeSeparators(folder));
     });
     connect(m_fileButton, &QPushButton::clicked, this, [this] {
-        const QString file = chooseFile(text("AllFile", QStringLiteral("所有文件")) + QStringLiteral("(*)") + QStringLiteral(";;")
-                                        + text("App", QStringLiteral("应用程序")) + QStringLiteral(" (*.desktop)"));
+        const QString file = chooseFile(text("AllFile", QStringLiteral("所有文件")) + QStringLiteral("(*)")
+                                        + QStringLiteral(";;") + text("App", QStringLiteral("应用程序"))
+                                        + QStringLiteral(" (*.desktop)"));
         if (!file.isEmpty() && editedCell())
             choosePath(file);
     });
@@ -197,8 +198,10 @@ KXOpenForm::KXOpenForm(QWidget *parent)
             emit settingsEdited();
     });
     connect(m_openOrShow, &QCheckBox::stateChanged, this, [this](int state) {
-        if (KXActionCanvasLabel *edited = editedCell(); edited
-            && InspectorForm::storeValue(edited->record(), QStringLiteral("openShowState"), state != Qt::Unchecked, false))
+        if (KXActionCanvasLabel *edited = editedCell();
+            edited
+            && InspectorForm::storeValue(edited->record(), QStringLiteral("openShowState"), state != Qt::Unchecked,
+                                         false))
             emit settingsEdited();
     });
 }
@@ -245,7 +248,8 @@ KXCloseForm::KXCloseForm(QWidget *parent)
             choosePath(file);
     });
     connect(m_forceQuit, &QCheckBox::stateChanged, this, [this](int state) {
-        if (KXActionCanvasLabel *edited = editedCell(); edited
+        if (KXActionCanvasLabel *edited = editedCell();
+            edited
             && InspectorForm::storeValue(edited->record(), QStringLiteral("forceOut"), state != Qt::Unchecked, false))
             emit settingsEdited();
     });
@@ -312,8 +316,8 @@ void KXOpenAppsForm::applicationChosen(int index)
 {
     if (index < 0)
         return;
-    if (KXActionCanvasLabel *edited = editedCell(); edited
-        && InspectorForm::storeValue(edited->record(), QStringLiteral("appId"), index, true))
+    if (KXActionCanvasLabel *edited = editedCell();
+        edited && InspectorForm::storeValue(edited->record(), QStringLiteral("appId"), index, true))
         emit settingsEdited();
 }
 
@@ -321,7 +325,8 @@ namespace {
 
 // What the reload worker found: the list for the action, and the theme icons whose pictures are
 // made on the interface thread (name, picture file).
-struct ReloadedApplications {
+struct ReloadedApplications
+{
     QJsonArray applications;
     QList<QPair<QString, QString>> themeIcons;
 };
@@ -347,8 +352,9 @@ void KXOpenAppsForm::reloadApplications()
         // The list belongs to the action the reload began for; another action shown meanwhile
         // keeps its own.
         if (target && target == editedCell() && item == editedItemIndex()) {
-            InspectorForm::store(target->record(), QJsonObject{{QStringLiteral("appId"), 0},
-                                                     {QStringLiteral("applications"), reloaded.applications}},
+            InspectorForm::store(target->record(),
+                                 QJsonObject{{QStringLiteral("appId"), 0},
+                                             {QStringLiteral("applications"), reloaded.applications}},
                                  true);
             fill(target, item);
             emit settingsEdited();

@@ -65,7 +65,12 @@ int pageCount(const ProfileInformation &profile)
     if (profile.kxProfileName.isEmpty())
         return 0;
     const ProfileData data = KXProfileManager::instance()->getProfileData(profile.kxProfileName, profile.kxProfilePath);
-    return data.manifest.object().value(QStringLiteral("Pages")).toObject().value(QStringLiteral("Pages")).toArray().size();
+    return data.manifest.object()
+        .value(QStringLiteral("Pages"))
+        .toObject()
+        .value(QStringLiteral("Pages"))
+        .toArray()
+        .size();
 }
 
 QList<ProfileInformation> withoutKeyboard(const QList<ProfileInformation> &profiles, const QString &modelKey)
@@ -106,9 +111,10 @@ KXProfileSwitchForm::KXProfileSwitchForm(QWidget *parent)
     m_deviceRow = row(this, text("Device", "设备") + LanguageUtilities::instance()->labelColon(), m_device);
     m_profileRow = row(this, text("Scene_", "场景："), m_profile);
     m_pageRow = row(this, text("Page_", "页码："), m_page);
-    m_knobHint = new QLabel(text("CCW", "左旋：") + QLatin1Char(' ') + text("PreviousScene", "上一个场景") + QLatin1Char('\n')
-                                + text("CW", "右旋：") + QLatin1Char(' ') + text("NextScene", "下一个场景") + QLatin1Char('\n')
-                                + text("Press_", "按下：") + QStringLiteral("  ") + text("DefaultScene", "默认场景"),
+    m_knobHint = new QLabel(text("CCW", "左旋：") + QLatin1Char(' ') + text("PreviousScene", "上一个场景")
+                                + QLatin1Char('\n') + text("CW", "右旋：") + QLatin1Char(' ')
+                                + text("NextScene", "下一个场景") + QLatin1Char('\n') + text("Press_", "按下：")
+                                + QStringLiteral("  ") + text("DefaultScene", "默认场景"),
                             this);
     m_knobHint->setObjectName(QStringLiteral("knobHint"));
     m_knobHint->setFixedWidth(400);
@@ -290,8 +296,8 @@ void KXProfileSwitchForm::onSwitchProfileItemChanged(int index)
     }
     const QString stored = cell->record().getActionProfileUUID();
     const int deviceIndex = m_device->getDefaultItemIndex();
-    const QList<ProfileInformation> profiles =
-        panelProfiles(m_device->getItemIndexUUID().value(deviceIndex), m_device->getHIddenItem(deviceIndex));
+    const QList<ProfileInformation> profiles = panelProfiles(m_device->getItemIndexUUID().value(deviceIndex),
+                                                             m_device->getHIddenItem(deviceIndex));
     // The first profile of these keyboards is their keyboard layer, never a target.
     static const QStringList firstIsKeyboard{QStringLiteral("Yiflan8Pro"), QStringLiteral("Yiflan8ProUS"),
                                              QStringLiteral("ZETOLYiflan8Pro"), QStringLiteral("Yiflan8ProEU")};
@@ -321,7 +327,8 @@ void KXProfileSwitchForm::onPageIndexChanged(int index)
         return;
     }
     cell->record().setPageIndex(index + 1);
-    KXProfileManager::instance()->tmpPageIndexes = QMap<QString, int>{{cell->record().getActionData().coordinates, index}};
+    KXProfileManager::instance()->tmpPageIndexes = QMap<QString, int>{
+        {cell->record().getActionData().coordinates, index}};
     emit settingsEdited();
 }
 
@@ -354,7 +361,8 @@ void KXPageGotoForm::fill(KXActionCanvasLabel *cell, int itemIndex)
     m_page->refreshEntries();
     // A step of a multi-action has its own target page.
     const QJsonObject settings = cell->record().getSettings();
-    const int page = settings.contains(QLatin1String("PageIndex")) ? settings.value(QLatin1String("PageIndex")).toInt(0) : 1;
+    const int page = settings.contains(QLatin1String("PageIndex")) ? settings.value(QLatin1String("PageIndex")).toInt(0)
+                                                                   : 1;
     m_page->setDefaultItem(qMax(page - 1, 0));
 }
 
@@ -372,7 +380,8 @@ void KXPageGotoForm::onPageIndexChanged(int index)
     cell->record().setPageIndex(index + 1);
     // The key shows its target page: the cached pictures are stale.
     cell->picture().clearPageGotoAtionImages();
-    KXProfileManager::instance()->tmpPageIndexes = QMap<QString, int>{{cell->record().getActionData().coordinates, index}};
+    KXProfileManager::instance()->tmpPageIndexes = QMap<QString, int>{
+        {cell->record().getActionData().coordinates, index}};
     emit settingsEdited();
 }
 
@@ -426,7 +435,8 @@ int KXFolderForm::actionCount(const QString &childProfileUUID)
 void KXFolderForm::fill(KXActionCanvasLabel *cell, int itemIndex)
 {
     bind(cell, itemIndex);
-    m_count->setText(KXFormSupport::text("ActionCount", "%1 个项目").arg(actionCount(cell->record().getActionProfileUUID())));
+    m_count->setText(
+        KXFormSupport::text("ActionCount", "%1 个项目").arg(actionCount(cell->record().getActionProfileUUID())));
 }
 
 QString KXFolderForm::countText() const

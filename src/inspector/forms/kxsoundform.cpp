@@ -107,7 +107,8 @@ void KXSoundForm::selectAudioFile()
 {
     const QString file = UiPrompts::getOpenFileName(
         nullptr, text("SelectAudioFile", QStringLiteral("选择音频文件")), Utilities::getSelectAudioFilePath(),
-        text("Audio", QStringLiteral("音频")) + QStringLiteral(" ( *.mp3 *.wav *.mp4 *.m4a *.m4b *.m4p *.mov *.aiff *.flac )"));
+        text("Audio", QStringLiteral("音频"))
+            + QStringLiteral(" ( *.mp3 *.wav *.mp4 *.m4a *.m4b *.m4p *.mov *.aiff *.flac )"));
     KXActionCanvasLabel *cell = editedCell();
     if (file.isEmpty() || !cell)
         return;
@@ -159,7 +160,8 @@ void KXSoundForm::volumeChanged(int value)
     KXActionCanvasLabel *cell = editedCell();
     if (!cell)
         return;
-    emit cell->runner().sigAdjustAudioPlayVolume(cell, cell->record().getActionID(), double(value) / m_volume->maximum());
+    emit cell->runner().sigAdjustAudioPlayVolume(cell, cell->record().getActionID(),
+                                                 double(value) / m_volume->maximum());
     if (value != cell->record().getSoundboardActionVolume())
         InspectorForm::storeValue(cell->record(), QStringLiteral("volume"), value, true);
 }

@@ -62,7 +62,9 @@ void KXStreamingActions::sendYouTubeChatMessage(const QString &message)
     if (!m_youTube)
         return;
     if (message.isEmpty()) {
-        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法将空的消息发送到YouTube"), QStringLiteral("An empty message cannot be sent to YouTube"));
+        qCritical().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(
+            QStringLiteral("无法将空的消息发送到YouTube"),
+            QStringLiteral("An empty message cannot be sent to YouTube"));
         return;
     }
     m_youTube->sendChatMessage(message);

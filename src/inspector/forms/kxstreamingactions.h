@@ -39,7 +39,8 @@ public slots:
 
 signals:
     // Fed by the keys.
-    void sigKeyDownForPrivatePluginAction(const QString &actionUUID, const QJsonObject &settings, bool isInMultiactions);
+    void sigKeyDownForPrivatePluginAction(const QString &actionUUID, const QJsonObject &settings,
+                                          bool isInMultiactions);
     void sigKeyUpForPrivatePluginAction(const QString &actionUUID, const QJsonObject &settings, bool isInMultiactions);
     void sigWillAppearForPrivatePluginAction(const QString &actionUUID, const QString &context,
                                              const QJsonObject &settings);

@@ -17,12 +17,9 @@ const QString kTouchbar = QStringLiteral("com.brenwick.kexora.touchbar.");
 }
 
 KX_REGISTER_INSPECTOR_FORM(KXTouchbarShortcutForm,
-                           {ActionKinds::kTouchBarFocusOnSearch,
-                            ActionKinds::kTouchBarNotificationCenter,
-                            ActionKinds::kTouchBarDndMode,
-                            ActionKinds::kTouchBarDictation,
-                            ActionKinds::kTouchBarInputMethod,
-                            ActionKinds::kTouchBarShowDesktop,
+                           {ActionKinds::kTouchBarFocusOnSearch, ActionKinds::kTouchBarNotificationCenter,
+                            ActionKinds::kTouchBarDndMode, ActionKinds::kTouchBarDictation,
+                            ActionKinds::kTouchBarInputMethod, ActionKinds::kTouchBarShowDesktop,
                             ActionKinds::kTouchBarScreenLock})
 KX_REGISTER_INSPECTOR_FORM(KXMultimediaForm, {ActionKinds::kMultimedia})
 

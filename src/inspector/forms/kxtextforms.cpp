@@ -19,8 +19,7 @@
 using InspectorForm::text;
 
 KX_REGISTER_INSPECTOR_FORM(KXTextForm, {ActionKinds::kText, ActionKinds::kHardwareText})
-KX_REGISTER_INSPECTOR_FORM(KXPasswordForm, {ActionKinds::kPassword,
-                                            ActionKinds::kHardwarePassword})
+KX_REGISTER_INSPECTOR_FORM(KXPasswordForm, {ActionKinds::kPassword, ActionKinds::kHardwarePassword})
 
 namespace {
 
@@ -174,8 +173,8 @@ KXPasswordForm::KXPasswordForm(QWidget *parent)
     m_password->setContextMenuPolicy(Qt::NoContextMenu);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setAttribute(Qt::WA_InputMethodEnabled, false);
-    m_password->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[^\u4e00-\u9fa5]{32}")), m_password));
+    m_password->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\u4e00-\u9fa5]{32}")), m_password));
     frameLayout->addWidget(m_password, 1);
     m_eye = new QLabel(frame);
     m_eye->setFixedSize(24, 24);

@@ -68,10 +68,8 @@ QPushButton *swatch(QWidget *parent, const char *name, const QColor &colour)
 
 void paint(QPushButton *button, const QColor &colour)
 {
-    button->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);")
-                              .arg(colour.red())
-                              .arg(colour.green())
-                              .arg(colour.blue()));
+    button->setStyleSheet(
+        QStringLiteral("background-color: rgb(%1, %2, %3);").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
 }
 
 } // namespace
@@ -103,8 +101,8 @@ KXTouchbarSettingForm::KXTouchbarSettingForm(QWidget *parent)
     m_borderWidth = slider(this, "stripBorderWidth", 180, 20, false, 4);
     m_backgroundSwatch = swatch(this, "stripBackground", m_backgroundColour);
     m_borderSwatch = swatch(this, "stripBorderColour", m_borderColour);
-    const QString buttonStyle =
-        QStringLiteral("QPushButton {text-align: center;border: 1px solid rgb(211, 211, 211);border-radius: 2px;}");
+    const QString buttonStyle = QStringLiteral(
+        "QPushButton {text-align: center;border: 1px solid rgb(211, 211, 211);border-radius: 2px;}");
     m_fileButton = new QPushButton(text("SelectFile", "选择文件"), this);
     m_fileButton->setObjectName(QStringLiteral("stripFile"));
     m_fileButton->setToolTip(text("SelectLocalFile", "选择本地文件"));
@@ -175,7 +173,8 @@ void KXTouchbarSettingForm::showTouchbarSettingWidget(KXActionCanvasLabel *item)
     show();
     // Filling runs the handlers of controls that move, as a change of the user would.
     const QJsonObject settings = item->record().getSettings();
-    m_width->setValue(int(widths().indexOf(settings.value(QStringLiteral("touchbarWidth")).toInt(widths().at(kDefaultWidthIndex)))));
+    m_width->setValue(
+        int(widths().indexOf(settings.value(QStringLiteral("touchbarWidth")).toInt(widths().at(kDefaultWidthIndex)))));
     m_transparency->setValue(item->record().getbackgroundTransparency(-1));
     m_backgroundColour = item->record().getbackgroundColor(-1);
     paint(m_backgroundSwatch, m_backgroundColour);
@@ -256,7 +255,8 @@ void KXTouchbarSettingForm::pickBackgroundColour()
 {
     if (!m_item)
         return;
-    const QColor colour = UiPrompts::getColor(m_backgroundColour, nullptr, KXFormSupport::text("SelectColor", "选择颜色"));
+    const QColor colour = UiPrompts::getColor(m_backgroundColour, nullptr,
+                                              KXFormSupport::text("SelectColor", "选择颜色"));
     if (!colour.isValid() || !m_item)
         return;
     m_backgroundColour = colour;
@@ -321,13 +321,14 @@ void KXTouchbarSettingForm::takeScreenshot()
     auto *process = new QProcess;
     const QPointer<KXActionCanvasLabel> item = m_item;
     const QPointer<KXTouchbarSettingForm> form = this;
-    connect(process, &QProcess::finished, this, [form, item, process, folder, output](int code, QProcess::ExitStatus status) {
-        const QImage picture(output);
-        if (form && item && status == QProcess::NormalExit && code == 0 && !picture.isNull())
-            form->openEditor(item, picture);
-        process->deleteLater();
-        delete folder;
-    });
+    connect(process, &QProcess::finished, this,
+            [form, item, process, folder, output](int code, QProcess::ExitStatus status) {
+                const QImage picture(output);
+                if (form && item && status == QProcess::NormalExit && code == 0 && !picture.isNull())
+                    form->openEditor(item, picture);
+                process->deleteLater();
+                delete folder;
+            });
     connect(process, &QProcess::errorOccurred, this, [process, folder](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
@@ -336,13 +337,13 @@ void KXTouchbarSettingForm::takeScreenshot()
         delete folder;
     });
     const QStringList arguments{
-        QStringLiteral("-language"), Utilities::getLanguageString(KXCoreConfiguration::getSoftwareUUID()),
+        QStringLiteral("-language"),     Utilities::getLanguageString(KXCoreConfiguration::getSoftwareUUID()),
         QStringLiteral("-softwareUUID"), KXCoreConfiguration::getSoftwareUUID(),
-        QStringLiteral("-targetQSize"), QStringLiteral("%1,%2").arg(m_item->width()).arg(m_item->height()),
-        QStringLiteral("-isRoundRect"), QStringLiteral("false"),
-        QStringLiteral("-isKXScale"), QStringLiteral("false"),
-        QStringLiteral("-isEllipse"), QStringLiteral("false"),
-        QStringLiteral("-output"), output,
+        QStringLiteral("-targetQSize"),  QStringLiteral("%1,%2").arg(m_item->width()).arg(m_item->height()),
+        QStringLiteral("-isRoundRect"),  QStringLiteral("false"),
+        QStringLiteral("-isKXScale"),    QStringLiteral("false"),
+        QStringLiteral("-isEllipse"),    QStringLiteral("false"),
+        QStringLiteral("-output"),       output,
     };
     process->setWorkingDirectory(QCoreApplication::applicationDirPath());
     process->start(captureProgram(), arguments, QIODevice::ReadWrite);

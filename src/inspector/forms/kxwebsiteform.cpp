@@ -47,7 +47,8 @@ KXWebsiteForm::KXWebsiteForm(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setAlignment(Qt::AlignTop);
     layout->addLayout(captionRow(this, text("Url_", "URL："), m_address));
-    layout->addLayout(captionRow(this, text("OpenMode", "打开方式") + LanguageUtilities::instance()->labelColon(), m_browsers));
+    layout->addLayout(
+        captionRow(this, text("OpenMode", "打开方式") + LanguageUtilities::instance()->labelColon(), m_browsers));
     layout->addLayout(captionRow(this, QString(), m_request));
 
     connect(m_address, &QLineEdit::textEdited, this, &KXWebsiteForm::webUrlChanged);

@@ -11,8 +11,7 @@
 namespace {
 }
 
-KX_REGISTER_INSPECTOR_FORM(KXYouTubeActionForm, {ActionKinds::kYouTubeChatMessage,
-                                                 ActionKinds::kYouTubeViewers})
+KX_REGISTER_INSPECTOR_FORM(KXYouTubeActionForm, {ActionKinds::kYouTubeChatMessage, ActionKinds::kYouTubeViewers})
 
 KXYouTubeActionForm::KXYouTubeActionForm(QWidget *parent)
     : KXInspectorForm(parent)
@@ -64,7 +63,7 @@ void KXYouTubeActionForm::release()
 
 void KXYouTubeActionForm::youtubeChatMessageChanged(const QString &message)
 {
-    if (KXActionCanvasLabel *edited = editedCell(); edited
-        && KXFormSupport::storeSetting(edited->record(), QStringLiteral("chatmessage"), message))
+    if (KXActionCanvasLabel *edited = editedCell();
+        edited && KXFormSupport::storeSetting(edited->record(), QStringLiteral("chatmessage"), message))
         emit settingsEdited();
 }
