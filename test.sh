@@ -8,6 +8,8 @@ bash scripts/install-deps.sh
 # the plugin system; the code map's layer, service, thread and lock tables are the code's.
 bash scripts/check-layers.sh
 python3 scripts/check-architecture.py
+# Every C++ file is written as .clang-format says.
+bash scripts/check-format.sh
 cmake -S . -B build -G Ninja -DBUILD_TESTING=ON
 # A build that stops says how much room the disk had: a full disk stops it without a word of
 # its own.
