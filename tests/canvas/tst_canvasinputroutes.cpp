@@ -46,6 +46,19 @@ private:
     const QList<CellFacts> &cells;
 };
 
+// `count` keys at the locations 1 to count, each holding an action.
+QList<CellFacts> keysWithActions(int count)
+{
+    QList<CellFacts> cells(count);
+    for (int i = 0; i < count; ++i) {
+        cells[i].location = i + 1;
+        cells[i].controller = QStringLiteral("Keypad");
+        cells[i].actionUUID = cells[i].recordUUID = QStringLiteral("a.b");
+        cells[i].hasAction = true;
+    }
+    return cells;
+}
+
 class TestCanvasInputRoutes : public QObject
 {
     Q_OBJECT
@@ -549,13 +562,7 @@ private slots:
         QFETCH(int, value);
         QFETCH(bool, logWanted);
         // A keypad of fifteen keys: one press reads the facts of the pressed key only.
-        QList<CellFacts> cells(15);
-        for (int i = 0; i < cells.size(); ++i) {
-            cells[i].location = i + 1;
-            cells[i].controller = QStringLiteral("Keypad");
-            cells[i].actionUUID = cells[i].recordUUID = QStringLiteral("a.b");
-            cells[i].hasAction = true;
-        }
+        const QList<CellFacts> cells = keysWithActions(15);
         Event e;
         e.modelKey = QStringLiteral("Xustor338V3");
         e.code = 3;
@@ -590,13 +597,7 @@ private slots:
         QFETCH(bool, whole);
         QCOMPARE(InputModels::takesKeyEventsWhole(model), whole);
         // Every key of the model holds an action; the event is the first key's.
-        QList<CellFacts> cells(40);
-        for (int i = 0; i < cells.size(); ++i) {
-            cells[i].location = i + 1;
-            cells[i].controller = QStringLiteral("Keypad");
-            cells[i].actionUUID = cells[i].recordUUID = QStringLiteral("a.b");
-            cells[i].hasAction = true;
-        }
+        const QList<CellFacts> cells = keysWithActions(40);
         Event e;
         e.modelKey = model;
         e.code = resolveCode(model, QStringLiteral("=1"));
