@@ -113,6 +113,16 @@ inline void endRun(int number)
 
 } // namespace detail
 
+// Ends the run as the signal `number` does: for a signal that something else took before the
+// run took it back (it is told later, from that taker's own road). The caller waits here until
+// the run has ended.
+inline void endBySignal(int number)
+{
+    detail::onSignal(number);
+    for (;;)
+        ::pause();
+}
+
 // Takes SIGINT, SIGTERM and SIGHUP for the run. Called again after something else took them
 // (the application's window takes them to quit in order).
 inline void takeSignals()

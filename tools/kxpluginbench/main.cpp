@@ -622,7 +622,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // The window quits in order on these signals through KXQuitSignals, which takes them once per
     // process: taken by it first, they are then given back to the run for good.
-    KXQuitSignals::instance();
+    // One that comes before they are given back ends the run all the same, told by the window's
+    // road before the window hears it.
+    QObject::connect(KXQuitSignals::instance(), &KXQuitSignals::quitRequested, &app,
+                     [](int number) { BenchRun::endBySignal(number); });
     BenchRun::takeSignals();
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 
