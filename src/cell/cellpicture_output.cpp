@@ -3,6 +3,7 @@
 #include "common/kxservices.h"
 
 #include "common/actionkindnames.h"
+#include "common/lockedcache.h"
 
 #include "cell/celloutputrules.h"
 #include "common/kxpacketcounters.h"
@@ -26,6 +27,14 @@ const QLatin1String kSecondaryScreen("SecondaryScreen");
 
 // Rounded key corners of the knob-light family's keys.
 constexpr double kFamily8CornerRadius = 10.0;
+
+// Rounded pictures made lately, by the picture each was made of: a key's picture rounds to the
+// same image every time, so the pressed look kept for that image is drawn once, not at each press.
+LockedCache<qint64, QImage> &roundedPictures()
+{
+    static LockedCache<qint64, QImage> pictures(4 * 1024);
+    return pictures;
+}
 
 } // namespace
 
@@ -171,8 +180,13 @@ void KXCellPicture::sendCurrentPicture(QImage *keptStill)
 
 void KXCellPicture::roundForKeypad(QImage &picture, const QString &model)
 {
-    if (!picture.isNull() && DeviceFamilies::isZatrek77Pro(model))
-        addRoundedCorners(picture, kFamily8CornerRadius, kFamily8CornerRadius);
+    if (picture.isNull() || !DeviceFamilies::isZatrek77Pro(model))
+        return;
+    const qint64 source = picture.cacheKey();
+    if (roundedPictures().find(source, &picture))
+        return;
+    addRoundedCorners(picture, kFamily8CornerRadius, kFamily8CornerRadius);
+    roundedPictures().keep(source, picture, picture.sizeInBytes());
 }
 
 void KXCellPicture::sendThisPixmap(QImage &image)

@@ -221,6 +221,50 @@ private slots:
         device.closeHidDevice();
     }
 
+    // The knob-light family's keys reach the keypad with rounded corners, at rest and pressed,
+    // each time they are sent; other keypads' keys keep their corners.
+    void keysKeepTheirCornersAtEachSend_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("rounded");
+        QTest::newRow("knob-light family") << QStringLiteral("Golval80EPro") << true;
+        QTest::newRow("square keys") << QStringLiteral("Xustor338V3") << false;
+    }
+
+    void keysKeepTheirCornersAtEachSend()
+    {
+        QFETCH(QString, model);
+        QFETCH(bool, rounded);
+        KXDevice device;
+        const std::shared_ptr<KXVirtualDevice> pad = CellTest::openVirtualPad(device, model);
+        QVERIFY(pad);
+        KXActionCanvasLabel cell(&device);
+        cell.record().setLocation(4);
+        placeColouredAction(cell, kRed);
+        for (const bool pressed : {false, true}) {
+            cell.runner().onKeyDown(pressed);
+            for (int send = 0; send < 2; ++send) {
+                cell.sendThisPixmap();
+                QVERIFY(settle(device, *pad));
+                const QImage shown = pad->keyImage(4);
+                QVERIFY(!shown.isNull());
+                // A pressed key is drawn smaller, a tenth of the side in from each edge.
+                const int x = pressed ? shown.width() / 10 + 1 : 1;
+                const int y = pressed ? shown.height() / 10 + 1 : 1;
+                const QList<QColor> corners{shown.pixelColor(x, y), shown.pixelColor(shown.width() - 1 - x, y),
+                                            shown.pixelColor(x, shown.height() - 1 - y),
+                                            shown.pixelColor(shown.width() - 1 - x, shown.height() - 1 - y)};
+                for (const QColor &corner : corners)
+                    QVERIFY2(dark(corner) == rounded, qPrintable(QStringLiteral("pressed %1, send %2: %3")
+                                                                     .arg(pressed)
+                                                                     .arg(send)
+                                                                     .arg(corner.name(QColor::HexArgb))));
+                QVERIFY(near(centre(shown), kRed));
+            }
+        }
+        device.closeHidDevice();
+    }
+
     void alertAndOkMarks_data()
     {
         QTest::addColumn<bool>("scaled");

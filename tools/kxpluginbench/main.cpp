@@ -17,9 +17,10 @@
 //   - key press to picture: from a virtual key press of a built-in action (stop the sounds: it
 //     succeeds, and its key shows the pressed look) to its pressed picture written to the
 //     keypad. Floor: the keyDown floor's hops, then the key's pressed look, drawn beforehand as
-//     the application keeps it, handed to a sleeping thread that encodes it for the keypad. Keys are pressed from a
-//     thread of their own while the interface thread sleeps, as a finger presses them. A keypad that reports each press
-//     as one event (its action runs whole) gets no release and shows no pressed look;
+//     the application keeps it, handed to a sleeping thread that encodes it for the keypad, each
+//     model at its own key size and format. Keys are pressed from a thread of their own while the
+//     interface thread sleeps, as a finger presses them. A keypad that reports each press as one
+//     event (its action runs whole) gets no release and shows no pressed look;
 //   - idle processor use of the application with one keypad, and its resident memory.
 // The reports of the Node plugins come over UDP to a socket this program reads only when it
 // chooses, so that a report never wakes the interface thread ahead of the plugin's own message.
@@ -791,6 +792,7 @@ int main(int argc, char **argv)
     // of connection.
     std::vector<double> keyDownFloorSamples;
     std::vector<double> pressedFloorSamples;
+    QHash<QString, double> familyPressedFloorMs;
     KXActionCanvasLabel *const pressedKey = cellAt(*window, kModel, kSerial, 1, 0);
     {
         QWebSocketServer server(QStringLiteral("floor"), QWebSocketServer::NonSecureMode);
@@ -875,19 +877,38 @@ int main(int argc, char **argv)
         }
         // The floor of a pressed picture: the same hops, then the built-in key's pressed look,
         // drawn beforehand as the application keeps it, handed to a sleeping thread that encodes
-        // it as the keypad takes it.
-        if (pressedKey) {
-            BenchFigures::FloorWriter writer([](const QImage &look, const QByteArray &) {
-                return Utilities::getImageByteArrayData(kModel, kSerial, look, CellOutput::kStillByteLimit);
+        // it as that keypad takes it. Each model's keys have a size and a format of their own, so
+        // each keypad's pressed picture has a floor of its own.
+        const auto pressedFloorOf = [&](const QString &model, const QString &serial, KXActionCanvasLabel *key) {
+            std::vector<double> samples;
+            if (!key || key->record().getThisActionUUID().isEmpty())
+                return samples;
+            BenchFigures::FloorWriter writer([model, serial](const QImage &look, const QByteArray &) {
+                return Utilities::getImageByteArrayData(model, serial, look, CellOutput::kStillByteLimit);
             });
-            const QImage look = CellOutput::pressedKeyImage(pressedKey->picture().getThisImage(true), false);
+            const QImage look = CellOutput::pressedKeyImage(key->picture().getThisImage(true), false);
             for (int i = 0; i < std::max(10, rounds / 5); ++i) {
                 qint64 bytes = 0;
                 const qint64 at = press([&writer, &look] { writer.hand(look, QByteArray()); });
                 const qint64 done = writer.waitDone(&bytes);
                 if (bytes > 0 && done >= at)
-                    pressedFloorSamples.push_back(double(done - at) / 1e6);
+                    samples.push_back(double(done - at) / 1e6);
             }
+            return samples;
+        };
+        pressedFloorSamples = pressedFloorOf(kModel, kSerial, pressedKey);
+        for (const PressModel &entry : std::as_const(familyModels)) {
+            const QStringList place = entry.builtInKey.split(QLatin1Char(','));
+            KXActionCanvasLabel *key = nullptr;
+            waitFor(
+                [&] {
+                    key = cellAt(*window, entry.model, entry.serial, place.at(0).toInt(), place.at(1).toInt());
+                    return key && !key->record().getThisActionUUID().isEmpty();
+                },
+                20000);
+            const std::vector<double> samples = pressedFloorOf(entry.model, entry.serial, key);
+            if (!samples.empty())
+                familyPressedFloorMs.insert(entry.model, BenchFigures::of(samples).median);
         }
         {
             std::lock_guard<std::mutex> lock(pressMutex);
@@ -953,8 +974,8 @@ int main(int argc, char **argv)
                                            QStringLiteral("n/a (the keypad or its page did not open)")));
             continue;
         }
-        pressMeasures(*other, pluginCell, builtInCell, reports, pressRounds, pressedFloorMs, keyDownFloorMs,
-                      entry.model, &measures);
+        pressMeasures(*other, pluginCell, builtInCell, reports, pressRounds, familyPressedFloorMs.value(entry.model),
+                      keyDownFloorMs, entry.model, &measures);
     }
 
     // ---- Idle: processor and memory with one keypad --------------------------------------------
