@@ -1,6 +1,7 @@
 #include "settings/settingrules.h"
 
 #include "edition/devicedatasheet.h"
+#include "settings/bootlogorules.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,132 +97,6 @@ LanguageTable languageTable(const QString &editionId)
 bool deviceRuleApplies(const LanguageTable &table, const QString &currentModel)
 {
     return table.deviceRule && currentModel == QLatin1String("Yiflan8Pro");
-}
-
-// ---- Model lists -------------------------------------------------------------------------------
-
-struct LogoList
-{
-    QSet<QString> models;
-    QSize size;
-};
-
-const QList<LogoList> &logoLists()
-{
-    static const QList<LogoList> lists = {
-        {keys({"Kexora[Xustor338]",
-               "Xustor338V3",
-               "zikitXustor338V3",
-               "KrohovXustor338V3",
-               "Povok53Vision02_Xustor338V3",
-               "Brukvo436V3",
-               "Xustor338V3E",
-               "ZETOLXustor338V3",
-               "GukvonXustor338V3",
-               "HEGAV-Xetrom30",
-               "Kexora[Xustor338V2]",
-               "Xustor338V25",
-               "PedruvQuobraPro",
-               "Kvasal-Zatrek77",
-               "QuoflitJekron66",
-               "XogralGrakvotG",
-               "zikitZatrek77",
-               "Zatrek77Pro",
-               "XogralGrakvotGMax",
-               "Zatrek77ProE",
-               "Fetriv730",
-               "ZETOLZatrek77Pro",
-               "Golval80Pro",
-               "Golval80EPro",
-               "Povok53S3",
-               "ZETOLZatrek77",
-               "JITEMPRO",
-               "Zatrek77V25",
-               "Golval80EV25",
-               "Golval80V25",
-               "Golval80RV25",
-               "Makvur36Zatrek77V25",
-               "Tazom828Zatrek77V25",
-               "Kvasal-Zatrek77E",
-               "Gahix-268",
-               "Trojar254Device",
-               "Drijom_52",
-               "Brukvo-436",
-               "Povok53Vision02",
-               "PrajanZakdol",
-               "Fezud317",
-               "Fezud317-Pro",
-               "Fezud317D",
-               "Tajen569",
-               "TRAFLAXXustor338-ARA",
-               "TRAFLAXXustor338_O",
-               "Kexora[Beprav205]"}),
-         QSize(800, 480)},
-        {keys({"Kvegev534V25", "ZETOLKvegev534", "Sidvar212", "Kvegev534V25E", "Kvegev534V3"}), QSize(480, 272)},
-        {keys({"TRAFLAXNuvram142_REVOV"}), QSize(480, 800)},
-        {keys({"Bajem90E", "Kvokve674", "Vahem247", "QuoflitVahem247", "Bajem90"}), QSize(1024, 600)},
-        {keys({"Jalsu64", "Gequa-415", "Flajok-81", "Kexora[Nuvram142]", "kexoraNuvram142", "Plezel513"}),
-         QSize(480, 854)},
-        {keys({"Kvasal-Mequal71", "Kevov-289", "dustuvMequal71", "Povok53S1", "Leldox352", "Sokvol92", "JITEMNEO",
-               "Hirvil61Mequal71V25", "ZETOLMequal71", "dustuvMequal71E", "dustuvMequal71R", "Kvasal-Mequal71E",
-               "Trobex-47"}),
-         QSize(480, 854)},
-        {keys({"Kexora[Xustor338S]",
-               "Nokviv198",
-               "Xustor338S-R",
-               "Vavral471",
-               "Vavral471-1",
-               "VRIHO-STREAM",
-               "PedruvQuobraProV2",
-               "Vremol-891",
-               "JITEM-ONE",
-               "Hurox75",
-               "Povok53Vision01",
-               "TRAFLAXXustor338S-ARA",
-               "HEGAV-Nokviv198",
-               "Xamon49",
-               "Xamon49E",
-               "Xamon49R",
-               "Vevod99",
-               "Yudon611",
-               "VUVREK_Mefux324",
-               "Kujim_Mefux324",
-               "Kvasal-Vralo88",
-               "Sorzu9"}),
-         QSize(854, 480)},
-        {keys({"Kvasal-Krezek7",    "QuoflitLojit835",    "Krezek7-R",        "Vubril233",       "Yiflan8Pro",
-               "Yiflan8ProUS",      "Yiflan8ProEU",       "ZETOLYiflan8Pro",  "Kvasal-Krezek7 ", "Povok53S2",
-               "ZETOLKrezek7",      "Trozol44Krezek7V25", "Grojen5",          "tabavKrezek7",    "PLEMVETKrezek7",
-               "VRIHODIALV25",      "Fovrom87",           "Kvasal-Krezek7E ", "Holqui-744",      "Fijed83Krezek7",
-               "Fijed83Krezek7V25", "JITEM-TWOV25",       "JITEM-TWO",        "Kvasal-Krezek7E", "Fujum583",
-               "Maqua67",           "Maqua67E",           "Maqua67R",         "Maqua67V25",      "Maqua67EV25",
-               "Maqua67RV25",       "PedruvQuobraProKB"}),
-         QSize(320, 240)},
-        {keys({"Vubril-233"}), QSize(320, 240)},
-        {keys({"Kexora[Xustor338SV3]",
-               "YEGEMFadrix681",
-               "Gevrot-94",
-               "QuoflitBehox29",
-               "XogralGrakvot",
-               "PLEMVETXustor338SV3",
-               "Vevod99V3",
-               "Givram562E",
-               "ZETOLGivram562",
-               "Feflev961",
-               "Vroron65_Xustor338SV3",
-               "Vroron65E_Xustor338SV3",
-               "Vroron65R_Xustor338SV3",
-               "HEGAVNokviv198V3Device",
-               "Gelzal807V3Device",
-               "JITEM-ONEXustor338SV3",
-               "ZETOLXustor338SV3",
-               "Hurox75V3",
-               "Vavral471_1V3",
-               "Povok53Xustor338sV3"}),
-         QSize(854, 480)},
-        {keys({"Bajem90Mini"}), QSize(320, 240)},
-    };
-    return lists;
 }
 
 // A dotted part as a number: missing or not a number counts as 0.
@@ -397,16 +272,12 @@ QString firmwareUpdateRefusal(bool hasDevice, const QString &toolName, bool onli
 
 QSize bootLogoResolution(const QString &model)
 {
-    const QList<LogoList> &lists = logoLists();
-    for (int i = 0; i < lists.size(); ++i) {
-        // The big-screen list takes the whole family of the large keypads too.
-        if (lists.at(i).models.contains(model) || (i == 3 && family(model) == DeviceOriginType::Bajem90Family)) {
-            if (model == QLatin1String("Tajen569"))
-                return QSize(272, 480);
-            return lists.at(i).size;
-        }
-    }
-    return QSize();
+    // The size the upload asks for. A keyboard's key logo is kept the other way round here: its
+    // button names the height first, which turns it back.
+    const QSize size = BootLogoRules::resolution(model, family(model) == DeviceOriginType::Bajem90Family);
+    if (!size.isValid())
+        return QSize();
+    return isKeyLogoKeyboard(model) ? size.transposed() : size;
 }
 
 bool isKeyLogoKeyboard(const QString &model)
