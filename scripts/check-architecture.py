@@ -10,8 +10,10 @@
 - The tables under "Thread starts" and "Locks" name every thread that src/ and platform/ start and
   every lock they declare outside a function's own stack, each by the function or class that
   holds it and its file, and nothing else. A thread start is a QThread::create, std::thread,
-  QtConcurrent::run, a start on the global thread pool, a new QThread or QThread object, or a
-  class made from QThread; a lock is a mutex, read-write lock, semaphore or wait condition.
+  std::async, pthread_create, a QtConcurrent call, a start on a thread pool (the global one, one
+  of one's own, or either through a pointer or a function), a new or made QThread or QThread
+  object, or a class made from QThread; a lock is a mutex, read-write lock, semaphore or wait
+  condition, however its initial value is written, or one made on the heap and held by name.
 
 Prints one line per disagreement and exits 1; exits 0 when the page and the code agree.
 Usage: check-architecture.py [<root>]   (the folder holding src/ and docs/)
@@ -137,12 +139,26 @@ LOCK_TYPES = ('QMutex|QRecursiveMutex|QReadWriteLock|QSemaphore|QWaitCondition|Q
               'std::recursive_mutex|std::timed_mutex|std::recursive_timed_mutex|std::shared_mutex|'
               'std::shared_timed_mutex|std::condition_variable_any|std::condition_variable|'
               'std::counting_semaphore|std::binary_semaphore')
-# A declaration statement of one or more locks (a parameter, reference or pointer is none).
-LOCK_DECLARATION = re.compile(r'^(?:(?:static|mutable|inline|thread_local)\s+)*(?:' + LOCK_TYPES + r')(?:<[^<>]*>)?\s+'
-                              r'([\w:]+(?:\s*\[[^\]]*\])?(?:\s*,\s*\w+)*)\s*(?:\{\s*\}|\(\s*\)|=.*)?$')
-THREAD_START = re.compile(r'QThread::create\s*\(|std::j?thread\b\s*(?:\w+\s*)?[({]|QtConcurrent::run\s*\(|'
+# A declaration statement of one or more locks (a parameter, reference or pointer is none), its
+# initial value in parentheses, after "=" or, when the statement ends at "{", in braces.
+LOCK_DECLARATION = re.compile(r'^(?:(?:static|mutable|inline|thread_local|constinit)\s+)*(?:' + LOCK_TYPES
+                              + r')(?:<[^<>]*>)?\s+([\w:]+(?:\s*\[[^\]]*\])?(?:\s*,\s*\w+)*)\s*'
+                              r'(?:\{\s*\}|\((?:[^()]|\([^()]*\))*\)|=.*)?$')
+# A lock made on the heap and held by name: "auto done = std::make_shared<QSemaphore>();".
+LOCK_MADE = re.compile(r'(?:^|[\s*&])(\w+)\s*(?:=|\{|\()\s*(?:new\s+|(?:std::)?make_(?:unique|shared)\s*<\s*)(?:'
+                       + LOCK_TYPES + r')\b')
+# The names a file gives a thread pool: variables, members, parameters and functions of pool type,
+# and those set from the global pool or a new one; a start on any of them is a thread start.
+POOL_DECLARATION = re.compile(r'\bQThreadPool\s*>?\s*(?:const\s*)?[*&]?\s*(?:const\s+)?([A-Za-z_]\w*)\b(?!\s*::)')
+POOL_ASSIGNMENT = re.compile(r'\b([A-Za-z_]\w*)\s*(?:=|\{|\()\s*(?:QThreadPool::globalInstance\s*\(\s*\)|new\s+QThreadPool\b|'
+                             r'(?:std::)?make_(?:unique|shared)\s*<\s*QThreadPool\s*>)')
+THREAD_START = re.compile(r'QThread::create\s*\(|std::j?thread\b\s*(?:\w+\s*)?[({]|'
+                          r'QtConcurrent::(?:run|map|mapped|mappedReduced|filter|filtered|filteredReduced|'
+                          r'blocking\w+|task)\s*\(|'
                           r'QThreadPool::globalInstance\s*\(\s*\)\s*->\s*(?:start|tryStart)\s*\(|'
-                          r'\bnew\s+QThread\b(?!::)|std::async\s*\(|^QThread\s+\w+\s*(?:;|$|\{|\()')
+                          r'\bnew\s+(?:QThread|std::j?thread)\b(?!::)|\bmake_(?:unique|shared)\s*<\s*(?:QThread|std::j?thread)\s*>|'
+                          r'\bstd::async\s*\(|\bpthread_create\s*\(|'
+                          r'^(?:(?:static|thread_local|inline)\s+)*QThread\s+\w+\s*(?:;|$|\{|\()')
 THREAD_BASE = re.compile(r'(?:^|[,:])\s*(?:(?:public|protected|private|virtual)\s+)*QThread\b(?!::)')
 NOT_FUNCTIONS = {'if', 'for', 'while', 'switch', 'catch', 'return', 'sizeof', 'do', 'else', 'case', 'new',
                  'delete', 'throw', 'decltype', 'alignof', 'static_assert'}
@@ -187,18 +203,57 @@ def without_comments(text):
     return ''.join(out)
 
 
+def source_text(path):
+    """A file's text without comments, string contents and preprocessor lines; empty when unreadable."""
+    try:
+        with open(os.path.join(ROOT, path), encoding='utf-8', errors='replace') as source:
+            text = without_comments(source.read())
+    except OSError:
+        return ''
+    return '\n'.join('' if line.lstrip().startswith('#') else line for line in text.split('\n'))
+
+
+def pool_start(path, text):
+    """The pattern of a start on one of the thread pools the file or the project headers it
+    includes name, or None when they name none."""
+    with open(os.path.join(ROOT, path), encoding='utf-8', errors='replace') as source:
+        included = re.findall(r'^\s*#\s*include\s+"([^"]+)"', source.read(), re.M)
+    texts = [text]
+    for header in included:
+        for base in (os.path.dirname(path), 'src', 'platform', ''):
+            candidate = os.path.normpath(os.path.join(base, header))
+            if os.path.isfile(os.path.join(ROOT, candidate)):
+                texts.append(source_text(candidate))
+                break
+    names = set()
+    for each in texts:
+        names.update(POOL_DECLARATION.findall(each))
+        names.update(POOL_ASSIGNMENT.findall(each))
+    if not names:
+        return None
+    return re.compile(r'(?<![\w:])(?:' + '|'.join(sorted(map(re.escape, names))) + r')\s*(?:\(\s*\))?\s*'
+                      r'(?:\.|->)\s*(?:start|tryStart)\s*\(')
+
+
 def threads_and_locks(path):
     """The thread starts of one file as (holder, line) and its locks as (holder, name, line): the
     holder names the classes and functions around them (not the namespaces), empty at namespace
     scope, as "Outer::Inner::function"."""
-    with open(os.path.join(ROOT, path), encoding='utf-8', errors='replace') as source:
-        text = without_comments(source.read())
-    text = '\n'.join('' if line.lstrip().startswith('#') else line for line in text.split('\n'))
+    text = source_text(path)
+    on_pool = pool_start(path, text)
     starts, locks, scopes = [], [], []
     begin, line = 0, 1
+    # Just past the braces of a lock's initial value: ", other{}" declares another.
+    after_lock = False
 
     def holder():
         return '::'.join(name for kind, name in scopes if kind in ('class', 'function'))
+
+    def add_locks(names, where):
+        for name in names:
+            name = re.sub(r'\[.*', '', name).strip()
+            if name and '::' not in name:  # else the definition of a static member declared in its class
+                locks.append((holder(), name, where))
 
     for at, c in enumerate(text):
         if c == '\n':
@@ -209,24 +264,32 @@ def threads_and_locks(path):
         where = line - raw.lstrip().count('\n') if raw.strip() else line
         statement = MACRO_CALLS.sub('', ACCESS.sub('', ' '.join(raw.split())))
         begin = at + 1
-        if THREAD_START.search(statement):
+        if THREAD_START.search(statement) or (on_pool and on_pool.search(statement)):
             starts.append((holder(), where))
         declared = LOCK_DECLARATION.match(statement)
-        if declared and c != '{':
-            for name in declared.group(1).split(','):
-                name = re.sub(r'\[.*', '', name).strip()
-                if '::' not in name:  # else the definition of a static member declared in its class
-                    locks.append((holder(), name, where))
+        # At "{" a statement that declares a lock is one with its initial value in braces.
+        braced = c == '{' and (declared or (after_lock and statement.startswith(','))) \
+            and not statement.endswith(')')
+        if declared and (c != '{' or braced):
+            add_locks(declared.group(1).split(','), where)
+        elif after_lock and statement.startswith(','):
+            add_locks(re.findall(r',\s*([A-Za-z_]\w*)', statement), where)
+        made = LOCK_MADE.search(statement)
+        if made and c != '{':
+            add_locks([made.group(1)], where)
+        after_lock = False
         if c == '}':
             if scopes:
-                scopes.pop()
+                after_lock = scopes.pop()[0] == 'lock'
             continue
         if c == ';':
             continue
         kind, name = 'block', ''
         head = CLASS_HEAD.search(statement)
         function = FUNCTION_HEAD.match(statement)
-        if re.match(r'(?:inline\s+)?namespace\b|extern\b|enum\b', statement):
+        if braced:
+            kind = 'lock'
+        elif re.match(r'(?:inline\s+)?namespace\b|extern\b|enum\b', statement):
             pass
         elif head and '(' not in statement and '=' not in statement:
             kind, name = 'class', head.group(1)

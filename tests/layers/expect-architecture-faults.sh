@@ -18,5 +18,10 @@ expect 'docs/ARCHITECTURE.md: "Locks" names Worker::oldMutex in src/low/worker.h
 grep -qE 'row [12] |Welcome|Ghost' <<<"$out" && fail "a row the code agrees with was refused"
 grep -qE 'Worker::run|Loader|[^n]namedMutex|classMutex|shared|commentedMutex|Worker::take' <<<"$out" \
   && fail "a thread or lock the page names, or one in a comment, string or parameter, was refused"
+# Every spelling of a lock and of a thread start is found: an initial value in braces or
+# parentheses, two in one statement, one made on the heap; a start on a pool of one's own or
+# through a pointer, a made QThread, a system thread. A pointer, a pool and a timer are none.
+grep -qE 'makeThread|bracedMutex|tickets|OfPair|Worker::table|pointedSemaphore|m_pool|m_timer|borrowed' <<<"$out" \
+  && fail "a spelling of a thread start or a lock was missed, or a pointer, pool or timer taken for one"
 [ "$(grep -cE 'thread|lock' <<<"$out")" -eq 4 ] || fail "more threads or locks were refused than the four faults"
 echo "PASS"
