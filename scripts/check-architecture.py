@@ -15,8 +15,12 @@
   object, or a class made from QThread; a lock is a mutex, read-write lock, semaphore or wait
   condition, however its initial value is written, or one made on the heap and held by name.
 
-Prints one line per disagreement and exits 1; exits 0 when the page and the code agree.
-Usage: check-architecture.py [<root>]   (the folder holding src/ and docs/)
+- Every setting the README's "Service addresses" list names (`Group/Key`) is one that src/ or
+  platform/ spells: the whole key, the key up to a "_" it ends its fixed part with
+  (`Site/BaseUrl_<edition>`), or, for `Group/...`, a key of the group.
+
+Prints one line per disagreement and exits 1; exits 0 when the pages and the code agree.
+Usage: check-architecture.py [<root>]   (the folder holding src/, docs/ and README.md)
 """
 
 import os
@@ -347,6 +351,46 @@ def check_threads(lines):
                               f'of docs/ARCHITECTURE.md does not name')
 
 
+SETTING_NAME = re.compile(r'`([A-Za-z]\w*/(?:\.\.\.|[\w<>]+))`')
+# String literals, character literals and comments, in the order they come, so that a key in a
+# comment is no key and a quote character starts no string.
+LITERAL_OR_COMMENT = re.compile(r'"((?:[^"\\\n]|\\.)*)"|\'(?:[^\'\\\n]|\\.)\'|//[^\n]*|/\*.*?\*/', re.S)
+SETTING_KEY = re.compile(r'[A-Za-z]\w*/\w*')
+
+
+def check_readme_services():
+    try:
+        with open(os.path.join(ROOT, 'README.md'), encoding='utf-8') as readme:
+            lines = readme.read().splitlines()
+    except OSError:
+        return
+    start = next((i for i, line in enumerate(lines) if re.match(r'#+\s+Service addresses\s*$', line)), None)
+    if start is None:
+        faults.append('README.md: no section "Service addresses"')
+        return
+    section = []
+    for line in lines[start + 1:]:
+        if line.startswith('#'):
+            break
+        section.append(line)
+    spelled = set()
+    for top in ('src', 'platform'):
+        for folder, _, files in os.walk(os.path.join(ROOT, top)):
+            for name in files:
+                if name.endswith(('.h', '.cpp')):
+                    with open(os.path.join(folder, name), encoding='utf-8', errors='replace') as source:
+                        spelled.update(literal for literal in LITERAL_OR_COMMENT.findall(source.read())
+                                       if SETTING_KEY.fullmatch(literal))
+    for key in dict.fromkeys(SETTING_NAME.findall('\n'.join(section))):
+        if key.endswith('/...'):
+            read = any(literal.startswith(key[:-3]) for literal in spelled)
+        else:
+            fixed = re.sub(r'<[^>]*>.*', '', key)
+            read = fixed in spelled or any(literal.endswith('_') and fixed.startswith(literal) for literal in spelled)
+        if not read:
+            faults.append(f'README.md: "Service addresses" names the setting {key}, which nothing in src/ or platform/ reads')
+
+
 def main():
     try:
         with open(PAGE, encoding='utf-8') as page:
@@ -357,12 +401,14 @@ def main():
     check_layers(lines)
     check_services(lines)
     check_threads(lines)
+    check_readme_services()
     for fault in faults:
         print(fault)
     if faults:
-        print('check-architecture: docs/ARCHITECTURE.md and the code disagree', file=sys.stderr)
+        print('check-architecture: docs/ARCHITECTURE.md or README.md and the code disagree', file=sys.stderr)
         return 1
-    print('check-architecture: the layer, service, thread and lock tables of docs/ARCHITECTURE.md are the code\'s')
+    print('check-architecture: the layer, service, thread and lock tables of docs/ARCHITECTURE.md and the README\'s '
+          'service addresses are the code\'s')
     return 0
 
 

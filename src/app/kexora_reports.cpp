@@ -18,7 +18,7 @@ void Kexora::askForUsageReports()
         KXUserInfoAndDeviceInfoUpload::instance()->uploadSoftwareAdd();
         return;
     }
-    // The question waits beside the window for its answer; the window goes on meanwhile.
+    // The question waits over the window for its answer; the window goes on meanwhile.
     qInfo() << "Asking about usage reports";
     startQuestions()->ask([this]() -> QWidget * { return showUsageReportsQuestion(); });
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The page check on a small tree whose page is wrong once in each way: it must fail and name each
-# fault, and nothing the page says right (or a service call, thread start or lock in a comment, a
+# The page check on a small tree whose pages are wrong once in each way: it must fail and name each
+# fault, and nothing the pages say right (or a service call, thread start or lock in a comment, a
 # string or a parameter).
 . "$(dirname "$0")/checkfixture.sh"
 expect_failure python3 "$1/scripts/check-architecture.py" "$2"
@@ -24,4 +24,10 @@ grep -qE 'Worker::run|Loader|[^n]namedMutex|classMutex|shared|commentedMutex|Wor
 grep -qE 'makeThread|bracedMutex|tickets|OfPair|Worker::table|pointedSemaphore|m_pool|m_timer|borrowed' <<<"$out" \
   && fail "a spelling of a thread start or a lock was missed, or a pointer, pool or timer taken for one"
 [ "$(grep -cE 'thread|lock' <<<"$out")" -eq 4 ] || fail "more threads or locks were refused than the four faults"
+# The README's service addresses are settings the code reads: one no code spells, or only a
+# comment does, is named; one spelled whole, by its fixed part or by its group is not, nor one
+# outside the list.
+expect 'README.md: "Service addresses" names the setting NobodyService/BaseUrl, which nothing in src/ or platform/ reads'
+expect 'README.md: "Service addresses" names the setting Shadow/BaseUrl, which nothing in src/ or platform/ reads'
+grep -qE 'GreetingService|Site/BaseUrl|Support/|AnotherService' <<<"$out" && fail "a setting the code reads was refused"
 echo "PASS"
