@@ -6,8 +6,11 @@
 #include "common/uiprompts.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -56,6 +59,56 @@ private slots:
         QVERIFY(mime);
         QVERIFY(mime->text() != QLatin1String("kexora_screenshot"));
         QVERIFY(mime->hasImage());
+    }
+
+    // A region given on the command line is four whole numbers on the screen, never empty: any
+    // other ends with the reason and leaves no picture, rather than taking the whole screen.
+    void regionGivenToTheTool_data()
+    {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("reason"); // empty: captured
+        QTest::newRow("on the screen") << "10,20,40,30" << QString();
+        QTest::newRow("with blanks") << " 10, 20, 40, 30" << QString();
+        QTest::newRow("letters") << "a,b,c,d"
+                                 << "not four whole numbers";
+        QTest::newRow("three numbers") << "10,20,40"
+                                       << "not four whole numbers";
+        QTest::newRow("five numbers") << "10,20,40,30,5"
+                                      << "not four whole numbers";
+        QTest::newRow("a fraction") << "10,20,40.5,30"
+                                    << "not four whole numbers";
+        QTest::newRow("a negative place") << "-10,20,40,30"
+                                          << "not four whole numbers";
+        QTest::newRow("a number and more") << "10,20,40px,30"
+                                           << "not four whole numbers";
+        QTest::newRow("no width") << "10,20,0,30"
+                                  << "is empty";
+        QTest::newRow("no height") << "10,20,40,0"
+                                   << "is empty";
+        QTest::newRow("off the screen") << "100000,100000,40,30"
+                                        << "outside the screen";
+    }
+
+    void regionGivenToTheTool()
+    {
+        QFETCH(QString, region);
+        QFETCH(QString, reason);
+        const QString output = KXTest::homeDir() + QStringLiteral("/capture.png");
+        QFile::remove(output);
+        QProcess tool;
+        tool.start(QStringLiteral(KX_SCREENCAPTURETOOL_PATH),
+                   {QStringLiteral("-targetQSize"), QStringLiteral("40,30"), QStringLiteral("-region"), region,
+                    QStringLiteral("-output"), output});
+        QVERIFY(tool.waitForFinished(KXTest::waitLimitMs));
+        const QString error = QString::fromLocal8Bit(tool.readAllStandardError());
+        if (reason.isEmpty()) {
+            QCOMPARE(tool.exitCode(), 0);
+            QCOMPARE(QImage(output).size(), QSize(40, 30));
+            return;
+        }
+        QCOMPARE(tool.exitCode(), 2);
+        QVERIFY2(error.contains(reason) && error.contains(region), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(output));
     }
 
     void missingToolRestoresTheWindowWithAMessage()

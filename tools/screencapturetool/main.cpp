@@ -5,7 +5,8 @@
 // With "-output <file>" the picture is written to that file instead (atomically; the touch-strip
 // settings take it from there). Escape or a right click ends without a picture (exit code 1).
 // "-region x,y,w,h" or KEXORA_CAPTURE_REGION="x,y,w,h" selects a region without asking (scripts
-// and tests).
+// and tests); a region that is not four whole numbers, is empty or lies off the screen ends with
+// the reason on standard error (exit code 2).
 
 #include <QApplication>
 #include <QBuffer>
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScreen>
 #include <QTextStream>
@@ -58,6 +60,30 @@ Options parse(const QStringList &arguments)
         }
     }
     return options;
+}
+
+// "x,y,width,height" in screen pixels: four whole numbers, the width and height at least 1.
+// Anything else is refused with the reason, so a mistyped region never captures the whole screen.
+bool parseRegion(const QString &text, QRect *area, QString *error)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    QList<int> numbers;
+    static const QRegularExpression whole(QStringLiteral("^[0-9]{1,9}$"));
+    for (const QString &part : parts) {
+        if (!whole.match(part.trimmed()).hasMatch())
+            break;
+        numbers.append(part.trimmed().toInt());
+    }
+    if (parts.size() != 4 || numbers.size() != 4) {
+        *error = QStringLiteral("the region \"%1\" is not four whole numbers x,y,width,height").arg(text);
+        return false;
+    }
+    *area = QRect(numbers.at(0), numbers.at(1), numbers.at(2), numbers.at(3));
+    if (area->isEmpty()) {
+        *error = QStringLiteral("the region \"%1\" is empty: its width and height must be at least 1").arg(text);
+        return false;
+    }
+    return true;
 }
 
 QImage shape(const QImage &region, const Options &options)
@@ -178,10 +204,17 @@ int main(int argc, char **argv)
     const QImage grab = screen->grabWindow(0).toImage();
     const QString preset = options.region.isEmpty() ? qEnvironmentVariable("KEXORA_CAPTURE_REGION") : options.region;
     if (!preset.isEmpty()) {
-        const QStringList parts = preset.split(QLatin1Char(','));
-        if (parts.size() != 4)
+        QRect area;
+        QString error;
+        if (parseRegion(preset, &area, &error) && !area.intersects(grab.rect()))
+            error = QStringLiteral("the region \"%1\" lies outside the screen (%2 x %3)")
+                        .arg(preset)
+                        .arg(grab.width())
+                        .arg(grab.height());
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "ScreenCaptureTool: %s\n", qPrintable(error));
             return 2;
-        const QRect area(parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt(), parts.at(3).toInt());
+        }
         const QImage region = grab.copy(area);
         return region.isNull() ? 2 : handOver(shape(region, options), options);
     }
