@@ -53,8 +53,10 @@ public:
     static QStringList getHiddenDevices();
 
     // Whether a device display name (optionally followed by "_" and more text) is supported.
+    // A refusal leaves "KexoraSupportDevice.txt" in the settings folder for support requests,
+    // unless the program leaves no such file (a tool that only asks, such as kxdevicemonitor).
     static bool isSupportThisDevice(const QString &deviceName);
-
+    static void setSupportDiagnosticWritten(bool written);
 
     // ---- Device identity: names, catalogue, displayed devices ------------------------------
     // (display names, catalogue lookups, displayed-device list)

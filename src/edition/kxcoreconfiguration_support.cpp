@@ -13,6 +13,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <atomic>
+
 namespace {
 
 // The edition's supported-device set, made once by the first call that finds a factory under
@@ -51,11 +53,15 @@ QSet<QString> KXEditionSupport::ownDeviceNames()
 
 namespace {
 
+std::atomic<bool> supportDiagnosticWritten{true};
+
 // Leaves in the settings folder what this edition shows and hides, for support requests. The
 // text does not depend on the refused name and the name lookups refuse many names, from several
 // threads: it is written when it changes or the file went away, and a failure is logged once.
 void writeSupportDiagnostic(const QStringList &supported, const QStringList &hidden)
 {
+    if (!supportDiagnosticWritten.load())
+        return;
     static QMutex mutex;
     static QString lastContent;
     static bool lastFailed = false;
@@ -83,6 +89,11 @@ void writeSupportDiagnostic(const QStringList &supported, const QStringList &hid
 }
 
 } // namespace
+
+void KXCoreConfiguration::setSupportDiagnosticWritten(bool written)
+{
+    supportDiagnosticWritten.store(written);
+}
 
 bool KXCoreConfiguration::isSupportThisDevice(const QString &deviceName)
 {

@@ -46,10 +46,16 @@ class TestDeviceMonitorProcess : public QObject
         return QStringLiteral("vid %1 pid %2 serial \"%3\"").arg(hex4(int(ids.first)), hex4(int(ids.second)), kSerial);
     }
 
-    void startMonitor(QProcess &monitor, const QStringList &arguments)
+    void startMonitor(QProcess &monitor, const QStringList &arguments, const QString &home = QString())
     {
         m_output.clear();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!home.isEmpty()) {
+            environment.insert(QStringLiteral("HOME"), home);
+            environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+            environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+        }
         environment.insert(QStringLiteral("KEXORA_VIRTUAL_DEVICES"), kModel + QLatin1Char(':') + kSerial);
         environment.insert(QStringLiteral("KEXORA_VIRTUAL_CONTROL"), socketPath());
         monitor.setProcessEnvironment(environment);
@@ -258,12 +264,16 @@ private slots:
             KXTest::writeFile(sysfs.filePath(QStringLiteral("class/hidraw/%1/device/uevent").arg(parts.at(0))),
                               parts.at(1).toUtf8());
         }
+        // The check ./run.sh makes before each start writes nothing into the user's home.
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
         QProcess monitor;
-        startMonitor(monitor, {QStringLiteral("--keypads"), QStringLiteral("--sysfs"), sysfs.path()});
+        startMonitor(monitor, {QStringLiteral("--keypads"), QStringLiteral("--sysfs"), sysfs.path()}, home.path());
         QVERIFY(monitor.waitForFinished(KXTest::waitLimitMs));
         const QString output = QString::fromLocal8Bit(monitor.readAllStandardOutput() + monitor.readAllStandardError());
         QCOMPARE(output.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
         QCOMPARE(monitor.exitCode(), exitCode);
+        QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 };
 

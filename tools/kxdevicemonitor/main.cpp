@@ -484,6 +484,9 @@ int main(int argc, char *argv[])
         return 2;
     }
     qInstallMessageHandler(logHandler);
+    // The monitor only asks which keypads these are: the application's support notes are not
+    // its to write, and it leaves no file behind.
+    KXCoreConfiguration::setSupportDiagnosticWritten(false);
     if (options.keypadsOnly)
         return listAttachedKeypads(options.sysfsRoot);
 
