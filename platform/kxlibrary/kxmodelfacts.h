@@ -29,6 +29,9 @@ struct KXModelInfo
     // tap under each of its four knobs and a swipe as key codes.
     int stripWidth = 0;
     bool stripKeyCodes = false;
+    // The locations of the model's keys and other cells, ascending; empty when they are not
+    // known (then any location is taken as the model's).
+    QList<int> keyLocations;
 };
 
 namespace KXModelFacts {

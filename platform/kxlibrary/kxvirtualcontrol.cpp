@@ -273,10 +273,9 @@ QJsonObject keyCommand(KXVirtualDevice &device, const QString &command, const QJ
     if (code >= 0 && location >= 0)
         return failure(QStringLiteral("name the key with \"code\", \"location\" or \"knob\", not several"));
     if (code < 0) {
-        code = device.keyCodeForLocation(location);
+        code = device.keyCodeForLocation(location, &error);
         if (code < 0)
-            return failure(
-                QStringLiteral("no key code stands for location %1 on %2").arg(location).arg(device.modelKey()));
+            return failure(error);
     }
     bool done = false;
     if (command == QLatin1String("press")) {
@@ -356,6 +355,19 @@ QJsonObject execute(const QJsonObject &request)
     if (!commandValue.isString())
         return failure(QStringLiteral("\"cmd\" is missing or not text"));
     const QString command = commandValue.toString();
+    const KXVirtualControlProtocol::CommandHelp *entry = KXVirtualControlProtocol::findCommand(command);
+    if (!entry)
+        return failure(QStringLiteral("unknown command \"%1\"").arg(command));
+    // A member the command does not take is a mistake of the caller's, never passed over.
+    const QStringList takes = KXVirtualControlProtocol::argumentNames(*entry);
+    for (const QString &name : request.keys()) {
+        if (name == QLatin1String("cmd") || takes.contains(name))
+            continue;
+        if (takes.isEmpty())
+            return failure(QStringLiteral("\"%1\" takes no arguments, not \"%2\"").arg(command, name));
+        return failure(QStringLiteral("\"%1\" does not take \"%2\"; it takes %3")
+                           .arg(command, name, takes.join(QStringLiteral(", "))));
+    }
     QString error;
 
     if (command == QLatin1String("help")) {
@@ -399,9 +411,7 @@ QJsonObject execute(const QJsonObject &request)
                    : failure(QStringLiteral("no virtual device with serial \"%1\"").arg(serial.toString()));
     }
 
-    static const QSet<QString> deviceCommands{"press",  "release", "click",  "key",    "turn", "touch", "tap", "slide",
-                                              "screen", "report",  "unplug", "replug", "set",  "state", "log", "dump"};
-    if (!deviceCommands.contains(command))
+    if (!entry->onKeypad)
         return failure(QStringLiteral("unknown command \"%1\"").arg(command));
     const auto device = selectDevice(request, &error);
     if (!device)

@@ -11,18 +11,9 @@ class KXLocalListener;
 class QLocalSocket;
 
 // Drives the virtual keypads from outside the process: JSON lines on a local socket private to
-// the user. Commands (members beside "cmd"; "serial" may be left out while there is only one
-// virtual device):
-//   list | help
-//   add model= [serial=] | remove serial=
-//   press code=|location=|knob= [value=1] | release ... | click ...   (knob= a knob's press code)
-//   key code= value=
-//   turn knob=<press code> [steps=1]       (negative steps turn down)
-//   touch x= [state=1] | tap x= | slide x= | screen x= y=
-//   report hex=|base64=
-//   unplug | replug
-//   set [firmware=] [deviceVersion=] [unsupported=] [openFails=] [writeDelayMs=]
-//   state | log [last=20] | dump dir= [location=]
+// the user. The commands and the members each takes beside "cmd" are those of
+// KXVirtualControlProtocol::commandHelp(); a member a command does not take is refused, and so
+// is a location the keypad's model has no key at.
 namespace KXVirtualControl {
 QJsonObject execute(const QJsonObject &request);
 // One request line in, one answer line out (without the line feed); never throws or crashes

@@ -39,20 +39,22 @@ inline bool isTextMember(const QString &name)
 }
 
 // Every command with its arguments and what it does, for `help`. Arguments in brackets may be
-// left out; "serial=S" names the keypad and may be left out while there is only one.
+// left out; "serial=S" names the keypad and may be left out while there is only one. The
+// arguments are also the members a request of the command may carry: any other is refused.
 struct CommandHelp
 {
     const char *name;
     const char *arguments;
     const char *text;
+    bool onKeypad = true; // acts on one keypad, named by "serial"
 };
 
 inline const QList<CommandHelp> &commandHelp()
 {
     static const QList<CommandHelp> commands{
-        {"list", "", "the virtual keypads: model, serial, USB ids, whether present and open"},
-        {"add", "model=M [serial=S]", "plugs in a keypad of the model (one the window can connect)"},
-        {"remove", "serial=S", "unplugs the keypad and forgets it"},
+        {"list", "", "the virtual keypads: model, serial, USB ids, whether present and open", false},
+        {"add", "model=M [serial=S]", "plugs in a keypad of the model (one the window can connect)", false},
+        {"remove", "serial=S", "unplugs the keypad and forgets it", false},
         {"press", "code=C | location=L | knob=N [value=V]",
          "a key goes down (value 1, or V); on keypads whose every "
          "report is a whole press this is one press"},
@@ -87,9 +89,35 @@ inline const QList<CommandHelp> &commandHelp()
          "strip's picture in strip mode is area 0), skin_<slot>_<group>_<row>_<key>.png "
          "for every key-cap skin picture and side_screen.png when the keypad's side "
          "screen is drawn in parts"},
-        {"help", "", "explains every command and its arguments"},
+        {"help", "", "explains every command and its arguments", false},
     };
     return commands;
+}
+
+// The command of that name, or null.
+inline const CommandHelp *findCommand(const QString &name)
+{
+    for (const CommandHelp &entry : commandHelp()) {
+        if (name == QLatin1String(entry.name))
+            return &entry;
+    }
+    return nullptr;
+}
+
+// The members a request of the command may carry beside "cmd": the names of its arguments, and
+// "serial" for a command on a keypad.
+inline QStringList argumentNames(const CommandHelp &entry)
+{
+    static const QRegularExpression member(QStringLiteral("([A-Za-z][A-Za-z0-9]*)="));
+    QStringList names;
+    for (auto it = member.globalMatch(QString::fromLatin1(entry.arguments)); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        if (!names.contains(name))
+            names.append(name);
+    }
+    if (entry.onKeypad && !names.contains(QLatin1String("serial")))
+        names.append(QStringLiteral("serial"));
+    return names;
 }
 
 // "press code=5 serial=0001" -> {"cmd":"press","code":5,"serial":"0001"}. Integers and

@@ -42,6 +42,21 @@ int byteAt(const QByteArray &bytes, int offset)
     return static_cast<quint8>(bytes.at(offset));
 }
 
+// "1..15, 17, 20..22"
+QString rangesOf(const QList<int> &sorted)
+{
+    QStringList ranges;
+    for (qsizetype i = 0; i < sorted.size();) {
+        qsizetype last = i;
+        while (last + 1 < sorted.size() && sorted.at(last + 1) == sorted.at(last) + 1)
+            ++last;
+        ranges.append(last == i ? QString::number(sorted.at(i))
+                                : QStringLiteral("%1..%2").arg(sorted.at(i)).arg(sorted.at(last)));
+        i = last + 1;
+    }
+    return ranges.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 KXVirtualDevice::KXVirtualDevice(const QString &modelKey, const QString &serialNumber, const KXModelInfo &info)
@@ -186,9 +201,21 @@ bool KXVirtualDevice::clickKey(int code, QString *error)
     return keyEvent(code, 1, error) && keyEvent(code, 0, error);
 }
 
-int KXVirtualDevice::keyCodeForLocation(int location) const
+int KXVirtualDevice::keyCodeForLocation(int location, QString *error) const
 {
-    return KXModelFacts::keyCodeForLocation(m_modelKey, location);
+    const QList<int> &locations = m_info.keyLocations;
+    if (!locations.isEmpty() && !locations.contains(location)) {
+        if (error)
+            *error = QStringLiteral("%1 has no key at location %2 (its locations: %3)")
+                         .arg(m_modelKey)
+                         .arg(location)
+                         .arg(rangesOf(locations));
+        return -1;
+    }
+    const int code = KXModelFacts::keyCodeForLocation(m_modelKey, location);
+    if (code < 0 && error)
+        *error = QStringLiteral("no key code stands for location %1 on %2").arg(location).arg(m_modelKey);
+    return code;
 }
 
 int KXVirtualDevice::knobTurnCode(int pressCode, bool increasing)

@@ -120,8 +120,9 @@ public:
     // One press of the key as the model reports it: press and release, or the press alone on
     // the keypads that report nothing when a key comes up.
     bool clickKey(int code, QString *error = nullptr);
-    // The key code of a location through the model's key map.
-    int keyCodeForLocation(int location) const;
+    // The key code of a location through the model's key map; -1 with a reason when the model
+    // has no key there or no key code stands for it.
+    int keyCodeForLocation(int location, QString *error = nullptr) const;
     // Turns the knob whose press code is given: negative steps decrease, positive increase.
     bool turnKnob(int pressCode, int steps, QString *error = nullptr);
     static int knobTurnCode(int pressCode, bool increasing); // -1 for an unknown knob

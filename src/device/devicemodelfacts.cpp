@@ -2,6 +2,7 @@
 
 #include "device/touchstripgeometry.h"
 #include "devicemodel/inputmodels.h"
+#include "devicemodel/replicalayout.h"
 #include "devicemodel/utilities_keylayout.h"
 #include "devicemodel/utilities_packet.h"
 #include "edition/devicedatasheet.h"
@@ -59,6 +60,18 @@ QList<int> knobPressCodes(const QString &modelKey)
     return codes;
 }
 
+// The locations of the cells the model's replica shows, ascending: the keys a user can point at.
+QList<int> keyLocations(const QString &modelKey)
+{
+    QList<int> locations;
+    for (const ReplicaLayout::PlannedCell &cell : ReplicaLayout::plan(modelKey).cells) {
+        if (cell.location >= 0 && !locations.contains(cell.location))
+            locations.append(cell.location);
+    }
+    std::sort(locations.begin(), locations.end());
+    return locations;
+}
+
 } // namespace
 
 void install()
@@ -73,6 +86,7 @@ void install()
         info.productId = int(ids.second);
         info.refusal = connectionRefusal(modelKey, ids.first, ids.second);
         info.knobPressCodes = knobPressCodes(modelKey);
+        info.keyLocations = keyLocations(modelKey);
         const InputModels::Route route = InputModels::routeFor(modelKey);
         if (route == InputModels::Route::Zatrek77 || route == InputModels::Route::TouchStrip) {
             info.stripWidth = TouchStripGeometry::DeviceImageWidth;

@@ -44,6 +44,8 @@ inline void installModelFacts()
         if (model == QLatin1String("TestPad15")) {
             info = known(kPad15Product, 0xFFA0, 1, 512);
             info.knobPressCodes = {55, 53};
+            for (int location = 1; location <= 15; ++location)
+                info.keyLocations.append(location);
         } else if (model == QLatin1String("TestKnobs")) {
             info = known(kKnobsProduct, -1, -1, 1024);
         } else if (model == QLatin1String("TestBlank ")) {

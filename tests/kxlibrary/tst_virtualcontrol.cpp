@@ -146,6 +146,19 @@ private slots:
                                       << "must be true or false";
         QTest::newRow("log length") << 1 << QByteArray(R"({"cmd":"log","last":0})") << "must lie in 1..1000";
         QTest::newRow("remove unknown") << 1 << QByteArray(R"({"cmd":"remove","serial":"ZZ"})") << "no virtual device";
+        // A location the model has no key at, and a member the command does not take.
+        QTest::newRow("no such location") << 1 << QByteArray(R"({"cmd":"click","location":99})")
+                                          << "TestPad15 has no key at location 99 (its locations: 1..15)";
+        QTest::newRow("location 0") << 1 << QByteArray(R"({"cmd":"press","location":0})") << "no key at location 0";
+        QTest::newRow("unknown argument")
+            << 1 << QByteArray(R"({"cmd":"click","code":5,"colour":"red"})")
+            << "\"click\" does not take \"colour\"; it takes code, location, knob, serial";
+        QTest::newRow("value on a release")
+            << 1 << QByteArray(R"({"cmd":"release","code":5,"value":3})") << "does not take \"value\"";
+        QTest::newRow("serial on list") << 1 << QByteArray(R"({"cmd":"list","serial":"ZZ"})")
+                                        << "\"list\" takes no arguments, not \"serial\"";
+        QTest::newRow("unknown argument of add")
+            << 1 << QByteArray(R"({"cmd":"add","model":"TestPad15","colour":"red"})") << "does not take \"colour\"";
     }
 
     // The client explains every command the server takes, with its arguments, and needs no
@@ -272,11 +285,18 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         run = runClient(to + QStringList{"click", "knob=2"});
         QCOMPARE(run.exitCode, 0);
+        // A key the keypad does not have and an argument the command does not take are refused
+        // with the reason, and nothing reaches the keypad (the report after them comes last).
+        run = runClient(to + QStringList{"click", "location=99"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(answerOf(run.out.trimmed()).value("error").toString().contains(QLatin1String("no key at location 99")));
+        run = runClient(to + QStringList{"click", "code=7", "colour=red"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(answerOf(run.out.trimmed()).value("error").toString().contains(QLatin1String("\"colour\"")));
         run = runClient(to + QStringList{"report", "hex=41 43 4b"});
         QCOMPARE(run.exitCode, 0);
-        QTRY_COMPARE(keys.size(), 7);
-        QCOMPARE(keys, (QList<QPair<int, int>>{{7, 1}, {15, 1}, {15, 0}, {80, 1}, {80, 1}, {53, 1}, {53, 0}}));
         QTRY_COMPARE(reports.size(), 1);
+        QCOMPARE(keys, (QList<QPair<int, int>>{{7, 1}, {15, 1}, {15, 0}, {80, 1}, {80, 1}, {53, 1}, {53, 0}}));
         QCOMPARE(reports.first(), QByteArray("ACK"));
 
         // Key images come out as PNG files.
