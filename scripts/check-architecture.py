@@ -23,6 +23,7 @@ Prints one line per disagreement and exits 1; exits 0 when the pages and the cod
 Usage: check-architecture.py [<root>]   (the folder holding src/, docs/ and README.md)
 """
 
+import functools
 import os
 import re
 import subprocess
@@ -207,6 +208,7 @@ def without_comments(text):
     return ''.join(out)
 
 
+@functools.lru_cache(maxsize=None)
 def source_text(path):
     """A file's text without comments, string contents and preprocessor lines; empty when unreadable."""
     try:
@@ -220,6 +222,8 @@ def source_text(path):
 def pool_start(path, text):
     """The pattern of a start on one of the thread pools the file or the project headers it
     includes name, or None when they name none."""
+    if not re.search(r'(?:\.|->)\s*(?:start|tryStart)\s*\(', text):
+        return None
     with open(os.path.join(ROOT, path), encoding='utf-8', errors='replace') as source:
         included = re.findall(r'^\s*#\s*include\s+"([^"]+)"', source.read(), re.M)
     texts = [text]
