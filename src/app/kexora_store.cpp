@@ -65,7 +65,7 @@ void Kexora::createToolbars(QHBoxLayout *topBarRow)
                 LanguageUtilities *language = LanguageUtilities::instance();
                 const QString title = language
                                           ->getTranslation(QStringLiteral("TheOperationHasBeenCopiedToTheClipboard"),
-                                                           QStringLiteral("\"%1\"操作已拷贝到剪贴板"))
+                                                           QStringLiteral("“%1”操作已拷贝到剪贴板"))
                                           .arg(name);
                 QString text;
                 if (controller == QLatin1String("Keypad"))

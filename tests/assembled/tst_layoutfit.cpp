@@ -259,7 +259,7 @@ private slots:
 
         // A refused install recorded for the account: its row in the notification centre.
         const QString title =
-            WindowTour::translated("InstallFailed", "\"%1\"安装失败。").replace(QStringLiteral("%1"), name);
+            WindowTour::translated("InstallFailed", "“%1”安装失败。").replace(QStringLiteral("%1"), name);
         KXPurchasedContent::saveLocalNotification(window->account(), name,
                                                   WindowTour::translated("StoreFailed", "失败"),
                                                   QStringLiteral("error"), QDateTime::currentMSecsSinceEpoch(), title,

@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(
             status->text(),
             QStringLiteral(
-                "Not connected: no connection to OBS Studio has been made yet. Use \"View Connection Info\" to connect."));
+                "Not connected: no connection to OBS Studio has been made yet. Use “View Connection Info” to connect."));
     }
 
     void theBackgroundLibraryOpensCentred()
