@@ -42,6 +42,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyleOptionButton>
 #include <QTreeWidgetItem>
 
@@ -199,8 +200,8 @@ private slots:
         QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
     }
 
-    // Three keypads with long names: the bar above the keys shows each one's name fit to its
-    // button, with the whole name in its tip.
+    // Three keypads with long names: the bar above the keys shows each one's name whole (on
+    // the lines its button holds), with the whole name in its tip.
     void threeKeypadsFitTheBar()
     {
         Assembled::prepare(QStringLiteral("en"));
@@ -221,6 +222,9 @@ private slots:
             QCOMPARE(button->toolTip(),
                      KXCoreConfiguration::getDeviceShownName(button->getDeviceUUID(), button->getSerialNumber()));
             QVERIFY2(button->text().endsWith(button->getSerialNumber().right(4)), qPrintable(button->text()));
+            // Nothing of the name is left out; it may only be set on more than one line.
+            static const QRegularExpression blanks(QStringLiteral("\\s"));
+            QCOMPARE(QString(button->text()).remove(blanks), QString(button->toolTip()).remove(blanks));
         }
     }
 
