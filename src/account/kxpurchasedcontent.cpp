@@ -52,6 +52,12 @@ bool isPluginTag(const QString &tag)
            || tag == QLatin1String("getTakivPlugin") || tag == QLatin1String("downloadTakivPlugin");
 }
 
+// The kind the notices of a download are filed under.
+QString noticeType(const QString &tag)
+{
+    return isPluginTag(tag) ? QStringLiteral("plugin") : QStringLiteral("iconpack");
+}
+
 bool isIconTag(const QString &tag)
 {
     return tag == QLatin1String("getKexoraIcon") || tag == QLatin1String("downloadKexoraIcon")
@@ -303,8 +309,7 @@ void KXPurchasedContent::startDownload(KXUser *user, const QString &tag, const Q
                                        QStringLiteral("您可以通过工具栏中的下载按钮查看下载进度。"));
     auto startNotice = [&](const char *key, const QString &fallback, const QString &hint, bool popUp) {
         const QString title = translated(key, fallback).replace(QStringLiteral("%1"), name);
-        saveLocalNotification(user, name, hint, QStringLiteral("information"), now, title,
-                              isPluginTag(tag) ? QStringLiteral("plugin") : QStringLiteral("iconpack"));
+        saveLocalNotification(user, name, hint, QStringLiteral("information"), now, title, noticeType(tag));
         if (popUp && user)
             emit user->sigCreateNotification(title, hint, QPixmap(QStringLiteral(":/images/information.png")), 3000);
     };
@@ -379,8 +384,7 @@ void KXPurchasedContent::onFailed(const QString &productId, const QString &reaso
         const QString title =
             translated("DownloadFailed", QStringLiteral("“%1”下载失败。")).replace(QStringLiteral("%1"), running.name);
         saveLocalNotification(running.user, running.name, reason, QStringLiteral("error"),
-                              QDateTime::currentMSecsSinceEpoch(), title,
-                              isPluginTag(running.tag) ? QStringLiteral("plugin") : QStringLiteral("iconpack"));
+                              QDateTime::currentMSecsSinceEpoch(), title, noticeType(running.tag));
     }
     emit installFailed(productId, reason);
 }
@@ -556,8 +560,7 @@ void KXPurchasedContent::refuse(const Running &running, const QString &productId
         const QString title =
             translated("InstallFailed", QStringLiteral("“%1”安装失败。")).replace(QStringLiteral("%1"), running.name);
         saveLocalNotification(running.user, running.name, reason, QStringLiteral("error"),
-                              QDateTime::currentMSecsSinceEpoch(), title,
-                              isPluginTag(running.tag) ? QStringLiteral("plugin") : QStringLiteral("iconpack"));
+                              QDateTime::currentMSecsSinceEpoch(), title, noticeType(running.tag));
         // The user hears of it at once, not only in the notification list.
         emit running.user->sigCreateNotification(title, reason, QPixmap(QStringLiteral(":/images/error.png")), 3000);
     }
@@ -570,9 +573,18 @@ void KXPurchasedContent::cancelDownload(KXUser *user, const QString &productId, 
     if (!m_running.contains(productId))
         return;
     const Running running = m_running.take(productId);
-    // A cancelled download no longer counts among the running ones.
-    if (running.user)
+    // A cancelled download no longer counts among the running ones, and is told as cancelled:
+    // its notice of the start would otherwise stay the last word on it. The tip takes the place
+    // of a tip of the start still on screen.
+    if (running.user) {
         emit running.user->sigDownloadFinished(productId);
+        const QString title = translated("DownloadCancelled", QStringLiteral("已取消下载“%1”。"))
+                                  .replace(QStringLiteral("%1"), running.name);
+        saveLocalNotification(running.user, running.name, QString(), QStringLiteral("information"),
+                              QDateTime::currentMSecsSinceEpoch(), title, noticeType(running.tag));
+        emit running.user->sigCreateNotification(title, QString(), QPixmap(QStringLiteral(":/images/information.png")),
+                                                 3000);
+    }
     if (!running.downloader)
         return;
     running.downloader->cancelInBackground();
