@@ -12,6 +12,7 @@
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
+#include "common/windowplacement.h"
 #include "edition/kxcoreconfiguration.h"
 #include "images/kxiconlibrary.h"
 #include "store/kxstore.h"
@@ -153,6 +154,9 @@ void Kexora::showStoreWindow(const QString &defaultDisplay)
     if (m_kxStore->isVisible()) {
         m_kxStore->activateWindow();
         m_kxStore->raise();
+    } else {
+        // It opens over the window it is asked from, as the other windows of the program do.
+        WindowPlacement::centreOn(m_kxStore, this);
     }
     m_kxStore->loadStore(defaultDisplay);
     // The page brings the window forward when it starts loading; an unloadable page must not
