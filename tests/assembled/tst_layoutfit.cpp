@@ -228,6 +228,43 @@ private slots:
         }
     }
 
+    // The Style page is one column in the middle of the page, as the other pages are: its
+    // caption heads the controls and their preview, which stand as far from either side.
+    void stylePageIsOneColumn()
+    {
+        Assembled::prepare(QStringLiteral("en"));
+        Assembled::Window window;
+        KXSetting *dialog = SettingsDialog::open(window);
+        QVERIFY(dialog);
+        QVERIFY(SettingsDialog::showTab(dialog, QStringLiteral("Style")));
+        QWidget *page = dialog->findChild<QWidget *>(QStringLiteral("fontStyleGlobalWidget"));
+        QVERIFY(page);
+        QTRY_VERIFY(page->isVisible());
+        QVERIFY(KXTest::settle());
+        auto place = [page](const char *name) {
+            const QWidget *part = page->findChild<QWidget *>(QString::fromLatin1(name));
+            return part ? QRect(part->mapTo(page, QPoint(0, 0)), part->size()) : QRect();
+        };
+        const QRect caption = place("globalFontCaption");
+        const QRect controls = place("globalFontControls");
+        const QRect preview = place("globalFontPreview");
+        QVERIFY(caption.isValid() && controls.isValid() && preview.isValid());
+        const QString where = QStringLiteral("caption %1,%2 %3x%4, controls %5,%6, preview right %7, page %8")
+                                  .arg(caption.x())
+                                  .arg(caption.y())
+                                  .arg(caption.width())
+                                  .arg(caption.height())
+                                  .arg(controls.x())
+                                  .arg(controls.y())
+                                  .arg(preview.right())
+                                  .arg(page->width());
+        QVERIFY2(caption.bottom() < controls.top() && caption.left() == controls.left(), qPrintable(where));
+        QVERIFY2(preview.left() > controls.right() && preview.top() < controls.bottom(), qPrintable(where));
+        const int before = controls.left();
+        const int after = page->width() - 1 - preview.right();
+        QVERIFY2(qAbs(before - after) <= 2, qPrintable(where));
+    }
+
     // The pop-up notice and the notification centre show a long title whole: it wraps in the
     // notice's width and the notice or the row grows to hold it.
     void noticesShowLongTitlesWhole_data() { addLanguageRows(); }
