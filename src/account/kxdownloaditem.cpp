@@ -1,5 +1,7 @@
 #include "account/kxdownloaditem.h"
 
+#include "common/textfit.h"
+
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
@@ -16,6 +18,7 @@ KXDownloadItem::KXDownloadItem(const QString &productID, const QString &download
         QStringLiteral("QLabel { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border: 1px solid; }"));
 
     m_name->setWordWrap(true);
+    m_name->setTextFormat(Qt::PlainText);
     m_name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont font = m_name->font();
     font.setPointSize(8);
@@ -51,7 +54,10 @@ KXDownloadItem::KXDownloadItem(const QString &productID, const QString &download
 
 void KXDownloadItem::setDownloadItemName(const QString &name)
 {
-    m_name->setText(m_name->fontMetrics().elidedText(name, Qt::ElideRight, m_name->width()));
+    // On the label's lines, shortened in the middle when it is longer: two items whose names
+    // differ only at their end still read apart.
+    const QFontMetrics metrics = m_name->fontMetrics();
+    m_name->setText(TextFit::inLines(metrics, name, m_name->width(), TextFit::linesIn(metrics, m_name->height())));
     m_name->setToolTip(name);
 }
 

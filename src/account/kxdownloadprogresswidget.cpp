@@ -50,7 +50,7 @@ void KXDownloadProgressWidget::showDownloadProgressWidget(int x, int y)
 {
     if (x != -1 && y != -1)
         move(x - width() / 2, y);
-    setFixedHeight(m_rowCount * 40 + 120);
+    fitHeight();
     show();
     activateWindow();
     setFocus(Qt::OtherFocusReason);
@@ -65,12 +65,13 @@ void KXDownloadProgressWidget::addDownloadItem(const QString &productID, const Q
         emit sigCancelDownload(id, file);
         removeDownloadItem(id, item);
     });
-    item->setFixedHeight(40);
+    item->setFixedHeight(rowHeight);
     item->setDownloadItemName(itemName);
     item->setCurrentDownloadProgress(0);
     m_rowLayout->addWidget(item);
     ++m_rowCount;
     m_rows.insert(productID, item);
+    fitHeight();
     updateDisplay();
 }
 
@@ -90,10 +91,17 @@ void KXDownloadProgressWidget::removeDownloadItem(const QString &productID, QPoi
             m_rows.remove(productID);
         item->hide();
         item->deleteLater();
-        setFixedHeight(qMax(0, height() - 40));
         --m_rowCount;
+        fitHeight();
     }
     updateDisplay();
+}
+
+void KXDownloadProgressWidget::fitHeight()
+{
+    // From the rows it holds now, whenever they change: a row added while the panel is open
+    // must not squeeze the others, nor its removal cut the text of the emptied list.
+    setFixedHeight(m_rowCount * rowHeight + baseHeight);
 }
 
 void KXDownloadProgressWidget::updateDisplay()

@@ -14,6 +14,10 @@ class KXDownloadProgressWidget : public QWidget
 {
     Q_OBJECT
 public:
+    // The panel is as high as its rows and the room above and below them.
+    static constexpr int rowHeight = 40;
+    static constexpr int baseHeight = 120;
+
     explicit KXDownloadProgressWidget(QWidget *parent = nullptr);
 
     void showDownloadProgressWidget(int x, int y);
@@ -35,6 +39,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void fitHeight();
+
     QHash<QString, QPointer<KXDownloadItem>> m_rows;
     int m_rowCount = 0;
     QLabel *m_title;

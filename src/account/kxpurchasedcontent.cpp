@@ -52,6 +52,12 @@ bool isPluginTag(const QString &tag)
            || tag == QLatin1String("getTakivPlugin") || tag == QLatin1String("downloadTakivPlugin");
 }
 
+// The kind the notices of a download are filed under.
+QString noticeType(const QString &tag)
+{
+    return isPluginTag(tag) ? QStringLiteral("plugin") : QStringLiteral("iconpack");
+}
+
 bool isIconTag(const QString &tag)
 {
     return tag == QLatin1String("getKexoraIcon") || tag == QLatin1String("downloadKexoraIcon")
@@ -303,19 +309,18 @@ void KXPurchasedContent::startDownload(KXUser *user, const QString &tag, const Q
                                        QStringLiteral("您可以通过工具栏中的下载按钮查看下载进度。"));
     auto startNotice = [&](const char *key, const QString &fallback, const QString &hint, bool popUp) {
         const QString title = translated(key, fallback).replace(QStringLiteral("%1"), name);
-        saveLocalNotification(user, name, hint, QStringLiteral("information"), now, title,
-                              isPluginTag(tag) ? QStringLiteral("plugin") : QStringLiteral("iconpack"));
+        saveLocalNotification(user, name, hint, QStringLiteral("information"), now, title, noticeType(tag));
         if (popUp && user)
             emit user->sigCreateNotification(title, hint, QPixmap(QStringLiteral(":/images/information.png")), 3000);
     };
     if (isPluginTag(tag))
-        startNotice("StartDownloadingPlugin", QStringLiteral("开始下载\"%1\"插件。"), message, false);
+        startNotice("StartDownloadingPlugin", QStringLiteral("开始下载“%1”插件。"), message, false);
     else if (isIconTag(tag))
-        startNotice("StartDownloadingIconPack", QStringLiteral("开始下载\"%1\"图标包。"), message, true);
+        startNotice("StartDownloadingIconPack", QStringLiteral("开始下载“%1”图标包。"), message, true);
     else if (isNumberKeycapTag(tag) || isKeyboardSkinTag(tag))
-        startNotice("StartDownloadingCapPack", QStringLiteral("开始下载\"%1\"数字按键包。"), message, true);
+        startNotice("StartDownloadingCapPack", QStringLiteral("开始下载“%1”数字按键包。"), message, true);
     else if (isBackgroundTag(tag))
-        startNotice("StartDownloadingBackground", QStringLiteral("开始下载\"%1\"动态背景"),
+        startNotice("StartDownloadingBackground", QStringLiteral("开始下载“%1”动态背景"),
                     translated("DynamicBackground", QStringLiteral("动态背景")), true);
 
     const QString folder = QDir::toNativeSeparators(Utilities::getAppDataLocation() + QLatin1Char('/') + kind);
@@ -376,11 +381,10 @@ void KXPurchasedContent::onFailed(const QString &productId, const QString &reaso
     QFile::remove(running.finalPath + QStringLiteral(".tmp"));
     if (running.user) {
         emit running.user->sigDownloadFinished(productId);
-        const QString title = translated("DownloadFailed", QStringLiteral("\"%1\"下载失败。"))
-                                  .replace(QStringLiteral("%1"), running.name);
+        const QString title =
+            translated("DownloadFailed", QStringLiteral("“%1”下载失败。")).replace(QStringLiteral("%1"), running.name);
         saveLocalNotification(running.user, running.name, reason, QStringLiteral("error"),
-                              QDateTime::currentMSecsSinceEpoch(), title,
-                              isPluginTag(running.tag) ? QStringLiteral("plugin") : QStringLiteral("iconpack"));
+                              QDateTime::currentMSecsSinceEpoch(), title, noticeType(running.tag));
     }
     emit installFailed(productId, reason);
 }
@@ -517,21 +521,21 @@ void KXPurchasedContent::announceUnpacked(const Running &running, const QString 
     QString type = QStringLiteral("iconpack");
     if (item.endsWith(kIconPackSuffix) || lower.endsWith(QLatin1String(".takivicon"))) {
         running.isUpdate ? emit user->sigUpdateIconPack(item, folder) : emit user->sigLoadIconPack(item, folder);
-        title = translated("TheIconPackHasBeenInstalled", QStringLiteral("已经安装\"%1\"图标包。"));
+        title = translated("TheIconPackHasBeenInstalled", QStringLiteral("已经安装“%1”图标包。"));
         message = translated("YouCanFindThisIconPackInTheIconLibrary",
                              QStringLiteral("您可以在图标库中找到此图标包。"));
     } else if (lower.endsWith(QLatin1String(".kxplugin")) || lower.endsWith(QLatin1String(".takivplugin"))) {
         running.isUpdate ? emit user->sigUpdatePlugin(item, folder) : emit user->sigLoadPlugin(item, folder);
-        title = translated("ThePluginHasBeenInstalled", QStringLiteral("已经安装\"%1\"插件。"));
+        title = translated("ThePluginHasBeenInstalled", QStringLiteral("已经安装“%1”插件。"));
         message = translated("YouCanFindThisPluginInTheActionList", QStringLiteral("您可以在操作列表中找到此插件。"));
         type = QStringLiteral("plugin");
     } else if (item.endsWith(kCapPackSuffix)) {
         running.isUpdate ? emit user->sigUpdateIconPack(item, folder) : emit user->sigLoadIconPack(item, folder);
-        title = translated("CapPackHasBeenInstalled", QStringLiteral("已经安装\"%1\"数字键帽包。"));
+        title = translated("CapPackHasBeenInstalled", QStringLiteral("已经安装“%1”数字键帽包。"));
         message = translated("YouCanFindThisCapPackInTheCapLibrary",
                              QStringLiteral("您可以在数字键帽库中找到此数字键帽包。"));
     } else if (lower.endsWith(QLatin1String(".keycapskin"))) {
-        title = translated("CapPackHasBeenInstalled", QStringLiteral("已经安装\"%1\" Yiflan8 键帽包。"));
+        title = translated("CapPackHasBeenInstalled", QStringLiteral("已经安装“%1” Yiflan8 键帽包。"));
         message = translated("YouCanFindThisCapPackInTheCapLibrary",
                              QStringLiteral("您可以在 Yiflan8 键帽库中找到此 Yiflan8 键帽包。"));
         type = QStringLiteral("yiflan8cap");
@@ -554,10 +558,9 @@ void KXPurchasedContent::refuse(const Running &running, const QString &productId
     qWarning().noquote() << "Purchased content" << productId << "not installed:" << reason;
     if (running.user) {
         const QString title =
-            translated("InstallFailed", QStringLiteral("\"%1\"安装失败。")).replace(QStringLiteral("%1"), running.name);
+            translated("InstallFailed", QStringLiteral("“%1”安装失败。")).replace(QStringLiteral("%1"), running.name);
         saveLocalNotification(running.user, running.name, reason, QStringLiteral("error"),
-                              QDateTime::currentMSecsSinceEpoch(), title,
-                              isPluginTag(running.tag) ? QStringLiteral("plugin") : QStringLiteral("iconpack"));
+                              QDateTime::currentMSecsSinceEpoch(), title, noticeType(running.tag));
         // The user hears of it at once, not only in the notification list.
         emit running.user->sigCreateNotification(title, reason, QPixmap(QStringLiteral(":/images/error.png")), 3000);
     }
@@ -570,9 +573,18 @@ void KXPurchasedContent::cancelDownload(KXUser *user, const QString &productId, 
     if (!m_running.contains(productId))
         return;
     const Running running = m_running.take(productId);
-    // A cancelled download no longer counts among the running ones.
-    if (running.user)
+    // A cancelled download no longer counts among the running ones, and is told as cancelled:
+    // its notice of the start would otherwise stay the last word on it. The tip takes the place
+    // of a tip of the start still on screen.
+    if (running.user) {
         emit running.user->sigDownloadFinished(productId);
+        const QString title = translated("DownloadCancelled", QStringLiteral("已取消下载“%1”。"))
+                                  .replace(QStringLiteral("%1"), running.name);
+        saveLocalNotification(running.user, running.name, QString(), QStringLiteral("information"),
+                              QDateTime::currentMSecsSinceEpoch(), title, noticeType(running.tag));
+        emit running.user->sigCreateNotification(title, QString(), QPixmap(QStringLiteral(":/images/information.png")),
+                                                 3000);
+    }
     if (!running.downloader)
         return;
     running.downloader->cancelInBackground();

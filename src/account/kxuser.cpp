@@ -454,7 +454,7 @@ void KXUser::handleSingleProduct(const QString &tag, const QString &requestedId,
             LanguageUtilities *language = LanguageUtilities::instance();
             const QString title = language
                                       ->getTranslation(QStringLiteral("InstallFailed"),
-                                                       QStringLiteral("\"%1\"安装失败。"))
+                                                       QStringLiteral("“%1”安装失败。"))
                                       .replace(QStringLiteral("%1"), name);
             emit sigCreateNotification(title,
                                        language->getTranslation(QStringLiteral("PurchasedContentOfAnotherKind"),
@@ -472,7 +472,7 @@ void KXUser::handleSingleProduct(const QString &tag, const QString &requestedId,
     LanguageUtilities *language = LanguageUtilities::instance();
     if (isPluginTag(tag)) {
         notifyInstalled(language->getTranslation(QStringLiteral("PluginHasBeenInstalled"),
-                                                 QStringLiteral("\"%1\"插件已经安装。")),
+                                                 QStringLiteral("“%1”插件已经安装。")),
                         language->getTranslation(QStringLiteral("YouCanFindThisPluginInTheActionList"),
                                                  QStringLiteral("您可以在操作列表中找到此插件。")),
                         name);
@@ -484,19 +484,19 @@ void KXUser::handleSingleProduct(const QString &tag, const QString &requestedId,
         emit sigUpdatePlugin(pluginName, Utilities::getKexoraPluginsPath());
     } else if (tag == QLatin1String("getKexoraIcon") || tag == QLatin1String("getTakivIcon")) {
         notifyInstalled(language->getTranslation(QStringLiteral("IconPackHasBeenInstalled"),
-                                                 QStringLiteral("\"%1\"图标包已经安装。")),
+                                                 QStringLiteral("“%1”图标包已经安装。")),
                         language->getTranslation(QStringLiteral("YouCanFindThisIconPackInTheIconLibrary"),
                                                  QStringLiteral("您可以在图标库中找到此图标包。")),
                         name);
     } else if (tag == QLatin1String("getKexoraNumberKeycap")) {
         notifyInstalled(language->getTranslation(QStringLiteral("CapPackHasBeenInstalled"),
-                                                 QStringLiteral("\"%1\"数字键帽包已经安装。")),
+                                                 QStringLiteral("“%1”数字键帽包已经安装。")),
                         language->getTranslation(QStringLiteral("YouCanFindThisCapPackInTheCapLibrary"),
                                                  QStringLiteral("您可以在数字键帽库中找到此数字键帽包。")),
                         name);
     } else if (tag == QLatin1String("getTakivKeycapSkin")) {
         notifyInstalled(language->getTranslation(QStringLiteral("CapPackHasBeenInstalled"),
-                                                 QStringLiteral("\"%1\" Yiflan8 键帽包已经安装。")),
+                                                 QStringLiteral("“%1” Yiflan8 键帽包已经安装。")),
                         language->getTranslation(QStringLiteral("YouCanFindThisCapPackInTheCapLibrary"),
                                                  QStringLiteral("您可以在 Yiflan8 键帽库中找到此 Yiflan8 键帽包。")),
                         name);

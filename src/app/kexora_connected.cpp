@@ -178,8 +178,8 @@ QWidget *Kexora::showFirmwareCalibrationNotice(QPointer<KXDevice> device)
     auto *box = new QMessageBox(QMessageBox::Information, QString(),
                                 getTranslation("MagneticCalibrationTip_3",
                                                "After the firmware update, your device's keys need magnetic field "
-                                               "recalibration to work properly. You can click \"Calibrate\" for quick "
-                                               "calibration, or go to \"Settings-Device\" later for magnetic field "
+                                               "recalibration to work properly. You can click “Calibrate” for quick "
+                                               "calibration, or go to “Settings-Device” later for magnetic field "
                                                "calibration."),
                                 QMessageBox::NoButton);
     box->setObjectName(QStringLiteral("KXFirmwareCalibrationNotice"));

@@ -12,6 +12,7 @@
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_settings.h"
+#include "common/windowplacement.h"
 #include "edition/kxcoreconfiguration.h"
 #include "images/kxiconlibrary.h"
 #include "store/kxstore.h"
@@ -65,7 +66,7 @@ void Kexora::createToolbars(QHBoxLayout *topBarRow)
                 LanguageUtilities *language = LanguageUtilities::instance();
                 const QString title = language
                                           ->getTranslation(QStringLiteral("TheOperationHasBeenCopiedToTheClipboard"),
-                                                           QStringLiteral("\"%1\"操作已拷贝到剪贴板"))
+                                                           QStringLiteral("“%1”操作已拷贝到剪贴板"))
                                           .arg(name);
                 QString text;
                 if (controller == QLatin1String("Keypad"))
@@ -153,6 +154,9 @@ void Kexora::showStoreWindow(const QString &defaultDisplay)
     if (m_kxStore->isVisible()) {
         m_kxStore->activateWindow();
         m_kxStore->raise();
+    } else {
+        // It opens over the window it is asked from, as the other windows of the program do.
+        WindowPlacement::centreOn(m_kxStore, this);
     }
     m_kxStore->loadStore(defaultDisplay);
     // The page brings the window forward when it starts loading; an unloadable page must not

@@ -22,6 +22,7 @@ KXBackGroundStyle::KXBackGroundStyle()
     core.zoomBaseValue = 25.0;
     core.setAreaSize(QSizeF(475, 180));
     LanguageUtilities *language = LanguageUtilities::instance();
+    setWindowTitle(language->getTranslation(QStringLiteral("TouchStripBackgroundTitle"), QStringLiteral("触摸条背景")));
 
     auto *toolRow = new QHBoxLayout;
     addPlacementTools(toolRow);

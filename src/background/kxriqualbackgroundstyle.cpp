@@ -45,6 +45,7 @@ KXRiqualBackGroundStyle::KXRiqualBackGroundStyle(KXDevice *device)
 {
     setFixedSize(800, 640);
     setAcceptDrops(true);
+    setWindowTitle(tr_("ScreenBackgroundTitle", "屏幕背景"));
     if (device) {
         modelKey = device->getCurrentDeviceUUID();
         modelGroup = ScreenBackgroundGeometry::groupOf(modelKey);

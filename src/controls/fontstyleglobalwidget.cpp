@@ -44,8 +44,10 @@ FontStyleGlobalWidget::FontStyleGlobalWidget(QWidget *parent)
                                                     QStringLiteral("Global Font Settings"))
                                + language->labelColon(),
                            this);
+    m_caption->setObjectName(QStringLiteral("globalFontCaption"));
 
     m_preview = new QLabel(this);
+    m_preview->setObjectName(QStringLiteral("globalFontPreview"));
     m_preview->setFixedSize(previewSide, previewSide);
     m_previewBase = QPixmap(previewSide, previewSide);
     m_previewBase.fill(Qt::blue);
@@ -62,11 +64,14 @@ FontStyleGlobalWidget::FontStyleGlobalWidget(QWidget *parent)
             .arg(m_preview->width() / 4));
 
     m_block = new QWidget(this);
+    m_block->setObjectName(QStringLiteral("globalFontControls"));
     m_block->setFixedSize(300, 150);
     setStyleSheet(QStringLiteral("QWidget { background-color: rgb(61, 61, 61); }"));
     m_block->show();
     auto *blockLayout = new QVBoxLayout(m_block);
     blockLayout->setContentsMargins(15, 15, 15, 15);
+    // The caption's words start where the controls under it start.
+    m_caption->setContentsMargins(blockLayout->contentsMargins().left(), 0, 0, 0);
     m_controls = std::make_unique<TitleStyleControls>(m_block, blockLayout, false, 10);
     const TitleStyleControls &c = *m_controls;
     m_current.family = c.family->text();
@@ -91,14 +96,24 @@ FontStyleGlobalWidget::FontStyleGlobalWidget(QWidget *parent)
 
     changeTitleStyle();
 
+    // One column in the middle of the page, as the other pages have it: the caption heads the
+    // controls and their preview instead of standing in a column of its own beside them.
     auto *page = new QVBoxLayout(this);
+    auto *controls = new QHBoxLayout;
+    controls->setContentsMargins(0, 0, 0, 0);
+    controls->setSpacing(0);
+    controls->addWidget(m_block);
+    controls->addWidget(m_preview);
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_caption);
+    column->addLayout(controls);
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
     top->addStretch();
-    top->addWidget(m_caption, 0, Qt::AlignTop);
-    top->addWidget(m_block);
-    top->addWidget(m_preview);
+    top->addLayout(column);
     top->addStretch();
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);

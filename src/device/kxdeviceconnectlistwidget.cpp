@@ -1,5 +1,6 @@
 #include "device/kxdeviceconnectlistwidget.h"
 
+#include "common/textfit.h"
 #include "device/kxdeviceconnectlabel.h"
 #include "device/kxdevicelistwidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -176,6 +177,7 @@ void KXDeviceConnectListWidget::showLabel()
     int room = width() - margins.left() - margins.right() - m_arrowButton->width();
     QList<int> widths;
     QList<int> textRooms;
+    QList<int> textHeights;
     for (KXDeviceConnectLabel *button : std::as_const(m_deviceLabels)) {
         const QString whole = button->toolTip().isEmpty() ? button->text() : button->toolTip();
         button->setText(whole);
@@ -183,8 +185,9 @@ void KXDeviceConnectListWidget::showLabel()
         option.initFrom(button);
         option.text = whole;
         button->setFixedWidth(buttonWidth);
-        const int frame = buttonWidth
-                          - button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+        const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const int frame = buttonWidth - contents.width();
+        textHeights << contents.height();
         const int clear = qMax(frame, 2 * textClearRoom);
         const int need = button->fontMetrics().horizontalAdvance(whole) + clear;
         widths << qMax(buttonWidth, need);
@@ -193,8 +196,10 @@ void KXDeviceConnectListWidget::showLabel()
     }
     if (room < 0) {
         // Without the room each button takes the usual width, or its share of the bar where
-        // the usual widths do not fit beside one another, and shows the name's two ends, the
-        // model and the serial's last digits that tell two keypads apart; the tip has it whole.
+        // the usual widths do not fit beside one another, and sets the name on the lines its
+        // height holds. Only a name longer than those lines loses characters, in its middle:
+        // its two ends, the model and the serial's last digits, tell two keypads apart. The tip
+        // has it whole.
         const int count = int(m_deviceLabels.size());
         const int spacing = qMax(0, m_layout->spacing());
         const int share = (width() - margins.left() - margins.right() - m_arrowButton->width() - spacing * count)
@@ -203,8 +208,9 @@ void KXDeviceConnectListWidget::showLabel()
         for (qsizetype i = 0; i < m_deviceLabels.size(); ++i) {
             KXDeviceConnectLabel *button = m_deviceLabels.at(i);
             button->setFixedWidth(each);
-            button->setText(button->fontMetrics().elidedText(button->text(), Qt::ElideMiddle,
-                                                             textRooms.at(i) - (buttonWidth - each)));
+            const QFontMetrics metrics = button->fontMetrics();
+            button->setText(TextFit::inLines(metrics, button->text(), textRooms.at(i) - (buttonWidth - each),
+                                             TextFit::linesIn(metrics, textHeights.at(i))));
         }
         return;
     }

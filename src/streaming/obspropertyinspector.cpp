@@ -285,7 +285,7 @@ void OBSPropertyInspector::updateStatusLine()
         m_statusLine->setText(language->getTranslation(
             QStringLiteral("OBSNeverConnected"),
             QStringLiteral(
-                "Not connected: no connection to OBS Studio has been made yet. Use \"View Connection Info\" to connect."),
+                "Not connected: no connection to OBS Studio has been made yet. Use “View Connection Info” to connect."),
             QString()));
     } else if (!m_lastError.isEmpty()) {
         m_statusLine->setText(language

@@ -92,7 +92,10 @@ private slots:
 
         KXDownloadItem *first = panel.row("p1");
         QCOMPARE(first->nameLabel()->toolTip(), QString("First item with a rather long name that does not fit"));
-        QVERIFY(first->nameLabel()->text().endsWith(QChar(0x2026)));
+        // Shortened in its middle: its end, where two similar names differ, stays.
+        const QString shortened = first->nameLabel()->text();
+        QVERIFY2(shortened.contains(QChar(0x2026)) && shortened.endsWith(QStringLiteral("not fit")),
+                 qPrintable(shortened));
 
         panel.updateDownloadProgress("p2", 50, 200);
         QCOMPARE(panel.row("p2")->progressBar()->maximum(), 200);

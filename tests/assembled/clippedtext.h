@@ -276,19 +276,29 @@ inline QStringList inWindow(QWidget *window)
                 found << describe(button, text, need, have);
             continue;
         }
-        // Push and tool buttons: the text alone, with the icon beside it, in the room the style
-        // leaves inside the frame and the padding.
-        int textNeed = button->fontMetrics().horizontalAdvance(text.split(QLatin1Char('\t')).first().trimmed());
+        // Push and tool buttons: the text alone, its widest line, with the icon beside it, in
+        // the room the style leaves inside the frame and the padding; its lines one above the
+        // other in that room's height.
+        const QStringList lines = text.split(QLatin1Char('\t')).first().trimmed().split(QLatin1Char('\n'));
+        int textNeed = 0;
+        for (const QString &line : lines)
+            textNeed = qMax(textNeed, button->fontMetrics().horizontalAdvance(line.trimmed()));
         if (!button->icon().isNull())
             textNeed += button->iconSize().width() + 4;
         int room = have - 4;
+        int tallRoom = button->height() - 4;
         if (qobject_cast<QPushButton *>(button)) {
             QStyleOptionButton option;
             option.initFrom(button);
             option.text = text;
-            room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+            const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            room = contents.width();
+            tallRoom = contents.height();
         }
-        if (textNeed > room)
+        const int tall = int(lines.size()) * button->fontMetrics().height();
+        if (lines.size() > 1 && tall > tallRoom + 1)
+            found << describe(button, text, tall, tallRoom) + QStringLiteral(" (height)");
+        else if (textNeed > room)
             found << describe(button, text, textNeed, room);
         // A text touching the frame reads as cut: it keeps a little clear room on each side.
         else if (textNeed + 2 * kClearRoom > have)

@@ -7,12 +7,16 @@
 #include "account/kxdownloaditem.h"
 #include "account/kxdownloadprogresswidget.h"
 #include "app/kxapplication.h"
+#include "app/kxnotificationwidget.h"
 #include "app/kxpropertyanimationtips.h"
 #include "app/kxtoolbarwidget.h"
 #include "edition/kxcoreconfiguration.h"
 
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 
 // A download of purchased content from a local stand-in of the maker's service, started by a
@@ -74,6 +78,91 @@ private slots:
 
         QTRY_VERIFY(QFileInfo::exists(installed));
         QCOMPARE(button->maximum(), button->value());
+    }
+
+    // Two downloads whose names differ only at their end, the second started while the panel is
+    // open: each row reads as its own, the panel grows to hold both, and a cancel is told as a
+    // cancel, in the pop-up notice and in the notification centre. The emptied panel shows its
+    // text whole.
+    void downloadsReadApartAndTheirCancelIsTold()
+    {
+        KXServiceStandIn service;
+        QSettings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat)
+            .setValue(QStringLiteral("AccountService/BaseUrl"), service.baseUrl());
+        KXServiceStandIn::File file;
+        // Each transfer comes in part and then waits, alive, until it is cancelled.
+        file.holdAfter = 3000;
+        const QStringList names{QStringLiteral("Harbour Lights Pictures Volume One"),
+                                QStringLiteral("Harbour Lights Pictures Volume Two")};
+        QVERIFY(!KXTest::offerPlugin(service, KXTest::homeDir(), 20000, file, QStringLiteral("21"), names.at(0),
+                                     QStringLiteral("harbourone"))
+                     .isEmpty());
+        QVERIFY(!KXTest::offerPlugin(service, KXTest::homeDir(), 20000, file, QStringLiteral("22"), names.at(1),
+                                     QStringLiteral("harbourtwo"))
+                     .isEmpty());
+
+        Assembled::Window window;
+        auto ask = [&window](const char *id) {
+            window->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest(
+                {QStringLiteral("Kexora"),
+                 QStringLiteral("kexora://x?event=getKexoraPlugin&token=tk&productID=") + QLatin1String(id)})));
+        };
+        ask("21");
+        KXDownloadButton *button = window->toolbarRight()->downloadButton();
+        QTRY_VERIFY(button->isVisible());
+        KXDownloadProgressWidget *panel = window->downloadProgressWidget();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(panel->isVisible() && panel->rowCount() == 1);
+        ask("22");
+        QTRY_COMPARE(panel->rowCount(), 2);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->height(), 2 * KXDownloadProgressWidget::rowHeight + KXDownloadProgressWidget::baseHeight);
+
+        QStringList shown;
+        for (const char *id : {"21", "22"}) {
+            KXDownloadItem *row = panel->row(QString::fromLatin1(id));
+            QVERIFY(row);
+            QTRY_VERIFY(row->isVisible() && row->height() == KXDownloadProgressWidget::rowHeight);
+            const QLabel *name = row->nameLabel();
+            const QString whole = names.at(shown.size());
+            QCOMPARE(name->toolTip(), whole);
+            // The text stands inside its label, and ends as the name does.
+            const QString text = name->text();
+            const QRect need = name->fontMetrics().boundingRect(name->contentsRect(), Qt::TextWordWrap, text);
+            QVERIFY2(need.width() <= name->contentsRect().width() && need.height() <= name->contentsRect().height(),
+                     qPrintable(QStringLiteral("%1: %2 x %3").arg(text).arg(need.width()).arg(need.height())));
+            QVERIFY2(text.endsWith(whole.section(QLatin1Char(' '), -1)), qPrintable(text));
+            shown << text;
+        }
+        QVERIFY2(shown.at(0) != shown.at(1), qPrintable(shown.join(QStringLiteral(" | "))));
+
+        // Cancelling the first: its row goes, and a notice says it was cancelled.
+        const QString cancelled = LanguageUtilities::instance()
+                                      ->getTranslation(QStringLiteral("DownloadCancelled"), QString())
+                                      .replace(QStringLiteral("%1"), names.at(0));
+        QCOMPARE(cancelled, QStringLiteral("The download of “%1” was cancelled.").arg(names.at(0)));
+        QTest::mouseClick(panel->row(QStringLiteral("21"))->cancelButton(), Qt::LeftButton);
+        QTRY_COMPARE(panel->rowCount(), 1);
+        QCOMPARE(panel->height(), KXDownloadProgressWidget::rowHeight + KXDownloadProgressWidget::baseHeight);
+        QTRY_COMPARE(window->animationTips()->firstTextLabel().text(), cancelled);
+
+        // Cancelling the last empties the panel, whose text shows whole.
+        QTest::mouseClick(panel->row(QStringLiteral("22"))->cancelButton(), Qt::LeftButton);
+        QTRY_COMPARE(panel->rowCount(), 0);
+        QCOMPARE(panel->height(), KXDownloadProgressWidget::baseHeight);
+        QLabel *empty = panel->emptyLabel();
+        QTRY_VERIFY(empty->isVisible());
+        QVERIFY(KXTest::settle());
+        QVERIFY2(empty->heightForWidth(empty->width()) <= empty->height(),
+                 qPrintable(
+                     QStringLiteral("%1 of %2").arg(empty->heightForWidth(empty->width())).arg(empty->height())));
+
+        // The notification centre tells both cancels, the later first, above the starts.
+        window->toolbarRight()->notificationButton()->click();
+        KXNotificationWidget *centre = window->notificationCentre();
+        QTRY_VERIFY(centre->isVisible() && centre->rows().size() >= 4);
+        QCOMPARE(centre->rows().at(0)->titleLabel().text(), QString(cancelled).replace(names.at(0), names.at(1)));
+        QCOMPARE(centre->rows().at(1)->titleLabel().text(), cancelled);
     }
 
     // A scene bought through the account is told by the scene it became: the keypad has one of

@@ -42,6 +42,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyleOptionButton>
 #include <QTreeWidgetItem>
 
@@ -199,8 +200,8 @@ private slots:
         QVERIFY2(clipped.isEmpty(), qPrintable(report(clipped)));
     }
 
-    // Three keypads with long names: the bar above the keys shows each one's name fit to its
-    // button, with the whole name in its tip.
+    // Three keypads with long names: the bar above the keys shows each one's name whole (on
+    // the lines its button holds), with the whole name in its tip.
     void threeKeypadsFitTheBar()
     {
         Assembled::prepare(QStringLiteral("en"));
@@ -221,7 +222,47 @@ private slots:
             QCOMPARE(button->toolTip(),
                      KXCoreConfiguration::getDeviceShownName(button->getDeviceUUID(), button->getSerialNumber()));
             QVERIFY2(button->text().endsWith(button->getSerialNumber().right(4)), qPrintable(button->text()));
+            // Nothing of the name is left out; it may only be set on more than one line.
+            static const QRegularExpression blanks(QStringLiteral("\\s"));
+            QCOMPARE(QString(button->text()).remove(blanks), QString(button->toolTip()).remove(blanks));
         }
+    }
+
+    // The Style page is one column in the middle of the page, as the other pages are: its
+    // caption heads the controls and their preview, which stand as far from either side.
+    void stylePageIsOneColumn()
+    {
+        Assembled::prepare(QStringLiteral("en"));
+        Assembled::Window window;
+        KXSetting *dialog = SettingsDialog::open(window);
+        QVERIFY(dialog);
+        QVERIFY(SettingsDialog::showTab(dialog, QStringLiteral("Style")));
+        QWidget *page = dialog->findChild<QWidget *>(QStringLiteral("fontStyleGlobalWidget"));
+        QVERIFY(page);
+        QTRY_VERIFY(page->isVisible());
+        QVERIFY(KXTest::settle());
+        auto place = [page](const char *name) {
+            const QWidget *part = page->findChild<QWidget *>(QString::fromLatin1(name));
+            return part ? QRect(part->mapTo(page, QPoint(0, 0)), part->size()) : QRect();
+        };
+        const QRect caption = place("globalFontCaption");
+        const QRect controls = place("globalFontControls");
+        const QRect preview = place("globalFontPreview");
+        QVERIFY(caption.isValid() && controls.isValid() && preview.isValid());
+        const QString where = QStringLiteral("caption %1,%2 %3x%4, controls %5,%6, preview right %7, page %8")
+                                  .arg(caption.x())
+                                  .arg(caption.y())
+                                  .arg(caption.width())
+                                  .arg(caption.height())
+                                  .arg(controls.x())
+                                  .arg(controls.y())
+                                  .arg(preview.right())
+                                  .arg(page->width());
+        QVERIFY2(caption.bottom() < controls.top() && caption.left() == controls.left(), qPrintable(where));
+        QVERIFY2(preview.left() > controls.right() && preview.top() < controls.bottom(), qPrintable(where));
+        const int before = controls.left();
+        const int after = page->width() - 1 - preview.right();
+        QVERIFY2(qAbs(before - after) <= 2, qPrintable(where));
     }
 
     // The pop-up notice and the notification centre show a long title whole: it wraps in the
@@ -259,7 +300,7 @@ private slots:
 
         // A refused install recorded for the account: its row in the notification centre.
         const QString title =
-            WindowTour::translated("InstallFailed", "\"%1\"安装失败。").replace(QStringLiteral("%1"), name);
+            WindowTour::translated("InstallFailed", "“%1”安装失败。").replace(QStringLiteral("%1"), name);
         KXPurchasedContent::saveLocalNotification(window->account(), name,
                                                   WindowTour::translated("StoreFailed", "失败"),
                                                   QStringLiteral("error"), QDateTime::currentMSecsSinceEpoch(), title,

@@ -7,6 +7,7 @@
 
 #include "kxtestzip.h"
 #include "pluginsupport.h"
+#include "windowplace.h"
 
 #include "app/kxnotificationwidget.h"
 #include "app/kxpropertyanimationtips.h"
@@ -399,6 +400,33 @@ private slots:
                                      .toBool(),
                                  30000);
         KXPluginManager::setLaunchingEnabledForTesting(true);
+    }
+
+    // The store opens centred on the window its button is in, titled as the store, and keeps
+    // the place the user gives it when it is opened again.
+    void theStoreOpensCentredOnTheWindow()
+    {
+        Assembled::prepare();
+        Assembled::addKeypads(QStringLiteral("Xamon49E:STO00001"));
+        Assembled::Window window(context);
+        // Away from the screen's corner, and large enough that the store centred on it stands
+        // clear of the screen's edges.
+        window->resize(900, 600);
+        window->move(500, 300);
+        QTRY_COMPARE(window->pos(), QPoint(500, 300));
+        KXStore *store = openStore(window);
+        QVERIFY(store);
+        QTRY_VERIFY(store->isVisible());
+        QVERIFY(KXTest::waitForExposed(store));
+        QVERIFY2(WindowPlace::standsCentred(store, window.get()), qPrintable(WindowPlace::where(store)));
+        QCOMPARE(store->windowTitle(),
+                 LanguageUtilities::instance()->getTranslation(QStringLiteral("Store"), QString()));
+
+        store->move(40, 30);
+        QTRY_COMPARE(store->pos(), QPoint(40, 30));
+        window->toolbar()->storeButton()->click();
+        QVERIFY(KXTest::settle());
+        QCOMPARE(store->pos(), QPoint(40, 30));
     }
 
     // Another program holds the store's usual port: the store listens on another one, and the

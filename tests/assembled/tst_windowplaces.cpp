@@ -1,6 +1,7 @@
 #include "keysupport.h"
 #include "pluginsupport.h"
 #include "settingssupport.h"
+#include "windowplace.h"
 
 #include "background/kxbackgroundlibrary.h"
 #include "background/kxriqualbackgroundstyle.h"
@@ -39,26 +40,7 @@
 
 namespace {
 
-// Where a window of this size stands centred on the opener's window, kept on the screen.
-QPoint centredPlace(const QWidget *window, const QWidget *opener)
-{
-    const QWidget *owner = opener->window();
-    const QRect area = owner->screen()->availableGeometry();
-    QRect placed(QPoint(0, 0), window->frameGeometry().size());
-    placed.moveCenter(owner->frameGeometry().center());
-    placed.moveRight(qMin(placed.right(), area.right()));
-    placed.moveBottom(qMin(placed.bottom(), area.bottom()));
-    placed.moveLeft(qMax(placed.left(), area.left()));
-    placed.moveTop(qMax(placed.top(), area.top()));
-    return placed.topLeft();
-}
-
-bool standsCentred(const QWidget *window, const QWidget *opener)
-{
-    const QPoint offset = window->frameGeometry().topLeft() - centredPlace(window, opener);
-    // A window manager's frame, added once the window shows, may move it by a few pixels.
-    return qAbs(offset.x()) <= 8 && qAbs(offset.y()) <= 8;
-}
+using WindowPlace::standsCentred;
 
 // Escape pressed where the window has the keyboard, once it is the active window.
 bool closesOnEscape(QWidget *window)
@@ -139,7 +121,7 @@ private slots:
         QCOMPARE(
             status->text(),
             QStringLiteral(
-                "Not connected: no connection to OBS Studio has been made yet. Use \"View Connection Info\" to connect."));
+                "Not connected: no connection to OBS Studio has been made yet. Use “View Connection Info” to connect."));
     }
 
     void theBackgroundLibraryOpensCentred()
@@ -172,24 +154,29 @@ private slots:
 
     // The windows opened from the main window by the user's roads: the top bar's buttons, the
     // settings' update check, a key's background menu, the help of a keypad that stays closed
-    // and the newer firmware offered to a keypad that connects.
+    // and the newer firmware offered to a keypad that connects. Each is titled by what it is
+    // (the translation of the key in "title"), not by the program's name.
     void windowsOfTheMainWindowOpenCentred_data()
     {
         QTest::addColumn<QString>("road");
         QTest::addColumn<bool>("escapeCloses");
-        QTest::newRow("settings") << QStringLiteral("settings") << true;
-        QTest::newRow("scene panel's edit button") << QStringLiteral("scene edit") << true;
-        QTest::newRow("icon library") << QStringLiteral("icon library") << true;
-        QTest::newRow("app updates") << QStringLiteral("app updates") << false;
-        QTest::newRow("background editor") << QStringLiteral("background editor") << true;
-        QTest::newRow("connection wizard") << QStringLiteral("connection wizard") << false;
-        QTest::newRow("firmware update") << QStringLiteral("firmware update") << false;
+        QTest::addColumn<QString>("title");
+        QTest::newRow("settings") << QStringLiteral("settings") << true << QStringLiteral("Setting");
+        QTest::newRow("scene panel's edit button") << QStringLiteral("scene edit") << true << QStringLiteral("Setting");
+        QTest::newRow("icon library") << QStringLiteral("icon library") << true << QStringLiteral("IconLibrary");
+        QTest::newRow("app updates") << QStringLiteral("app updates") << false << QStringLiteral("AppUpdates");
+        QTest::newRow("background editor")
+            << QStringLiteral("background editor") << true << QStringLiteral("ScreenBackgroundTitle");
+        QTest::newRow("connection wizard") << QStringLiteral("connection wizard") << false << QStringLiteral("Tips");
+        QTest::newRow("firmware update") << QStringLiteral("firmware update") << false
+                                         << QStringLiteral("UpdateFirmware");
     }
 
     void windowsOfTheMainWindowOpenCentred()
     {
         QFETCH(QString, road);
         QFETCH(bool, escapeCloses);
+        QFETCH(QString, title);
         const QString serial = QStringLiteral("PLACE003");
         const auto pads = Assembled::addKeypads(QStringLiteral("Bajem90E:") + serial);
         if (road == QLatin1String("connection wizard"))
@@ -263,6 +250,8 @@ private slots:
         QVERIFY(opened && opened->isVisible());
         QVERIFY2(standsCentred(opened, window.get()),
                  qPrintable(QStringLiteral("at %1,%2").arg(opened->x()).arg(opened->y())));
+        QVERIFY(!translated(qPrintable(title)).isEmpty());
+        QCOMPARE(opened->windowTitle(), translated(qPrintable(title)));
         if (escapeCloses)
             QVERIFY(closesOnEscape(opened));
         else if (road == QLatin1String("connection wizard"))

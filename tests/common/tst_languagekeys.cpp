@@ -89,24 +89,96 @@ QStringList keysInSource(const QString &source)
     return keys;
 }
 
-// Key -> the source files under src/ and platform/ that use it.
-QMap<QString, QStringList> keysUsedInSources()
+// The C++ files under src/ and platform/: path relative to the source root -> text.
+QMap<QString, QString> sourceFiles()
 {
-    QMap<QString, QStringList> keys;
+    QMap<QString, QString> files;
     const QString root = QStringLiteral(KX_SOURCE_DIR);
     for (const QString &folder : {QStringLiteral("src"), QStringLiteral("platform")}) {
         QDirIterator it(root + QLatin1Char('/') + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            const QString relative = path.mid(root.size() + 1);
-            for (const QString &key : keysInSource(QString::fromUtf8(KXTest::readFile(path)))) {
-                if (!keys[key].contains(relative))
-                    keys[key] << relative;
-            }
+            files.insert(path.mid(root.size() + 1), QString::fromUtf8(KXTest::readFile(path)));
+        }
+    }
+    return files;
+}
+
+// Key -> the source files under src/ and platform/ that use it.
+QMap<QString, QStringList> keysUsedInSources()
+{
+    QMap<QString, QStringList> keys;
+    const QMap<QString, QString> files = sourceFiles();
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        for (const QString &key : keysInSource(file.value())) {
+            if (!keys[key].contains(file.key()))
+                keys[key] << file.key();
         }
     }
     return keys;
+}
+
+// What breaks the one way every text quotes a name, “so”: a straight double quote or a
+// quotation mark of another kind outside markup (whose attributes keep straight quotes), or
+// curly quotes that do not open and close in turn. Empty for a text that keeps the rule.
+QString quotationFault(const QString &text)
+{
+    static const QRegularExpression markup(QStringLiteral("<[^<>]*>"));
+    QString plain = text;
+    plain.remove(markup);
+    bool open = false;
+    for (const QChar c : std::as_const(plain)) {
+        switch (c.unicode()) {
+        case u'"':
+        case u'\u300C':
+        case u'\u300D':
+        case u'\u300E':
+        case u'\u300F':
+        case u'\u00AB':
+        case u'\u00BB':
+        case u'\u201E': return QStringLiteral("quotes with %1").arg(c);
+        case u'\u201C':
+            if (open)
+                return QStringLiteral("opens a quotation twice");
+            open = true;
+            break;
+        case u'\u201D':
+            if (!open)
+                return QStringLiteral("closes a quotation it did not open");
+            open = false;
+            break;
+        default: break;
+        }
+    }
+    return open ? QStringLiteral("leaves a quotation open") : QString();
+}
+
+// The default texts written in the code beside their keys: every call whose first argument is a
+// key literal and whose second is a text literal (one or several, joined), whatever the
+// function, as each file's own translation helper takes them: (key, text) pairs.
+QList<QPair<QString, QString>> defaultTextsInSource(const QString &source)
+{
+    static const QString literal = QStringLiteral(
+        "(?:(?:QStringLiteral|QString|QLatin1String|QLatin1StringView)\\s*\\(\\s*)?u?\"(?:[^\"\\\\\\n]|\\\\.)*\"\\s*\\)?");
+    static const QRegularExpression call(
+        QStringLiteral("\\b\\w+\\s*\\(\\s*(?:(?:QStringLiteral|QString|QLatin1String|QLatin1StringView)\\s*\\(\\s*)?"
+                       "u?\"([A-Za-z][A-Za-z0-9_.]*)\"\\s*\\)?\\s*,\\s*((?:%1\\s*)+)")
+            .arg(literal));
+    static const QRegularExpression fragment(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+    QList<QPair<QString, QString>> texts;
+    auto calls = call.globalMatch(withoutComments(source));
+    while (calls.hasNext()) {
+        const QRegularExpressionMatch found = calls.next();
+        QString text;
+        auto fragments = fragment.globalMatch(found.captured(2));
+        while (fragments.hasNext())
+            text += fragments.next().captured(1);
+        text.replace(QStringLiteral("\\\""), QStringLiteral("\""))
+            .replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+        texts.append({found.captured(1), text});
+    }
+    return texts;
 }
 
 QString languageFile(const QString &code)
@@ -156,6 +228,85 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QStringList, keys);
         QCOMPARE(keysInSource(source), keys);
+    }
+
+    void quotationRuleCatchesWhatMixes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("keeps");
+        QTest::newRow("curly") << QStringLiteral("Delete \u201C%1\u201D?") << true;
+        QTest::newRow("two quotations") << QStringLiteral("\u201CA\u201D and \u201CB\u201D") << true;
+        QTest::newRow("markup keeps its own") << QStringLiteral("<a href=\"%1\">Site</a> \u201Cx\u201D") << true;
+        QTest::newRow("apostrophe") << QStringLiteral("the keypad's screen") << true;
+        QTest::newRow("straight") << QStringLiteral("Delete \"%1\"?") << false;
+        QTest::newRow("straight beside markup") << QStringLiteral("<b>Done</b> \"%1\"") << false;
+        QTest::newRow("corner brackets") << QStringLiteral("\u6253\u5F00\u300C%1\u300D") << false;
+        QTest::newRow("guillemets") << QStringLiteral("\u00AB%1\u00BB") << false;
+        QTest::newRow("left open") << QStringLiteral("\u201C%1 is installed") << false;
+        QTest::newRow("closed unopened") << QStringLiteral("%1\u201D is installed") << false;
+        QTest::newRow("opened twice") << QStringLiteral("\u201CA \u201CB\u201D") << false;
+    }
+    void quotationRuleCatchesWhatMixes()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, keeps);
+        QCOMPARE(quotationFault(text).isEmpty(), keeps);
+    }
+
+    void defaultTextScannerFindsEveryCallForm_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("QStringLiteral") << "getTranslation(QStringLiteral(\"Alpha\"), QStringLiteral(\"x \\\"y\\\"\"))"
+                                        << QStringList{"Alpha=x \"y\""};
+        QTest::newRow("own helper") << "translated(\"Beta\", \"\u201C%1\u201D\")" << QStringList{"Beta=\u201C%1\u201D"};
+        QTest::newRow("joined literals") << "tip(\"Gamma\",\n  \"one \"\n  \"two\")" << QStringList{"Gamma=one two"};
+        QTest::newRow("text first is no key")
+            << "logLine(QStringLiteral(\"\u8BF7\"), QStringLiteral(\"x\"))" << QStringList{};
+        QTest::newRow("comment") << "// translated(\"Old\", \"\\\"x\\\"\")\n" << QStringList{};
+    }
+    void defaultTextScannerFindsEveryCallForm()
+    {
+        QFETCH(QString, source);
+        QFETCH(QStringList, texts);
+        QStringList found;
+        for (const auto &text : defaultTextsInSource(source))
+            found << text.first + QLatin1Char('=') + text.second;
+        QCOMPARE(found, texts);
+    }
+
+    // Every language quotes names one way, with the curly marks most of its texts use.
+    void languageFilesQuoteOneWay()
+    {
+        QStringList faults;
+        for (const QString &code : LanguageUtilities::languageCodes()) {
+            const QJsonObject table = languageTable(code);
+            QVERIFY2(!table.isEmpty(), qPrintable(code));
+            for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
+                const QString fault = quotationFault(it.value().toString());
+                if (!fault.isEmpty())
+                    faults << code + ": " + it.key() + " " + fault + ": " + it.value().toString();
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join('\n')));
+    }
+
+    // The texts the code falls back on beside their keys quote the same way.
+    void defaultTextsInTheCodeQuoteOneWay()
+    {
+        QStringList faults;
+        int seen = 0;
+        const QMap<QString, QString> files = sourceFiles();
+        for (auto file = files.cbegin(); file != files.cend(); ++file) {
+            for (const auto &text : defaultTextsInSource(file.value())) {
+                ++seen;
+                const QString fault = quotationFault(text.second);
+                if (!fault.isEmpty())
+                    faults << file.key() + ": " + text.first + " " + fault + ": " + text.second;
+            }
+        }
+        QVERIFY2(seen > 100, qPrintable(QString::number(seen)));
+        QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join('\n')));
     }
 
     void languageFilesAreWellFormed()

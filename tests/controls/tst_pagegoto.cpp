@@ -334,7 +334,7 @@ private slots:
         const UiPrompts::Request request = script.asked().value(0);
         QCOMPARE(request.kind, UiPrompts::Kind::Warning);
         QCOMPARE(request.text, QString("Incomplete steps"));
-        QVERIFY(request.informativeText.startsWith("When the steps include a \"Press\" step"));
+        QVERIFY(request.informativeText.startsWith(QStringLiteral("When the steps include a “Press” step")));
         QCOMPARE(request.buttons, QMessageBox::Ok);
     }
 };

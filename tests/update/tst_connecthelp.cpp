@@ -102,7 +102,7 @@ private slots:
         QVERIFY2(headed(wizard), qPrintable(wizard->pageText()));
         // The last step names only buttons it shows.
         QVERIFY2(!wizard->pageText().contains("Technical Support"), qPrintable(wizard->pageText()));
-        QVERIFY2(wizard->pageText().contains("\"Open Folder\""), qPrintable(wizard->pageText()));
+        QVERIFY2(wizard->pageText().contains(QStringLiteral("“Open Folder”")), qPrintable(wizard->pageText()));
         const QFileInfoList written = QFileInfo(InspectionReport::reportPath(after)).dir().entryInfoList(QDir::Files);
         QCOMPARE(written.size(), 1);
         const QDateTime named = QDateTime::fromString(written.first().completeBaseName().section('-', 1),
