@@ -161,10 +161,12 @@ QString formatLine(QtMsgType type, const QString &message, const QDateTime &time
 QString redactSecrets(const QString &text)
 {
     // A value is what touches "=" ("token=abc"), or quoted text after it; after ":" it may follow
-    // spaces, as in a header or JSON. Nothing is taken from beyond an empty value or the line.
-    static const QRegularExpression named(QStringLiteral("\\b(\\w*(?:token|password|passwd|pwd|secret))\\b"
-                                                         "(\"?[ \\t]*(?:=(?:[ \\t]*\")?|:[ \\t]*\"?))"
-                                                         "([^\\s&;\"',}]+)"),
+    // spaces, as in a header or JSON (quotes may come escaped, as in quoted text). Nothing is
+    // taken from beyond an empty value or the line.
+    static const QRegularExpression named(QStringLiteral(
+                                              "\\b(\\w*(?:token|password|passwd|pwd|secret))\\b"
+                                              "((?:\\\\?\")?[ \\t]*(?:=(?:[ \\t]*\\\\?\")?|:[ \\t]*(?:\\\\?\")?))"
+                                              "([^\\s&;\"',}\\\\]+)"),
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression authorization(
         QStringLiteral("\\b(authorization\"?[ \\t]*[=:][ \\t]*\"?)(?:(bearer|basic)[ \\t]+)?([^\\s\"',}]+)"),

@@ -104,6 +104,10 @@ private slots:
                                      << R"({"password": "***"})";
         QTest::newRow("empty at the end of a line") << "token=\nnext line"
                                                     << "token=\nnext line";
+        QTest::newRow("escaped JSON member") << R"({\"token\":\"abc\",\"user\":\"u\"})"
+                                             << R"({\"token\":\"***\",\"user\":\"u\"})";
+        QTest::newRow("quoted request") << R"(["kexora://open?token=abc\"]")"
+                                        << R"(["kexora://open?token=***\"]")";
         QTest::newRow("header") << "satoken: abc"
                                 << "satoken: ***";
         QTest::newRow("empty header") << "satoken: \nnext"
