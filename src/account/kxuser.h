@@ -18,9 +18,9 @@ class QWebSocket;
 // sign-in paths (browser with a loopback redirect, the application's address scheme, a token
 // handed over by a web page), the owned products and the requests for single products.
 //
-// The token is kept in the one store of it (Utilities::saveUserToken) and never logged. Downloads and installation of
-// purchased content belong to the installer set with setContentInstaller; without one, the
-// account only decides what would be fetched.
+// The token is kept in its one store (Utilities::saveUserToken) and never logged. Downloads and
+// installation of purchased content belong to the installer set with setContentInstaller;
+// without one, the account only decides what would be fetched.
 class KXUser : public QObject
 {
     Q_OBJECT

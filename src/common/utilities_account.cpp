@@ -4,7 +4,6 @@
 #include "common/utilities_json.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_safewrite.h"
-#include "common/utilities_settingsfile.h"
 #include "kxlibrary/qtaeshandler.h"
 #include "common/kxsettings.h"
 
