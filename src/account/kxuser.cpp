@@ -4,13 +4,11 @@
 #include "account/kxcontentinstaller.h"
 #include "account/kxhttprequest.h"
 #include "account/kxsigninreceiver.h"
-#include "common/kxsecretstore.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "common/utilities_safewrite.h"
 #include "edition/kxcoreconfiguration.h"
 #include "edition/providers/customsoftwareinfofetcher.h"
-#include "kxlibrary/qtaeshandler.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -84,13 +82,9 @@ KXUser::~KXUser()
     }
 }
 
-QString KXUser::decipheredToken(const QString &token)
+QString KXUser::requestToken() const
 {
-    // The site hands tokens over enciphered when a cipher key is set up; otherwise as they are.
-    const QString key = KXSecretStore::read(tokenCipherKeySecretName());
-    if (key.isEmpty() || token.isEmpty())
-        return token;
-    return QtAESHandler::decryptECB(token, key);
+    return Utilities::decipherUserToken(m_token);
 }
 
 void KXUser::initUser()
@@ -106,7 +100,7 @@ void KXUser::initUser()
     native.sync();
 
     Utilities::makeFoldersSafely(Utilities::getKexoraAccountPath());
-    m_token = KXSecretStore::read(tokenSecretName());
+    m_token = Utilities::getUserToken();
     m_accountInfo = parseObject(Utilities::getLocalUserInfo());
 
     if (!Downloader().checkIsNetworkOnline())
@@ -119,7 +113,7 @@ void KXUser::sendRequestPair(const QString &token)
     // Without an account service the account stays signed out and nothing is sent.
     if (!KXHttpRequest::isAccountServiceConfigured())
         return;
-    const QString deciphered = decipheredToken(token);
+    const QString deciphered = Utilities::decipherUserToken(token);
     if (QPointer<KXHttpRequest> info = createHttpRequest())
         info->getHttpRequest(deciphered, userInfoPath);
     if (QPointer<KXHttpRequest> owned = createHttpRequest())
@@ -175,10 +169,8 @@ void KXUser::setToken(QPointer<QWebSocket> connection, const QString &token)
 
 void KXUser::saveToken()
 {
-    if (m_token.isEmpty())
-        KXSecretStore::forget(tokenSecretName());
-    else
-        KXSecretStore::store(tokenSecretName(), m_token);
+    if (!Utilities::saveUserToken(m_token))
+        qWarning() << "Account: the sign-in could not be kept; it lasts until the program ends";
 }
 
 void KXUser::updateLoginState(bool isLogin, const QJsonObject &accountInfo)

@@ -18,9 +18,9 @@ class QWebSocket;
 // sign-in paths (browser with a loopback redirect, the application's address scheme, a token
 // handed over by a web page), the owned products and the requests for single products.
 //
-// The token is kept in the secrets store and never logged. Downloads and installation of
-// purchased content belong to the installer set with setContentInstaller; without one, the
-// account only decides what would be fetched.
+// The token is kept in its one store (Utilities::saveUserToken) and never logged. Downloads and
+// installation of purchased content belong to the installer set with setContentInstaller;
+// without one, the account only decides what would be fetched.
 class KXUser : public QObject
 {
     Q_OBJECT
@@ -56,16 +56,11 @@ public:
 
     // The stored token as the site handed it over, and the form requests carry.
     QString storedToken() const { return m_token; }
-    QString requestToken() const { return decipheredToken(m_token); }
+    QString requestToken() const;
     // The address of the account page (token percent-encoded; empty when the site is not set).
     QString accountPageUrl() const;
     // The folder a product of the tag is looked up in, by the account's own rule.
     static QString installedFolderFor(const QString &tag, const QString &fileName);
-    // The token in the form the services take.
-    static QString decipheredToken(const QString &token);
-    // Names in the secrets store.
-    static QString tokenSecretName() { return QStringLiteral("account/token"); }
-    static QString tokenCipherKeySecretName() { return QStringLiteral("account/tokenCipherKey"); }
 
 public slots:
     void onGetPlugin(const QString &token, const QString &productId);

@@ -11,6 +11,9 @@
 #include <QJsonObject>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 qint64 decimal(const QJsonValue &value)
@@ -20,12 +23,26 @@ qint64 decimal(const QJsonValue &value)
     return ok ? number : 0;
 }
 
+// The process's reporter: it lives until the process ends.
+KXUserInfoAndDeviceInfoUpload *&processReporter()
+{
+    static KXUserInfoAndDeviceInfoUpload *reporter = nullptr;
+    return reporter;
+}
+
 } // namespace
 
 KXUserInfoAndDeviceInfoUpload *KXUserInfoAndDeviceInfoUpload::instance()
 {
-    static KXUserInfoAndDeviceInfoUpload *reporter = new KXUserInfoAndDeviceInfoUpload;
+    KXUserInfoAndDeviceInfoUpload *&reporter = processReporter();
+    if (!reporter)
+        reporter = new KXUserInfoAndDeviceInfoUpload;
     return reporter;
+}
+
+void KXUserInfoAndDeviceInfoUpload::startNewRunForTesting()
+{
+    delete std::exchange(processReporter(), nullptr);
 }
 
 KXUserInfoAndDeviceInfoUpload::KXUserInfoAndDeviceInfoUpload(QObject *parent)
@@ -47,7 +64,10 @@ void KXUserInfoAndDeviceInfoUpload::setConsent(bool agreed)
     KXNativeSettings settings;
     settings.setValue(consentKey(), agreed ? QStringLiteral("Agree") : QStringLiteral("Disagree"));
     settings.sync();
-    instance()->m_consent = agreed;
+    KXUserInfoAndDeviceInfoUpload *reporter = instance();
+    reporter->m_consent = agreed;
+    if (!agreed)
+        reporter->m_waitingDevices.clear();
 }
 
 bool KXUserInfoAndDeviceInfoUpload::consentAnswered()
@@ -105,8 +125,10 @@ void KXUserInfoAndDeviceInfoUpload::uploadSoftwareAdd()
             }
             const QJsonObject record = reply.value(QStringLiteral("data")).toObject();
             Utilities::saveIpid(decimal(record.value(QStringLiteral("ipId"))));
-            if (m_recordId == -1)
+            if (m_recordId == -1) {
                 m_recordId = decimal(record.value(QStringLiteral("id")));
+                reportWaitingDevices();
+            }
         },
         Qt::DirectConnection);
 
@@ -149,17 +171,54 @@ void KXUserInfoAndDeviceInfoUpload::upLoadDeviceInfo(KXDevice *device)
 
 void KXUserInfoAndDeviceInfoUpload::upLoadDeviceInfo(const DeviceFacts &device)
 {
-    if (!m_consent || !storedConsent())
-        return;
     const QString key = device.modelKey + QLatin1Char('_') + device.serialNumber;
+    if (!m_consent || !storedConsent()) {
+        // While the question waits for its answer, so does the device: a yes reports it with
+        // the run. Nothing of it is sent before.
+        if (!consentAnswered())
+            waitForTheRecord(key, device);
+        return;
+    }
     const qint64 now = m_clock();
     const auto last = m_lastDeviceReports.constFind(key);
     if (last != m_lastDeviceReports.constEnd() && now - last.value() <= 1999)
         return;
     m_lastDeviceReports.insert(key, now);
+    if (m_recordId == -1) {
+        waitForTheRecord(key, device);
+        return;
+    }
     if (m_recordId <= 0 || !canSend())
         return;
+    sendDeviceRecord(device);
+}
 
+void KXUserInfoAndDeviceInfoUpload::waitForTheRecord(const QString &key, const DeviceFacts &device)
+{
+    // Once per device: the latest of its connections counts.
+    const auto waiting = std::find_if(m_waitingDevices.begin(), m_waitingDevices.end(),
+                                      [&key](const QPair<QString, DeviceFacts> &entry) { return entry.first == key; });
+    if (waiting != m_waitingDevices.end())
+        waiting->second = device;
+    else
+        m_waitingDevices.append({key, device});
+}
+
+void KXUserInfoAndDeviceInfoUpload::reportWaitingDevices()
+{
+    const QList<QPair<QString, DeviceFacts>> waiting = std::exchange(m_waitingDevices, {});
+    if (m_recordId <= 0 || !canSend())
+        return;
+    // Reported now: a device that comes again within the next two seconds is the same visit.
+    const qint64 now = m_clock();
+    for (const auto &entry : waiting) {
+        m_lastDeviceReports.insert(entry.first, now);
+        sendDeviceRecord(entry.second);
+    }
+}
+
+void KXUserInfoAndDeviceInfoUpload::sendDeviceRecord(const DeviceFacts &device)
+{
     const QString systemId = Utilities::getOSUniqueID();
     const QString pidvid = pidVid(device.productId, device.vendorId);
     const bool unique = !device.serialNumber.isEmpty();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -12,6 +14,9 @@ class QTimer;
 
 // Usage and device reports to the maker's telemetry service: a software record at start, a
 // keep-alive every 56 minutes, a stop report at quit and a record per connected device.
+//
+// A device that connects before the run's record id is known (the keypads found at start, also
+// while the first start's question waits for a yes) is reported once the id comes back.
 //
 // Nothing is sent unless the user agreed ("PrivacySecurityAgreeState" = "Agree" in the native
 // settings store; no answer yet counts as not agreed) and the telemetry service is configured.
@@ -29,6 +34,9 @@ public:
     };
 
     static KXUserInfoAndDeviceInfoUpload *instance();
+    // Test seam: the next instance() is a fresh reporter, as a new run of the program has. Not for
+    // the product.
+    static void startNewRunForTesting();
     explicit KXUserInfoAndDeviceInfoUpload(QObject *parent = nullptr);
     ~KXUserInfoAndDeviceInfoUpload() override;
 
@@ -57,11 +65,17 @@ public:
 private:
     bool canSend() const;
     void post(const QString &path, const QByteArray &body);
+    void sendDeviceRecord(const DeviceFacts &device);
+    void waitForTheRecord(const QString &key, const DeviceFacts &device);
+    void reportWaitingDevices();
 
     qint64 m_recordId = -1;
     QPointer<KXHttpRequest> m_request;
     bool m_consent = false;
     QHash<QString, qint64> m_lastDeviceReports;
+    // Devices that connected while the record id was unknown (or the user's answer), by their key,
+    // in the order they came.
+    QList<QPair<QString, DeviceFacts>> m_waitingDevices;
     int m_keepAliveMs = 3360000;
     int m_quitWaitMs = 3000;
     std::function<qint64()> m_clock;

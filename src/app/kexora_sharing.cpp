@@ -2,13 +2,12 @@
 
 #include "account/kxhttprequest.h"
 #include "common/kxservicepolicy.h"
-#include "account/kxuser.h"
 #include "account/kxuserbutton.h"
 #include "canvas/kxactioncanvaswidget.h"
-#include "common/kxsecretstore.h"
 #include "common/kxservices.h"
 #include "common/networkclient.h"
 #include "common/serviceaddress.h"
+#include "common/utilities_account.h"
 #include "common/utilities_files.h"
 #include "profileui/scenecontentservice.h"
 
@@ -45,8 +44,7 @@ public:
                              request->deleteLater();
                              done(!*failed, data.toUtf8());
                          });
-        const QString token = KXUser::decipheredToken(KXSecretStore::read(KXUser::tokenSecretName()));
-        request->postHttpRequest2(token, path, path, QString(), body, chinese);
+        request->postHttpRequest2(Utilities::getUserTokenDecryptECB(), path, path, QString(), body, chinese);
     }
 
     void putFile(QObject *context, const QString &url, const QString &file, std::function<void(bool)> done) override

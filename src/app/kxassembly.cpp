@@ -3,7 +3,6 @@
 #include "common/downloader.h"
 #include "account/kxhttprequest.h"
 #include "account/purchasedcontentlibraries.h"
-#include "account/kxuser.h"
 #include "account/kxuserbutton.h"
 #include "account/kxuserinfoanddeviceinfoupload.h"
 #include "account/pluginaccountnotice.h"
@@ -26,10 +25,10 @@
 #include "cell/executionservices.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "cell/mediaplayers.h"
-#include "common/kxsecretstore.h"
 #include "common/kxservices.h"
 #include "common/packagegate.h"
 #include "common/serviceaddress.h"
+#include "common/utilities_account.h"
 #include "controls/hotkeychecker.h"
 #include "device/keyboardskinimages.h"
 #include "device/kxactiontouchbarwidget.h"
@@ -749,12 +748,6 @@ void tellPluginsTheUser(bool tellRunningPlugins)
 const QString kUserInfoServiceKey = QStringLiteral("UserInfoService/BaseUrl");
 const QString kUserInfoFallbackKey = QStringLiteral("UserInfoService/FallbackBaseUrl");
 
-// The account's sign-in token as the account keeps it, in clear; empty when nobody signed in.
-QString storedSignInToken()
-{
-    return KXUser::decipheredToken(KXSecretStore::read(KXUser::tokenSecretName()));
-}
-
 QString tokenLoginAddress(const QString &settingKey, const QString &signInToken, qint64 time)
 {
     const QString base = KXServiceAddress::baseUrl(settingKey);
@@ -771,7 +764,7 @@ QString tokenLoginAddress(const QString &settingKey, const QString &signInToken,
 void fetchAccessToken(bool broadcast, QObject *context, std::function<void(const QByteArray &)> done)
 {
     const QPointer<QObject> guard = context;
-    const QString signInToken = storedSignInToken();
+    const QString signInToken = Utilities::getUserTokenDecryptECB();
     if (broadcast) {
         const qint64 time = QDateTime::currentMSecsSinceEpoch();
         const QString primary = tokenLoginAddress(kUserInfoServiceKey, signInToken, time);
@@ -813,7 +806,8 @@ void fetchAccessToken(bool broadcast, QObject *context, std::function<void(const
                                                                const QString &) {
                          if (!*failedPrimary && !primary.isEmpty() && address == primary) {
                              *failedPrimary = true;
-                             const QString fallback = tokenLoginAddress(kUserInfoFallbackKey, storedSignInToken(),
+                             const QString fallback = tokenLoginAddress(kUserInfoFallbackKey,
+                                                                        Utilities::getUserTokenDecryptECB(),
                                                                         QDateTime::currentMSecsSinceEpoch());
                              if (!fallback.isEmpty()) {
                                  request->getHttpRequest_zdy(fallback);

@@ -160,11 +160,16 @@ QString formatLine(QtMsgType type, const QString &message, const QDateTime &time
 
 QString redactSecrets(const QString &text)
 {
-    static const QRegularExpression named(QStringLiteral("\\b(\\w*(?:token|password|passwd|pwd|secret))\\b"
-                                                         "(\"?\\s*[=:]\\s*\"?)([^\\s&;\"',}]+)"),
+    // A value is what touches "=" ("token=abc"), or quoted text after it; after ":" it may follow
+    // spaces, as in a header or JSON (quotes may come escaped, as in quoted text). Nothing is
+    // taken from beyond an empty value or the line.
+    static const QRegularExpression named(QStringLiteral(
+                                              "\\b(\\w*(?:token|password|passwd|pwd|secret))\\b"
+                                              "((?:\\\\?\")?[ \\t]*(?:=(?:[ \\t]*\\\\?\")?|:[ \\t]*(?:\\\\?\")?))"
+                                              "([^\\s&;\"',}\\\\]+)"),
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression authorization(
-        QStringLiteral("\\b(authorization\"?\\s*[=:]\\s*\"?)(?:(bearer|basic)\\s+)?([^\\s\"',}]+)"),
+        QStringLiteral("\\b(authorization\"?[ \\t]*[=:][ \\t]*\"?)(?:(bearer|basic)[ \\t]+)?([^\\s\"',}]+)"),
         QRegularExpression::CaseInsensitiveOption);
     if (!text.contains(QLatin1String("oken"), Qt::CaseInsensitive)
         && !text.contains(QLatin1String("pass"), Qt::CaseInsensitive)
@@ -177,6 +182,11 @@ QString redactSecrets(const QString &text)
     QRegularExpressionMatchIterator matches = authorization.globalMatch(text);
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
+        // A scheme without credentials has nothing to mask.
+        if (match.captured(2).isEmpty()
+            && (match.captured(3).compare(QLatin1String("bearer"), Qt::CaseInsensitive) == 0
+                || match.captured(3).compare(QLatin1String("basic"), Qt::CaseInsensitive) == 0))
+            continue;
         result += text.mid(from, match.capturedStart() - from) + match.captured(1);
         if (!match.captured(2).isEmpty())
             result += match.captured(2) + QLatin1Char(' ');

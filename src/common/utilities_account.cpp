@@ -1,14 +1,17 @@
 #include "common/utilities_account.h"
 
+#include "common/kxsecretstore.h"
 #include "common/utilities_json.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_safewrite.h"
-#include "common/utilities_settingsfile.h"
 #include "kxlibrary/qtaeshandler.h"
 #include "common/kxsettings.h"
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QMutex>
+
+#include <optional>
 
 namespace Utilities {
 
@@ -16,9 +19,9 @@ namespace {
 
 const char recordKeySetting[] = "AccountRecord/key";
 const char defaultRecordKey[] = "k7Tq3Wz9Lm2Rv6Xp";
-const char tokenKey[] = "Account/userToken";
+const char tokenSecret[] = "account/token";
+const char tokenCipherKeySecret[] = "account/tokenCipherKey";
 
-constexpr int tokenFillerLength = 24;
 constexpr int userInfoFillerLength = 628;
 
 constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -26,6 +29,20 @@ constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDev
 QString filler(int length)
 {
     return getRandomString(quint32(length), true, true, true);
+}
+
+// A token the secrets store refused: every reader gets it for the rest of the run, instead of the
+// one the store still holds.
+struct UnkeptToken
+{
+    QMutex mutex;
+    std::optional<QString> token;
+};
+
+UnkeptToken &unkeptToken()
+{
+    static UnkeptToken unkept;
+    return unkept;
 }
 
 QString userInfoFilePath()
@@ -71,30 +88,46 @@ QString getKexoraAccountPath()
     return getAppDataLocation() + QStringLiteral("/plavud");
 }
 
-void saveUserToken(const QString &token)
+bool saveUserToken(const QString &token)
 {
-    const QString filled = filler(tokenFillerLength) + token + filler(tokenFillerLength);
-    const QString cipher = QtAESHandler::encryptECB(filled, getAccountRecordKey());
-    KXNativeSettings settings;
-    settings.setValue(QLatin1String(tokenKey), cipher.toUtf8());
-    settings.sync();
+    const QString name = QLatin1String(tokenSecret);
+    const bool kept = token.isEmpty() ? KXSecretStore::forget(name) : KXSecretStore::store(name, token);
+    UnkeptToken &unkept = unkeptToken();
+    QMutexLocker locker(&unkept.mutex);
+    if (kept)
+        unkept.token.reset();
+    else
+        unkept.token = token;
+    return kept;
 }
 
 QString getUserToken()
 {
-    const KXNativeSettings settings;
-    const QByteArray stored = settings.value(QLatin1String(tokenKey)).toByteArray();
-    if (stored.isEmpty())
-        return QString();
-    const QString filled = QtAESHandler::decryptECB(QString::fromUtf8(stored), getAccountRecordKey());
-    if (filled.size() >= 2 * tokenFillerLength)
-        return filled.mid(tokenFillerLength, filled.size() - 2 * tokenFillerLength);
-    return filled;
+    {
+        UnkeptToken &unkept = unkeptToken();
+        QMutexLocker locker(&unkept.mutex);
+        if (unkept.token)
+            return *unkept.token;
+    }
+    return KXSecretStore::read(QLatin1String(tokenSecret));
 }
 
 QString getUserTokenDecryptECB()
 {
-    return QtAESHandler::decryptECB(getUserToken());
+    return decipherUserToken(getUserToken());
+}
+
+QString decipherUserToken(const QString &token)
+{
+    const QString key = KXSecretStore::read(userTokenCipherKeyName());
+    if (key.isEmpty() || token.isEmpty())
+        return token;
+    return QtAESHandler::decryptECB(token, key);
+}
+
+QString userTokenCipherKeyName()
+{
+    return QLatin1String(tokenCipherKeySecret);
 }
 
 void saveLocalUserInfo(const QString &userInfo)

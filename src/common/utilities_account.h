@@ -6,22 +6,29 @@
 
 // Account records and package manifests.
 //
-// The sign-in token (native settings store) and the user information ("user.info" in the
-// account folder) are kept encrypted with the record key, hidden between random filler. A record
-// that does not decrypt with the current key reads as empty.
+// The sign-in token lives in the secrets store: the account, its requests, the plugins' sign-in
+// and the site addresses all read it here. The user information ("user.info" in the account
+// folder) is kept encrypted with the record key, hidden between random filler; a record that
+// does not decrypt with the current key reads as empty.
 namespace Utilities {
 
-// The AES key of both account records: 16 ASCII characters, kept in the settings file.
+// The AES key of the user information: 16 ASCII characters, kept in the settings file.
 QString getAccountRecordKey();
 void setAccountRecordKey(const QString &key);
 
 // The account folder "plavud" of the application-data location.
 QString getKexoraAccountPath();
 
-void saveUserToken(const QString &token);
+// The token as the account site handed it over; an empty token removes it. False when the store
+// refused it: the token then still serves this run, and the caller says that it was not kept.
+bool saveUserToken(const QString &token);
 QString getUserToken();
-// The stored token decrypted once more with the device library's own key.
+// The stored token in the form the services take.
 QString getUserTokenDecryptECB();
+// A token in the form the services take: the site hands tokens over enciphered when a token
+// cipher key is set up (a secret named by userTokenCipherKeyName), otherwise as they are.
+QString decipherUserToken(const QString &token);
+QString userTokenCipherKeyName();
 
 // Stores the user information (JSON text) in compact form; nothing is written when the account
 // folder is missing.

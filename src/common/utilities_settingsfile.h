@@ -37,9 +37,9 @@ bool preparePrivateFile(const QString &path);
 } // namespace Utilities
 
 // The platform's native settings store, placed by the organisation and application names
-// (~/.config/Brenwick/Kexora.conf): the sign-in token, the usage-report answer and the
-// installation's ids. They are the user's own, so the file is its owner's alone before anything
-// is written into it, and a file an older version left readable by others is narrowed.
+// (~/.config/Brenwick/Kexora.conf): the usage-report answer and the installation's ids. They are
+// the user's own, so the file is its owner's alone before anything is written into it, and a
+// file an older version left readable by others is narrowed.
 class KXNativeSettings : public QSettings
 {
 public:

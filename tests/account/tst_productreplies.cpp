@@ -264,7 +264,7 @@ private slots:
         for (const auto &call : state)
             QVERIFY(call.at(0).toBool());
         // The saved records stay: the next start tries them again.
-        QCOMPARE(KXSecretStore::read(KXUser::tokenSecretName()), QString("tok"));
+        QCOMPARE(Utilities::getUserToken(), QString("tok"));
     }
 
     void aTransportErrorChangesNothing()

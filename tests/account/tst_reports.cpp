@@ -129,24 +129,29 @@ private slots:
         qint64 now = 1000000;
         reporter.setClock([&] { return now; });
 
-        // Before the record id is known: nothing, yet the time counts.
+        // Before the record id is known the device waits for it, and the time counts.
         reporter.upLoadDeviceInfo(device("SN1"));
+        now += 500;
+        reporter.upLoadDeviceInfo(device("SN1")); // within 1999 ms of the last: the same visit
         reporter.uploadSoftwareAdd();
         QTRY_VERIFY(reporter.softwareRecordId() > 0);
+        // The record's reply reports the device that waited, once.
+        QTRY_COMPARE(server.requests("POST", "/device/add").size(), 1);
         now += 1500;
-        reporter.upLoadDeviceInfo(device("SN1")); // within 1999 ms of the last: skipped
+        reporter.upLoadDeviceInfo(device("SN1")); // within 1999 ms of that report: skipped
         reporter.upLoadDeviceInfo(device("SN2")); // another serial: sent
         reporter.upLoadDeviceInfo(device(""));    // no serial: sent
         now += 2500;
         reporter.upLoadDeviceInfo(device("SN1")); // later: sent
-        QTRY_COMPARE(server.requests("POST", "/device/add").size(), 3);
+        QTRY_COMPARE(server.requests("POST", "/device/add").size(), 4);
         const auto records = server.requests("POST", "/device/add");
+        QCOMPARE(bodyOf(records.first()).value("serialNumber").toString(), QString("SN1"));
         QStringList serials;
         for (const auto &record : records)
             serials << bodyOf(record).value("serialNumber").toString();
         const QString systemId = Utilities::getOSUniqueID();
         serials.sort();
-        QStringList expected{"SN2", systemId + "-0X0012-0X00AB", "SN1"};
+        QStringList expected{"SN1", "SN2", systemId + "-0X0012-0X00AB", "SN1"};
         expected.sort();
         QCOMPARE(serials, expected);
         QJsonObject second, first;

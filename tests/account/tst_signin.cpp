@@ -87,7 +87,7 @@ private slots:
             QVERIFY(server.requests().isEmpty());
         }
         pointAt(server);
-        KXSecretStore::store(KXUser::tokenSecretName(), "saved-token");
+        QVERIFY(Utilities::saveUserToken("saved-token"));
         KXUser user;
         QSignalSpy state(&user, &KXUser::sigUpdateLoginState);
         user.initUser();
@@ -140,14 +140,14 @@ private slots:
         QVERIFY(user.isLogin());
         QCOMPARE(user.getInfo().value("nickName").toString(), QString("Ana"));
         QCOMPARE(server.requests("GET", "/user/info").last().header("satoken"), token);
-        QCOMPARE(KXSecretStore::read(KXUser::tokenSecretName()), QString::fromLatin1(token));
+        QCOMPARE(Utilities::getUserToken(), QString::fromLatin1(token));
         QCOMPARE(filesContaining(token), QStringList());
         QCOMPARE(filesContaining("Web-Token"), QStringList());
 
         user.logout();
         QCOMPARE(state.count(), 2);
         QVERIFY(!user.isLogin());
-        QVERIFY(!KXSecretStore::contains(KXUser::tokenSecretName()));
+        QVERIFY(Utilities::getUserToken().isEmpty());
         QCOMPARE(Utilities::getLocalUserInfo(), QString("{}"));
 
         const QString everything = log.lines().join('\n') + printed.join('\n');
@@ -208,7 +208,7 @@ private slots:
     {
         KXServiceStandIn server;
         pointAt(server);
-        KXSecretStore::store(KXUser::tokenCipherKeySecretName(), "0123456789abcdef");
+        QVERIFY(KXSecretStore::store(Utilities::userTokenCipherKeyName(), "0123456789abcdef"));
         const QString received = QtAESHandler::encryptECB("clear-token", "0123456789abcdef");
         KXUser user;
         user.setToken(QPointer<QWebSocket>(), received);

@@ -79,6 +79,50 @@ private slots:
         QCOMPARE(KXLog::formatLine(QtMsgType(type), message, time), line);
     }
 
+    // The mask takes the secret's value and nothing else: an empty value masks nothing.
+    void secretsMaskTheirValueOnly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("query value") << "token=abc123&productID=7"
+                                     << "token=***&productID=7";
+        QTest::newRow("empty query value") << "token=&productID=7"
+                                           << "token=&productID=7";
+        QTest::newRow("value, then words") << "token=abc def"
+                                           << "token=*** def";
+        QTest::newRow("empty value, then words") << "token= attempt 3 )"
+                                                 << "token= attempt 3 )";
+        QTest::newRow("empty value, two spaces") << "token=  3 )"
+                                                 << "token=  3 )";
+        QTest::newRow("quoted after a space") << "token= \"abc\" 3"
+                                              << "token= \"***\" 3";
+        QTest::newRow("empty quoted") << "token= \"\" 3 )"
+                                      << "token= \"\" 3 )";
+        QTest::newRow("empty JSON member") << R"({"token":"","user":"u"})"
+                                           << R"({"token":"","user":"u"})";
+        QTest::newRow("JSON member") << R"({"password": "hunter2"})"
+                                     << R"({"password": "***"})";
+        QTest::newRow("empty at the end of a line") << "token=\nnext line"
+                                                    << "token=\nnext line";
+        QTest::newRow("escaped JSON member") << R"({\"token\":\"abc\",\"user\":\"u\"})"
+                                             << R"({\"token\":\"***\",\"user\":\"u\"})";
+        QTest::newRow("quoted request") << R"(["kexora://open?token=abc\"]")"
+                                        << R"(["kexora://open?token=***\"]")";
+        QTest::newRow("header") << "satoken: abc"
+                                << "satoken: ***";
+        QTest::newRow("empty header") << "satoken: \nnext"
+                                      << "satoken: \nnext";
+        QTest::newRow("authorization") << "Authorization: Bearer abc, next"
+                                       << "Authorization: Bearer ***, next";
+        QTest::newRow("empty authorization") << "Authorization: Bearer \nnext"
+                                             << "Authorization: Bearer \nnext";
+    }
+    void secretsMaskTheirValueOnly()
+    {
+        QFETCH(QString, text);
+        QTEST(KXLog::redactSecrets(text), "logged");
+    }
+
     void linesGoToTheRunsFileInUtf8WithCrLf()
     {
         info(QStringLiteral("第一行 one"));

@@ -106,6 +106,7 @@ inline void prepare(const QString &language = QStringLiteral("en"))
     KXTest::resetUserData();
     KXVirtualDevices::clear();
     KXPluginManager::allowNewInstanceForTesting();
+    KXUserInfoAndDeviceInfoUpload::startNewRunForTesting();
     // Tests run side by side: each window's plugin server takes a free port.
     KXPluginServer::setPreferredPortForTesting(0);
     Kexora::timing() = Kexora::Timing();

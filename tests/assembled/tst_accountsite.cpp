@@ -1,9 +1,11 @@
 #include "assembledwindow.h"
+#include "signinsupport.h"
+
+#include "kxservicestandin.h"
 
 #include "account/kxuserbutton.h"
 #include "app/kxtoolbarwidget.h"
 #include "common/uiprompts.h"
-#include "common/utilities_account.h"
 #include "common/utilities_language.h"
 #include "common/utilities_paths.h"
 #include "system/platformlauncher.h"
@@ -16,7 +18,7 @@
 
 // The account site in the window: while none is configured (the default) the account button's
 // entries say so in words, instead of a line in the log only; once it is, the tool bar's Plavud
-// button opens the signed-in user's home page there.
+// button opens the home page of the user who signed in through the browser there.
 class TestAccountSite : public QObject
 {
     Q_OBJECT
@@ -60,22 +62,27 @@ private slots:
     {
         QFETCH(bool, browserOpens);
         const QString token = QStringLiteral("Tq7&Zx9w=Mw4");
+        KXServiceStandIn service;
+        service.addAccount(token.toUtf8(), {{QStringLiteral("nickName"), QStringLiteral("Ines")},
+                                            {QStringLiteral("id"), QStringLiteral("7")},
+                                            {QStringLiteral("avatar"), QString()}});
         {
             // The common site, and the one of the editions with a site of their own.
             QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("AccountService/BaseUrl"), service.baseUrl());
             settings.setValue(QStringLiteral("PlavudSite/BaseUrl"), QStringLiteral("https://plavud.test/"));
             settings.setValue(QStringLiteral("PlavudSite/BaseUrl_") + KXCoreConfiguration::getSoftwareUUID(),
                               QStringLiteral("https://plavud.test/"));
         }
-        Utilities::saveUserToken(token);
         Utilities::saveLanguage(2); // English
-        // The browser is outside the program: the address it would open is kept.
+        // The browser is outside the program: the address it would open is kept. The sign-in
+        // page always opens; the home page only when the browser takes it.
         QMutex mutex;
         QList<QUrl> opened;
         PlatformLauncher::setUrlOpenerForTesting([&](const QUrl &url) {
             QMutexLocker lock(&mutex);
             opened << url;
-            return browserOpens;
+            return browserOpens || url.path() != QLatin1String("/home");
         });
         const auto openedNow = [&] {
             QMutexLocker lock(&mutex);
@@ -84,12 +91,16 @@ private slots:
         KXTest::MessageLog log({QtInfoMsg, QtWarningMsg, QtCriticalMsg});
         {
             Assembled::Window window;
+            QVERIFY(Assembled::signInThroughTheBrowser(
+                window, [&] { return openedNow().isEmpty() ? QUrl() : openedNow().last(); }, token));
+            QTRY_VERIFY(KXUserButton::isLoginState);
+
             QPushButton *plavud = window->toolbarRight()->plavudButton();
             QVERIFY(plavud);
             QTRY_VERIFY(plavud->isVisible());
             QTest::mouseClick(plavud, Qt::LeftButton);
-            QTRY_COMPARE(openedNow().size(), 1);
-            const QUrl home = openedNow().first();
+            QTRY_COMPARE(openedNow().size(), 2);
+            const QUrl home = openedNow().last();
             QCOMPARE(home.host(), QStringLiteral("plavud.test"));
             QCOMPARE(home.path(), QStringLiteral("/home"));
             const QUrlQuery query(home);

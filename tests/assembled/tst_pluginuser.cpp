@@ -1,16 +1,13 @@
 #include "pluginsupport.h"
+#include "signinsupport.h"
 
 #include "kxservicestandin.h"
 
 #include "account/kxuserbutton.h"
-#include "app/kxtoolbarwidget.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "system/platformlauncher.h"
 
 #include <QCryptographicHash>
-#include <QMenu>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QUrlQuery>
@@ -111,27 +108,8 @@ private slots:
 
         // The account button's "Login" opens the sign-in page in the browser, which comes back
         // to the program with the token.
-        KXUserButton *account = window->toolbarRight()->userButton();
-        QVERIFY(account);
-        QAction *login = nullptr;
-        for (QAction *action : account->menu()->actions()) {
-            if (action->text() == LanguageUtilities::instance()->getTranslation(QStringLiteral("Login"), QString()))
-                login = action;
-        }
-        QVERIFY(login);
-        login->trigger();
-        QTRY_VERIFY(opened.isValid());
-        const QUrlQuery page(opened);
-        QUrl back(QUrl::fromPercentEncoding(page.queryItemValue(QStringLiteral("redirect_uri")).toLatin1()));
-        QVERIFY2(back.isValid() && back.host() == QStringLiteral("127.0.0.1"), qPrintable(back.toString()));
-        QUrlQuery carried;
-        carried.addQueryItem(QStringLiteral("state"), page.queryItemValue(QStringLiteral("state")));
-        carried.addQueryItem(QStringLiteral("token"), QString::fromLatin1(kSignInToken));
-        back.setQuery(carried);
-        QNetworkAccessManager browser;
-        QNetworkReply *redirect = browser.get(QNetworkRequest(back));
-        QTRY_VERIFY(redirect->isFinished());
-        redirect->deleteLater();
+        QVERIFY(Assembled::signInThroughTheBrowser(
+            window, [this] { return opened; }, QString::fromLatin1(kSignInToken)));
 
         // The running plugin hears of the sign-in.
         QTRY_VERIFY_WITH_TIMEOUT(!heardUsers(heard).isEmpty(), 15000);

@@ -14,9 +14,14 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <chrono>
+#include <future>
+#include <utility>
+
 // Usage reports against a local stand-in of the telemetry service: the first start asks the
 // user, and only a yes lets the run's start and its keypads be reported; a later start follows
-// the answer without asking again.
+// the answer without asking again, and reports the keypads found at start once its record is
+// back.
 
 namespace {
 
@@ -72,6 +77,13 @@ private slots:
         QCOMPARE(KXCrashUpload::hasConsent(), reported);
         if (reported) {
             QTRY_COMPARE(service->requests("POST", QStringLiteral("/software/add")).size(), 1);
+            // The keypad that came while the question waited is reported with the run, once.
+            QTRY_COMPARE(service->requests("POST", QStringLiteral("/device/add")).size(), 1);
+            const QJsonObject device =
+                QJsonDocument::fromJson(service->requests("POST", QStringLiteral("/device/add")).first().body).object();
+            QCOMPARE(device.value(QStringLiteral("serialNumber")).toString(), QStringLiteral("REP00001"));
+            QVERIFY(KXTest::passDelay(300));
+            QCOMPARE(service->requests("POST", QStringLiteral("/device/add")).size(), 1);
         } else {
             QVERIFY(KXTest::passDelay(500));
             QVERIFY(service->requests().isEmpty());
@@ -118,33 +130,59 @@ private slots:
     }
 
     // A user who agreed before is not asked; the run and every keypad that connects are
-    // reported.
+    // reported: a keypad found at start once the run's record comes back, a keypad that comes
+    // later as it comes.
     void aLaterStartFollowsTheAnswer()
     {
         KXUserInfoAndDeviceInfoUpload::setConsent(true);
+        // The run's record comes back only once the keypad is in.
+        std::promise<void> keypadIn;
+        const std::shared_future<void> recordMayReturn = keypadIn.get_future().share();
+        service->route("POST", QStringLiteral("/software/add"), [recordMayReturn](const KXServiceStandIn::Request &) {
+            recordMayReturn.wait_for(std::chrono::minutes(2));
+            return KXServiceStandIn::Reply::with(200, R"({"code":200,"data":{"ipId":"17","id":"905"}})");
+        });
+        bool released = false;
+        const auto release = [&] {
+            if (!std::exchange(released, true))
+                keypadIn.set_value();
+        };
+        const auto releaseAtTheEnd = qScopeGuard(release);
+        // A keypad is reported once in two seconds at most: the reports' clock stands still
+        // unless the test moves it on.
+        qint64 now = QDateTime::currentMSecsSinceEpoch();
+        KXUserInfoAndDeviceInfoUpload::instance()->setClock([&now] { return now; });
+        const auto deviceReports = [this] { return service->requests("POST", QStringLiteral("/device/add")); };
+        const auto plugAgain = [] {
+            return Assembled::control({{QStringLiteral("cmd"), QStringLiteral("unplug")},
+                                       {QStringLiteral("serial"), QStringLiteral("REP00002")}})
+                   && KXTest::waitFor([] { return !KXVirtualDevices::find(QStringLiteral("REP00002"))->isOpen(); })
+                   && Assembled::control({{QStringLiteral("cmd"), QStringLiteral("replug")},
+                                          {QStringLiteral("serial"), QStringLiteral("REP00002")}});
+        };
+
         Assembled::addKeypads(QStringLiteral("Bajem90E:REP00002"));
         Assembled::Window window;
-        QTRY_COMPARE(service->requests("POST", QStringLiteral("/software/add")).size(), 1);
         QVERIFY(window.waitForKeypad(QStringLiteral("Bajem90E"), QStringLiteral("REP00002")));
-        // The keypad was connected before the start's record came back: its next connection
-        // is reported.
-        // A keypad is reported once in two seconds at most: the reports' clock is moved on past
-        // them while the keypad is out.
-        KXUserInfoAndDeviceInfoUpload *reports = KXUserInfoAndDeviceInfoUpload::instance();
-        qint64 ahead = 0;
-        reports->setClock([&ahead] { return QDateTime::currentMSecsSinceEpoch() + ahead; });
-        const auto ownClock = qScopeGuard(
-            [reports] { reports->setClock([] { return QDateTime::currentMSecsSinceEpoch(); }); });
-        QVERIFY(Assembled::control({{QStringLiteral("cmd"), QStringLiteral("unplug")},
-                                    {QStringLiteral("serial"), QStringLiteral("REP00002")}}));
-        QTRY_VERIFY(!KXVirtualDevices::find(QStringLiteral("REP00002"))->isOpen());
-        ahead = 2100;
-        QVERIFY(Assembled::control({{QStringLiteral("cmd"), QStringLiteral("replug")},
-                                    {QStringLiteral("serial"), QStringLiteral("REP00002")}}));
-        QTRY_VERIFY(!service->requests("POST", QStringLiteral("/device/add")).isEmpty());
-        const QJsonObject device =
-            QJsonDocument::fromJson(service->requests("POST", QStringLiteral("/device/add")).last().body).object();
+        QTRY_COMPARE(service->requests("POST", QStringLiteral("/software/add")).size(), 1);
+        QVERIFY(deviceReports().isEmpty());
+        release();
+        QTRY_COMPARE(deviceReports().size(), 1);
+        const QJsonObject device = QJsonDocument::fromJson(deviceReports().first().body).object();
         QCOMPARE(device.value(QStringLiteral("serialNumber")).toString(), QStringLiteral("REP00002"));
+        QCOMPARE(device.value(QStringLiteral("softwareId")).toString(), QStringLiteral("905"));
+
+        // Plugged in again at once: the same visit.
+        QVERIFY(plugAgain());
+        QVERIFY(window.waitForKeypad(QStringLiteral("Bajem90E"), QStringLiteral("REP00002")));
+        // Plugged in again later: reported as it comes.
+        now += 2100;
+        QVERIFY(plugAgain());
+        QTRY_COMPARE(deviceReports().size(), 2);
+        QVERIFY(KXTest::passDelay(300));
+        QCOMPARE(deviceReports().size(), 2);
+        QCOMPARE(QJsonDocument::fromJson(deviceReports().last().body).object(), device);
+        QCOMPARE(service->requests("POST", QStringLiteral("/software/add")).size(), 1);
         QVERIFY(!usageQuestion());
     }
 };

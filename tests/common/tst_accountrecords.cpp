@@ -1,20 +1,20 @@
 #include "kxtestenv.h"
 
+#include "common/kxsecretstore.h"
 #include "common/utilities.h"
 #include "kxlibrary/qtaeshandler.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
 
 namespace {
 
-const char tokenKey[] = "Account/userToken";
-
-QByteArray storedToken()
+QString secretsFile()
 {
-    return QSettings().value(tokenKey).toByteArray();
+    return Utilities::getAppDataLocation() + "/secrets.json";
 }
 
 QString userInfoFile()
@@ -42,8 +42,8 @@ private slots:
     void init()
     {
         KXTest::resetUserData();
+        KXSecretStore::resetCachedKey();
         QVERIFY(QDir().mkpath(Utilities::getKexoraAccountPath()));
-        QtAESHandler::setLibraryKey(QString());
     }
 
     void recordKeyIsASettingWithTheInstalledDefault()
@@ -56,7 +56,6 @@ private slots:
     void tokenRoundTrip_data()
     {
         QTest::addColumn<QString>("token");
-        QTest::newRow("empty") << QString();
         QTest::newRow("short") << "abc";
         QTest::newRow("long") << QString(500, QLatin1Char('t'));
         QTest::newRow("non-ASCII") << QString::fromUtf8("jeton-éè-日本");
@@ -64,69 +63,82 @@ private slots:
     void tokenRoundTrip()
     {
         QFETCH(QString, token);
-        Utilities::saveUserToken(token);
+        QVERIFY(Utilities::saveUserToken(token));
         QCOMPARE(Utilities::getUserToken(), token);
-        // The stored value is neither the token nor readable without the record key.
-        QVERIFY(!storedToken().contains("tttttttttt"));
-        QCOMPARE(QtAESHandler::decryptECB(QString::fromUtf8(storedToken()), "k7Tq3Wz9Lm2Rv6Xp").size(),
-                 token.size() + 48);
+        // Kept in the secrets store only: neither its file nor the native settings show it.
+        QVERIFY(!KXTest::readFile(secretsFile()).contains(token.left(10).toUtf8()));
+        QVERIFY(QSettings().allKeys().filter("token", Qt::CaseInsensitive).isEmpty());
     }
 
-    void freshFillerOnEverySave()
+    void emptyTokenRemovesIt()
     {
-        Utilities::saveUserToken("same");
-        const QByteArray first = storedToken();
-        Utilities::saveUserToken("same");
-        QVERIFY(storedToken() != first);
-        QCOMPARE(Utilities::getUserToken(), QString("same"));
+        QVERIFY(Utilities::getUserToken().isEmpty());
+        QVERIFY(Utilities::saveUserToken("secret-token"));
+        QVERIFY(Utilities::saveUserToken(QString()));
+        QVERIFY(Utilities::getUserToken().isEmpty());
+        QVERIFY(!KXSecretStore::contains("account/token"));
     }
 
-    void noTokenReadsEmpty() { QVERIFY(Utilities::getUserToken().isEmpty()); }
-
-    void shortDecryptionIsReturnedWhole()
+    void tokenWhoseKeyWasLostReadsEmpty()
     {
-        QSettings().setValue(tokenKey, QtAESHandler::encryptECB("unfilled", "k7Tq3Wz9Lm2Rv6Xp").toUtf8());
-        QCOMPARE(Utilities::getUserToken(), QString("unfilled"));
-    }
-
-    void tokenThatDoesNotDecryptReadsEmpty_data()
-    {
-        QTest::addColumn<QByteArray>("stored");
-        QTest::newRow("clear text") << QByteArray("plain-token-that-was-never-encrypted");
-        // Encrypted under another key (openssl enc -aes-128-ecb, key "k7Tq3Wz9Lm2Rv6Xq").
-        QTest::newRow("other key") << QByteArray("6fxcxlaO6G3ToN3LiiLPcQ==");
-    }
-    void tokenThatDoesNotDecryptReadsEmpty()
-    {
-        QFETCH(QByteArray, stored);
-        Utilities::setAccountRecordKey("k7Tq3Wz9Lm2Rv6Xq");
-        QSettings().setValue(tokenKey, stored);
+        QVERIFY(Utilities::saveUserToken("secret-token"));
+        QVERIFY(QFile::remove(Utilities::getAppDataLocation() + "/secrets.key"));
+        KXSecretStore::resetCachedKey();
         QVERIFY(Utilities::getUserToken().isEmpty());
     }
 
-    void changedRecordKeyCannotReadOldRecords()
+    void recordKeyIsOnlyTheUserInfos()
     {
-        Utilities::saveUserToken("secret-token");
+        QVERIFY(Utilities::saveUserToken("secret-token"));
         Utilities::saveLocalUserInfo(R"({"name":"a"})");
         Utilities::setAccountRecordKey("0123456789abcdef");
-        QVERIFY(Utilities::getUserToken().isEmpty());
+        QCOMPARE(Utilities::getUserToken(), QString("secret-token"));
         QVERIFY(Utilities::getLocalUserInfo().isEmpty());
     }
 
     void tokenStoreIsPrivate()
     {
-        Utilities::saveUserToken("secret-token");
-        QCOMPARE(unixPermissions(QSettings().fileName()), ownerOnly);
+        QVERIFY(Utilities::saveUserToken("secret-token"));
+        QCOMPARE(unixPermissions(secretsFile()), ownerOnly);
     }
 
-    void libraryDecryptionNeedsItsKey()
+    // A token the store cannot take still serves this run, to every reader; the next save that
+    // the store takes ends that.
+    void aRefusedTokenLastsTheRun()
     {
-        // The token as the web site hands it over, encrypted with the library's key.
-        const QString libraryKey = "0123456789abcdef0123456789ABCDEF";
-        Utilities::saveUserToken(QtAESHandler::encryptECB("clear-token", libraryKey));
-        QVERIFY(Utilities::getUserTokenDecryptECB().isEmpty());
-        QtAESHandler::setLibraryKey(libraryKey);
+        QVERIFY(Utilities::saveUserToken("kept-token"));
+        QVERIFY(QFile::remove(secretsFile()));
+        // A folder where the file goes: no one can write it, not even root.
+        QVERIFY(QDir().mkpath(secretsFile()));
+        // Whatever happens, later tests find a store that takes tokens and no token left over.
+        const auto storeAgain = qScopeGuard([] {
+            QDir(secretsFile()).removeRecursively();
+            Utilities::saveUserToken(QString());
+        });
+        QVERIFY(!Utilities::saveUserToken("unkept-token"));
+        QCOMPARE(Utilities::getUserToken(), QString("unkept-token"));
+        // Signing out empties it for every reader all the same.
+        QVERIFY(Utilities::saveUserToken(QString()));
+        QVERIFY(Utilities::getUserToken().isEmpty());
+        QVERIFY(!Utilities::saveUserToken("unkept-token"));
+
+        QVERIFY(QDir(secretsFile()).removeRecursively());
+        QVERIFY(Utilities::saveUserToken("kept-again"));
+        QCOMPARE(Utilities::getUserToken(), QString("kept-again"));
+        QCOMPARE(KXSecretStore::read("account/token"), QString("kept-again"));
+    }
+
+    // The site hands the token over enciphered when a token cipher key is set up; the services
+    // take it deciphered.
+    void theServicesTakeTheTokenDeciphered()
+    {
+        const QString cipherKey = "0123456789abcdef";
+        const QString handedOver = QtAESHandler::encryptECB("clear-token", cipherKey);
+        QVERIFY(Utilities::saveUserToken(handedOver));
+        QCOMPARE(Utilities::getUserTokenDecryptECB(), handedOver);
+        QVERIFY(KXSecretStore::store(Utilities::userTokenCipherKeyName(), cipherKey));
         QCOMPARE(Utilities::getUserTokenDecryptECB(), QString("clear-token"));
+        QCOMPARE(Utilities::getUserToken(), handedOver);
     }
 
     void userInfoIsStoredCompactAndPrivate()

@@ -184,8 +184,14 @@ private slots:
         QCOMPARE(othersAndGroup(settingsFile()), QFileDevice::Permissions());
         Utilities::setTouchSlide(false);
         QCOMPARE(othersAndGroup(settingsFile()), QFileDevice::Permissions());
-        Utilities::saveUserToken(QStringLiteral("token-value"));
+        {
+            KXNativeSettings native;
+            native.setValue(QStringLiteral("KXW"), QStringLiteral("installation"));
+        }
         QCOMPARE(othersAndGroup(QSettings().fileName()), QFileDevice::Permissions());
+        QVERIFY(Utilities::saveUserToken(QStringLiteral("token-value")));
+        QCOMPARE(othersAndGroup(Utilities::getAppDataLocation() + QStringLiteral("/secrets.json")),
+                 QFileDevice::Permissions());
 
         // A settings file an older version left readable by everyone is narrowed at start.
         QVERIFY(QFile::setPermissions(settingsFile(), QFile::permissions(settingsFile()) | QFileDevice::ReadOther

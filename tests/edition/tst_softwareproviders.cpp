@@ -318,7 +318,7 @@ private slots:
     {
         configureSites();
         Utilities::saveLanguage(0);
-        Utilities::saveUserToken(QStringLiteral("t&k=1"));
+        QVERIFY(Utilities::saveUserToken(QStringLiteral("t&k=1")));
         QCOMPARE(CustomSoftwareInfoFetcher::buildPlavudHomeUrl(QStringLiteral("Q-Vreplal")),
                  QStringLiteral("https://plavud.test/home?software=Kexora&client=DUSTUV&lang=zh&token=t%26k%3D1"));
         QCOMPARE(CustomSoftwareInfoFetcher::buildPlavudUrl(QStringLiteral("register"), QStringLiteral("Q-Vreplal")),
@@ -327,7 +327,7 @@ private slots:
 
         // Nothing is kept between calls: a new choice shows in the next address.
         Utilities::saveLanguage(2);
-        Utilities::saveUserToken(QString());
+        QVERIFY(Utilities::saveUserToken(QString()));
         QCOMPARE(CustomSoftwareInfoFetcher::buildPlavudHomeUrl(QStringLiteral("DUSTUV")),
                  QStringLiteral("https://dustuv.test/home?software=Kexora&client=DUSTUV&lang=en&token="));
     }
