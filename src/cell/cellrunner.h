@@ -92,6 +92,8 @@ public:
     void scheduleDeviceSleep();
     void scheduleConsumerKeyRelease();
     void schedulePluginKeyUp(int callerDelay);
+    // Whether the plugin key-up of a whole press is still to go out.
+    bool isPluginKeyUpPending() const { return pendingPluginKeyUps > 0; }
     void scheduleSyntheticDialUp();
     bool isKnobInputBusy() const;
     void setKnobInputBusy(bool busy);
@@ -391,6 +393,7 @@ private:
     QElapsedTimer pageSwitchTimer;
     int pageSwitchMinIntervalMs = 100;
     bool knobInputBusy = false;
+    int pendingPluginKeyUps = 0;
     std::atomic<bool> keyHeld{false}; // the volume hold loop reads it from its own thread
     // The threads of running volume hold loops, joined on destruction.
     QList<QPointer<QThread>> volumeHoldThreads;

@@ -183,7 +183,11 @@ void KXCellRunner::schedulePluginKeyUp(int callerDelay)
 {
     const bool longPress = record().getThisSettings().value(QLatin1String("longpress")).toBool(false);
     const int delay = longPress ? taskDelay(Task::PluginKeyUpLongPress) : callerDelay;
-    QTimer::singleShot(delay, this, [this] { emit sigPluginKeyUp(); });
+    ++pendingPluginKeyUps;
+    QTimer::singleShot(delay, this, [this] {
+        --pendingPluginKeyUps;
+        emit sigPluginKeyUp();
+    });
 }
 
 void KXCellRunner::scheduleSyntheticDialUp()
