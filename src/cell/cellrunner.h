@@ -80,6 +80,8 @@ public:
 
     void scheduleCopyPasteText(const QString &text, bool sendEnter);
     void schedulePluginMessage(QWebSocket *socket, const QJsonObject &message);
+    // The releases of a knob's hardware hotkey: of a knob group's item and of the knob's own
+    // hotkey; either frees the knob for its next hotkey turn a moment after.
     void scheduleGroupHotkeyRelease(const QList<HardwareKey> &releaseList);
     void scheduleHotkeyRelease(const QList<HardwareKey> &releaseList);
     void scheduleKnobHotkeyRelease(const QList<HardwareKey> &releaseList);
@@ -98,6 +100,10 @@ public:
     bool isKnobInputBusy() const;
     void setKnobInputBusy(bool busy);
 
+private:
+    void releaseKnobHotkeyAfter(int delay, const QList<HardwareKey> &releaseList);
+
+public:
     // ---- Repeating loops (cellrunner_loops.cpp) ---------------------------------------------
     // The key the auto-repeat tick sends for a hotkey's key codes: the last code unless it is a
     // modifier; -1 for none.
