@@ -80,6 +80,8 @@ public:
 
     void scheduleCopyPasteText(const QString &text, bool sendEnter);
     void schedulePluginMessage(QWebSocket *socket, const QJsonObject &message);
+    // The releases of a knob's hardware hotkey: of a knob group's item and of the knob's own
+    // hotkey; either frees the knob for its next hotkey turn a moment after.
     void scheduleGroupHotkeyRelease(const QList<HardwareKey> &releaseList);
     void scheduleHotkeyRelease(const QList<HardwareKey> &releaseList);
     void scheduleKnobHotkeyRelease(const QList<HardwareKey> &releaseList);
@@ -92,10 +94,16 @@ public:
     void scheduleDeviceSleep();
     void scheduleConsumerKeyRelease();
     void schedulePluginKeyUp(int callerDelay);
+    // Whether the plugin key-up of a whole press is still to go out.
+    bool isPluginKeyUpPending() const { return pendingPluginKeyUps > 0; }
     void scheduleSyntheticDialUp();
     bool isKnobInputBusy() const;
     void setKnobInputBusy(bool busy);
 
+private:
+    void releaseKnobHotkeyAfter(int delay, const QList<HardwareKey> &releaseList);
+
+public:
     // ---- Repeating loops (cellrunner_loops.cpp) ---------------------------------------------
     // The key the auto-repeat tick sends for a hotkey's key codes: the last code unless it is a
     // modifier; -1 for none.
@@ -391,6 +399,7 @@ private:
     QElapsedTimer pageSwitchTimer;
     int pageSwitchMinIntervalMs = 100;
     bool knobInputBusy = false;
+    int pendingPluginKeyUps = 0;
     std::atomic<bool> keyHeld{false}; // the volume hold loop reads it from its own thread
     // The threads of running volume hold loops, joined on destruction.
     QList<QPointer<QThread>> volumeHoldThreads;

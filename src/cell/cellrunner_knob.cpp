@@ -205,12 +205,18 @@ void KXCellRunner::knobSuperHotkey(KnobActionType type)
     for (int i = int(pairs.size()) - 2; i >= 0; --i)
         release.append(pairs.at(i));
     release.append(pairs.last());
+    // The item of a knob group is held as long as a key's hotkey; the knob's own hotkey only
+    // briefly, so that it keeps up with the turns.
+    const bool groupItem = record().getThisActionUUID() == kKnobGroup;
     QPointer<KXActionCanvasLabel> self(&cell());
-    QTimer::singleShot(0, this, [self, pairs, release] {
+    QTimer::singleShot(0, this, [self, pairs, release, groupItem] {
         if (!self)
             return;
         KXServices::get<HardwareKeyReports>().hardwareKeyDown(self, pairs);
-        self->runner().scheduleKnobHotkeyRelease(release);
+        if (groupItem)
+            self->runner().scheduleGroupHotkeyRelease(release);
+        else
+            self->runner().scheduleKnobHotkeyRelease(release);
     });
 }
 

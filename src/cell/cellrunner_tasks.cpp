@@ -94,8 +94,7 @@ void KXCellRunner::schedulePluginMessage(QWebSocket *socket, const QJsonObject &
 
 void KXCellRunner::scheduleGroupHotkeyRelease(const QList<HardwareKey> &releaseList)
 {
-    QTimer::singleShot(taskDelay(Task::ReleaseGroupHotkey), this,
-                       [this, releaseList] { emit sigSendKeyboardUpCommand(releaseList); });
+    releaseKnobHotkeyAfter(taskDelay(Task::ReleaseGroupHotkey), releaseList);
 }
 
 void KXCellRunner::scheduleHotkeyRelease(const QList<HardwareKey> &releaseList)
@@ -104,10 +103,15 @@ void KXCellRunner::scheduleHotkeyRelease(const QList<HardwareKey> &releaseList)
                        [this, releaseList] { emit sigSendKeyboardUpCommand(releaseList); });
 }
 
-// The knob takes the next hardware hotkey turn only after its release went out.
 void KXCellRunner::scheduleKnobHotkeyRelease(const QList<HardwareKey> &releaseList)
 {
-    QTimer::singleShot(taskDelay(Task::ReleaseKnobHotkey), this, [this, releaseList] {
+    releaseKnobHotkeyAfter(taskDelay(Task::ReleaseKnobHotkey), releaseList);
+}
+
+// The knob takes the next hardware hotkey turn only after its release went out.
+void KXCellRunner::releaseKnobHotkeyAfter(int delay, const QList<HardwareKey> &releaseList)
+{
+    QTimer::singleShot(delay, this, [this, releaseList] {
         emit sigSendKeyboardUpCommand(releaseList);
         QTimer::singleShot(taskDelay(Task::FreeKnob), this, [this] { knobInputBusy = false; });
     });
@@ -183,7 +187,11 @@ void KXCellRunner::schedulePluginKeyUp(int callerDelay)
 {
     const bool longPress = record().getThisSettings().value(QLatin1String("longpress")).toBool(false);
     const int delay = longPress ? taskDelay(Task::PluginKeyUpLongPress) : callerDelay;
-    QTimer::singleShot(delay, this, [this] { emit sigPluginKeyUp(); });
+    ++pendingPluginKeyUps;
+    QTimer::singleShot(delay, this, [this] {
+        --pendingPluginKeyUps;
+        emit sigPluginKeyUp();
+    });
 }
 
 void KXCellRunner::scheduleSyntheticDialUp()

@@ -280,6 +280,9 @@ public:
     void willAppear(const QStringList &uuids);
     // The page is left: every action of the view's own cells disappears.
     void willDisappear();
+    // Whether the keypad shows the action of that context (its "ActionID" without dashes) on a
+    // key or strip item now, so that its plugin has heard it appear.
+    bool showsAction(const QString &context) const;
     void propertyInspectorDidAppear(const QString &context);
     void propertyInspectorDidDisappear(const QString &context);
     KXActionCanvasLabel *getInteractiveBackgroundLabel();

@@ -71,6 +71,18 @@ void KXDeviceDisplayWidget::willDisappear()
     }
 }
 
+bool KXDeviceDisplayWidget::showsAction(const QString &context) const
+{
+    if (context.isEmpty())
+        return false;
+    for (KXActionCanvasLabel *cell : viewCells()) {
+        if (cellHasAction(cell) && !isRemoved(cell->record())
+            && QString(cell->record().getActionData().ActionID).remove(QLatin1Char('-')) == context)
+            return true;
+    }
+    return false;
+}
+
 void KXDeviceDisplayWidget::propertyInspectorDidAppear(const QString &context)
 {
     for (KXActionCanvasLabel *cell : viewCells()) {

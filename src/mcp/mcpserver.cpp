@@ -1,6 +1,7 @@
 #include "mcp/mcpserver.h"
 
 #include "canvas/kxactioncanvaswidget.h"
+#include "cell/cellrunner.h"
 #include "cell/kxactioncanvaslabel.h"
 #include "common/kxsecretstore.h"
 #include "common/languageutilities.h"
@@ -39,6 +40,8 @@ namespace {
 const QString kEnabledKey = QStringLiteral("McpServer/enabled");
 const QString kPortKey = QStringLiteral("McpServer/port");
 const QString kTokenName = QStringLiteral("McpServerToken");
+const char *const kBusy = "The application is busy; try again.";
+const char *const kNotConnected = "Execution failed: the keypad is not connected";
 
 // Whether a server is being torn down: handlers waiting for the main thread give up then.
 std::atomic<int> &liveServers()
@@ -242,7 +245,7 @@ mcp::json get_kexora_handler(const mcp::json &, const std::string &)
         });
     });
     if (!ran)
-        throw mcp::tool_error("The application is busy; try again.");
+        throw mcp::tool_error(kBusy);
     return textContent(QString::fromUtf8(QJsonDocument(buttons).toJson(QJsonDocument::Compact)));
 }
 
@@ -257,12 +260,16 @@ mcp::json use_kexora_handler(const mcp::json &arguments, const std::string &)
     QMutexLocker serial(&callLock());
     enum class Outcome { NotFound, NoDevice, Run };
     Outcome outcome = Outcome::NotFound;
-    const bool ran = runOnMainThread([&] {
+    QPointer<KXDeviceDisplayWidget> view;
+    QPointer<KXActionCanvasLabel> cell;
+    // A key on the page the keypad shows has appeared to its plugin already; any other key is
+    // announced for its run, since plugins drop presses of actions they never saw appear.
+    bool announced = false;
+    const bool found = runOnMainThread([&] {
         KXActionCanvasWidget *canvas = KXActionCanvasWidget::thisWidgetIntaface;
-        QPointer<KXDeviceDisplayWidget> view = canvas ? canvas->getDeviceWidget(Utilities::getCurrentDevice(),
-                                                                                Utilities::getCurrentSerialNumber())
-                                                      : nullptr;
-        KXActionCanvasLabel *cell = view ? view->getTransferActionLabel() : nullptr;
+        view = canvas ? canvas->getDeviceWidget(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber())
+                      : nullptr;
+        cell = view ? view->getTransferActionLabel() : nullptr;
         if (!cell) {
             outcome = Outcome::NoDevice;
             return;
@@ -272,25 +279,68 @@ mcp::json use_kexora_handler(const mcp::json &arguments, const std::string &)
                 record.ActionID = contextOf(record.ActionID);
                 if (record.ActionID != context)
                     continue;
-                // The hidden transfer cell never appears on the keypad: the press goes to the
-                // plugin with no willAppear (and so no willDisappear), yet at the key's own
-                // column and row, as a press of that key tells it.
+                // The hidden transfer cell runs it at the key's own column and row, the ones
+                // a press of that key tells its plugin.
                 cell->record().setLocation(-1);
                 cell->setActionData(record, false);
                 placeAsKey(cell->record(), record.coordinates);
-                emit cell->runner().sigExecPerformAction(true, true, 50, QString(), -1);
+                announced = !view->showsAction(context);
+                if (announced)
+                    emit cell->sigWillAppear();
                 outcome = Outcome::Run;
                 return false;
             }
             return true;
         });
     });
-    if (!ran)
-        throw mcp::tool_error("The application is busy; try again.");
+    if (!found)
+        throw mcp::tool_error(kBusy);
     if (outcome == Outcome::NoDevice)
-        throw mcp::tool_error("Execution failed: the keypad is not connected");
+        throw mcp::tool_error(kNotConnected);
     if (outcome == Outcome::NotFound)
         throw mcp::tool_error("Execution failed!!end");
+
+    // The plugin takes the announcement in before the press.
+    if (announced)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto finished = std::make_shared<std::promise<void>>();
+    std::future<void> done = finished->get_future();
+    bool unplugged = false;
+    const bool pressed = runOnMainThread([&] {
+        unplugged = !cell;
+        if (unplugged)
+            return;
+        emit cell->runner().sigExecPerformAction(true, true, 50, QString(), -1);
+        // Once the press is out with its release, an announced key goes again, unless its page
+        // has come on show meanwhile: the plugin's list of shown keys stays the keypad's. Queued
+        // behind the press, which has scheduled its release by then.
+        QMetaObject::invokeMethod(
+            cell.data(),
+            [cell = cell.data(), view, context, announced, finished] {
+                const auto withdraw = [cell, view, context, announced, finished] {
+                    if (announced && !(view && view->showsAction(context)))
+                        cell->runner().willDisappear();
+                    finished->set_value();
+                };
+                if (cell->runner().isPluginKeyUpPending())
+                    QObject::connect(&cell->runner(), &KXCellRunner::sigPluginKeyUp, cell, withdraw,
+                                     Qt::SingleShotConnection);
+                else
+                    withdraw();
+            },
+            Qt::QueuedConnection);
+    });
+    if (!pressed)
+        throw mcp::tool_error(kBusy);
+    if (unplugged)
+        throw mcp::tool_error(kNotConnected);
+    // The next call loads another action into the transfer cell: this run is over first (a long
+    // press holds its key for a few seconds).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        if (liveServers() == 0 || std::chrono::steady_clock::now() > deadline)
+            break;
+    }
     return textContent(QStringLiteral("Successfully executed"));
 }
 

@@ -19,6 +19,16 @@ inline KXActionCanvasLabel *keyAt(const KXDeviceDisplayWidget *view, int column,
     return KXTest::keyCellAt(view, column, row);
 }
 
+// The first cell of the view whose own action is of that kind, or null.
+inline KXActionCanvasLabel *cellOfKind(const KXDeviceDisplayWidget *view, const QString &kind)
+{
+    for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
+        if (cell->record().getThisActionUUID() == kind)
+            return cell;
+    }
+    return nullptr;
+}
+
 // A left click on the key, as the user selects it for editing.
 inline void selectKey(KXActionCanvasLabel *cell)
 {

@@ -12,8 +12,8 @@
 // An assistant meets the AI tool server the user switched on in the settings: it sees the
 // product's name, tells the keys apart even when they have no titles or the same ones (by the
 // scene, the page and the column and row the user sees them in on the keypad, whichever way the
-// model numbers its keys), and a key it runs reaches the key's plugin as a press of that key, with
-// no announcement of a key that never appears.
+// model numbers its keys), and a key it runs reaches the key's plugin as a press of that key; a
+// key the keypad does not show appears for the run and goes again.
 
 namespace {
 
@@ -70,6 +70,39 @@ int countOf(const QList<QJsonObject> &events, const QString &name)
     for (const QJsonObject &event : events)
         count += event.value(QStringLiteral("event")).toString() == name;
     return count;
+}
+
+// What the plugin that keeps the shown keys logged: lines that begin with `prefix`, without it.
+QStringList loggedAfter(const QSignalSpy &heard, const QString &prefix)
+{
+    QStringList lines;
+    for (const QList<QVariant> &line : heard) {
+        const QString text = line.at(0).toString();
+        if (text.startsWith(prefix))
+            lines.append(text.mid(prefix.size()));
+    }
+    return lines;
+}
+
+// The keys that plugin keeps as shown, as it logged them last.
+QStringList keptAsShown(const QSignalSpy &heard)
+{
+    const QStringList lists = loggedAfter(heard, QStringLiteral("shown "));
+    QStringList kept;
+    for (const QJsonValue &context : QJsonDocument::fromJson(lists.value(lists.size() - 1).toUtf8()).array())
+        kept.append(context.toString());
+    return kept;
+}
+
+// Where in the plugin's events the first one of that name and context is; -1 for none.
+int indexOf(const QList<QJsonObject> &events, const QString &name, const QString &context)
+{
+    for (int i = 0; i < events.size(); ++i) {
+        if (events.at(i).value(QStringLiteral("event")).toString() == name
+            && events.at(i).value(QStringLiteral("context")).toString() == context)
+            return i;
+    }
+    return -1;
 }
 
 // Switches the tool server on at a free port; the port, or 0.
@@ -199,7 +232,8 @@ private slots:
         QVERIFY2(second.startsWith(QStringLiteral("Show")) && second.contains(QStringLiteral("column 2, row 1")),
                  qPrintable(second));
 
-        // The run is a press of that key at its plugin, and no key of its own appears.
+        // The key is on the page shown: the run is a press of it at its plugin, with no second
+        // announcement and no disappearance of a key still shown.
         QCOMPARE(steps.value(QStringLiteral("run")).toObject().value(QStringLiteral("isError")).toBool(), false);
         QTRY_VERIFY_WITH_TIMEOUT(countOf(heardEvents(heard), QStringLiteral("keyUp")) >= 1, 15000);
         bool pressedTheKey = false;
@@ -211,6 +245,71 @@ private slots:
         QVERIFY(pressedTheKey);
         QCOMPARE(countOf(heardEvents(heard), QStringLiteral("willAppear")), appearedBefore);
         QCOMPARE(countOf(heardEvents(heard), QStringLiteral("willDisappear")), 0);
+    }
+
+    // A key on a page the keypad does not show appears to its plugin for the run, is pressed and
+    // goes again, so that a plugin keeping the keys it heard appear counts the press and keeps
+    // only the keys the keypad shows; a key on the shown page is pressed as it is, and stays.
+    void aKeyOffThePageAppearsForItsRun()
+    {
+        QVERIFY2(AssembledPlugins::peerInstalled(), "the ws package is missing: run scripts/install-deps.sh");
+        QVERIFY2(sdkInstalled(), "the MCP SDK is missing: run scripts/install-deps.sh");
+        const int port = enableToolServer();
+        QVERIFY(port > 0);
+        AssembledPlugins::installCommandPlugin(kPlugin, QJsonObject{{QStringLiteral("keepsShown"), true}});
+        const QString show = QStringLiteral("com.example.pictures.show");
+        const QString folder = AssembledPlugins::installProfile(kModel, kSerial,
+                                                                {{QStringLiteral("0,0"),
+                                                                  AssembledPlugins::pluginAction(show, kFirst)}});
+        // Its second page holds the other key, at column 2, row 1.
+        const QString id = QFileInfo(folder).fileName();
+        const QString second = QStringLiteral("D2D2D2D2-0000-4000-8000-000000000002.kxProfile");
+        QJsonObject page =
+            QJsonDocument::fromJson(KXTest::readFile(folder + QStringLiteral("/manifest.json"))).object();
+        page.insert(QStringLiteral("Actions"),
+                    QJsonObject{{QStringLiteral("2,1"), AssembledPlugins::pluginAction(show, kSecond)}});
+        KXTest::writeFile(folder + QStringLiteral("/profiles/") + second + QStringLiteral("/manifest.json"),
+                          QJsonDocument(page).toJson());
+        QJsonObject manifest =
+            QJsonDocument::fromJson(KXTest::readFile(folder + QStringLiteral("/manifest.json"))).object();
+        manifest.insert(QStringLiteral("Pages"), QJsonObject{{QStringLiteral("Current"), id},
+                                                             {QStringLiteral("Pages"), QJsonArray{id, second}}});
+        KXTest::writeFile(folder + QStringLiteral("/manifest.json"), QJsonDocument(manifest).toJson());
+        Assembled::addKeypads(kModel + QLatin1Char(':') + kSerial);
+        Assembled::Window window;
+        QSignalSpy heard(KXPluginServer::existingInstance(), &KXPluginServer::sigPrintLog);
+        QVERIFY(window.waitForKeypad(kModel, kSerial));
+        const QString shown = contextOf(kFirst);
+        const QString hidden = contextOf(kSecond);
+        QTRY_COMPARE_WITH_TIMEOUT(keptAsShown(heard), QStringList{shown}, 30000);
+        QTRY_VERIFY(window->mcpToolServer() && window->mcpToolServer()->isListening());
+        const int appearedBefore = countOf(heardEvents(heard), QStringLiteral("willAppear"));
+
+        const QMap<QString, QJsonValue> steps = askAsAnAssistant(port, {hidden, shown});
+        QVERIFY(!steps.isEmpty());
+        QCOMPARE(steps.value(QStringLiteral("run")).toObject().value(QStringLiteral("isError")).toBool(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(loggedAfter(heard, QStringLiteral("counted ")).size()
+                                         + loggedAfter(heard, QStringLiteral("dropped ")).size()
+                                     >= 2,
+                                 15000);
+        QCOMPARE(loggedAfter(heard, QStringLiteral("dropped ")), QStringList());
+        QCOMPARE(loggedAfter(heard, QStringLiteral("counted ")), (QStringList{hidden, shown}));
+
+        // The key off the page: announced at its own place, pressed, released, gone again.
+        QList<QJsonObject> events;
+        QTRY_VERIFY_WITH_TIMEOUT(indexOf(events = heardEvents(heard), QStringLiteral("keyUp"), shown) >= 0, 15000);
+        const int appeared = indexOf(events, QStringLiteral("willAppear"), hidden);
+        const int down = indexOf(events, QStringLiteral("keyDown"), hidden);
+        const int up = indexOf(events, QStringLiteral("keyUp"), hidden);
+        const int gone = indexOf(events, QStringLiteral("willDisappear"), hidden);
+        QVERIFY2(appeared >= 0 && appeared < down && down < up && up < gone,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(appeared).arg(down).arg(up).arg(gone)));
+        QCOMPARE(events.at(appeared).value(QStringLiteral("payload")).toObject().value(QStringLiteral("coordinates")),
+                 QJsonValue(QJsonObject{{QStringLiteral("column"), 2}, {QStringLiteral("row"), 1}}));
+        // The shown key appeared with its page only, and never went.
+        QCOMPARE(countOf(events, QStringLiteral("willAppear")), appearedBefore + 1);
+        QCOMPARE(indexOf(events, QStringLiteral("willDisappear"), shown), -1);
+        QCOMPARE(keptAsShown(heard), QStringList{shown});
     }
 
     // Two scenes each with a key titled "Play": the assistant tells them apart by scene, page and

@@ -1,4 +1,5 @@
 #include "celltesthelpers.h"
+#include "kxkeyreports.h"
 
 #include "cell/builtinactionexecutor.h"
 #include "device/deviceexecutionservices.h"
@@ -32,25 +33,8 @@ void place(KXActionCanvasLabel &cell, const QString &uuid, const QJsonObject &se
     cell.record().setActionData(record);
 }
 
-// The "KEY" reports the keypad received, in order.
-QList<QByteArray> keyReports(const KXVirtualDevice &pad)
-{
-    QList<QByteArray> reports;
-    for (const KXVirtualLogEntry &entry : pad.log()) {
-        if (entry.record.data.startsWith(QByteArray("CRT\0\0KEY", 8)))
-            reports.append(entry.record.data);
-    }
-    return reports;
-}
-
-QByteArray report(quint8 modifiers, quint8 key)
-{
-    QByteArray bytes("CRT\0\0KEY", 8);
-    bytes.resize(18, '\0');
-    bytes[10] = char(modifiers);
-    bytes[12] = char(key);
-    return bytes;
-}
+using KXTest::keyReport;
+using KXTest::keyReports;
 
 } // namespace
 
@@ -329,16 +313,16 @@ private slots:
         KXActionCanvasLabel cell(&device);
         place(cell, kHardwareHotkey, json(R"({"KeyCtrl":true,"VKeyCode":8})")); // Control+C
         cell.runner().performActionKeyDown();
-        QTRY_COMPARE(keyReports(*pad), (QList<QByteArray>{report(0x01, 0x06)}));
+        QTRY_COMPARE(keyReports(*pad), (QList<QByteArray>{keyReport(0x01, 0x06)}));
         cell.runner().performActionKeyUp();
-        QTRY_COMPARE(keyReports(*pad), (QList<QByteArray>{report(0x01, 0x06), report(0x01, 0), report(0, 0)}));
+        QTRY_COMPARE(keyReports(*pad), (QList<QByteArray>{keyReport(0x01, 0x06), keyReport(0x01, 0), keyReport(0, 0)}));
         QVERIFY(!BuiltinActionExecutor::holdsDeviceKeys(&cell));
 
         pad->clearLog();
         cell.runner().performActionKeyDown();
         QVERIFY(BuiltinActionExecutor::holdsDeviceKeys(&cell));
         BuiltinActionExecutor::releaseHeldKeysOfDevice(&device);
-        QTRY_COMPARE(keyReports(*pad), (QList<QByteArray>{report(0x01, 0x06), report(0x01, 0), report(0, 0)}));
+        QTRY_COMPARE(keyReports(*pad), (QList<QByteArray>{keyReport(0x01, 0x06), keyReport(0x01, 0), keyReport(0, 0)}));
         QVERIFY(!BuiltinActionExecutor::holdsDeviceKeys(&cell));
         device.closeHidDevice();
     }

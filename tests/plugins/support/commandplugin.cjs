@@ -7,7 +7,10 @@
 // keypad ids its start-up information lists ("devices [ids]") and the "device" of every event that
 // names one ("device {event, context, device, model}", the model from "deviceInfo" where the event
 // has one), and writes its process id to "plugin.pid" in its folder, so a test can end it as a
-// plugin that dies ends.
+// plugin that dies ends. With "keepsShown" it keeps the actions it heard appear, as plugin
+// libraries do, forgets them when they disappear and logs the list ("shown [contexts]") after
+// each change; a keyDown of an action it keeps is logged "counted CONTEXT", of any other
+// "dropped CONTEXT".
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
@@ -27,6 +30,7 @@ function run(folder) {
     }
     const steps = behaviour.steps ?? [];
     let next = 0;
+    const shown = new Set();
     const socket = new WebSocket(`ws://127.0.0.1:${argument('-port')}`);
     const send = (message) => socket.send(JSON.stringify(message));
     const fill = (value, context) => {
@@ -80,6 +84,18 @@ function run(folder) {
             };
             const device = `device ${JSON.stringify(named)}`;
             send({ event: 'logMessage', payload: { message: device } });
+        }
+        if (behaviour.keepsShown && typeof message.context === 'string') {
+            const log = (text) => send({ event: 'logMessage', payload: { message: text } });
+            if (message.event === 'willAppear' || message.event === 'willDisappear') {
+                if (message.event === 'willAppear')
+                    shown.add(message.context);
+                else
+                    shown.delete(message.context);
+                log(`shown ${JSON.stringify([...shown].sort())}`);
+            } else if (message.event === 'keyDown') {
+                log(`${shown.has(message.context) ? 'counted' : 'dropped'} ${message.context}`);
+            }
         }
         if (message.event === 'keyDown' && next < steps.length)
             steps[next++].forEach((step) => send(fill(step, message.context)));
