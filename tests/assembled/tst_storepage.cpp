@@ -489,6 +489,83 @@ private slots:
         KXPluginManager::setLaunchingEnabledForTesting(true);
     }
 
+    // What the store installed is listed once, under the name the store gave it and with its
+    // uninstall, whatever its own manifest calls it and whether or not it calls itself built in;
+    // built in are the plugins that ship with the program.
+    void eachInstalledItemIsListedOnce()
+    {
+        Assembled::prepare();
+        KXPluginManager::setLaunchingEnabledForTesting(false);
+        // The folders and the record a store install leaves behind.
+        const auto place = [](const QString &folder, const QJsonObject &manifest) {
+            KXTest::writeFile(folder + QStringLiteral("/manifest.json"), QJsonDocument(manifest).toJson());
+            KXTest::writeFile(folder + QStringLiteral("/index.html"), "<html></html>");
+        };
+        const QString plugins = Utilities::getKexoraPluginsPath();
+        place(plugins + QStringLiteral("/com.example.weather.kxPlugin"),
+              {{QStringLiteral("Name"), QStringLiteral("Weather Station")},
+               {QStringLiteral("Version"), QStringLiteral("1.0")},
+               {QStringLiteral("CodePath"), QStringLiteral("index.html")},
+               {QStringLiteral("SDKVersion"), 2},
+               {QStringLiteral("Actions"), QJsonArray()}});
+        place(plugins + QStringLiteral("/com.example.switcher.kxPlugin"),
+              {{QStringLiteral("Name"), QStringLiteral("Scene Switcher")},
+               {QStringLiteral("Version"), QStringLiteral("1.0")},
+               {QStringLiteral("PrivateAPI"), true},
+               {QStringLiteral("Actions"), QJsonArray()}});
+        // Added by hand, though it calls itself built in.
+        place(plugins + QStringLiteral("/com.example.handmade.kxPlugin"),
+              {{QStringLiteral("Name"), QStringLiteral("Handmade Keys")},
+               {QStringLiteral("Version"), QStringLiteral("1.0")},
+               {QStringLiteral("PrivateAPI"), true},
+               {QStringLiteral("Actions"), QJsonArray()}});
+        place(Utilities::getKexoraIconsPath() + QStringLiteral("/neon.kxIconPack"),
+              {{QStringLiteral("Name"), QStringLiteral("Neon Glow")}});
+        const auto record = [](const QString &title, const QString &fileName, const QString &folder) {
+            return QJsonObject{{QStringLiteral("title"), title},
+                               {QStringLiteral("fileName"), fileName},
+                               {QStringLiteral("localFile"), folder + QLatin1Char('/') + fileName},
+                               {QStringLiteral("serverFile"),
+                                QStringLiteral("http://127.0.0.1:9/files/") + fileName + QStringLiteral(".zip")},
+                               {QStringLiteral("device"), QJsonArray{QStringLiteral("Xamon49E")}}};
+        };
+        const QJsonObject cache{
+            {QStringLiteral("plugins"),
+             QJsonArray{record(QStringLiteral("Weather Keys"), QStringLiteral("com.example.weather.kxPlugin"), plugins),
+                        record(QStringLiteral("Live Scenes"), QStringLiteral("com.example.switcher.kxPlugin"),
+                               plugins)}},
+            {QStringLiteral("icons"), QJsonArray{record(QStringLiteral("Neon Icons"), QStringLiteral("neon.kxIconPack"),
+                                                        Utilities::getKexoraIconsPath())}}};
+        KXTest::writeFile(KXStoreCacheHandler::storeCacheFilePath(), QJsonDocument(cache).toJson());
+
+        Assembled::addKeypads(QStringLiteral("Xamon49E:STO00001"));
+        Assembled::Window window(context);
+        KXStore *store = openStore(window);
+        QVERIFY(store);
+        const auto rows = [&] {
+            return run(store, QStringLiteral("[...document.querySelectorAll('#installed li')].map(li => "
+                                             "li.querySelector('.title')?.textContent + ' [' + "
+                                             "[...li.querySelectorAll('button')].map(b => b.textContent).join() + ']')"
+                                             ".join('|')"))
+                .toString()
+                .split(QLatin1Char('|'));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!rows().filter(QStringLiteral("Neon")).isEmpty(), 30000);
+        const QStringList listed = rows();
+        const QString all = listed.join(QLatin1Char('|'));
+        QCOMPARE(listed.filter(QStringLiteral("Weather")),
+                 QStringList{QStringLiteral("Weather Keys (plugin) [Uninstall]")});
+        QVERIFY2(listed.filter(QStringLiteral("Switcher")).isEmpty(), qPrintable(all));
+        QCOMPARE(listed.filter(QStringLiteral("Live Scenes")),
+                 QStringList{QStringLiteral("Live Scenes (plugin) [Uninstall]")});
+        QCOMPARE(listed.filter(QStringLiteral("Neon")),
+                 QStringList{QStringLiteral("Neon Icons (icon pack) [Uninstall]")});
+        // Only the program's own plugins are built in; none has an uninstall.
+        QVERIFY2(listed.contains(QStringLiteral("Browser (plugin, built in) []")), qPrintable(all));
+        QCOMPARE(listed.filter(QStringLiteral("Handmade")), QStringList{QStringLiteral("Handmade Keys (plugin) []")});
+        KXPluginManager::setLaunchingEnabledForTesting(true);
+    }
+
     // Another program holds the store's usual port: the store listens on another one, and the
     // page, told of it once it listens, connects and lists the offer. A page whose connection
     // closes connects again.
