@@ -269,6 +269,8 @@ void KXStore::unpackPackage(const QString &module, const QString &title, const Q
     auto *unpacker = new ZipManager(ZipManager::UnPackLibrary, this);
     unpacker->setUnpackLimits(Utilities::packageSizeLimit(kind), ZipManager::DefaultMaxEntries,
                               Utilities::packageRatioLimit());
+    // A damaged archive is refused, and logged, by the gate below.
+    unpacker->setFailureLoggedByCaller(true);
     unpacker->set7zipLibraryFilePath(
         QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/../Frameworks/7z.so")));
     auto items = std::make_shared<QStringList>();

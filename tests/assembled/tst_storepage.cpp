@@ -311,7 +311,7 @@ private slots:
     }
 
     // A package from the store that the gate refuses is said once in a box and logged once, the
-    // line naming the store's item and the reason, whichever check refused it.
+    // line naming the store's item and the reason, whichever check (or the unpacker) refused it.
     void aRefusedPackageIsLoggedOnce_data()
     {
         QTest::addColumn<QString>("refusal");
@@ -346,7 +346,7 @@ private slots:
         KXStore *store = openStoreListing(window, 1);
         QVERIFY(store);
 
-        Assembled::Log log;
+        KXTest::MessageLog log({QtWarningMsg, QtCriticalMsg});
         UiPrompts::Script prompts;
         prompts.then(UiPrompts::Answer::press(QMessageBox::Ok));
         run(store, QStringLiteral("document.querySelector('#items li button').click()"));
@@ -365,9 +365,11 @@ private slots:
                                      .startsWith(QStringLiteral("Weather Keys: ")),
                                  30000);
         QCOMPARE(boxes().size(), 1);
-        const QStringList logged = log.lines().filter(reason);
+        // Any thread's warning about the package counts: the unpacker's own as well.
+        const QStringList logged = log.lines().filter(QStringLiteral("com.example.weather.kxPlugin.zip"));
         QCOMPARE(logged.size(), 1);
-        QVERIFY2(logged.first().contains(QStringLiteral("Weather Keys")), qPrintable(logged.first()));
+        QVERIFY2(logged.first().contains(QStringLiteral("Weather Keys")) && logged.first().contains(reason),
+                 qPrintable(logged.first()));
         QVERIFY(!QFileInfo::exists(Utilities::getKexoraPluginsPath() + QLatin1Char('/') + folder));
         QVERIFY(KXStoreCacheHandler::getDownloadedPluginsData(QString()).isEmpty());
         KXPluginManager::setLaunchingEnabledForTesting(true);
