@@ -109,6 +109,7 @@ struct UnpackJob
     qint64 maxBytes = 0;
     qint64 maxEntries = 0;
     double maxRatio = 0;
+    bool failureLoggedByCaller = false;
 };
 
 struct UnpackResult
@@ -926,6 +927,7 @@ void ZipManager::unPackage(const QString &archivePath, const QString &targetFold
     job.maxBytes = m_maxUnpackedBytes;
     job.maxEntries = m_maxEntries;
     job.maxRatio = m_maxRatio;
+    job.failureLoggedByCaller = m_failureLoggedByCaller;
     const std::atomic_bool *stop = &m_worker->stop;
 
     m_worker->post([this, job, stop] {
@@ -939,7 +941,8 @@ void ZipManager::unPackage(const QString &archivePath, const QString &targetFold
         if (job.removeArchive && QFileInfo::exists(job.archivePath) && !QFile::remove(job.archivePath))
             qCWarning(lcZip) << "cannot remove the unpacked archive" << job.archivePath;
         if (!result.ok) {
-            qCWarning(lcZip) << "unpacking" << job.archivePath << "failed:" << result.message;
+            if (!job.failureLoggedByCaller)
+                qCWarning(lcZip) << "unpacking" << job.archivePath << "failed:" << result.message;
             QMetaObject::invokeMethod(
                 this,
                 [this, job, message = result.message, error = result.errorNumber] {

@@ -80,6 +80,9 @@ public:
     // Caps for the jobs started after the call. A ratio of 0 leaves the ratio uncapped; it is
     // applied only to archives that unpack to more than ratioFloorBytes.
     void setUnpackLimits(qint64 maxTotalBytes, qint64 maxEntries, double maxRatio = 0);
+    // A failed unpack is logged here unless the caller logs its own refusal of the archive
+    // (then a failure is logged once, by the caller). For the jobs started after the call.
+    void setFailureLoggedByCaller(bool byCaller) { m_failureLoggedByCaller = byCaller; }
     static constexpr qint64 ratioFloorBytes = qint64(16) << 20;
 
     // What an archive's directory says it holds, read without unpacking anything: its size on
@@ -127,5 +130,6 @@ private:
     qint64 m_maxUnpackedBytes = DefaultMaxUnpackedBytes;
     qint64 m_maxEntries = DefaultMaxEntries;
     double m_maxRatio = 0;
+    bool m_failureLoggedByCaller = false;
     std::unique_ptr<Worker> m_worker;
 };

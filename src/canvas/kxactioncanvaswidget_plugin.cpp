@@ -18,6 +18,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMutex>
 #include <QThread>
 #include <QtConcurrent>
@@ -65,8 +66,12 @@ bool mayActOn(const PluginCommand &sent, const KXActionCanvasLabel *cell, const 
         return inApplication;
     }
     if (!PluginCommandRules::samePluginFolder(cellPluginFolder(cell), sender->pluginFolder)) {
-        qWarning().noquote() << command << "refused: plugin" << sender->pluginUUID
-                             << "names an action of another plugin";
+        // The plugin by its folder and the action by its context: the UUID a plugin registered
+        // with is its key to the server and stays out of the log.
+        qWarning().noquote() << QStringLiteral("%1 refused: plugin %2 names an action of another plugin (context %3)")
+                                    .arg(QLatin1String(command),
+                                         QFileInfo(QDir::cleanPath(sender->pluginFolder)).fileName(),
+                                         cell->record().knownContext());
         return false;
     }
     if (!sender->inspectorContext.isEmpty()

@@ -202,11 +202,15 @@ void KXActionCanvasWidget::onSendToPropertyInspector(const PluginCommand &comman
     Q_UNUSED(action)
     if (!hasSender(command, "sendToPropertyInspector"))
         return;
+    // Another plugin's action is refused whether its inspector is open or not; the message goes
+    // only to an open one.
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (!hasAction(cell) || !cell->isOnClickStyles() || cell->record().getContext() != context)
+        if (!hasAction(cell) || cell->record().getContext() != context)
             continue;
         if (!mayActOn(command, cell, "sendToPropertyInspector"))
             return;
+        if (!cell->isOnClickStyles())
+            continue;
         KXServices::get<CellPluginOperations>().sendToPropertyInspector(cell, stampedMessage(message, cell->record()));
         return;
     }
@@ -220,11 +224,14 @@ void KXActionCanvasWidget::onSendToPlugin(const PluginCommand &command, const QS
     Q_UNUSED(payload)
     if (!hasSender(command, "sendToPlugin"))
         return;
+    // As above: refused alike with the inspector open or closed, heard only from an open one.
     for (KXActionCanvasLabel *cell : getAllActionCanvasLabel()) {
-        if (!hasAction(cell) || !cell->isOnClickStyles() || cell->record().getPropertyInspectorContext() != context)
+        if (!hasAction(cell) || cell->record().getPropertyInspectorContext() != context)
             continue;
         if (!mayActOn(command, cell, "sendToPlugin"))
             return;
+        if (!cell->isOnClickStyles())
+            continue;
         KXServices::get<CellPluginOperations>().sendToPlugin(cell, stampedMessage(message, cell->record()));
         return;
     }

@@ -223,6 +223,11 @@ QString KXCellRecord::getContext()
         return QString();
     if (getActionID().isEmpty())
         setActionID(KXProfileManager::instance()->getTheUniqueActionID());
+    return knownContext();
+}
+
+QString KXCellRecord::knownContext() const
+{
     return getActionID().remove(QLatin1Char('-'));
 }
 

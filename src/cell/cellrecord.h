@@ -124,6 +124,8 @@ public:
     // The action's id without its dashes, as plugins know the action; an action without an id
     // gets one first. Empty without an action or for an index outside Actions.
     QString getContext();
+    // The same as it stands, without giving the action an id (empty while it has none).
+    QString knownContext() const;
     QJsonObject getMultiActionItemSettingsData(int index) const;
     void setMultiActionItemSettingsData(const QJsonObject &settings, int index);
     void setMultiActionItemData(const QJsonObject &item, int index);

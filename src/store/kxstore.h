@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/packagegate.h"
 #include "store/kxstoredownloaditem.h"
 
 #include <QJsonArray>
@@ -98,7 +99,13 @@ private:
     void finishWithPendingRecord(const QString &filePath);
     void unpackPackage(const QString &module, const QString &title, const QString &url, const QString &filePath,
                        const QString &savePath);
+    // A failure of the store's own (no usable file name): logged once and said in the page.
     void reportFailure(const QString &module, const QString &title, const QString &message);
+    // The page says why the item was not installed; the log and the window heard it elsewhere.
+    void tellPageFailed(const QString &module, const QString &title, const QString &message);
+    // A package of the item the gate refused: said in a box and in the page, logged once with
+    // the item and the reason.
+    void refusePackage(const QString &module, const QString &title, PackageGate::Refusal refused);
     // A download that did not arrive whole (not found, not the file announced, cut short): said
     // in a box and in the page, logged once with the item and the reason.
     void refuseDownload(const KXStoreDownloadItem &record, const QString &reason);

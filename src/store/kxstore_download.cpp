@@ -64,7 +64,20 @@ int KXStore::findByDownloader(const Downloader *downloader) const
 void KXStore::reportFailure(const QString &module, const QString &title, const QString &message)
 {
     qWarning().noquote() << "Store install failed:" << title << message;
+    tellPageFailed(module, title, message);
+}
+
+void KXStore::tellPageFailed(const QString &module, const QString &title, const QString &message)
+{
     sendReply(module, QStringLiteral("installFailed"), {{QStringLiteral("message"), message}}, title);
+}
+
+void KXStore::refusePackage(const QString &module, const QString &title, PackageGate::Refusal refused)
+{
+    // The gate's one log line names the store's item besides the package.
+    refused.logged = QStringLiteral("the store item \"%1\": %2").arg(title, refused.logged);
+    PackageGate::refuse(refused);
+    tellPageFailed(module, title, refused.said);
 }
 
 void KXStore::refuseDownload(const KXStoreDownloadItem &record, const QString &reason)
@@ -152,10 +165,8 @@ void KXStore::downloadFinished(const QString &module, const QString &title, cons
         return;
     }
     if (module == QLatin1String("scenes")) {
-        const QString reason = QStringLiteral("it is not a scene package");
-        PackageGate::refuse(sceneRefusal(filePath, reason));
+        refusePackage(module, title, sceneRefusal(filePath, QStringLiteral("it is not a scene package")));
         Utilities::deleteFileOrFolder(isDownloadFolder(savePath) ? savePath : filePath);
-        reportFailure(module, title, reason);
         return;
     }
     if (file.fileName().endsWith(QLatin1String(".zip"))) {
@@ -169,8 +180,7 @@ void KXStore::downloadFinished(const QString &module, const QString &title, cons
             PackageGate::damaged(filePath, Utilities::packageKindOfFolder(QFileInfo(savePath).fileName()),
                                  QStringLiteral("it is not a .zip archive"));
         Utilities::deleteFileOrFolder(filePath);
-        PackageGate::refuse(refused);
-        reportFailure(module, title, refused.said);
+        refusePackage(module, title, refused);
         return;
     }
     KXStoreCacheHandler::updateStoreCacheData(module, title, baseName, localFile, url, QStringLiteral("install"));
@@ -217,7 +227,7 @@ void KXStore::importScene(const QString &module, const QString &title, const QSt
                 tellPageInstalled(module, title, became);
                 emit sigSceneInstalled(title, became);
             });
-    // The import has said why in the window already.
+    // The import has said why in the window and the log already.
     connect(profiles, &KXProfileManager::sigImportProfileFailed, watcher,
             [this, watcher, package, download, module, title, failed](const QString &packagePath,
                                                                       const QString &reason) {
@@ -226,16 +236,15 @@ void KXStore::importScene(const QString &module, const QString &title, const QSt
                 *failed = true;
                 watcher->deleteLater();
                 Utilities::deleteFileOrFolder(download);
-                reportFailure(module, title, reason);
+                tellPageFailed(module, title, reason);
             });
     const bool started = profiles->importProfile(package, true);
     if (started || *failed)
         return;
     watcher->deleteLater();
     Utilities::deleteFileOrFolder(download);
-    const QString reason = QStringLiteral("it could not be copied into the profiles folder");
-    PackageGate::refuse(sceneRefusal(package, reason));
-    reportFailure(module, title, reason);
+    refusePackage(module, title,
+                  sceneRefusal(package, QStringLiteral("it could not be copied into the profiles folder")));
 }
 
 // The archive is unpacked into a fresh folder beside the target first; the installed item is
@@ -252,14 +261,16 @@ void KXStore::unpackPackage(const QString &module, const QString &title, const Q
     // The limits of the kind of package the folder takes, checked before anything is unpacked.
     const Utilities::PackageKind kind = Utilities::packageKindOfFolder(QFileInfo(savePath).fileName());
     const PackageGate::Refusal tooLarge = PackageGate::checkArchive(filePath, kind);
-    if (!PackageGate::pass(tooLarge)) {
+    if (!tooLarge.isEmpty()) {
         Utilities::deleteFileOrFolder(filePath);
-        reportFailure(module, title, tooLarge.logged);
+        refusePackage(module, title, tooLarge);
         return;
     }
     auto *unpacker = new ZipManager(ZipManager::UnPackLibrary, this);
     unpacker->setUnpackLimits(Utilities::packageSizeLimit(kind), ZipManager::DefaultMaxEntries,
                               Utilities::packageRatioLimit());
+    // A damaged archive is refused, and logged, by the gate below.
+    unpacker->setFailureLoggedByCaller(true);
     unpacker->set7zipLibraryFilePath(
         QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/../Frameworks/7z.so")));
     auto items = std::make_shared<QStringList>();
@@ -270,9 +281,7 @@ void KXStore::unpackPackage(const QString &module, const QString &title, const Q
                                                                      const QString &message) {
                 unpacker->deleteLater();
                 Utilities::deleteFileOrFolder(staging);
-                const PackageGate::Refusal damaged = PackageGate::damaged(filePath, kind, message);
-                PackageGate::refuse(damaged);
-                reportFailure(module, title, damaged.logged);
+                refusePackage(module, title, PackageGate::damaged(filePath, kind, message));
             });
     connect(unpacker, &ZipManager::unPackageFinish, this,
             [this, unpacker, items, staging, localFile, baseName, savePath, module, title, url, filePath, kind] {
@@ -280,26 +289,27 @@ void KXStore::unpackPackage(const QString &module, const QString &title, const Q
                 const QString unpacked = QDir::toNativeSeparators(staging + QLatin1Char('/') + baseName);
                 if (*items != QStringList{baseName} || !QFileInfo(unpacked).isDir()) {
                     Utilities::deleteFileOrFolder(staging);
-                    const QString why = QStringLiteral("the package must hold the folder ") + baseName;
-                    PackageGate::refuse(PackageGate::damaged(filePath, kind, why));
-                    reportFailure(module, title, why);
+                    refusePackage(module, title,
+                                  PackageGate::damaged(filePath, kind,
+                                                       QStringLiteral("the package must hold the folder ") + baseName));
                     return;
                 }
                 // A plugin that needs a newer application never takes the place of a working one.
                 if (kind == Utilities::PackageKind::Plugin) {
                     const PackageGate::Refusal tooNew =
                         PackageGate::checkPlugin(Utilities::getManifestJsonData(unpacked), filePath);
-                    if (!PackageGate::pass(tooNew)) {
+                    if (!tooNew.isEmpty()) {
                         Utilities::deleteFileOrFolder(staging);
-                        reportFailure(module, title, tooNew.logged);
+                        refusePackage(module, title, tooNew);
                         return;
                     }
                 }
-                // A running plugin of the folder stops before the folder is replaced.
+                // A running plugin of the folder stops before the folder is replaced; a folder
+                // that could not be placed is said and logged there.
                 const bool moved = PackageGate::replaceFolder(unpacked, localFile, kind);
                 Utilities::deleteFileOrFolder(staging);
                 if (!moved) {
-                    reportFailure(module, title, QStringLiteral("could not install into ") + savePath);
+                    tellPageFailed(module, title, QStringLiteral("could not install into ") + savePath);
                     return;
                 }
                 KXStoreCacheHandler::updateStoreCacheData(module, title, baseName, localFile, url,

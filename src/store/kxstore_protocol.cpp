@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
@@ -197,11 +198,47 @@ bool KXStore::isOfferedItemInstalled(const QJsonObject &item)
 
 QJsonArray KXStore::installedContent()
 {
+    // One row per item. What the store installed comes first, under the name the store gave it
+    // and with its uninstall; a plugin or icon pack found on disk in a folder a store record
+    // names is that row, whatever its manifest calls it.
     QJsonArray list;
+    QHash<QString, qsizetype> storeRows;
+    const auto key = [](const QString &kind, const QString &folder) { return kind + QLatin1Char('\n') + folder; };
+    for (const QString &kind : KXStoreCacheHandler::kinds()) {
+        for (const QJsonValue &value : KXStoreCacheHandler::getDownloadedStoreCacheData(kind, QString())) {
+            const QJsonObject record = value.toObject();
+            const QString fileName = record.value(QLatin1String("fileName")).toString();
+            const QString title = record.value(QLatin1String("title")).toString();
+            const QString serverFile = record.value(QLatin1String("serverFile")).toString();
+            storeRows.insert(key(kind, fileName), list.size());
+            list.append(QJsonObject{{QStringLiteral("title"), title.isEmpty() ? fileName : title},
+                                    {QStringLiteral("kind"), kind},
+                                    {QStringLiteral("builtIn"), false},
+                                    {QStringLiteral("fromStore"), true},
+                                    {QStringLiteral("url"), serverFile.isEmpty() ? fileName : serverFile}});
+        }
+    }
+    // Built in is what ships with the program, in its own folders; the rest was added.
+    const auto add = [&](const QString &kind, const QString &folder, const QString &title, bool builtIn) {
+        const auto row = storeRows.constFind(key(kind, folder));
+        if (row == storeRows.constEnd()) {
+            list.append(QJsonObject{{QStringLiteral("title"), title},
+                                    {QStringLiteral("kind"), kind},
+                                    {QStringLiteral("builtIn"), builtIn}});
+        } else if (builtIn) {
+            QJsonObject stored = list.at(*row).toObject();
+            stored.insert(QStringLiteral("builtIn"), true);
+            list.replace(*row, stored);
+        }
+    };
+
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
     KXPluginManager *plugins = KXPluginManager::instance();
+    const QString programPlugins = plugins->getPrivatePluginsPath();
+    const QString userPlugins = plugins->getThirdPartyPluginsPath();
     // A plugin's name in the interface language, from its own language file when it has one.
-    const auto addPlugin = [&](const QString &folder, const QJsonObject &manifest, bool builtIn) {
+    const auto addPlugin = [&](const QString &root, const QString &name, const QJsonObject &manifest) {
+        const QString folder = QDir(root).filePath(name);
         QString title = Utilities::getPluginOrLocalizationTranslatedText(Utilities::getTranslatedFilePath(edition,
                                                                                                           folder),
                                                                          QStringLiteral("Name"));
@@ -209,17 +246,17 @@ QJsonArray KXStore::installedContent()
             title = manifest.value(QLatin1String("Name")).toString();
         if (title.isEmpty())
             title = QFileInfo(folder).completeBaseName();
-        list.append(QJsonObject{{QStringLiteral("title"), title},
-                                {QStringLiteral("kind"), QStringLiteral("plugins")},
-                                {QStringLiteral("builtIn"), builtIn}});
+        add(QStringLiteral("plugins"), name, title, root == programPlugins);
     };
+    // The built-in list also holds plugins of the user's folder that call themselves built in.
     const QHash<QString, QJsonObject> builtIns = plugins->getPrivatePluginsData();
     QStringList names = builtIns.keys();
     names.sort(Qt::CaseInsensitive);
     for (const QString &name : std::as_const(names))
-        addPlugin(plugins->getPrivatePluginsPath() + QLatin1Char('/') + name, builtIns.value(name), true);
+        addPlugin(QFileInfo(QDir(programPlugins).filePath(name)).isDir() ? programPlugins : userPlugins, name,
+                  builtIns.value(name));
     for (const auto &entry : plugins->getThirdPartyPluginsData())
-        addPlugin(plugins->getThirdPartyPluginsPath() + QLatin1Char('/') + entry.first, entry.second, false);
+        addPlugin(userPlugins, entry.first, entry.second);
 
     // Icon packs: the ones that ship with the program and the user's.
     const auto addPacks = [&](const QString &folder, bool builtIn) {
@@ -229,9 +266,7 @@ QJsonArray KXStore::installedContent()
                 continue;
             const QJsonObject manifest = Utilities::getManifestJsonData(pack.absoluteFilePath());
             const QString title = manifest.value(QLatin1String("Name")).toString();
-            list.append(QJsonObject{{QStringLiteral("title"), title.isEmpty() ? pack.completeBaseName() : title},
-                                    {QStringLiteral("kind"), QStringLiteral("icons")},
-                                    {QStringLiteral("builtIn"), builtIn}});
+            add(QStringLiteral("icons"), pack.fileName(), title.isEmpty() ? pack.completeBaseName() : title, builtIn);
         }
     };
     addPacks(KXBundle::resourcesPath() + QStringLiteral("/icons"), true);

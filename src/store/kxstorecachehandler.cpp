@@ -21,8 +21,7 @@ const QString Scenes = QStringLiteral("scenes");
 
 bool isKind(const QString &kind)
 {
-    return kind == QLatin1String("plugins") || kind == QLatin1String("icons") || kind == QLatin1String("music")
-           || kind == QLatin1String("sounds") || kind == Scenes;
+    return KXStoreCacheHandler::kinds().contains(kind);
 }
 
 bool sceneIsThere(const QJsonObject &record)
@@ -150,6 +149,13 @@ QString nativeEntry(const QString &folder, const QString &name)
 }
 
 } // namespace
+
+const QStringList &KXStoreCacheHandler::kinds()
+{
+    static const QStringList listed{QStringLiteral("plugins"), QStringLiteral("icons"), QStringLiteral("scenes"),
+                                    QStringLiteral("music"), QStringLiteral("sounds")};
+    return listed;
+}
 
 QString KXStoreCacheHandler::storeCacheFilePath()
 {

@@ -15,6 +15,8 @@ public:
     KXStoreCacheHandler() = default;
 
     static QString storeCacheFilePath();
+    // The kinds the record keeps, in the order the store lists them.
+    static const QStringList &kinds();
 
     // The kind's records that list the model; every record of the kind for an empty model key.
     static QJsonArray getDownloadedStoreCacheData(const QString &kind, const QString &modelKey);

@@ -63,6 +63,54 @@ class TestStorePage : public QObject
         return window->storeWindow();
     }
 
+    // The store opened, once its page lists the service's `offered` items.
+    static KXStore *openStoreListing(Assembled::Window &window, int offered)
+    {
+        KXStore *store = openStore(window);
+        const auto listed = [store] {
+            return run(store, QStringLiteral("document.querySelectorAll('#items li button').length")).toInt();
+        };
+        return store && KXTest::waitFor([&] { return listed() == offered; }, 30000) ? store : nullptr;
+    }
+
+    // A plugin package packed by Python's own archiver: `folder` with the manifest and a page, and
+    // 24 MB beside them that are `filler`: "random" (they do not pack), "zeros" (they pack into
+    // almost nothing) or nothing at all. Empty when it could not be made.
+    static QByteArray pluginPackage(const QString &folder, const QString &manifest, const QString &filler)
+    {
+        QTemporaryDir work;
+        const QString archive = work.filePath(QStringLiteral("package.zip"));
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral(
+                          "import os, sys, zipfile\n"
+                          "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+                          "z.writestr(sys.argv[2] + '/manifest.json', sys.argv[3])\n"
+                          "z.writestr(sys.argv[2] + '/index.html', '<html></html>')\n"
+                          "if sys.argv[4]:\n"
+                          "    filler = os.urandom(24 << 20) if sys.argv[4] == 'random' else bytes(24 << 20)\n"
+                          "    z.writestr(sys.argv[2] + '/sounds.bin', filler)\n"
+                          "z.close()\n"),
+                      archive, folder, manifest, filler});
+        if (!python.waitForFinished(60000) || python.exitCode() != 0)
+            return QByteArray();
+        return KXTest::readFile(archive);
+    }
+
+    // The configured store service offers one plugin, "Weather Keys", as the package given.
+    static void offerWeatherKeys(KXServiceStandIn &service, const QByteArray &package)
+    {
+        service.route(
+            "GET", QStringLiteral("/store/items.json"),
+            KXServiceStandIn::Reply::with(
+                200, R"([{"kind":"plugins","title":"Weather Keys","url":"/files/com.example.weather.kxPlugin.zip"}])"));
+        KXServiceStandIn::File file;
+        file.content = package;
+        service.serveFile(QStringLiteral("/files/com.example.weather.kxPlugin.zip"), file);
+        useService(service);
+    }
+
     // The page's row of an item of a list ("items" or "installed") as a script expression.
     static QString row(const QString &list, const QString &title)
     {
@@ -230,10 +278,8 @@ private slots:
         useService(service);
         Assembled::addKeypads(QStringLiteral("Xamon49E:STO00001"));
         Assembled::Window window(context);
-        KXStore *store = openStore(window);
+        KXStore *store = openStoreListing(window, 1);
         QVERIFY(store);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            run(store, QStringLiteral("document.querySelectorAll('#items li button').length")).toInt(), 1, 30000);
         run(store, QStringLiteral("document.querySelector('#items li').dataset.before = 'yes'"));
 
         Assembled::Log log;
@@ -265,6 +311,71 @@ private slots:
                                  10000);
     }
 
+    // A package from the store that the gate refuses is said once in a box and logged once, the
+    // line naming the store's item and the reason, whichever check (or the unpacker) refused it.
+    void aRefusedPackageIsLoggedOnce_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("damaged") << QStringLiteral("damaged") << QStringLiteral("cannot be unpacked");
+        QTest::newRow("without its folder")
+            << QStringLiteral("other folder") << QStringLiteral("must hold the folder com.example.weather.kxPlugin");
+        QTest::newRow("for a newer application") << QStringLiteral("newer") << QStringLiteral("asks for version 99.1");
+        QTest::newRow("far larger unpacked") << QStringLiteral("compressed") << QStringLiteral("times its size");
+    }
+    void aRefusedPackageIsLoggedOnce()
+    {
+        QFETCH(QString, refusal);
+        QFETCH(QString, reason);
+        Assembled::prepare();
+        KXPluginManager::setLaunchingEnabledForTesting(false);
+        const QString folder = QStringLiteral("com.example.weather.kxPlugin");
+        const QString manifest =
+            QStringLiteral(R"({"Name":"Weather","Version":"1.0","CodePath":"index.html","SDKVersion":2,"Actions":[],)"
+                           R"("Software":{"MinimumVersion":"%1"}})")
+                .arg(refusal == QLatin1String("newer") ? QStringLiteral("99.1") : QStringLiteral("1.0"));
+        const QByteArray package =
+            refusal == QLatin1String("damaged")
+                ? QByteArray("this is no archive at all")
+                : pluginPackage(refusal == QLatin1String("other folder") ? QStringLiteral("other.kxPlugin") : folder,
+                                manifest, refusal == QLatin1String("compressed") ? QStringLiteral("zeros") : QString());
+        QVERIFY(!package.isEmpty());
+        KXServiceStandIn service;
+        offerWeatherKeys(service, package);
+        Assembled::addKeypads(QStringLiteral("Xamon49E:STO00001"));
+        Assembled::Window window(context);
+        KXStore *store = openStoreListing(window, 1);
+        QVERIFY(store);
+
+        KXTest::MessageLog log({QtWarningMsg, QtCriticalMsg});
+        UiPrompts::Script prompts;
+        prompts.then(UiPrompts::Answer::press(QMessageBox::Ok));
+        run(store, QStringLiteral("document.querySelector('#items li button').click()"));
+        const auto boxes = [&] {
+            QStringList said;
+            for (const UiPrompts::Request &request : prompts.asked()) {
+                if (request.kind == UiPrompts::Kind::Warning)
+                    said << request.text;
+            }
+            return said;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!boxes().isEmpty(), 30000);
+        // The page says it too: every road of the refusal has been taken by then.
+        QTRY_VERIFY_WITH_TIMEOUT(run(store, QStringLiteral("document.querySelector('#notices .title')?.textContent"))
+                                     .toString()
+                                     .startsWith(QStringLiteral("Weather Keys: ")),
+                                 30000);
+        QCOMPARE(boxes().size(), 1);
+        // Any thread's warning about the package counts: the unpacker's own as well.
+        const QStringList logged = log.lines().filter(QStringLiteral("com.example.weather.kxPlugin.zip"));
+        QCOMPARE(logged.size(), 1);
+        QVERIFY2(logged.first().contains(QStringLiteral("Weather Keys")) && logged.first().contains(reason),
+                 qPrintable(logged.first()));
+        QVERIFY(!QFileInfo::exists(Utilities::getKexoraPluginsPath() + QLatin1Char('/') + folder));
+        QVERIFY(KXStoreCacheHandler::getDownloadedPluginsData(QString()).isEmpty());
+        KXPluginManager::setLaunchingEnabledForTesting(true);
+    }
+
     // A scene from the store is imported as a scene file the user opens: a new scene of its own
     // name beside one of the same name, listed at once, recorded and shown as installed, with no
     // package left behind. The window says which scene the item became and of which keypad, in
@@ -286,10 +397,8 @@ private slots:
                                          {{QStringLiteral("Name"), QStringLiteral("Gaming")}});
         Assembled::addKeypads(QStringLiteral("Xamon49E:STO00001"));
         Assembled::Window window(context);
-        KXStore *store = openStore(window);
+        KXStore *store = openStoreListing(window, 1);
         QVERIFY(store);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            run(store, QStringLiteral("document.querySelectorAll('#items li button').length")).toInt(), 1, 30000);
         QCOMPARE(listedScenes(window).filter(QStringLiteral("Gaming")), QStringList{QStringLiteral("Gaming")});
 
         Assembled::Log log;
@@ -357,39 +466,20 @@ private slots:
     {
         Assembled::prepare();
         KXPluginManager::setLaunchingEnabledForTesting(false);
-        KXServiceStandIn service;
-        service.route(
-            "GET", QStringLiteral("/store/items.json"),
-            KXServiceStandIn::Reply::with(
-                200, R"([{"kind":"plugins","title":"Weather Keys","url":"/files/com.example.weather.kxPlugin.zip"}])"));
         // A plugin of some size, as plugins with their pictures and sounds are: it takes its
         // time to unpack, longer than the page takes to ask what is installed.
-        QTemporaryDir work;
-        const QString archive = work.filePath(QStringLiteral("weather.zip"));
-        QProcess python;
-        python.start(
-            QStringLiteral("python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import os, sys, zipfile\n"
-                            "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
-                            "z.writestr('com.example.weather.kxPlugin/manifest.json', sys.argv[2])\n"
-                            "z.writestr('com.example.weather.kxPlugin/index.html', '<html></html>')\n"
-                            "z.writestr('com.example.weather.kxPlugin/sounds.bin', os.urandom(24 << 20))\n"
-                            "z.close()\n"),
-             archive,
-             QStringLiteral(
-                 R"({"Name":"Weather Keys","Version":"1.0","CodePath":"index.html","SDKVersion":2,"Actions":[]})")});
-        QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
-        KXServiceStandIn::File file;
-        file.content = KXTest::readFile(archive);
-        service.serveFile(QStringLiteral("/files/com.example.weather.kxPlugin.zip"), file);
-        useService(service);
+        const QByteArray package = pluginPackage(
+            QStringLiteral("com.example.weather.kxPlugin"),
+            QStringLiteral(
+                R"({"Name":"Weather Keys","Version":"1.0","CodePath":"index.html","SDKVersion":2,"Actions":[]})"),
+            QStringLiteral("random"));
+        QVERIFY(!package.isEmpty());
+        KXServiceStandIn service;
+        offerWeatherKeys(service, package);
         Assembled::addKeypads(QStringLiteral("Xamon49E:STO00001"));
         Assembled::Window window(context);
-        KXStore *store = openStore(window);
+        KXStore *store = openStoreListing(window, 1);
         QVERIFY(store);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            run(store, QStringLiteral("document.querySelectorAll('#items li button').length")).toInt(), 1, 30000);
         QSignalSpy loaded(store, &KXStore::sigLoadPlugin);
         UiPrompts::Script prompts;
         prompts.then(UiPrompts::Answer::press(QMessageBox::Ok));
@@ -429,6 +519,83 @@ private slots:
         QCOMPARE(store->pos(), QPoint(40, 30));
     }
 
+    // What the store installed is listed once, under the name the store gave it and with its
+    // uninstall, whatever its own manifest calls it and whether or not it calls itself built in;
+    // built in are the plugins that ship with the program.
+    void eachInstalledItemIsListedOnce()
+    {
+        Assembled::prepare();
+        KXPluginManager::setLaunchingEnabledForTesting(false);
+        // The folders and the record a store install leaves behind.
+        const auto place = [](const QString &folder, const QJsonObject &manifest) {
+            KXTest::writeFile(folder + QStringLiteral("/manifest.json"), QJsonDocument(manifest).toJson());
+            KXTest::writeFile(folder + QStringLiteral("/index.html"), "<html></html>");
+        };
+        const QString plugins = Utilities::getKexoraPluginsPath();
+        place(plugins + QStringLiteral("/com.example.weather.kxPlugin"),
+              {{QStringLiteral("Name"), QStringLiteral("Weather Station")},
+               {QStringLiteral("Version"), QStringLiteral("1.0")},
+               {QStringLiteral("CodePath"), QStringLiteral("index.html")},
+               {QStringLiteral("SDKVersion"), 2},
+               {QStringLiteral("Actions"), QJsonArray()}});
+        place(plugins + QStringLiteral("/com.example.switcher.kxPlugin"),
+              {{QStringLiteral("Name"), QStringLiteral("Scene Switcher")},
+               {QStringLiteral("Version"), QStringLiteral("1.0")},
+               {QStringLiteral("PrivateAPI"), true},
+               {QStringLiteral("Actions"), QJsonArray()}});
+        // Added by hand, though it calls itself built in.
+        place(plugins + QStringLiteral("/com.example.handmade.kxPlugin"),
+              {{QStringLiteral("Name"), QStringLiteral("Handmade Keys")},
+               {QStringLiteral("Version"), QStringLiteral("1.0")},
+               {QStringLiteral("PrivateAPI"), true},
+               {QStringLiteral("Actions"), QJsonArray()}});
+        place(Utilities::getKexoraIconsPath() + QStringLiteral("/neon.kxIconPack"),
+              {{QStringLiteral("Name"), QStringLiteral("Neon Glow")}});
+        const auto record = [](const QString &title, const QString &fileName, const QString &folder) {
+            return QJsonObject{{QStringLiteral("title"), title},
+                               {QStringLiteral("fileName"), fileName},
+                               {QStringLiteral("localFile"), folder + QLatin1Char('/') + fileName},
+                               {QStringLiteral("serverFile"),
+                                QStringLiteral("http://127.0.0.1:9/files/") + fileName + QStringLiteral(".zip")},
+                               {QStringLiteral("device"), QJsonArray{QStringLiteral("Xamon49E")}}};
+        };
+        const QJsonObject cache{
+            {QStringLiteral("plugins"),
+             QJsonArray{record(QStringLiteral("Weather Keys"), QStringLiteral("com.example.weather.kxPlugin"), plugins),
+                        record(QStringLiteral("Live Scenes"), QStringLiteral("com.example.switcher.kxPlugin"),
+                               plugins)}},
+            {QStringLiteral("icons"), QJsonArray{record(QStringLiteral("Neon Icons"), QStringLiteral("neon.kxIconPack"),
+                                                        Utilities::getKexoraIconsPath())}}};
+        KXTest::writeFile(KXStoreCacheHandler::storeCacheFilePath(), QJsonDocument(cache).toJson());
+
+        Assembled::addKeypads(QStringLiteral("Xamon49E:STO00001"));
+        Assembled::Window window(context);
+        KXStore *store = openStore(window);
+        QVERIFY(store);
+        const auto rows = [&] {
+            return run(store, QStringLiteral("[...document.querySelectorAll('#installed li')].map(li => "
+                                             "li.querySelector('.title')?.textContent + ' [' + "
+                                             "[...li.querySelectorAll('button')].map(b => b.textContent).join() + ']')"
+                                             ".join('|')"))
+                .toString()
+                .split(QLatin1Char('|'));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!rows().filter(QStringLiteral("Neon")).isEmpty(), 30000);
+        const QStringList listed = rows();
+        const QString all = listed.join(QLatin1Char('|'));
+        QCOMPARE(listed.filter(QStringLiteral("Weather")),
+                 QStringList{QStringLiteral("Weather Keys (plugin) [Uninstall]")});
+        QVERIFY2(listed.filter(QStringLiteral("Switcher")).isEmpty(), qPrintable(all));
+        QCOMPARE(listed.filter(QStringLiteral("Live Scenes")),
+                 QStringList{QStringLiteral("Live Scenes (plugin) [Uninstall]")});
+        QCOMPARE(listed.filter(QStringLiteral("Neon")),
+                 QStringList{QStringLiteral("Neon Icons (icon pack) [Uninstall]")});
+        // Only the program's own plugins are built in; none has an uninstall.
+        QVERIFY2(listed.contains(QStringLiteral("Browser (plugin, built in) []")), qPrintable(all));
+        QCOMPARE(listed.filter(QStringLiteral("Handmade")), QStringList{QStringLiteral("Handmade Keys (plugin) []")});
+        KXPluginManager::setLaunchingEnabledForTesting(true);
+    }
+
     // Another program holds the store's usual port: the store listens on another one, and the
     // page, told of it once it listens, connects and lists the offer. A page whose connection
     // closes connects again.
@@ -445,10 +612,8 @@ private slots:
         useService(service);
         Assembled::addKeypads(QStringLiteral("Xamon49E:STO00001"));
         Assembled::Window window(context);
-        KXStore *store = openStore(window);
+        KXStore *store = openStoreListing(window, 1);
         QVERIFY(store);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            run(store, QStringLiteral("document.querySelectorAll('#items li button').length")).toInt(), 1, 30000);
         QVERIFY(store->getServerPort() != KXStore::DefaultPort);
         QCOMPARE(run(store, QStringLiteral("document.getElementById('status').textContent")).toString(),
                  QStringLiteral("Connected"));

@@ -47,6 +47,17 @@ QJsonObject titled(const QString &context)
                                       false, QStringLiteral("title of ") + context);
 }
 
+// A script in which the plugin registers and hears both its actions on the page appear, then
+// takes the steps given.
+QJsonObject afterRegistering(const QString &uuid, const QJsonArray &then)
+{
+    QJsonArray steps{registerPlugin(uuid), appears(QStringLiteral("ctxA")), titled(QStringLiteral("ctxA")),
+                     appears(QStringLiteral("ctxS")), titled(QStringLiteral("ctxS"))};
+    for (const QJsonValue &step : then)
+        steps.append(step);
+    return PluginProtocolTest::script(steps);
+}
+
 } // namespace
 
 class TestPluginProtocol : public QObject
@@ -107,45 +118,43 @@ private slots:
         KXTest::MessageLog log({QtWarningMsg});
         const PeerRun run = runPeer(
             stage.server->getServerPort(),
-            script({
-                registerPlugin(alpha),
-                appears(QStringLiteral("ctxA")),
-                titled(QStringLiteral("ctxA")),
-                appears(QStringLiteral("ctxS")),
-                titled(QStringLiteral("ctxS")),
-                send(command(QStringLiteral("setTitle"), QStringLiteral("ctxA"),
-                             {{QStringLiteral("title"), QStringLiteral("Hello")}})),
-                send(command(QStringLiteral("setSettings"), QStringLiteral("ctxA"), {{QStringLiteral("volume"), 7}})),
-                // Another plugin's action: refused.
-                send(
-                    command(QStringLiteral("setSettings"), QStringLiteral("ctxB"), {{QStringLiteral("stolen"), true}})),
-                send(command(QStringLiteral("setTitle"), QStringLiteral("ctxB"),
-                             {{QStringLiteral("title"), QStringLiteral("Hijack")}})),
-                send(command(QStringLiteral("getSettings"), QStringLiteral("ctxB"))),
-                send(command(QStringLiteral("getSettings"), QStringLiteral("ctxA"))),
-                expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")},
-                        {QStringLiteral("action"), kCount},
-                        {QStringLiteral("context"), QStringLiteral("ctxA")},
-                        {QStringLiteral("device"), deviceOf(cells.at(0)->record().getCurrentDeviceUUID(),
-                                                            cells.at(0)->record().getSerialNumber())},
-                        {QStringLiteral("payload"),
-                         QJsonObject{{QStringLiteral("settings"), QJsonObject{{QStringLiteral("volume"), 7}}},
-                                     {QStringLiteral("coordinates"),
-                                      QJsonObject{{QStringLiteral("column"), cells.at(0)->record().getColumn()},
-                                                  {QStringLiteral("row"), cells.at(0)->record().getRow()}}},
-                                     {QStringLiteral("state"), 0},
-                                     {QStringLiteral("isInMultiAction"), false},
-                                     {QStringLiteral("controller"), QStringLiteral("Keypad")}}}},
-                       true, QStringLiteral("own settings")),
-                send(command(QStringLiteral("setGlobalSettings"), QStringLiteral("ctxA"),
-                             {{QStringLiteral("token"), QStringLiteral("t1")}})),
-                send(command(QStringLiteral("getGlobalSettings"), QStringLiteral("ctxA"))),
-                expect({{QStringLiteral("event"), QStringLiteral("didReceiveGlobalSettings")},
-                        {QStringLiteral("payload"),
-                         QJsonObject{{QStringLiteral("settings"),
-                                      QJsonObject{{QStringLiteral("token"), QStringLiteral("t1")}}}}}},
-                       true, QStringLiteral("global settings")),
-            }));
+            afterRegistering(
+                alpha,
+                {
+                    send(command(QStringLiteral("setTitle"), QStringLiteral("ctxA"),
+                                 {{QStringLiteral("title"), QStringLiteral("Hello")}})),
+                    send(command(QStringLiteral("setSettings"), QStringLiteral("ctxA"),
+                                 {{QStringLiteral("volume"), 7}})),
+                    // Another plugin's action: refused.
+                    send(command(QStringLiteral("setSettings"), QStringLiteral("ctxB"),
+                                 {{QStringLiteral("stolen"), true}})),
+                    send(command(QStringLiteral("setTitle"), QStringLiteral("ctxB"),
+                                 {{QStringLiteral("title"), QStringLiteral("Hijack")}})),
+                    send(command(QStringLiteral("getSettings"), QStringLiteral("ctxB"))),
+                    send(command(QStringLiteral("getSettings"), QStringLiteral("ctxA"))),
+                    expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")},
+                            {QStringLiteral("action"), kCount},
+                            {QStringLiteral("context"), QStringLiteral("ctxA")},
+                            {QStringLiteral("device"), deviceOf(cells.at(0)->record().getCurrentDeviceUUID(),
+                                                                cells.at(0)->record().getSerialNumber())},
+                            {QStringLiteral("payload"),
+                             QJsonObject{{QStringLiteral("settings"), QJsonObject{{QStringLiteral("volume"), 7}}},
+                                         {QStringLiteral("coordinates"),
+                                          QJsonObject{{QStringLiteral("column"), cells.at(0)->record().getColumn()},
+                                                      {QStringLiteral("row"), cells.at(0)->record().getRow()}}},
+                                         {QStringLiteral("state"), 0},
+                                         {QStringLiteral("isInMultiAction"), false},
+                                         {QStringLiteral("controller"), QStringLiteral("Keypad")}}}},
+                           true, QStringLiteral("own settings")),
+                    send(command(QStringLiteral("setGlobalSettings"), QStringLiteral("ctxA"),
+                                 {{QStringLiteral("token"), QStringLiteral("t1")}})),
+                    send(command(QStringLiteral("getGlobalSettings"), QStringLiteral("ctxA"))),
+                    expect({{QStringLiteral("event"), QStringLiteral("didReceiveGlobalSettings")},
+                            {QStringLiteral("payload"),
+                             QJsonObject{{QStringLiteral("settings"),
+                                          QJsonObject{{QStringLiteral("token"), QStringLiteral("t1")}}}}}},
+                           true, QStringLiteral("global settings")),
+                }));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         waitForClose(closed);
         QCOMPARE(cells.at(0)->record().getTmpDisplayString(), QStringLiteral("Hello"));
@@ -155,6 +164,52 @@ private slots:
         QCOMPARE(log.lines(QtWarningMsg).filter(QStringLiteral("names an action of another plugin")).size(), 3);
         // The plugin whose connection closed is stopped, to be started again under a new UUID.
         QTRY_COMPARE(stage.manager->getPluginCode(alpha).folderName, QString());
+    }
+
+    // A message for another plugin's inspector, or to that plugin as its inspector, is refused
+    // alike whether the inspector is open or closed: one line naming the sending plugin and the
+    // action, never the UUID it registered with. Its own action's closed inspector is no refusal.
+    void anotherPluginsInspectorIsRefusedOpenOrClosed_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("to the inspector, closed")
+            << QStringLiteral("sendToPropertyInspector") << QStringLiteral("ctxB") << false;
+        QTest::newRow("to the inspector, open")
+            << QStringLiteral("sendToPropertyInspector") << QStringLiteral("ctxB") << true;
+        QTest::newRow("as the inspector, closed") << QStringLiteral("sendToPlugin") << QStringLiteral("piB") << false;
+        QTest::newRow("as the inspector, open") << QStringLiteral("sendToPlugin") << QStringLiteral("piB") << true;
+    }
+    void anotherPluginsInspectorIsRefusedOpenOrClosed()
+    {
+        QFETCH(QString, event);
+        QFETCH(QString, context);
+        QFETCH(bool, open);
+        joinCanvas(stage.server, canvas.get());
+        cells.at(1)->record().setPropertyInspectorContext(QStringLiteral("piB"));
+        if (open)
+            cells.at(1)->changeToClickStyles();
+        QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
+        KXTest::MessageLog log({QtWarningMsg});
+        const PeerRun run =
+            runPeer(stage.server->getServerPort(),
+                    afterRegistering(alpha, {
+                                                send(command(event, context, {{QStringLiteral("note"), 1}})),
+                                                send(command(QStringLiteral("sendToPropertyInspector"),
+                                                             QStringLiteral("ctxA"), {{QStringLiteral("note"), 2}})),
+                                                greeting(),
+                                                greetingAnswered(),
+                                            }));
+        QVERIFY2(run.passed(), qPrintable(run.transcript()));
+        waitForClose(closed);
+        const QStringList refused = log.lines(QtWarningMsg).filter(QStringLiteral("refused"));
+        QCOMPARE(refused.size(), 1);
+        QVERIFY2(refused.first().startsWith(event + QStringLiteral(" refused"))
+                     && refused.first().contains(QStringLiteral("com.example.alpha.kxPlugin"))
+                     && refused.first().contains(QStringLiteral("ctxB")),
+                 qPrintable(refused.first()));
+        QVERIFY2(!refused.first().contains(alpha), qPrintable(refused.first()));
     }
 
     void eventsReachOnlyARegisteredPlugin()
@@ -435,24 +490,20 @@ private slots:
         CommandRelay relay(stage.server, CommandRelay::Queued);
         QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
         KXTest::MessageLog log({QtWarningMsg});
-        const PeerRun run = runPeer(stage.server->getServerPort(),
-                                    script({
-                                        registerPlugin(alpha),
-                                        appears(QStringLiteral("ctxA")),
-                                        titled(QStringLiteral("ctxA")),
-                                        appears(QStringLiteral("ctxS")),
-                                        titled(QStringLiteral("ctxS")),
-                                        send(command(QStringLiteral("setTitle"), QStringLiteral("ctxA"),
-                                                     {{QStringLiteral("title"), QStringLiteral("Mine")}})),
-                                        send(command(QStringLiteral("setTitle"), QStringLiteral("ctxB"),
-                                                     {{QStringLiteral("title"), QStringLiteral("Hijack")}})),
-                                        send(command(QStringLiteral("setSettings"), QStringLiteral("ctxB"),
-                                                     {{QStringLiteral("stolen"), true}})),
-                                        send(command(QStringLiteral("getSettings"), QStringLiteral("ctxA"))),
-                                        expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")},
-                                                {QStringLiteral("context"), QStringLiteral("ctxA")}},
-                                               false, QStringLiteral("own settings, answered from the queue")),
-                                    }));
+        const PeerRun run =
+            runPeer(stage.server->getServerPort(),
+                    afterRegistering(alpha, {
+                                                send(command(QStringLiteral("setTitle"), QStringLiteral("ctxA"),
+                                                             {{QStringLiteral("title"), QStringLiteral("Mine")}})),
+                                                send(command(QStringLiteral("setTitle"), QStringLiteral("ctxB"),
+                                                             {{QStringLiteral("title"), QStringLiteral("Hijack")}})),
+                                                send(command(QStringLiteral("setSettings"), QStringLiteral("ctxB"),
+                                                             {{QStringLiteral("stolen"), true}})),
+                                                send(command(QStringLiteral("getSettings"), QStringLiteral("ctxA"))),
+                                                expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")},
+                                                        {QStringLiteral("context"), QStringLiteral("ctxA")}},
+                                                       false, QStringLiteral("own settings, answered from the queue")),
+                                            }));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         waitForClose(closed);
         QTRY_COMPARE_WITH_TIMEOUT(relay.passedOn, int(relay.heard.size()), 30000);
@@ -470,14 +521,10 @@ private slots:
         joinCanvas(stage.server, canvas.get());
         QList<QVariant> options;
         const PeerRun run = runPeer(stage.server->getServerPort(),
-                                    script({
-                                        registerPlugin(alpha),
-                                        appears(QStringLiteral("ctxA")),
-                                        titled(QStringLiteral("ctxA")),
-                                        appears(QStringLiteral("ctxS")),
-                                        titled(QStringLiteral("ctxS")),
-                                        mark(QStringLiteral("connected")),
-                                    }),
+                                    afterRegistering(alpha,
+                                                     {
+                                                         mark(QStringLiteral("connected")),
+                                                     }),
                                     {{QStringLiteral("connected"), [&] {
                                           for (QTcpSocket *connection : stage.server->findChildren<QTcpSocket *>())
                                               if (connection->state() == QAbstractSocket::ConnectedState)
@@ -544,34 +591,31 @@ private slots:
         QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
         KXTest::MessageLog log({QtWarningMsg});
         const QJsonObject getSettings = command(QStringLiteral("getSettings"), QStringLiteral("ctxA"));
-        const PeerRun run =
-            runPeer(stage.server->getServerPort(),
-                    script({
-                        registerPlugin(alpha),
-                        appears(QStringLiteral("ctxA")),
-                        titled(QStringLiteral("ctxA")),
-                        appears(QStringLiteral("ctxS")),
-                        titled(QStringLiteral("ctxS")),
-                        sendText(QStringLiteral("not json{")),
-                        sendText(QStringLiteral("{\"also\": not json}")),
-                        sendText(QStringLiteral("[1,2]")),
-                        send({{QStringLiteral("event"), 5}}),
-                        send({{QStringLiteral("event"), QStringLiteral("setTitle")}, {QStringLiteral("context"), 7}}),
-                        send({{QStringLiteral("event"), QStringLiteral("setTitle")},
-                              {QStringLiteral("context"), QStringLiteral("ctxA")},
-                              {QStringLiteral("payload"), QStringLiteral("x")}}),
-                        send(command(QStringLiteral("noSuchEvent"), QStringLiteral("ctxA"))),
-                        send({{QStringLiteral("event"), QStringLiteral("setTitle")}}),
-                        send({{QStringLiteral("context"), QStringLiteral("ctxA")}}),
-                        send(command(QStringLiteral("keyDown"), QStringLiteral("ctxA"))), // an echo: ignored silently
-                        send(command(QStringLiteral("setImage"), QStringLiteral("ctxA"),
-                                     {{QStringLiteral("image"), QStringLiteral("a.png")},
-                                      {QStringLiteral("target"), QStringLiteral("2")}})),
-                        QJsonObject{{QStringLiteral("sendBinary"), getSettings}},
-                        expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")},
-                                {QStringLiteral("context"), QStringLiteral("ctxA")}},
-                               false, QStringLiteral("binary frame handled, connection alive")),
-                    }));
+        const PeerRun run = runPeer(
+            stage.server->getServerPort(),
+            afterRegistering(
+                alpha,
+                {
+                    sendText(QStringLiteral("not json{")),
+                    sendText(QStringLiteral("{\"also\": not json}")),
+                    sendText(QStringLiteral("[1,2]")),
+                    send({{QStringLiteral("event"), 5}}),
+                    send({{QStringLiteral("event"), QStringLiteral("setTitle")}, {QStringLiteral("context"), 7}}),
+                    send({{QStringLiteral("event"), QStringLiteral("setTitle")},
+                          {QStringLiteral("context"), QStringLiteral("ctxA")},
+                          {QStringLiteral("payload"), QStringLiteral("x")}}),
+                    send(command(QStringLiteral("noSuchEvent"), QStringLiteral("ctxA"))),
+                    send({{QStringLiteral("event"), QStringLiteral("setTitle")}}),
+                    send({{QStringLiteral("context"), QStringLiteral("ctxA")}}),
+                    send(command(QStringLiteral("keyDown"), QStringLiteral("ctxA"))), // an echo: ignored silently
+                    send(command(QStringLiteral("setImage"), QStringLiteral("ctxA"),
+                                 {{QStringLiteral("image"), QStringLiteral("a.png")},
+                                  {QStringLiteral("target"), QStringLiteral("2")}})),
+                    QJsonObject{{QStringLiteral("sendBinary"), getSettings}},
+                    expect({{QStringLiteral("event"), QStringLiteral("didReceiveSettings")},
+                            {QStringLiteral("context"), QStringLiteral("ctxA")}},
+                           false, QStringLiteral("binary frame handled, connection alive")),
+                }));
         QVERIFY2(run.passed(), qPrintable(run.transcript()));
         waitForClose(closed);
         const QList<QVariantList> titles = relay.argumentsOf(QStringLiteral("setTitle"));
@@ -602,13 +646,9 @@ private slots:
         joinCanvas(stage.server, canvas.get());
         QSignalSpy closed(stage.server, &KXPluginServer::sigConnectionClosed);
         KXTest::MessageLog log({QtWarningMsg, QtInfoMsg});
-        const PeerRun run = runPeer(stage.server->getServerPort(),
-                                    script({
-                                        registerPlugin(alpha),
-                                        appears(QStringLiteral("ctxA")),
-                                        titled(QStringLiteral("ctxA")),
-                                        appears(QStringLiteral("ctxS")),
-                                        titled(QStringLiteral("ctxS")),
+        const PeerRun run = runPeer(
+            stage.server->getServerPort(),
+            afterRegistering(alpha, {
                                         send(command(QStringLiteral("setFeedbackLayout"), QStringLiteral("ctxA"))),
                                         send(command(QStringLiteral("setTriggerDescription"), QStringLiteral("ctxA"))),
                                         send(command(QStringLiteral("setFeedbackLayout"), QStringLiteral("ctxA"))),

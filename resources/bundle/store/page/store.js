@@ -124,41 +124,24 @@ function itemRow(item) {
     return row;
 }
 
-// What the store installed (with its uninstall button), then everything else that is installed:
-// the built-in plugins and icon packs and the ones added by hand.
-function showInstalled(cacheText, installed) {
+// What is installed, one row each, as the application lists it: what the store installed (with
+// its uninstall button), then the built-in plugins and icon packs and the ones added by hand.
+function showInstalled(installed) {
     const list = document.getElementById('installed');
     list.textContent = '';
-    let cache = {};
-    try { cache = cacheText ? JSON.parse(cacheText) : {}; } catch (e) { cache = {}; }
-    const listed = new Set();
-    for (const kind of ['plugins', 'icons', 'scenes', 'music', 'sounds']) {
-        for (const record of cache[kind] || []) {
-            const row = document.createElement('li');
-            const title = document.createElement('span');
-            title.className = 'title';
-            const name = record.title || record.fileName;
-            listed.add(kind + '\n' + name);
-            title.textContent = name + ' (' + kindName(kind) + ')';
-            row.append(title);
-            if (kind === 'plugins' || kind === 'icons') {
-                const remove = document.createElement('button');
-                remove.textContent = texts.uninstall;
-                remove.onclick = () => send(kind, kind === 'plugins' ? 'requestUninstallPlugin' : 'requestUninstallIconPack',
-                                            { url: record.serverFile || record.fileName, title: record.title });
-                row.append(remove);
-            }
-            list.append(row);
-        }
-    }
     for (const item of installed || []) {
-        if (listed.has(item.kind + '\n' + item.title))
-            continue;
         const row = document.createElement('li');
         const title = document.createElement('span');
         title.className = 'title';
         title.textContent = item.title + ' (' + kindName(item.kind) + (item.builtIn ? ', ' + texts.builtIn : '') + ')';
         row.append(title);
+        if (item.fromStore && (item.kind === 'plugins' || item.kind === 'icons')) {
+            const remove = document.createElement('button');
+            remove.textContent = texts.uninstall;
+            remove.onclick = () => send(item.kind, item.kind === 'plugins' ? 'requestUninstallPlugin' : 'requestUninstallIconPack',
+                                        { url: item.url, title: item.title });
+            row.append(remove);
+        }
         list.append(row);
     }
     if (!list.children.length)
@@ -192,7 +175,7 @@ function handle(module, event, payload) {
         applyLook(payload.fontFamilies, payload.language);
         showNotices();
         setStatus(texts.connected);
-        showInstalled(payload.kexoraStoreCacheData, payload.installedContent);
+        showInstalled(payload.installedContent);
         loadCatalogue(payload.storeServiceUrl);
     } else if (event === 'catalogue') {
         showCatalogue(payload.items);
