@@ -60,9 +60,11 @@ bool StartQuestions::heldByPopup()
         if (m_popup)
             m_popup->removeEventFilter(this);
         m_popup = popup;
-        // Going on once it closes.
-        if (popup)
+        // Going on once it closes, or goes without closing.
+        if (popup) {
             popup->installEventFilter(this);
+            connect(popup, &QObject::destroyed, this, &StartQuestions::popupClosed, Qt::UniqueConnection);
+        }
     }
     return popup != nullptr;
 }
@@ -84,6 +86,17 @@ void StartQuestions::next()
     }
 }
 
+void StartQuestions::popupClosed()
+{
+    m_popup = nullptr;
+    // Once the pop-up's own work is done: a menu's choice may open the next one.
+    QTimer::singleShot(0, this, [this] {
+        if (std::exchange(m_frontWanted, false))
+            bringToFront();
+        next();
+    });
+}
+
 void StartQuestions::nextLater()
 {
     QTimer::singleShot(0, this, &StartQuestions::next);
@@ -93,13 +106,7 @@ bool StartQuestions::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_popup && event->type() == QEvent::Hide) {
         m_popup->removeEventFilter(this);
-        m_popup = nullptr;
-        // Once the pop-up's own work is done: a menu's choice may open the next one.
-        QTimer::singleShot(0, this, [this] {
-            if (std::exchange(m_frontWanted, false))
-                bringToFront();
-            next();
-        });
+        popupClosed();
         return QObject::eventFilter(watched, event);
     }
     // The next question once the answer's own work is done.

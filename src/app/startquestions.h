@@ -37,6 +37,7 @@ protected:
 private:
     bool busy() const;
     bool heldByPopup();
+    void popupClosed();
     void next();
     void nextLater();
 
