@@ -117,8 +117,10 @@ private:
         delete layout()->replaceWidget(label, m_scroll);
         m_scroll->setWidget(label);
         const int bar = m_scroll->verticalScrollBar()->sizeHint().width();
-        m_scroll->setFixedSize(words.width() + bar, words.height() - (size.height() - room));
-        setFixedSize(size.width() + bar, room);
+        // A few lines of the words show at least, however much else the box holds.
+        const int shown = qMax(words.height() - (size.height() - room), 3 * label->fontMetrics().lineSpacing());
+        m_scroll->setFixedSize(words.width() + bar, shown);
+        setFixedSize(size.width() + bar, size.height() - words.height() + shown);
         WindowPlacement::centreOn(this, parentWidget());
     }
 
