@@ -3,6 +3,7 @@
 #include "account/kxdownloadbutton.h"
 #include "account/kxdownloaditem.h"
 #include "common/languageutilities.h"
+#include "common/windowpopups.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -44,6 +45,7 @@ KXDownloadProgressWidget::KXDownloadProgressWidget(QWidget *parent)
     layout->addWidget(m_empty);
     layout->addStretch();
     setFocusPolicy(Qt::StrongFocus);
+    WindowPopups::closesOnFocusLoss(this);
 }
 
 void KXDownloadProgressWidget::showDownloadProgressWidget(int x, int y)

@@ -3,6 +3,7 @@
 #include "account/kxdownloaditem.h"
 #include "account/kxpurchasedcontent.h"
 #include "common/languageutilities.h"
+#include "common/windowpopups.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -284,6 +285,7 @@ KXNotificationWidget::KXNotificationWidget(QWidget *parent)
         "QScrollBar::handle:vertical { background: rgb(80, 80, 80); border-radius: 3px; min-height: 30px; }"));
     updateDisplay();
     hide();
+    WindowPopups::closesOnFocusLoss(this);
 }
 
 KXNotificationWidget::~KXNotificationWidget()

@@ -1,11 +1,14 @@
 #include "app/startquestions.h"
 
+#include "common/windowpopups.h"
 #include "system/kxapplicationvisibility.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+
+#include <utility>
 
 StartQuestions::StartQuestions(QObject *parent)
     : QObject(parent)
@@ -34,6 +37,11 @@ void StartQuestions::bringToFront()
         question = QApplication::activeModalWidget();
     if (!question)
         return;
+    // Raised over an open pop-up, the question would take the keyboard and close it.
+    if (heldByPopup()) {
+        m_frontWanted = true;
+        return;
+    }
     question->raise();
     question->activateWindow();
 }
@@ -45,9 +53,25 @@ bool StartQuestions::busy() const
     return m_asking || (m_shown && (!m_shown->isHidden() || KXApplicationVisibility::isHidden()));
 }
 
+bool StartQuestions::heldByPopup()
+{
+    QWidget *popup = WindowPopups::open();
+    if (popup != m_popup) {
+        if (m_popup)
+            m_popup->removeEventFilter(this);
+        m_popup = popup;
+        // Going on once it closes, or goes without closing.
+        if (popup) {
+            popup->installEventFilter(this);
+            connect(popup, &QObject::destroyed, this, &StartQuestions::popupClosed, Qt::UniqueConnection);
+        }
+    }
+    return popup != nullptr;
+}
+
 void StartQuestions::next()
 {
-    while (!m_stopped && !busy() && !m_waiting.isEmpty()) {
+    while (!m_stopped && !busy() && !m_waiting.isEmpty() && !heldByPopup()) {
         const Question question = m_waiting.takeFirst();
         m_asking = true;
         QWidget *shown = question();
@@ -62,6 +86,17 @@ void StartQuestions::next()
     }
 }
 
+void StartQuestions::popupClosed()
+{
+    m_popup = nullptr;
+    // Once the pop-up's own work is done: a menu's choice may open the next one.
+    QTimer::singleShot(0, this, [this] {
+        if (std::exchange(m_frontWanted, false))
+            bringToFront();
+        next();
+    });
+}
+
 void StartQuestions::nextLater()
 {
     QTimer::singleShot(0, this, &StartQuestions::next);
@@ -69,6 +104,11 @@ void StartQuestions::nextLater()
 
 bool StartQuestions::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_popup && event->type() == QEvent::Hide) {
+        m_popup->removeEventFilter(this);
+        popupClosed();
+        return QObject::eventFilter(watched, event);
+    }
     // The next question once the answer's own work is done.
     if (watched == m_shown && event->type() == QEvent::Hide)
         nextLater();

@@ -11,7 +11,9 @@ class QWidget;
 // What the window asks or tells of its own accord (usage reports, a keypad's sales region, what
 // a crashed start set aside, a keypad's first calibration, the AI tool server's port, ...)
 // comes one thing at a time: each waits until the one on screen has been answered, so that the
-// one in front is the one that takes the input and none covers another. GUI thread only.
+// one in front is the one that takes the input and none covers another. None comes up, nor to
+// the front, while the user has a pop-up open (a menu, a list of the window): it waits until
+// that closes. GUI thread only.
 class StartQuestions : public QObject
 {
 public:
@@ -34,11 +36,15 @@ protected:
 
 private:
     bool busy() const;
+    bool heldByPopup();
+    void popupClosed();
     void next();
     void nextLater();
 
     QList<Question> m_waiting;
     QPointer<QWidget> m_shown;
+    QPointer<QWidget> m_popup;
+    bool m_frontWanted = false;
     bool m_asking = false;
     bool m_stopped = false;
 };

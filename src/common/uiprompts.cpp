@@ -14,6 +14,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,6 +64,68 @@ QMessageBox::StandardButton messageOf(UiPrompts::Kind kind, QWidget *parent, con
     request.defaultButton = defaultButton;
     return UiPrompts::message(request);
 }
+
+// A message box that keeps within its screen: words too many for it scroll inside the box, so
+// that its buttons stay in reach.
+class ScreenBoundBox : public QMessageBox
+{
+public:
+    ScreenBoundBox(const UiPrompts::Request &request, const QHash<int, QString> &buttonTexts)
+        : QMessageBox(iconOf(request.kind), request.title, request.text, request.buttons, request.parent)
+    {
+        if (!request.informativeText.isEmpty())
+            setInformativeText(request.informativeText);
+        if (!request.styleSheet.isEmpty())
+            setStyleSheet(request.styleSheet);
+        if (request.defaultButton != QMessageBox::NoButton)
+            setDefaultButton(request.defaultButton);
+        const QList<QAbstractButton *> shown = buttons();
+        for (QAbstractButton *button : shown) {
+            const QString text = buttonTexts.value(int(standardButton(button)));
+            if (!text.isEmpty())
+                button->setText(text);
+        }
+        WindowPlacement::keepOverFrontWindow(this);
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        // The box lays its words out here and takes the size they need.
+        QMessageBox::showEvent(event);
+        keepWithinScreen();
+    }
+
+private:
+    void keepWithinScreen()
+    {
+        auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (m_scroll || !label || !layout() || !screen())
+            return;
+        // A fifth of the screen is left for the window manager's frame and the screen's edges.
+        const int room = screen()->availableGeometry().height() * 4 / 5;
+        const QSize size = minimumSize();
+        if (size.height() <= room)
+            return;
+        layout()->setGeometry(QRect(QPoint(), size));
+        const QSize words = label->size();
+        m_scroll = new QScrollArea(this);
+        m_scroll->setObjectName(QStringLiteral("messageScroll"));
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setWidgetResizable(true);
+        delete layout()->replaceWidget(label, m_scroll);
+        m_scroll->setWidget(label);
+        const int bar = m_scroll->verticalScrollBar()->sizeHint().width();
+        // A few lines of the words show at least, however much else the box holds.
+        const int shown = qMax(words.height() - (size.height() - room), 3 * label->fontMetrics().lineSpacing());
+        m_scroll->setFixedSize(words.width() + bar, shown);
+        setFixedSize(size.width() + bar, size.height() - words.height() + shown);
+        WindowPlacement::centreOn(this, parentWidget());
+    }
+
+    QScrollArea *m_scroll = nullptr;
+};
 
 UiPrompts::Request pickerRequest(UiPrompts::Kind kind, QWidget *parent, const QString &caption,
                                  const QString &directory, const QString &filter)
@@ -200,20 +265,7 @@ QMessageBox::StandardButton UiPrompts::message(const Request &request, const QHa
     if (const Responder answer = current())
         return answer(request).button;
 
-    QMessageBox box(iconOf(request.kind), request.title, request.text, request.buttons, request.parent);
-    if (!request.informativeText.isEmpty())
-        box.setInformativeText(request.informativeText);
-    if (!request.styleSheet.isEmpty())
-        box.setStyleSheet(request.styleSheet);
-    if (request.defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(request.defaultButton);
-    const QList<QAbstractButton *> shown = box.buttons();
-    for (QAbstractButton *button : shown) {
-        const QString text = buttonTexts.value(int(box.standardButton(button)));
-        if (!text.isEmpty())
-            button->setText(text);
-    }
-    WindowPlacement::keepOverFrontWindow(&box);
+    ScreenBoundBox box(request, buttonTexts);
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     return clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
@@ -228,27 +280,14 @@ QMessageBox *UiPrompts::messageLater(const Request &request, const QHash<int, QS
             answered(button);
         return nullptr;
     }
-    auto *box = new QMessageBox(iconOf(request.kind), request.title, request.text, request.buttons, request.parent);
+    QMessageBox *box = new ScreenBoundBox(request, buttonTexts);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    if (!request.informativeText.isEmpty())
-        box->setInformativeText(request.informativeText);
-    if (!request.styleSheet.isEmpty())
-        box->setStyleSheet(request.styleSheet);
-    if (request.defaultButton != QMessageBox::NoButton)
-        box->setDefaultButton(request.defaultButton);
-    const QList<QAbstractButton *> shown = box->buttons();
-    for (QAbstractButton *button : shown) {
-        const QString text = buttonTexts.value(int(box->standardButton(button)));
-        if (!text.isEmpty())
-            button->setText(text);
-    }
     QObject::connect(box, &QMessageBox::finished, box, [box, answered](int) {
         QAbstractButton *clicked = box->clickedButton();
         if (answered)
             answered(clicked ? box->standardButton(clicked) : QMessageBox::NoButton);
     });
     box->setModal(false);
-    WindowPlacement::keepOverFrontWindow(box);
     if (request.withoutFocus)
         box->setAttribute(Qt::WA_ShowWithoutActivating);
     box->show();

@@ -2,6 +2,7 @@
 
 #include "device/kxdeviceconnectlabel.h"
 #include "device/kxdeviceconnectlistwidget.h"
+#include "common/windowpopups.h"
 #include "edition/kxcoreconfiguration.h"
 
 #include <QFocusEvent>
@@ -20,6 +21,7 @@ KXDeviceListWidget::KXDeviceListWidget(QWidget *parent, KXDeviceConnectListWidge
     m_gridLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // It must be able to hold the focus, so that losing it can close the list.
     setFocusPolicy(Qt::ClickFocus);
+    WindowPopups::closesOnFocusLoss(this);
 }
 
 KXDeviceConnectLabel *KXDeviceListWidget::appendDeviceButton(KXDevice *device)

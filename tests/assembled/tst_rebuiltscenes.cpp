@@ -3,9 +3,14 @@
 #include "common/uiprompts.h"
 #include "common/utilities.h"
 #include "devicemodel/utilities_profileselection.h"
+#include "profile/kxprofilemanager.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QLabel>
+#include <QScreen>
 
 // A scene whose manifest (its own or a page's) was cut short, with no backup to bring it back, is
 // rebuilt from what the cut file still holds. When keys were lost the window says so once, naming
@@ -25,6 +30,48 @@ class TestRebuiltScenes : public QObject
                 notices.append(request);
         }
         return notices;
+    }
+
+    // The box that tells the rebuilt scenes, while it is shown.
+    static QMessageBox *rebuiltBox()
+    {
+        const QString title = LanguageUtilities::instance()->getTranslation(QStringLiteral("SceneRebuiltTitle"),
+                                                                            QString());
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->windowTitle() == title && box->isVisible())
+                return box;
+        }
+        return nullptr;
+    }
+
+    // The scene "Pages" of the keypad PG000001, set as its scene, and its manifest.
+    static QString placePagesScene()
+    {
+        const QString model = QStringLiteral("Bajem90E");
+        const QString serial = QStringLiteral("PG000001");
+        const QString id = QStringLiteral("PGPG0001-AA11-BB22-CC33-DDDDDD000001.kxProfile");
+        const QString folder = QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/') + id);
+        if (!Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("pages/") + id), folder, true))
+            return QString();
+        Utilities::saveCurrentDevice(model);
+        Utilities::saveCurrentSerialNumber(serial);
+        Utilities::saveDeviceConfig(model, id, folder, serial, QString());
+        Assembled::knownKeypad(model, serial);
+        return folder + QStringLiteral("/manifest.json");
+    }
+
+    // Cut short before the text, with no backup to bring it back.
+    static bool cutShort(const QString &manifest, const QByteArray &before)
+    {
+        for (const QString &backup : {QStringLiteral(".A.bak"), QStringLiteral(".B.bak")})
+            QFile::remove(manifest + backup);
+        const QByteArray whole = KXTest::readFile(manifest);
+        const qsizetype cut = whole.indexOf(before);
+        if (cut <= 0)
+            return false;
+        KXTest::writeFile(manifest, whole.left(cut));
+        return true;
     }
 
 private slots:
@@ -50,13 +97,9 @@ private slots:
         // The scene "Pages" of three pages, a key on each.
         const QString model = QStringLiteral("Bajem90E");
         const QString serial = QStringLiteral("PG000001");
-        const QString id = QStringLiteral("PGPG0001-AA11-BB22-CC33-DDDDDD000001.kxProfile");
-        const QString folder = QDir::toNativeSeparators(Utilities::getKexoraProfilePath() + QLatin1Char('/') + id);
-        QVERIFY(Utilities::copyDirectoryFiles(KXTest::fixture(QStringLiteral("pages/") + id), folder, true));
-        Utilities::saveCurrentDevice(model);
-        Utilities::saveCurrentSerialNumber(serial);
-        Utilities::saveDeviceConfig(model, id, folder, serial, QString());
-        Assembled::knownKeypad(model, serial);
+        const QString main = placePagesScene();
+        QVERIFY(!main.isEmpty());
+        const QString folder = QFileInfo(main).path();
         const QString pad = model + QLatin1Char(':') + serial;
         // One run knows the scene.
         {
@@ -64,14 +107,8 @@ private slots:
             Assembled::Window window;
             QVERIFY(window.waitForKeypad(model, serial));
         }
-        // Cut short, with no backup to bring it back.
         const QString manifest = folder + QLatin1Char('/') + cutManifest;
-        for (const QString &backup : {QStringLiteral(".A.bak"), QStringLiteral(".B.bak")})
-            QFile::remove(manifest + backup);
-        const QByteArray whole = KXTest::readFile(manifest);
-        const qsizetype cut = whole.indexOf(cutBefore);
-        QVERIFY(cut > 0);
-        KXTest::writeFile(manifest, whole.left(cut));
+        QVERIFY(cutShort(manifest, cutBefore));
 
         for (int start = 1; start <= 2; ++start) {
             UiPrompts::Script prompts;
@@ -97,6 +134,65 @@ private slots:
                      qPrintable(text));
             QCOMPARE(told.first().parent, window.get());
         }
+    }
+
+    // Many scenes rebuilt at once are told in one box that stays within the screen: its words
+    // scroll inside it, and its button is in reach.
+    void manyRebuiltScenesKeepTheBoxOnTheScreen()
+    {
+        const QString model = QStringLiteral("Bajem90E");
+        const QString serial = QStringLiteral("PG000001");
+        const QString main = placePagesScene();
+        QVERIFY(!main.isEmpty());
+        // Twelve more pages, each a copy of the second with its key.
+        const QString pages = QFileInfo(main).path() + QStringLiteral("/profiles/");
+        const QByteArray page = KXTest::readFile(
+            pages + QStringLiteral("PGPG0002-AA11-BB22-CC33-DDDDDD000002.kxProfile/manifest.json"));
+        QJsonObject scene = QJsonDocument::fromJson(KXTest::readFile(main)).object();
+        QJsonObject order = scene.value(QStringLiteral("Pages")).toObject();
+        QJsonArray ids = order.value(QStringLiteral("Pages")).toArray();
+        QStringList added;
+        for (int i = 4; i < 16; ++i) {
+            const QString id = QStringLiteral("PGPG%1-AA11-BB22-CC33-DDDDDD%2.kxProfile")
+                                   .arg(i, 4, 10, QLatin1Char('0'))
+                                   .arg(i, 6, 10, QLatin1Char('0'));
+            KXTest::writeFile(pages + id + QStringLiteral("/manifest.json"), page);
+            ids.append(id);
+            added << pages + id + QStringLiteral("/manifest.json");
+        }
+        order.insert(QStringLiteral("Pages"), ids);
+        scene.insert(QStringLiteral("Pages"), order);
+        KXTest::writeFile(main, QJsonDocument(scene).toJson());
+        const QString pad = model + QLatin1Char(':') + serial;
+        {
+            Assembled::addKeypads(pad);
+            Assembled::Window window;
+            QVERIFY(window.waitForKeypad(model, serial));
+        }
+        for (const QString &manifest : std::as_const(added))
+            QVERIFY(cutShort(manifest, QByteArray("        \"1,0\"")));
+
+        Assembled::addKeypads(pad);
+        Assembled::Window window;
+        QVERIFY(window.waitForKeypad(model, serial));
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = rebuiltBox()) != nullptr);
+        QCOMPARE(box->text().count(QStringLiteral("was damaged")), added.size());
+        const QRect screen = box->screen()->availableGeometry();
+        const QRect place = box->frameGeometry();
+        QVERIFY2(screen.contains(place), qPrintable(QStringLiteral("%1 pixels high at %2 on a screen of %3")
+                                                        .arg(place.height())
+                                                        .arg(place.top())
+                                                        .arg(screen.height())));
+        QAbstractButton *ok = box->button(QMessageBox::Ok);
+        QVERIFY(ok && ok->isVisible());
+        QVERIFY(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+        // None of the words is cut off: what does not fit scrolls.
+        const auto *words = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(words && words->height() >= words->heightForWidth(words->width()));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTRY_VERIFY(!rebuiltBox());
+        QVERIFY(KXProfileManager::rebuiltScenesToTell().isEmpty());
     }
 };
 

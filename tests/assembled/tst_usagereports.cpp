@@ -2,12 +2,15 @@
 
 #include "kxservicestandin.h"
 
+#include "account/kxuserbutton.h"
 #include "account/kxuserinfoanddeviceinfoupload.h"
 #include "app/kxcrashupload.h"
+#include "app/kxnotificationwidget.h"
 #include "common/utilities_paths.h"
 
 #include <QAbstractButton>
 #include <QDateTime>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QSettings>
@@ -127,6 +130,62 @@ private slots:
         QTRY_VERIFY(usageQuestion());
         QVERIFY(!QApplication::activeModalWidget());
         usageQuestion()->reject();
+    }
+
+    // The account menu or the notices list opened as the window comes up stays open when the
+    // usage question falls due: the question waits until it closes, and then comes.
+    void theUsageQuestionWaitsForAnOpenPopup_data()
+    {
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("the account menu") << true;
+        QTest::newRow("the notices") << false;
+    }
+    void theUsageQuestionWaitsForAnOpenPopup()
+    {
+        QFETCH(bool, menu);
+        Assembled::Log log;
+        Assembled::Window window;
+        // The question is due a moment after this show; nothing has run since.
+        auto *notices = window->findChild<KXNotificationWidget *>();
+        QVERIFY(notices);
+        auto open = [&]() -> QWidget * {
+            if (menu)
+                return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            return notices->isVisible() ? notices : nullptr;
+        };
+        bool asked = false;
+        bool openWhenAsked = false;
+        bool shownMeanwhile = false;
+        // The menu runs its own event loop: it is watched from a timer.
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (asked)
+                return;
+            shownMeanwhile = shownMeanwhile || Assembled::usageQuestion();
+            if (!log.contains(QStringLiteral("Asking about usage reports")))
+                return;
+            asked = true;
+            QWidget *popup = open();
+            openWhenAsked = popup != nullptr;
+            shownMeanwhile = shownMeanwhile || Assembled::usageQuestion();
+            // Closed as a user closes it: Escape for the menu, a click beside the list.
+            if (menu && popup)
+                QTest::keyClick(popup, Qt::Key_Escape);
+            else if (popup)
+                QTest::mouseClick(window->findChild<QWidget *>(QStringLiteral("KXToolbarWidget")), Qt::LeftButton);
+        });
+        watch.start();
+        QWidget *opener = menu ? static_cast<QWidget *>(window->findChild<KXUserButton *>())
+                               : window->findChild<KXNotificationButton *>();
+        QVERIFY(opener && opener->isVisible());
+        QTest::mouseClick(opener, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(asked, 30000);
+        QVERIFY(openWhenAsked);
+        QVERIFY(!shownMeanwhile);
+        QTRY_VERIFY(!open());
+        QTRY_VERIFY(Assembled::usageQuestion());
+        Assembled::usageQuestion()->reject();
     }
 
     // A user who agreed before is not asked; the run and every keypad that connects are

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -113,6 +114,15 @@ public:
     QString data(const QString &relative) const { return appData() + QLatin1Char('/') + relative; }
     QString settingsFile() const { return data(QStringLiteral("config/KexoraConfig.plist")); }
     QString controlSocket() const { return runtime() + QStringLiteral("/control.sock"); }
+    // The platform's settings store of the program, beside the data folder.
+    QString nativeSettingsFile() const { return path() + QStringLiteral("/.config/Brenwick/Kexora.conf"); }
+    // A user who has answered the first start's question about usage reports (no), as one who
+    // started the program before: nothing comes up of its own accord over what the test opens.
+    void answerUsageQuestion() const
+    {
+        QSettings store(nativeSettingsFile(), QSettings::NativeFormat);
+        store.setValue(QStringLiteral("PrivacySecurityAgreeState"), QStringLiteral("Disagree"));
+    }
     void write(const QString &relative, const QByteArray &bytes) const { KXTest::writeFile(data(relative), bytes); }
     // The scene of tests/fixtures/pages/<id> placed in the data's profiles folder, file by file.
     void placeFixtureScene(const QString &id) const

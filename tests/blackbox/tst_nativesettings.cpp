@@ -8,10 +8,7 @@ class TestNativeSettings : public QObject
 {
     Q_OBJECT
 
-    static QString storeOf(const BlackBox::Home &home)
-    {
-        return home.path() + QStringLiteral("/.config/Brenwick/Kexora.conf");
-    }
+    static QString storeOf(const BlackBox::Home &home) { return home.nativeSettingsFile(); }
 
     static QFileDevice::Permissions othersAndGroup(const QString &path)
     {

@@ -144,6 +144,8 @@ private slots:
         QVERIFY(KXX11Input::isAvailable());
 
         BlackBox::Home home;
+        // The first start's question would come up at a moment of its own, over the clicks.
+        home.answerUsageQuestion();
         KXServiceStandIn service;
         QSettings(home.settingsFile(), QSettings::IniFormat)
             .setValue(QStringLiteral("AccountService/BaseUrl"), service.baseUrl());
