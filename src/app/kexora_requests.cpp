@@ -2,6 +2,7 @@
 
 #include "app/kxapplication.h"
 #include "app/kxdebugger.h"
+#include "app/loghandler.h"
 #include "catalogue/kxactiontreewidget.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
@@ -24,7 +25,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -51,11 +51,6 @@ ZipManager *newUnpacker()
 }
 
 // A request as it is written to the debug window: without the value of a sign-in token.
-QString withoutToken(QString request)
-{
-    static const QRegularExpression token(QStringLiteral("(token=)[^&;\"]*"));
-    return request.replace(token, QStringLiteral("\\1"));
-}
 
 // The nested request of a bundle member; a JSON array, so the member's path stays whole.
 QString memberRequest(const QString &path)
@@ -115,7 +110,7 @@ void Kexora::restoreWindow(QString arguments)
 {
     // A long request is logged only in part, so that no sender can fill the log.
     constexpr qsizetype loggedCharacters = 512;
-    const QString logged = withoutToken(arguments);
+    const QString logged = KXLog::redactSecrets(arguments);
     if (kxDebugger)
         kxDebugger->onPrintLog(QStringLiteral("--------- requestType  ") + logged.left(loggedCharacters));
     if (logged.size() <= loggedCharacters)
