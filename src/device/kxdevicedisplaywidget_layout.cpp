@@ -201,6 +201,13 @@ void KXDeviceDisplayWidget::checkDeviceHelp()
     }
 }
 
+void KXDeviceDisplayWidget::offerHelpIfRefused()
+{
+    // A keypad that is still being opened (a view shown at start) waits for the checks.
+    if (isVisible() && kxCurrentDevice && kxCurrentDevice->wasOpenRefused())
+        checkDeviceHelp();
+}
+
 // The help button lies over the view, in no layout. It takes the free place (clear of every
 // part of the replica and of the controls around it) nearest to its own spot, centred and 130
 // pixels below the view's middle, and gives up height down to what its words need where the
@@ -264,6 +271,9 @@ void KXDeviceDisplayWidget::showEvent(QShowEvent *event)
         deviceCheckTimer->start(5000);
     if (noUseDeviceButton)
         noUseDeviceButton->hide();
+    // A view chosen while its keypad could not be opened offers help as soon as it is laid
+    // out, as the title says so, not only at the first check.
+    QTimer::singleShot(0, this, &KXDeviceDisplayWidget::offerHelpIfRefused);
     // A keyboard showing its settings page keeps the property inspector out of the way only
     // while it is the view on screen.
     if (propertyInspectorPanel && keyboardScene && keyboardWebPage && !keyEditing)
