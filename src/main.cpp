@@ -116,6 +116,8 @@ int main(int argc, char *argv[])
         window.setWindowOpacity(0.0);
     window.show();
     window.runInBackground(QCoreApplication::arguments());
+    // A package or an address given to this start is opened as a second start's would be.
+    window.openStartRequest(QCoreApplication::arguments());
 
     // KEXORA_QUIT_AFTER_MS lets scripts and tests check that the program starts and ends cleanly.
     bool ok = false;

@@ -169,6 +169,10 @@ public:
     // Called by main right after the window is shown: logs the arguments and, for
     // "--RunInBackground", hides the window again shortly after.
     void runInBackground(const QStringList &arguments);
+    // Called by main after runInBackground: a package or an address this start was given (the
+    // desktop opens them with the program that way) takes the road of a second start's, once
+    // the window is up and after any question asked before it.
+    void openStartRequest(const QStringList &arguments);
 
     // The stage-record decision for a stored stage and error information (no side effects).
     // Only a start known to have crashed there (`crashed`) has anything set aside or skipped.
@@ -326,6 +330,10 @@ public:
     enum class PackageKind { None, Profile, Plugin, IconPack, SisterIconPack, ActionPackage, Bundle, KeycapPack };
     // The kind of package a request's argument names, by its suffix (any case).
     static PackageKind packageKind(const QString &argument);
+    // Whether a start's arguments (the program first) carry a request: a package or an address
+    // as their second element. Without it they are the same arguments minus that request.
+    static bool carriesRequest(const QStringList &arguments);
+    static QStringList withoutRequest(const QStringList &arguments);
     // Installs a package of a request by its kind (the window comes to the front after).
     // `agreed`: the plugin the user agreed to by an address's question (empty otherwise).
     void installPackage(PackageKind kind, const QString &argument, bool isAddress, const QString &given,
@@ -336,6 +344,8 @@ public:
 signals:
     // An action package was unpacked onto the copy list; it can be pasted on a key or a knob.
     void sigActionPackageCopied(const QString &actionName, const QString &controller);
+    // The quit has begun: a request from outside would now be taken and lost.
+    void sigQuitting();
 
 public slots:
 
@@ -428,6 +438,9 @@ private:
     void takeStoredStepsOnScreen(const QStringList &manifestPaths);
     void wireAccount();
     bool handleAccountRequest(const QString &arguments);
+    // A request's elements (the program first, then its argument) on their road; returns the
+    // question it put on screen, null when it asked nothing at once.
+    QWidget *openRequest(const QStringList &elements);
     void installIconPackage(const QString &path, const QString &zipSuffix);
     void installActionPackage(const QString &path);
     // False when the bundle file is not there.

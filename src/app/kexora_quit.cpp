@@ -94,6 +94,7 @@ void Kexora::quitApp()
     if (!unsavedChangesLetQuit())
         return;
     qInfo("quitApp - begin");
+    emit sigQuitting();
     // Nothing more is asked of a program that is leaving.
     if (m_startQuestions)
         m_startQuestions->stop();
@@ -295,9 +296,10 @@ Kexora::~Kexora()
     if (!m_restartRequested)
         return;
 
-    // The new process gets the same arguments; the program path is not one of them.
+    // The new process gets the same arguments; the program path is not one of them, nor a
+    // package or an address this start opened, which the new one would open again.
     const QString program = QCoreApplication::applicationFilePath();
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const QStringList arguments = withoutRequest(QCoreApplication::arguments()).mid(1);
     const QString folder = QCoreApplication::applicationDirPath();
     if (testHooks().startDetached)
         testHooks().startDetached(program, arguments, folder);

@@ -3,6 +3,7 @@
 #include "app/kxapplication.h"
 #include "app/kxdebugger.h"
 #include "app/loghandler.h"
+#include "app/startquestions.h"
 #include "catalogue/kxactiontreewidget.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
@@ -26,6 +27,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 
 #include <memory>
@@ -106,6 +108,22 @@ Kexora::PackageKind Kexora::packageKind(const QString &argument)
     return PackageKind::None;
 }
 
+bool Kexora::carriesRequest(const QStringList &arguments)
+{
+    if (arguments.size() < 2)
+        return false;
+    const QString given = arguments.at(1);
+    return given.contains(QLatin1String("://")) || packageKind(given) != PackageKind::None;
+}
+
+QStringList Kexora::withoutRequest(const QStringList &arguments)
+{
+    QStringList rest = arguments;
+    if (carriesRequest(rest))
+        rest.removeAt(1);
+    return rest;
+}
+
 void Kexora::restoreWindow(QString arguments)
 {
     // A long request is logged only in part, so that no sender can fill the log.
@@ -118,11 +136,29 @@ void Kexora::restoreWindow(QString arguments)
     else
         qInfo() << "Request of another instance:" << logged.left(loggedCharacters) << "... (" << logged.size()
                 << "characters)";
+    openRequest(KXApplication::decodeRequest(arguments));
+}
 
-    const QStringList elements = KXApplication::decodeRequest(arguments);
+void Kexora::openStartRequest(const QStringList &arguments)
+{
+    if (!carriesRequest(arguments))
+        return;
+    // The start's arguments were logged as they came (runInBackground); the request is opened
+    // on the first turn of the event loop, once the window has shown, and, like every question
+    // of the start, only when nothing is being asked: an address asks before it installs.
+    QTimer::singleShot(0, this, [this, arguments] {
+        startQuestions()->ask([this, arguments]() -> QWidget * {
+            qInfo().noquote() << "Request of this start:" << KXLog::redactSecrets(arguments.at(1));
+            return openRequest(arguments);
+        });
+    });
+}
+
+QWidget *Kexora::openRequest(const QStringList &elements)
+{
     if (elements.size() < 2 || elements.at(1) == QLatin1String("--RunInBackground")) {
         showKexora();
-        return;
+        return nullptr;
     }
     const QString given = elements.at(1);
     // An address loses its scheme; only what follows "://" names a package.
@@ -138,14 +174,15 @@ void Kexora::restoreWindow(QString arguments)
         // The window first, then the question above it.
         showKexora();
         const QPointer<Kexora> self(this);
-        PackageGate::askAboutAddress(argument, gateKind(kind),
-                                     [self, kind, argument](bool install, const PackageGate::PluginFacts &agreed) {
-                                         if (self && install)
-                                             self->installPackage(kind, argument, false, QString(), agreed);
-                                     });
-        return;
+        return PackageGate::askAboutAddress(argument, gateKind(kind),
+                                            [self, kind, argument](bool install,
+                                                                   const PackageGate::PluginFacts &agreed) {
+                                                if (self && install)
+                                                    self->installPackage(kind, argument, false, QString(), agreed);
+                                            });
     }
     installPackage(kind, argument, isAddress, given);
+    return nullptr;
 }
 
 void Kexora::installPackage(PackageKind kind, const QString &argument, bool isAddress, const QString &given,

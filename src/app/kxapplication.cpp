@@ -56,12 +56,48 @@ KXApplication::KXApplication(int &argc, char **argv)
     timer->setTimerInterval(int(pressInterval));
     timer->startTimerTool(0);
     m_timerTool = timer;
+    // Whatever ends the event loop, a request that comes after it would never be acted on.
+    connect(this, &QCoreApplication::aboutToQuit, this, &KXApplication::stopTakingRequests);
 }
 
 KXApplication::~KXApplication()
 {
     delete m_localServer;
     m_localServer = nullptr;
+    // Last of all: a start waiting for this instance to end runs from here.
+    m_instanceLock.reset();
+}
+
+void KXApplication::stopTakingRequests()
+{
+    QMutexLocker locker(&m_clientMutex);
+    if (!m_localServer || !m_localServer->isListening())
+        return;
+    qInfo() << "The program is quitting: no more requests of other starts are taken";
+    // What the connections sent so far is no request: they are closed without a word, and
+    // their senders try again.
+    for (auto it = m_requests.keyBegin(); it != m_requests.keyEnd(); ++it)
+        (*it)->setProperty("kxDropped", true);
+    m_requests.clear();
+    m_localServer->close();
+}
+
+void KXApplication::holdInstanceLock(const QString &path)
+{
+    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".running"));
+    // Only the end of its holder frees it, however long that instance ran; a holder that died
+    // leaves a lock that is taken over at once.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        qInfo() << "The previous instance is still ending; this start waits for it";
+        if (!lock->tryLock(previousEndWaitMs)) {
+            qWarning() << "The previous instance did not end within" << previousEndWaitMs / 1000
+                       << "s; this start runs all the same";
+            return;
+        }
+        qInfo() << "The previous instance has ended";
+    }
+    m_instanceLock = std::move(lock);
 }
 
 QString KXApplication::privateSocketFolder()
@@ -100,7 +136,7 @@ int KXApplication::initLocalServer(const QString &serverName)
     // name from each other: the probe and the listen happen under a lock of the user's.
     QLockFile lock(path + QStringLiteral(".lock"));
     lock.setStaleLockTime(120000);
-    const bool locked = lock.tryLock(2 * connectWaitMs + writeWaitMs);
+    const bool locked = lock.tryLock(2 * connectWaitMs + writeWaitMs + previousEndWaitMs);
     const int result = probeAndListen(path);
     if (locked)
         lock.unlock();
@@ -141,6 +177,7 @@ int KXApplication::probeAndListen(const QString &path)
         QThread::msleep(250 * attempt);
     }
 
+    holdInstanceLock(path);
     // A socket left behind by an instance that ended without closing its server; only a
     // socket is ever removed.
     struct stat info

@@ -4,9 +4,12 @@
 #include <QByteArray>
 #include <QEvent>
 #include <QHash>
+#include <QLockFile>
 #include <QPointer>
 #include <QRecursiveMutex>
 #include <QString>
+
+#include <memory>
 
 class KXLocalListener;
 class QLocalSocket;
@@ -22,7 +25,8 @@ public:
     KXApplication(int &argc, char **argv);
     ~KXApplication() override;
 
-    // Claims the instance name. 0: this instance runs (the server listens); 1: another
+    // Claims the instance name. 0: this instance runs (the server listens; an instance found
+    // quitting has ended first, or did not within previousEndWaitMs); 1: another
     // instance runs and was handed this instance's arguments; 2: the server could not listen;
     // 3: another instance runs but did not confirm the arguments (busy, or closing the
     // connection each time it was tried); logged.
@@ -35,6 +39,10 @@ public:
     static QString localServerPath(const QString &serverName);
     // The folder as above, made when missing.
     static QString privateSocketFolder();
+
+    // How long a start that finds the instance ending waits for it to be gone before it runs
+    // all the same.
+    static constexpr int previousEndWaitMs = 60000;
 
     // How many second starts may be connected at once, and how long one may stay silent.
     static constexpr int maxConnections = 8;
@@ -62,6 +70,10 @@ signals:
     void pressedWindow();
 
 public slots:
+    // The program is quitting: the socket goes, with every connection, so that no request is
+    // confirmed and then lost. A later start finds no instance and waits until this one has
+    // ended (the instance lock goes last) before it runs and opens its request itself.
+    void stopTakingRequests();
     void handleNewConnection(QLocalSocket *client);
     void handleClientDisconnected();
     void handleClientReadyRead();
@@ -74,6 +86,9 @@ private:
     HandOver handOver(const QString &path, const QByteArray &message);
     // Adds what a connection sent to its request; drops a request that grows too large.
     void readRequest(QLocalSocket *client);
+    // Takes the lock an instance holds for its whole life, waiting for an instance that is
+    // still ending to be gone; two instances never hold the keypads and the data at once.
+    void holdInstanceLock(const QString &path);
 
     QPointer<TimerTool> m_timerTool;
     KXLocalListener *m_localServer = nullptr;
@@ -81,4 +96,5 @@ private:
     // What each connection sent so far; a request is whole when its sender closes.
     QHash<QLocalSocket *, QByteArray> m_requests;
     QRecursiveMutex m_clientMutex;
+    std::unique_ptr<QLockFile> m_instanceLock;
 };

@@ -1045,6 +1045,7 @@ std::unique_ptr<Kexora> buildMainWindow(QApplication *app, QCefContext *context)
         QObject::connect(own, &KXApplication::receivedMessage, raw,
                          [raw](const QByteArray &message) { raw->restoreWindow(QString::fromUtf8(message)); });
         QObject::connect(own, &KXApplication::pressedWindow, raw, &Kexora::pressedWindow);
+        QObject::connect(raw, &Kexora::sigQuitting, own, &KXApplication::stopTakingRequests);
     }
     // The tray keeps the program running while the window is hidden.
     QGuiApplication::setQuitOnLastWindowClosed(false);

@@ -169,8 +169,8 @@ bool pass(const Refusal &refused)
     return false;
 }
 
-void askAboutAddress(const QString &packagePath, Utilities::PackageKind kind,
-                     std::function<void(bool install, const PluginFacts &agreed)> answered)
+QWidget *askAboutAddress(const QString &packagePath, Utilities::PackageKind kind,
+                         std::function<void(bool install, const PluginFacts &agreed)> answered)
 {
     const QFileInfo file(packagePath);
     const QString folder = QDir::toNativeSeparators(file.absolutePath());
@@ -186,14 +186,14 @@ void askAboutAddress(const QString &packagePath, Utilities::PackageKind kind,
                   "一个链接要求安装插件“%1” %2（插件文件夹 %3，来自插件包“%4”，位于 %5）。插件会在本机运行它的程序。要安装吗？")
                   .arg(plugin.name, plugin.version, plugin.folder, file.fileName(), folder);
     qInfo().noquote() << "An address asks to install" << packagePath << "- asking the user first";
-    UiPrompts::askLater(window(), text("AddressPackageTitle", "来自链接的安装"), question,
-                        text("InstallPackage", "安装"), text("Cancel", "取消"),
-                        [packagePath, plugin, answered = std::move(answered)](bool install) {
-                            if (!install)
-                                qInfo().noquote() << "The user did not install" << packagePath;
-                            if (answered)
-                                answered(install, plugin);
-                        });
+    return UiPrompts::askLater(window(), text("AddressPackageTitle", "来自链接的安装"), question,
+                               text("InstallPackage", "安装"), text("Cancel", "取消"),
+                               [packagePath, plugin, answered = std::move(answered)](bool install) {
+                                   if (!install)
+                                       qInfo().noquote() << "The user did not install" << packagePath;
+                                   if (answered)
+                                       answered(install, plugin);
+                               });
 }
 
 bool replaceFolder(const QString &staged, const QString &installed, Utilities::PackageKind kind)

@@ -86,9 +86,10 @@ bool pass(const Refusal &refusal);
 // names the package, its kind and its folder; `answered` learns the answer. For a plugin the
 // question names the plugin itself (name, version and folder, read from its manifest), so
 // that the installation it starts needs no second question: `answered` learns the plugin the
-// user agreed to (empty for other kinds, or when the manifest could not be read).
-void askAboutAddress(const QString &packagePath, Utilities::PackageKind kind,
-                     std::function<void(bool install, const PluginFacts &agreed)> answered);
+// user agreed to (empty for other kinds, or when the manifest could not be read). Returns the
+// question on screen (null when a test's responder answered it at once).
+QWidget *askAboutAddress(const QString &packagePath, Utilities::PackageKind kind,
+                         std::function<void(bool install, const PluginFacts &agreed)> answered);
 
 // Who runs plugins: stops the plugin of an installed folder, with any restart of it still
 // waiting, before the folder is replaced. The road that placed the new folder announces it

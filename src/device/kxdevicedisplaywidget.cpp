@@ -247,6 +247,8 @@ QPointer<KXDevice> KXDeviceDisplayWidget::openDevice(qint32 vendorId, qint32 pro
         qInfo().noquote() << LanguageUtilities::instance()->inInterfaceLanguage(QStringLiteral("无法打开usb设备。"),
                                                                                 QStringLiteral(
                                                                                     "Could not open the USB device."));
+        // Once the connection work under way is over.
+        QTimer::singleShot(0, this, &KXDeviceDisplayWidget::offerHelpIfRefused);
     }
     return kxCurrentDevice;
 }

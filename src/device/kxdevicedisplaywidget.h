@@ -409,6 +409,8 @@ private:
     // Reactions of the replica's controls.
     void reopenDevice();
     void checkDeviceHelp();
+    // The help at once for a keypad that refused to open, while the view is on show.
+    void offerHelpIfRefused();
     // Puts the help button where it covers no part of the replica (see the .cpp).
     void placeHelpButton();
     void onStripModeClicked(int id);

@@ -7,6 +7,7 @@
 #include "device/keycappack.h"
 #include "device/keycapskinslots.h"
 #include "device/mequal71custommessagebox.h"
+#include "device/viewpartplaces.h"
 #include "devicemodel/mequal71keypads.h"
 #include "devicemodel/modelgroups.h"
 
@@ -59,6 +60,14 @@ void KXDeviceDisplayWidget::setKeyboardWebPage(QWidget *page)
     // Under the keyboard's keys, taking the height the property inspector leaves.
     if (page && outerLayout && page->parentWidget() == this)
         outerLayout->addWidget(page, 1);
+    // The help keeps clear of the page's controls wherever they move.
+    if (auto *places = dynamic_cast<ViewPartPlaces *>(page)) {
+        const QPointer<KXDeviceDisplayWidget> view(this);
+        places->whenPlacesChange([view] {
+            if (view && view->noUseDeviceButton && view->noUseDeviceButton->isVisible())
+                view->placeHelpButton();
+        });
+    }
 }
 
 KeycapSkinSlots *KXDeviceDisplayWidget::getKeycapSkinSlots() const

@@ -14,6 +14,7 @@
 #include "devicemodel/utilities_packet.h"
 #include "edition/devicedatasheet.h"
 #include "device/kxdevicebackgrounddisplaywidget.h"
+#include "device/viewpartplaces.h"
 
 #include <QDebug>
 #include <QHideEvent>
@@ -201,8 +202,16 @@ void KXDeviceDisplayWidget::checkDeviceHelp()
     }
 }
 
+void KXDeviceDisplayWidget::offerHelpIfRefused()
+{
+    // A keypad that is still being opened (a view shown at start) waits for the checks.
+    if (isVisible() && kxCurrentDevice && kxCurrentDevice->wasOpenRefused())
+        checkDeviceHelp();
+}
+
 // The help button lies over the view, in no layout. It takes the free place (clear of every
-// part of the replica and of the controls around it) nearest to its own spot, centred and 130
+// part of the replica and of the controls around it, and of the controls of a part with room of
+// its own, such as the keyboard's settings page) nearest to its own spot, centred and 130
 // pixels below the view's middle, and gives up height down to what its words need where the
 // room is low. Only when no place has room for its words does it stand on its spot whatever it
 // covers.
@@ -221,8 +230,20 @@ void KXDeviceDisplayWidget::placeHelpButton()
 
     QList<QRect> taken;
     for (QWidget *part : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (part != help && !part->isWindow() && part->isVisible())
+        if (part == help || part->isWindow() || !part->isVisible())
+            continue;
+        // A part with room of its own (the keyboard's settings page) holds only its controls.
+        const auto *places = dynamic_cast<const ViewPartPlaces *>(part);
+        const std::optional<QList<QRect>> held = places ? places->heldPlaces() : std::nullopt;
+        if (!held) {
             taken.append(part->geometry().adjusted(-kClear, -kClear, kClear, kClear));
+            continue;
+        }
+        for (const QRect &place : *held) {
+            const QRect inView = place.translated(part->pos()).intersected(part->geometry());
+            if (!inView.isEmpty())
+                taken.append(inView.adjusted(-kClear, -kClear, kClear, kClear));
+        }
     }
     const auto isFree = [&taken](const QRect &place) {
         return std::none_of(taken.cbegin(), taken.cend(),
@@ -264,6 +285,9 @@ void KXDeviceDisplayWidget::showEvent(QShowEvent *event)
         deviceCheckTimer->start(5000);
     if (noUseDeviceButton)
         noUseDeviceButton->hide();
+    // A view chosen while its keypad could not be opened offers help as soon as it is laid
+    // out, as the title says so, not only at the first check.
+    QTimer::singleShot(0, this, &KXDeviceDisplayWidget::offerHelpIfRefused);
     // A keyboard showing its settings page keeps the property inspector out of the way only
     // while it is the view on screen.
     if (propertyInspectorPanel && keyboardScene && keyboardWebPage && !keyEditing)

@@ -3,6 +3,7 @@
 #include "cefview/qcefsetting.h"
 #include "cefview/qtcefviewwidget.h"
 #include "common/kxservices.h"
+#include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "common/utilities_safewrite.h"
 #include "edition/kxcoreconfiguration.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
@@ -123,13 +125,22 @@ QString KeyboardWebBundle::updateFolder()
 void KeyboardWebBundle::seed()
 {
     Utilities::makeFoldersSafely(pageFolder());
-    if (!QFileInfo::exists(versionFile()))
+    // Also when the program brings a newer page than the one in use: the page speaks with the
+    // program it came with.
+    if (!QFileInfo::exists(versionFile())
+        || Utilities::haveNewVersion(localVersion(),
+                                     versionIn(installationFolder() + QStringLiteral("/page/version.json"))))
         Utilities::copyDirectoryFiles(installationFolder(), workingFolder(), true);
 }
 
 QString KeyboardWebBundle::localVersion()
 {
-    QFile file(versionFile());
+    return versionIn(versionFile());
+}
+
+QString KeyboardWebBundle::versionIn(const QString &versionFile)
+{
+    QFile file(versionFile);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return QStringLiteral("0.0.0");
     const QJsonValue version = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("version"));
@@ -231,6 +242,77 @@ void KeyboardWebBundle::install(const QString &archive, const QString &version)
 
 // ---- The page ----------------------------------------------------------------------------------
 
+namespace {
+
+// Every text the page shows, by the name the page gives it; "%1" and "%2" are filled in there.
+QJsonObject pageWords()
+{
+    const LanguageUtilities *language = LanguageUtilities::instance();
+    QString tag = language->currentLanguage();
+    tag.replace(QLatin1Char('_'), QLatin1Char('-'));
+    return {
+        {QStringLiteral("lang"), tag},
+        {QStringLiteral("title"),
+         language->getTranslation(QStringLiteral("KeyboardPageTitle"), QStringLiteral("键盘设置"))},
+        {QStringLiteral("hint"),
+         language->getTranslation(QStringLiteral("KeyboardPageHint"), QStringLiteral("更改会立即发送到键盘。"))},
+        {QStringLiteral("lighting"),
+         language->getTranslation(QStringLiteral("KeyboardPageLighting"), QStringLiteral("灯光"))},
+        {QStringLiteral("light-level"),
+         language->getTranslation(QStringLiteral("KeyboardPageBrightness"), QStringLiteral("亮度"))},
+        {QStringLiteral("light-speed"),
+         language->getTranslation(QStringLiteral("KeyboardPageSpeed"), QStringLiteral("速度"))},
+        {QStringLiteral("light-mode"),
+         language->getTranslation(QStringLiteral("KeyboardPageEffect"), QStringLiteral("灯效"))},
+        {QStringLiteral("effect"),
+         language->getTranslation(QStringLiteral("KeyboardPageEffectName"), QStringLiteral("灯效 %1"))},
+        {QStringLiteral("layout"),
+         language->getTranslation(QStringLiteral("KeyboardPageLayout"), QStringLiteral("布局"))},
+        {QStringLiteral("style"),
+         language->getTranslation(QStringLiteral("KeyboardPageKeycapStyle"), QStringLiteral("键帽样式"))},
+        // The styles are the key-cap styles the skin page names.
+        {QStringLiteral("styleName"),
+         language->getTranslation(QStringLiteral("KeycapStyleName"), QStringLiteral("样式 %1"))},
+        {QStringLiteral("ready"),
+         language->getTranslation(QStringLiteral("KeyboardPageReady"), QStringLiteral("就绪"))},
+        {QStringLiteral("sending"),
+         language->getTranslation(QStringLiteral("KeyboardPageSending"), QStringLiteral("%1：正在发送 %2…"))},
+        {QStringLiteral("set"), language->getTranslation(QStringLiteral("KeyboardPageSet"), QStringLiteral("%1：%2"))},
+        {QStringLiteral("notChanged"),
+         language->getTranslation(QStringLiteral("KeyboardPageNotChanged"), QStringLiteral("%1 未更改（%2）"))},
+        {QStringLiteral("noAnswer"),
+         language->getTranslation(QStringLiteral("KeyboardPageNoAnswer"), QStringLiteral("应用程序没有响应"))},
+    };
+}
+
+} // namespace
+
+bool Yiflan8proWebWidget::takePlaces(const QString &request)
+{
+    static const QLatin1String prefix("controls:");
+    if (!request.startsWith(prefix))
+        return false;
+    QList<QRect> places;
+    const QPoint origin = m_view ? m_view->geometry().topLeft() : QPoint();
+    for (const QJsonValue &value : QJsonDocument::fromJson(request.mid(prefix.size()).toUtf8()).array()) {
+        const QJsonArray place = value.toArray();
+        if (place.size() == 4)
+            places.append(QRect(place.at(0).toInt(), place.at(1).toInt(), place.at(2).toInt(), place.at(3).toInt())
+                              .translated(origin));
+    }
+    m_heldPlaces = places;
+    if (m_placesChanged)
+        m_placesChanged();
+    return true;
+}
+
+QString Yiflan8proWebWidget::answerQuery(const QString &request)
+{
+    if (request == QLatin1String("words"))
+        return QString::fromUtf8(QJsonDocument(pageWords()).toJson(QJsonDocument::Compact));
+    return request.toUpper();
+}
+
 Yiflan8proWebWidget::Yiflan8proWebWidget(QWidget *parent)
     : QWidget(parent)
     , m_bundle(new KeyboardWebBundle(this))
@@ -274,12 +356,18 @@ void Yiflan8proWebWidget::init()
     connect(m_view, &QCefView::loadStart, this, [this] {
         if (m_view)
             m_view->setLoadStateChangedBeforeCefBrowserCreated(false);
+        // Until the new page says where its controls lie, all of it counts.
+        m_heldPlaces.reset();
+        if (m_placesChanged)
+            m_placesChanged();
     });
     connect(m_view, &QCefView::cefQueryRequest, this, [this](int, qint64, const QCefQuery &asked) {
         QCefQuery query = asked;
         query.setResponseResult(true, answerQuery(query.request()), 0);
         if (m_view)
             m_view->responseQCefQuery(query);
+        if (takePlaces(asked.request()))
+            return;
         // The page learns only that its request arrived; the keyboard takes the setting.
         if (const std::optional<KeyboardWebSetting> setting = KeyboardWebSetting::parse(asked.request());
             setting && m_settingHandler)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/viewpartplaces.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -32,7 +34,8 @@ public:
     static QString versionFile();
     static QString updateFolder();
 
-    // Copies the installation's bundle once, while the working copy has no version file.
+    // Copies the installation's bundle while the working copy has no version file, or an
+    // older version than the installation's.
     void seed();
     // The page's version: the string "version" of its version file, else "0.0.0".
     static QString localVersion();
@@ -46,6 +49,7 @@ signals:
     void failed(QString reason);
 
 private:
+    static QString versionIn(const QString &versionFile);
     void onDocument(const QByteArray &document);
     void install(const QString &archive, const QString &version);
 
@@ -64,8 +68,10 @@ struct KeyboardWebSetting
     static std::optional<KeyboardWebSetting> parse(const QString &request);
 };
 
-// The web page of a Yiflan8 Pro keyboard's device view, shown for keyboard profiles.
-class Yiflan8proWebWidget : public QWidget
+// The web page of a Yiflan8 Pro keyboard's device view, shown for keyboard profiles. The page
+// tells where its controls lie (the query "controls:" and a JSON array of [x, y, width, height]),
+// so that the view's connection help keeps clear of them and may cover the rest of the page.
+class Yiflan8proWebWidget : public QWidget, public ViewPartPlaces
 {
     Q_OBJECT
 public:
@@ -81,8 +87,13 @@ public:
     void updateWebFile();
     void init();
     KeyboardWebBundle *bundle() const { return m_bundle; }
-    // The request text of a page query answered as the page expects it.
-    static QString answerQuery(const QString &request) { return request.toUpper(); }
+    std::optional<QList<QRect>> heldPlaces() const override { return m_heldPlaces; }
+    void whenPlacesChange(std::function<void()> changed) override { m_placesChanged = std::move(changed); }
+
+    // The request text of a page query answered as the page expects it: a setting by its own
+    // text in upper case; "words" by the page's words in the interface language (a JSON object
+    // of texts, "lang" the language's tag), since the page has none of its own but English.
+    static QString answerQuery(const QString &request);
 
 public slots:
     void hideWidget();
@@ -92,8 +103,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Takes the controls' places of a "controls:" query; false for any other query.
+    bool takePlaces(const QString &request);
+
     KeyboardWebBundle *m_bundle;
     SettingHandler m_settingHandler;
+    std::optional<QList<QRect>> m_heldPlaces;
+    std::function<void()> m_placesChanged;
     QPointer<QtCefViewWidget> m_view;
     QVBoxLayout *m_layout;
 };

@@ -89,6 +89,35 @@ private slots:
         QCOMPARE(int(Kexora::packageKind(argument)), kind);
     }
 
+    // What a start was given to open is a request (opened once the window is up); a restart
+    // starts again with the rest, so the package or address is not opened twice.
+    void startRequests_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("request");
+        QTest::addColumn<QStringList>("restart");
+        const QString program = QStringLiteral("/usr/bin/kexora");
+        QTest::newRow("package") << QStringList{program, "/home/a/b.kxprofile"} << true << QStringList{program};
+        QTest::newRow("address") << QStringList{program, "kexora://open?event=login&token=t"} << true
+                                 << QStringList{program};
+        QTest::newRow("package and switch") << QStringList{program, "/a.kxplugin", "--RunInBackground"} << true
+                                            << QStringList{program, "--RunInBackground"};
+        QTest::newRow("plain start") << QStringList{program} << false << QStringList{program};
+        QTest::newRow("in the background")
+            << QStringList{program, "--RunInBackground"} << false << QStringList{program, "--RunInBackground"};
+        QTest::newRow("unknown file") << QStringList{program, "/tmp/notes.txt"} << false
+                                      << QStringList{program, "/tmp/notes.txt"};
+    }
+
+    void startRequests()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, request);
+        QFETCH(QStringList, restart);
+        QCOMPARE(Kexora::carriesRequest(arguments), request);
+        QCOMPARE(Kexora::withoutRequest(arguments), restart);
+    }
+
     // The second start's arguments arrive whole, ";" included; the older joined form still reads.
     void requestsDecode()
     {

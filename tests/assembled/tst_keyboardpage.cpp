@@ -46,7 +46,7 @@ class TestKeyboardPage : public QObject
         QVERIFY(web);
         // The shipped page, copied into the application data, with its settings.
         QVERIFY(QFileInfo::exists(KeyboardWebBundle::pageFile()));
-        QCOMPARE(KeyboardWebBundle::localVersion(), QStringLiteral("1.0.0"));
+        QCOMPARE(KeyboardWebBundle::localVersion(), QStringLiteral("1.1.0"));
         QTRY_VERIFY_WITH_TIMEOUT(run(web, QStringLiteral("document.querySelectorAll('#styles .choice').length")).toInt()
                                      == 5,
                                  20000);

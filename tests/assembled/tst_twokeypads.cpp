@@ -96,6 +96,52 @@ private slots:
         QTRY_VERIFY(refusing->isOpen());
         QTRY_COMPARE(window->windowTitle(), title + QStringLiteral("Device connected"));
     }
+
+    // Both keypads refuse to open: the offer of help shows on the view in front, and on the
+    // other one as soon as the user chooses it, not only on the view that was in front when its
+    // keypad failed, and not only at the next of the view's checks.
+    void theHelpShowsOnEveryKeypadThatCouldNotBeOpened()
+    {
+        const QString title = KXCoreConfiguration::getSoftwareName() + QStringLiteral(" - ");
+        const auto pads = Assembled::addKeypads(QStringLiteral("Xamon49E:FIRST001,Golval80EPro:SECOND01"));
+        QCOMPARE(pads.size(), 2);
+        for (const auto &pad : pads) {
+            Assembled::knownKeypad(pad->modelKey(), pad->serialNumber());
+            pad->setOpenFails(true);
+        }
+        Utilities::saveCurrentDevice(QStringLiteral("Xamon49E"));
+        Utilities::saveCurrentSerialNumber(QStringLiteral("FIRST001"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *first = nullptr;
+        KXDeviceDisplayWidget *second = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (first = window->actionCanvas()->getDeviceWidget(QStringLiteral("Xamon49E"), QStringLiteral("FIRST001")))
+                && (second = window->actionCanvas()->getDeviceWidget(QStringLiteral("Golval80EPro"),
+                                                                     QStringLiteral("SECOND01"))),
+            20000);
+        QTRY_VERIFY(window.shownView() == first);
+        QTRY_COMPARE(window->windowTitle(), title + QStringLiteral("This keypad could not be opened"));
+        QPushButton *help = Assembled::connectionHelp(window);
+        QVERIFY(help);
+        QCOMPARE(help->parentWidget(), first);
+
+        window->profilePanel()->setCurrentDisplayDevice(KexoraDeviceRules::displayText(QStringLiteral("Golval80EPro"),
+                                                                                       QStringLiteral("SECOND01")),
+                                                        QStringLiteral("SECOND01"));
+        QTRY_COMPARE(window.shownView(), second);
+        QTRY_COMPARE(window->windowTitle(), title + QStringLiteral("This keypad could not be opened"));
+        // Once the choice has been shown, with the title.
+        QVERIFY(KXTest::settle());
+        const QString helpText = LanguageUtilities::instance()->getTranslation(QStringLiteral("noUseDevice"),
+                                                                               QString());
+        QPushButton *shown = nullptr;
+        for (QPushButton *button : second->findChildren<QPushButton *>()) {
+            if (button->text() == helpText && button->isVisible())
+                shown = button;
+        }
+        QVERIFY2(shown, "no help on the second keypad that could not be opened");
+        QVERIFY(!help->isVisible());
+    }
 };
 
 KX_TEST(TestTwoKeypads)

@@ -169,6 +169,23 @@ private slots:
         QCOMPARE(KXTest::readFile(KeyboardWebBundle::pageFile()), page);
     }
 
+    // A program update brings a newer page than the one in use: seeding takes it. A page of a
+    // later version than the program's (an announced update) stays.
+    void aNewerShippedPageReplacesAnOlderOne()
+    {
+        KXTest::writeFile(KeyboardWebBundle::pageFile(), "<p>old</p>");
+        KXTest::writeFile(KeyboardWebBundle::versionFile(), versionJson("1.2.8"));
+        KeyboardWebBundle bundle;
+        bundle.seed();
+        QCOMPARE(KXTest::readFile(KeyboardWebBundle::pageFile()), QByteArray("<p>shipped</p>"));
+        QCOMPARE(KeyboardWebBundle::localVersion(), QString("1.2.9"));
+
+        KXTest::writeFile(KeyboardWebBundle::pageFile(), "<p>announced</p>");
+        KXTest::writeFile(KeyboardWebBundle::versionFile(), versionJson("1.3.0"));
+        bundle.seed();
+        QCOMPARE(KXTest::readFile(KeyboardWebBundle::pageFile()), QByteArray("<p>announced</p>"));
+    }
+
     // What the page asks for in its queries, and what is no setting at all.
     void pageSettings_data()
     {
