@@ -141,6 +141,9 @@ struct LaidOutTitles
     // One font of each key shapes every title of that font: a font made anew for each title would
     // find its font engines anew.
     QHash<QString, QFont> fonts;
+    // The face the font database gives each family asked for: every title asks for one, and
+    // finding it matches the family against the whole database.
+    QHash<QString, QString> faces;
     // Glyph outlines and their edges at the origin, by font and glyph: a new title is put together
     // from the glyphs of titles before it instead of being shaped into outlines and stroked anew.
     QCache<GlyphOfFont, KeptGlyph> glyphs{4096};
@@ -334,6 +337,7 @@ void forgetLaidOutTitles()
     LaidOutTitles &titles = laidOutTitles();
     QMutexLocker lock(&titles.mutex);
     titles.fonts.clear();
+    titles.faces.clear();
     titles.coverage.clear();
     titles.joints.clear();
     titles.placed.clear();
@@ -503,7 +507,20 @@ QString defaultFamily(const QString &editionKey)
 QStringList drawnFamilies(const QString &family)
 {
     static const QString fallback = defaultFamily(KXCoreConfiguration::getSoftwareUUID());
-    return {QFontInfo(QFont(family)).family(), fallback};
+    LaidOutTitles &titles = laidOutTitles();
+    {
+        QMutexLocker lock(&titles.mutex);
+        const auto found = titles.faces.constFind(family);
+        if (found != titles.faces.constEnd())
+            return {found.value(), fallback};
+    }
+    const QString face = QFontInfo(QFont(family)).family();
+    QMutexLocker lock(&titles.mutex);
+    // A user tries only so many families; past that the faces are found again.
+    if (titles.faces.size() >= 256)
+        titles.faces.clear();
+    titles.faces.insert(family, face);
+    return {face, fallback};
 }
 
 QFont titleFont(const QFont &base, const QString &family, int pointSize, bool bold, bool italic, bool underline)
