@@ -114,9 +114,12 @@ public:
     // Press shows the look and runs the key-down (navigation actions wait for the release);
     // release clears the look and runs the key-up (or the navigation's key-down); any other
     // value is a whole press. Order A sends the image after the key-down, order B before it.
+    // A plugin's key-down changes nothing the pressed picture shows, so its plugin is told
+    // before that picture is drawn.
     void pressAndRelease(int cell, bool orderA)
     {
         if (e.value == 1) {
+            orderA = orderA || fact(cell).pluginAction;
             add(OpKind::PressedLook, cell, 1);
             if (!orderA)
                 add(OpKind::SendPixmap, cell);

@@ -24,7 +24,8 @@ struct CellFacts
     QString actionUUID; // the action type the cell runs (a selected sub-action's, if any)
     QString recordUUID; // the action type of the cell's action record, for the log line
     bool hasAction = false;
-    int cycleMode = -1; // the routine multi-action's cycle mode
+    int cycleMode = -1;        // the routine multi-action's cycle mode
+    bool pluginAction = false; // the action is a plugin's: its key-down only sends a message
 };
 
 // One input event with everything read for it at that moment.

@@ -6,6 +6,7 @@
 #include "canvas/canvasinputroutes.h"
 #include "canvas/canvaswindowservices.h"
 #include "canvas/inputlogreading.h"
+#include "cell/builtinactionexecutor.h"
 #include "cell/cellinputoperations.h"
 #include "common/kxservices.h"
 #include "common/languageutilities.h"
@@ -51,6 +52,7 @@ public:
         fact.actionUUID = cell->record().getActionUUID();
         fact.recordUUID = cell->record().getThisActionUUID();
         fact.hasAction = calls.haveAction(cell);
+        fact.pluginAction = !fact.actionUUID.isEmpty() && !BuiltinActionExecutor::isBuiltin(fact.actionUUID);
         if (fact.actionUUID == kRoutine)
             fact.cycleMode = cell->record().getmultiactionCycleModeIndex();
         return fact;

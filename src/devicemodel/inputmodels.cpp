@@ -4,6 +4,7 @@
 #include "devicemodel/modelgroups.h"
 #include "devicemodel/modelrows.h"
 
+#include <QHash>
 #include <QStringView>
 
 namespace InputModels {
@@ -43,7 +44,9 @@ bool isSingleEventModel(const QString &modelKey)
     return in(modelKey, KXModelTables::SingleEvent);
 }
 
-Route routeFor(const QString &modelKey)
+namespace {
+
+Route workOutRoute(const QString &modelKey)
 {
     if (isKeyMapModel(modelKey) || DeviceFamilies::isBajem90(modelKey))
         return Route::KeyMap;
@@ -70,6 +73,21 @@ Route routeFor(const QString &modelKey)
     if (ModelGroups::isMequal71Family(modelKey))
         return Route::Mequal71;
     return Route::Tonfov62;
+}
+
+} // namespace
+
+Route routeFor(const QString &modelKey)
+{
+    // Asked on every input event, twice: a model's route never changes, so each thread keeps the
+    // answers it worked out.
+    static thread_local QHash<QString, Route> known;
+    const auto found = known.constFind(modelKey);
+    if (found != known.constEnd())
+        return found.value();
+    const Route route = workOutRoute(modelKey);
+    known.insert(modelKey, route);
+    return route;
 }
 
 bool isWholePressKeyModel(const QString &modelKey)

@@ -17,7 +17,8 @@ using namespace CanvasInput;
 // unless the row says otherwise.
 //
 // Cell column tokens: "n=N" list length, "rev" reversed order, "-L" no cell at L, "L=empty" no
-// action, "L=knob" a knob cell, "L=<uuid>" that action, "L=routine<mode>" a routine multi-action.
+// action, "L=knob" a knob cell, "L=plugin" a plugin's action, "L=<uuid>" that action,
+// "L=routine<mode>" a routine multi-action.
 // L may be a number, "k" (the location the event code maps to) or "gC,R" (grid position).
 // Code column: a number, or "=L" for the first code the model's key map sends to location L.
 // Expected: operations joined by "|": key:L (key log line), log:text, look1/look0, send, update,
@@ -153,6 +154,8 @@ private:
                         f.hasAction = false;
                     } else if (what == QLatin1String("knob")) {
                         f.controller = QStringLiteral("Knob");
+                    } else if (what == QLatin1String("plugin")) {
+                        f.pluginAction = true;
                     } else if (what.startsWith(QLatin1String("routine"))) {
                         f.actionUUID = f.recordUUID = QStringLiteral("com.brenwick.kexora.multiactions.routine");
                         f.cycleMode = what.mid(7).toInt();
@@ -428,6 +431,9 @@ private slots:
         row("Krezek7 knob value 2", k7, "51", 2, "", "", "");
         row("Krezek7 knob turn", k7, "145", 1, "", "", "log:0x91旋钮顺时针旋转|inc@8");
         row("Krezek7 key order B", k7, "3", 1, "", "", "key:3|look1@3|send@3|down@3");
+        // A plugin hears its key-down before the pressed picture is drawn; its release is as any.
+        row("Krezek7 plugin key pressed", k7, "3", 1, "", "3=plugin", "key:3|look1@3|down@3|send@3");
+        row("Krezek7 plugin key released", k7, "3", 0, "", "3=plugin", "key:3|look0@3|send@3|up@3");
         row("Fujum583 key", "Fujum583", "3", 1, "", "", "key:3|press@3");
 
         // Drijom_52 and Vralo88 routes.
@@ -435,6 +441,7 @@ private slots:
         row("Drijom_52 knob 2 press", "Drijom_52", "53", 0, "", "", "log:2旋钮被按下|knob@g3,2");
         row("Drijom_52 knob missing", "Drijom_52", "53", 1, "", "-g3,2", "log:2旋钮被按下");
         row("Drijom_52 key", "Drijom_52", "=2", 1, "", "", "key:2|look1@2|send@2|down@2");
+        row("Drijom_52 plugin key", "Drijom_52", "=2", 1, "", "2=plugin", "key:2|look1@2|down@2|send@2");
         row("Drijom_52 non-key cell", "Drijom_52", "=2", 0, "", "2=knob", "key:2|press@2");
         row("Vralo88 knob J7", "Kvasal-Vralo88", "50", 1, "", "", "log:J7旋钮被按下|knob@g5,2");
         row("Vralo88 knob J8 down", "Kvasal-Vralo88", "80", 1, "", "", "log:J8旋钮减|dec@g0,0");
