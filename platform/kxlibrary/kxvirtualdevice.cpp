@@ -167,18 +167,21 @@ bool KXVirtualDevice::isOpen() const
 
 bool KXVirtualDevice::pushInput(const KXInputUnit &unit, QString *error)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    if (!m_present) {
-        if (error)
-            *error = QStringLiteral("device %1 is unplugged").arg(m_serialNumber);
-        return false;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_present) {
+            if (error)
+                *error = QStringLiteral("device %1 is unplugged").arg(m_serialNumber);
+            return false;
+        }
+        if (!m_attached) {
+            if (error)
+                *error = QStringLiteral("device %1 is not open").arg(m_serialNumber);
+            return false;
+        }
+        m_input.push_back(unit);
     }
-    if (!m_attached) {
-        if (error)
-            *error = QStringLiteral("device %1 is not open").arg(m_serialNumber);
-        return false;
-    }
-    m_input.push_back(unit);
+    // Told once the lock is free, so the woken reader does not sleep again on the lock.
     m_inputReady.notify_all();
     return true;
 }

@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <csignal>
 #include <mutex>
@@ -55,9 +57,14 @@ inline Left &left()
 
 inline int signalPipe[2] = {-1, -1};
 
+// Set by the handler: the run is being ended by a signal, so no other road may end the process
+// first with a status of its own.
+inline std::atomic<bool> stopping{false};
+
 inline void onSignal(int number)
 {
     const int saved = errno;
+    stopping = true;
     const unsigned char byte = static_cast<unsigned char>(number);
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
     errno = saved;
@@ -130,6 +137,16 @@ inline void takeSignals()
     static const bool watching = [] {
         if (::pipe2(detail::signalPipe, O_CLOEXEC) != 0)
             return false;
+        // The main thread goes on while the run is ended: a step that fails because its home was
+        // just removed returns from main, and exit would end the process with that step's status
+        // before the signal does. Once a signal has come, exit waits for the signal's end. The
+        // record of what is left is made first, so that it outlives this wait.
+        detail::left();
+        std::atexit([] {
+            if (detail::stopping)
+                for (;;)
+                    ::pause();
+        });
         std::thread([] {
             unsigned char number = 0;
             for (;;) {
