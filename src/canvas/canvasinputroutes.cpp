@@ -268,7 +268,7 @@ private:
 
 void Decider::keyMapRoute()
 {
-    if (isBajem90Family(e.modelKey) && e.code >= 33 && e.value != 0) {
+    if (isBajem90Button(e.modelKey, e.code, e.value)) {
         const int command = e.bajem90Toggle ? ((e.code - 30) % 6) + 33 : e.code;
         switch (command) {
         case 33: add(OpKind::PreviousProfile); break;
@@ -625,6 +625,31 @@ void Decider::tonfov62Route()
 bool isBajem90Family(const QString &modelKey)
 {
     return InputModels::isBajem90ButtonModel(modelKey);
+}
+
+bool isBajem90Button(const QString &modelKey, int code, int value)
+{
+    return code >= 33 && value != 0 && isBajem90Family(modelKey);
+}
+
+bool readsStripSettings(int code)
+{
+    switch (code) {
+    case 56:
+    case 57:
+    case 64:
+    case 65:
+    case 66:
+    case 67:
+    case 120:
+    case 121:
+    case 151:
+    case 152:
+    case 153:
+    case 177:
+    case 178: return true;
+    default: return false;
+    }
 }
 
 bool isKvegev534Family(const QString &modelKey)

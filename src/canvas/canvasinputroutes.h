@@ -122,4 +122,12 @@ bool isNavigationAction(const QString &actionUUID, int cycleMode);
 bool isBajem90Family(const QString &modelKey);
 bool isKvegev534Family(const QString &modelKey);
 
+// Whether the event is a profile or page button of the Bajem90 family, whose meaning the
+// exchange setting (Event::bajem90Toggle) changes: only then is the setting read.
+bool isBajem90Button(const QString &modelKey, int code, int value);
+// Whether the meaning of a touch-strip keypad's event code depends on the strip's own mode or
+// the slide switch (Event::stripMode, Event::slideSwitchMode): its mode switch, swipes, taps and
+// item events. The settings are read for these codes only.
+bool readsStripSettings(int code);
+
 } // namespace CanvasInput

@@ -123,13 +123,15 @@ void KXActionCanvasWidget::handleKeyEvents(QPointer<KXDeviceDisplayWidget> view,
     event.logWanted = logRead || inputLog().isDebugEnabled();
     switch (CanvasInput::routeFor(model)) {
     case CanvasInput::Route::KeyMap:
-        if (CanvasInput::isBajem90Family(model))
+        if (CanvasInput::isBajem90Button(model, actionLocation, keyEvent))
             event.bajem90Toggle = Utilities::getBajem90ToggleSwitch();
         break;
     case CanvasInput::Route::Zatrek77:
     case CanvasInput::Route::TouchStrip:
-        event.stripMode = Utilities::isTouchBarMode(model, serial);
-        event.slideSwitchMode = Utilities::getSlideSwitchMode(serial);
+        if (CanvasInput::readsStripSettings(actionLocation)) {
+            event.stripMode = Utilities::isTouchBarMode(model, serial);
+            event.slideSwitchMode = Utilities::getSlideSwitchMode(serial);
+        }
         break;
     case CanvasInput::Route::Tonfov62: {
         // The shared entry stays for the readers that know only it; the device's own flag

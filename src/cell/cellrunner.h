@@ -182,6 +182,7 @@ public:
     void showActionFailure(const QString &reason);
     // A plugin action whose plugin is not connected shows its failure; true when it did.
     bool reportPluginNotRunning(const QString &uuid);
+    void showPluginNotRunning();
     // Releases every key this cell's action holds down.
     void releaseHeldKeys();
 public slots:
@@ -273,7 +274,8 @@ public:
     void thePluginHaveBeenRemoved(bool removed, bool notify);
     void propertyInspectorDidDisappear();
     void propertyInspectorDidAppear();
-    void keyDown();
+    // False when the action's plugin took no key-down: it is not running.
+    bool keyDown();
     void keyUp();
     void keyDown(const QPoint &point, bool left);
     void keyUp(const QPoint &point, bool left);

@@ -144,9 +144,10 @@ void KXCellRunner::performActionKeyDown()
         const Executor::Result result = execute(uuid, Executor::Phase::Down, context,
                                                 [&] { return executionRecord(uuid); });
         forward = result.forwardPress;
+        // The key-down goes out at once; a plugin that could not take it is not running.
         if (result.outcome == Executor::Outcome::HandedToPlugin) {
-            reportPluginNotRunning(uuid);
-            keyDown();
+            if (!keyDown())
+                showPluginNotRunning();
         } else if (result.outcome == Executor::Outcome::Failed) {
             showActionFailure(result.reason);
         }
@@ -195,8 +196,8 @@ void KXCellRunner::performAction(bool performKeyDown, bool performKeyUp, int del
     const Executor::Result result = execute(uuid, Executor::Phase::Down, context,
                                             [&] { return executionRecord(uuid); });
     if (result.outcome == Executor::Outcome::HandedToPlugin) {
-        reportPluginNotRunning(uuid);
-        keyDown();
+        if (!keyDown())
+            showPluginNotRunning();
         if (performKeyUp)
             schedulePluginKeyUp(delays);
     } else if (result.outcome == Executor::Outcome::Failed) {
@@ -208,8 +209,13 @@ bool KXCellRunner::reportPluginNotRunning(const QString &uuid)
 {
     if (KXServices::get<CellPluginSystem>().isPluginActionConnected(uuid))
         return false;
-    showActionFailure(QStringLiteral("the plugin of this action is not running"));
+    showPluginNotRunning();
     return true;
+}
+
+void KXCellRunner::showPluginNotRunning()
+{
+    showActionFailure(QStringLiteral("the plugin of this action is not running"));
 }
 
 void KXCellRunner::showActionFailure(const QString &reason)

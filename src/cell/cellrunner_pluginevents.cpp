@@ -229,10 +229,10 @@ void KXCellRunner::propertyInspectorDidAppear()
         server->propertyInspectorDidAppear(actionAddress());
 }
 
-void KXCellRunner::keyDown()
+bool KXCellRunner::keyDown()
 {
-    if (KXPluginServer *server = runningServer())
-        server->keyDown(actionAddress());
+    KXPluginServer *server = runningServer();
+    return server && server->keyDown(actionAddress());
 }
 
 void KXCellRunner::keyUp()

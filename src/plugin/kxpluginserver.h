@@ -93,7 +93,8 @@ public:
     KXPluginCommandHandler *getCommandHandler() const { return commandHandler; }
 
     // ---- Input and settings events -----------------------------------------------------------
-    void keyDown(const ActionAddress &address);
+    // False when the action's plugin has no connection to take it.
+    bool keyDown(const ActionAddress &address);
     void keyUp(const ActionAddress &address);
     // The same from the mouse on the window's replica: where and with which button.
     void keyDown(const ActionAddress &address, const QPoint &point, bool left);
@@ -281,7 +282,7 @@ private:
     void sendText(QWebSocket *socket, const QByteArray &text);
     // A key's press or release, the one event sent on every press: written without building
     // its document (keyEventText).
-    void sendKeyEvent(const QString &event, const ActionAddress &address);
+    bool sendKeyEvent(const QString &event, const ActionAddress &address);
     int userDesiredState(const QString &action) const;
     void sendToAction(const QString &event, const ActionAddress &address, const QJsonObject &payload,
                       const QJsonObject &extra = QJsonObject());

@@ -155,14 +155,15 @@ void KXPluginServer::sendToAction(const QString &event, const ActionAddress &add
     send(socket, message);
 }
 
-void KXPluginServer::sendKeyEvent(const QString &event, const ActionAddress &address)
+bool KXPluginServer::sendKeyEvent(const QString &event, const ActionAddress &address)
 {
     const int desired = userDesiredState(address.action);
     QMutexLocker locker(&mutex);
     const QPointer<QWebSocket> socket = usableSocketOf(address.action);
     if (!socket)
-        return;
+        return false;
     sendText(socket, keyEventText(event, address, deviceOf(address), desired));
+    return true;
 }
 
 void KXPluginServer::sendToAllPlugins(const QJsonObject &message, bool includeInspectors)
@@ -195,9 +196,9 @@ void KXPluginServer::walkBackgroundSockets(const QJsonObject &message)
 
 // ---- Input events -----------------------------------------------------------------------------------
 
-void KXPluginServer::keyDown(const ActionAddress &address)
+bool KXPluginServer::keyDown(const ActionAddress &address)
 {
-    sendKeyEvent(QStringLiteral("keyDown"), address);
+    return sendKeyEvent(QStringLiteral("keyDown"), address);
 }
 
 void KXPluginServer::keyUp(const ActionAddress &address)

@@ -285,6 +285,38 @@ private slots:
         QCOMPARE(CanvasInput::englishLogLine(line), english);
     }
 
+    // The input reads a setting for the events whose meaning it changes only: for every other
+    // event the setting either way gives the same operations.
+    void settingsMatterOnlyWhereTheyAreRead_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("Bajem90 buttons") << "Bajem90Mini";
+        QTest::newRow("strip without held knobs") << "Kvasal-Zatrek77";
+        QTest::newRow("strip with held knobs") << "Zatrek77Pro";
+    }
+    void settingsMatterOnlyWhereTheyAreRead()
+    {
+        QFETCH(QString, model);
+        const QList<CellFacts> cells = keysWithActions(40);
+        for (int code = 0; code < 256; ++code) {
+            for (int value : {0, 1, 2}) {
+                Event plain;
+                plain.modelKey = model;
+                plain.code = code;
+                plain.value = value;
+                plain.touchSlide = plain.touchClick = true;
+                Event flipped = plain;
+                if (!isBajem90Button(model, code, value))
+                    flipped.bajem90Toggle = true;
+                if (!readsStripSettings(code)) {
+                    flipped.stripMode = true;
+                    flipped.slideSwitchMode = 1;
+                }
+                QCOMPARE(render(decide(flipped, cells), cells), render(decide(plain, cells), cells));
+            }
+        }
+    }
+
     void everyKnobLineHasAnEnglishReading()
     {
         const QRegularExpression chinese(QStringLiteral("[\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
