@@ -634,22 +634,9 @@ bool isBajem90Button(const QString &modelKey, int code, int value)
 
 bool readsStripSettings(int code)
 {
-    switch (code) {
-    case 56:
-    case 57:
-    case 64:
-    case 65:
-    case 66:
-    case 67:
-    case 120:
-    case 121:
-    case 151:
-    case 152:
-    case 153:
-    case 177:
-    case 178: return true;
-    default: return false;
-    }
+    const bool swipeOrTap = code == 56 || code == 57 || (code >= 64 && code <= 67);
+    const bool stripItem = code == 120 || code == 121 || (code >= 151 && code <= 153);
+    return swipeOrTap || stripItem || code == 177 || code == 178;
 }
 
 bool isKvegev534Family(const QString &modelKey)
