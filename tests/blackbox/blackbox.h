@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
@@ -256,6 +257,28 @@ public:
                 answer += socket.readAll();
         }
         return QJsonDocument::fromJson(answer.trimmed()).object();
+    }
+    // What the virtual keypad of that serial number holds, and how many of its keys show a
+    // picture.
+    QJsonObject keypadState(const QString &serial) const
+    {
+        return control({{QStringLiteral("cmd"), QStringLiteral("state")}, {QStringLiteral("serial"), serial}});
+    }
+    int keysWithPictures(const QString &serial) const
+    {
+        return int(keypadState(serial).value(QStringLiteral("keys")).toArray().size());
+    }
+    // Waits until the keypad shows that many pictures (any number above none when not given).
+    // A start may clear the keys and send their pictures again more than once, so the look that
+    // finds them is the answer, never a second look in between.
+    bool waitForPictures(const QString &serial, int count = -1, int timeoutMs = 30000) const
+    {
+        return KXTest::waitFor(
+            [&] {
+                const int shown = keysWithPictures(serial);
+                return count < 0 ? shown > 0 : shown == count;
+            },
+            timeoutMs);
     }
     bool waitForControl(int timeoutMs = 30000) const
     {

@@ -16,18 +16,6 @@ class TestEveryKeypad : public QObject
 {
     Q_OBJECT
 
-    static int keysWithPictures(BlackBox::Run &run, const QString &serial)
-    {
-        const QJsonObject state = run.control(
-            {{QStringLiteral("cmd"), QStringLiteral("state")}, {QStringLiteral("serial"), serial}});
-        return int(state.value(QStringLiteral("keys")).toArray().size());
-    }
-
-    static QJsonObject stateOf(BlackBox::Run &run, const QString &serial)
-    {
-        return run.control({{QStringLiteral("cmd"), QStringLiteral("state")}, {QStringLiteral("serial"), serial}});
-    }
-
     // Whether the keypad's keys were cleared after it opened: what an empty scene shows.
     static bool cleared(BlackBox::Run &run, const QString &serial)
     {
@@ -63,8 +51,8 @@ class TestEveryKeypad : public QObject
     }
 
     // The titles of the dialogs the program shows in front of its main window, but for the
-    // usage-report question, which waits beside the window and holds nothing up. A dialog that
-    // the main window covers is not seen.
+    // usage-report question, which holds nothing up. A dialog that the main window covers is not
+    // seen.
     static QStringList questionsInFront(const BlackBox::Run &run)
     {
         QStringList titles;
@@ -116,13 +104,19 @@ private slots:
             QVERIFY2(run.startAndWait(), qPrintable(model));
             const auto dump = qScopeGuard([&] {
                 if (QTest::currentTestFailed())
-                    qWarning().noquote() << model << QJsonDocument(stateOf(run, serial)).toJson(QJsonDocument::Compact)
+                    qWarning().noquote() << model
+                                         << QJsonDocument(run.keypadState(serial)).toJson(QJsonDocument::Compact)
                                          << questionsInFront(run) << run.log().right(4000);
             });
-            QTRY_VERIFY2_WITH_TIMEOUT(keysWithPictures(run, serial) > 0
-                                          || (hasOnlyEmptyScenes(home, serial) && cleared(run, serial))
-                                          || !questionsInFront(run).isEmpty(),
-                                      qPrintable(model), 60000);
+            // As in waitForPictures: the look that finds it is the answer.
+            QVERIFY2(KXTest::waitFor(
+                         [&] {
+                             return run.keysWithPictures(serial) > 0
+                                    || (hasOnlyEmptyScenes(home, serial) && cleared(run, serial))
+                                    || !questionsInFront(run).isEmpty();
+                         },
+                         60000),
+                     qPrintable(model));
         }
     }
 
@@ -155,9 +149,8 @@ private slots:
                     qWarning().noquote() << run.log().right(6000) << KXTest::readFile(home.settingsFile());
             });
             for (const QString &serial : serials)
-                QTRY_VERIFY2_WITH_TIMEOUT(keysWithPictures(run, serial) > 0,
-                                          qPrintable(QStringLiteral("start %1, keypad %2").arg(start).arg(serial)),
-                                          20000);
+                QVERIFY2(run.waitForPictures(serial),
+                         qPrintable(QStringLiteral("start %1, keypad %2").arg(start).arg(serial)));
             run.signal(SIGTERM);
             QVERIFY(run.waitForExit());
         }

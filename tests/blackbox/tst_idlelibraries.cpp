@@ -1,7 +1,6 @@
 // Black-box run under xvfb on a private display: the real program, a throw-away home.
 #include "blackbox.h"
 
-#include <QJsonArray>
 #include <QScopeGuard>
 
 // A run that shows no web page and reads no video never loads the OpenGL driver nor FFmpeg:
@@ -24,13 +23,6 @@ class TestIdleLibraries : public QObject
         return files;
     }
 
-    static int keysWithPictures(const BlackBox::Run &run, const QString &serial)
-    {
-        const QJsonObject state = run.control(
-            {{QStringLiteral("cmd"), QStringLiteral("state")}, {QStringLiteral("serial"), serial}});
-        return int(state.value(QStringLiteral("keys")).toArray().size());
-    }
-
 private slots:
     void idleRunLeavesGraphicsDriverAndFFmpegUnloaded()
     {
@@ -41,7 +33,7 @@ private slots:
             if (QTest::currentTestFailed())
                 qWarning().noquote() << run.log().right(4000);
         });
-        QTRY_VERIFY_WITH_TIMEOUT(keysWithPictures(run, QStringLiteral("IDLE0001")) > 0, 30000);
+        QVERIFY(run.waitForPictures(QStringLiteral("IDLE0001")));
 
         const QStringList files = mappedFiles(run.pid());
         // The maps were read: the program's own libraries are in them.

@@ -37,14 +37,6 @@ class TestProfileChoice : public QObject
         return settings.value(group + QStringLiteral("/kxProfileName")).toString();
     }
 
-    // The keys of the keypad that show a picture.
-    static int keysWithPictures(BlackBox::Run &run, const QString &serial)
-    {
-        const QJsonObject state = run.control(
-            {{QStringLiteral("cmd"), QStringLiteral("state")}, {QStringLiteral("serial"), serial}});
-        return int(state.value(QStringLiteral("keys")).toArray().size());
-    }
-
     static bool moveHome(const BlackBox::Home &from, const BlackBox::Home &to)
     {
         for (const QString &entry : {QStringLiteral("/.local"), QStringLiteral("/.config")}) {
@@ -82,7 +74,7 @@ private slots:
         if (runBeforeTheMove) {
             BlackBox::Run run(before, keypads);
             QVERIFY(run.startAndWait());
-            QTRY_COMPARE_WITH_TIMEOUT(keysWithPictures(run, QStringLiteral("MOVE0001")), 1, 20000);
+            QVERIFY(run.waitForPictures(QStringLiteral("MOVE0001"), 1));
             QCOMPARE(chosenProfile(before, group), profileId());
             run.signal(SIGTERM);
             QVERIFY(run.waitForExit());
@@ -99,7 +91,7 @@ private slots:
         QVERIFY(run.startAndWait());
         // The same profile, not a fallback: its one key shows its picture (a default profile
         // of the model fills every key).
-        QTRY_COMPARE_WITH_TIMEOUT(keysWithPictures(run, QStringLiteral("MOVE0001")), 1, 20000);
+        QVERIFY(run.waitForPictures(QStringLiteral("MOVE0001"), 1));
         QCOMPARE(chosenProfile(after, group), profileId());
     }
     // The settings file and its good copy are lost: the keypad shows the profile it showed
@@ -119,7 +111,7 @@ private slots:
         {
             BlackBox::Run run(home, keypads);
             QVERIFY(run.startAndWait());
-            QTRY_COMPARE_WITH_TIMEOUT(keysWithPictures(run, QStringLiteral("LOST0001")), 1, 20000);
+            QVERIFY(run.waitForPictures(QStringLiteral("LOST0001"), 1));
             run.signal(SIGTERM);
             QVERIFY(run.waitForExit());
         }
@@ -131,7 +123,7 @@ private slots:
 
         BlackBox::Run run(home, keypads);
         QVERIFY(run.startAndWait());
-        QTRY_COMPARE_WITH_TIMEOUT(keysWithPictures(run, QStringLiteral("LOST0001")), 1, 20000);
+        QVERIFY(run.waitForPictures(QStringLiteral("LOST0001"), 1));
         QCOMPARE(chosenProfile(home, group), profileId());
         const QStringList now =
             QDir(home.data(QStringLiteral("profiles"))).entryList({QStringLiteral("*.kxProfile")}, QDir::Dirs);

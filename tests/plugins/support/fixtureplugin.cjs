@@ -4,7 +4,8 @@
 //   {"kind": "...", "title": "...", "titleContext": "...", "crashAfterRegister": true,
 //    "connectDelayMs": n, "neverConnect": true, "spawnChild": true}
 // It prints "plugin <pid>" first; with spawnChild it starts a long-sleeping program of its own
-// (printing "child <pid>"), and with neverConnect it only waits.
+// (printing "child <pid>"), with neverConnect it only waits, and with crashAfterRegister it
+// kills itself once the application took its registration.
 // It titles each action that appears, and the action named by titleContext as soon as it hears
 // of a connected device.
 // Used as a module by script plugins (require(...)(folder)) and run directly by program
@@ -62,8 +63,12 @@ function connect(behaviour, port, uuid, registerEvent, parsed) {
             platform: parsed && parsed.application ? parsed.application.platform : null,
         };
         send({ event: 'logMessage', payload: { message: `launch-report ${JSON.stringify(report)}` } });
-        if (behaviour.crashAfterRegister)
-            setTimeout(() => process.kill(process.pid, 'SIGKILL'), 50);
+        if (behaviour.crashAfterRegister) {
+            // The application reads a connection's frames in order: its answer to a ping sent
+            // after the registration says the registration was taken, however slow it runs.
+            socket.once('pong', () => process.kill(process.pid, 'SIGKILL'));
+            socket.ping();
+        }
     });
     socket.on('message', (data) => {
         const message = JSON.parse(data.toString());
