@@ -89,12 +89,7 @@ private slots:
             if (QTest::currentTestFailed())
                 qWarning().noquote() << run.log().right(6000);
         });
-        QTRY_VERIFY_WITH_TIMEOUT(!run.control({{QStringLiteral("cmd"), QStringLiteral("state")},
-                                               {QStringLiteral("serial"), QStringLiteral("FRONT001")}})
-                                      .value(QStringLiteral("keys"))
-                                      .toArray()
-                                      .isEmpty(),
-                                 30000);
+        QVERIFY(run.waitForPictures(QStringLiteral("FRONT001")));
         QCOMPARE(shownScene(home), deskId());
 
         // The program starts with a window of its own.
