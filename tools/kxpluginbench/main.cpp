@@ -11,9 +11,10 @@
 //     and format, measured in this run;
 //   - key press to keyDown: from a virtual key press to the plugin's Node program receiving
 //     "keyDown" (both read the monotonic clock). Floor: the same hops with nothing done on the
-//     way, measured in this run: a thread woken by the press hands it to the sleeping interface
-//     thread, which sends a keyDown written beforehand to the same Node program over a
-//     connection that, as the application's, sends a small message at once;
+//     way, taken before each press so that both meet the machine as it is then: a thread woken
+//     by the press hands it to the sleeping interface thread, which sends a keyDown written
+//     beforehand to the same Node program over a connection that, as the application's, sends
+//     a small message at once;
 //   - key press to picture: from a virtual key press of a built-in action (stop the sounds: it
 //     succeeds, and its key shows the pressed look) to its pressed picture written to the
 //     keypad. Floor: the keyDown floor's hops, then the key's pressed look, drawn beforehand as
@@ -468,12 +469,16 @@ Measure valueMeasure(const QString &name, double value, const QString &unit)
 
 // Key press to keyDown at the Node plugin, and key press of a built-in action to its pressed
 // picture written to the keypad, on one keypad; the names carry the model when one is given.
+// Before each press a bare keyDown goes through the same hops (`bareKeyDown`, its time or -1), so
+// the floor meets the machine as the press does; its samples are added to `bareSamples` too.
 void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActionCanvasLabel *builtIn,
-                   ReportSocket &reports, int pressRounds, double pressedFloorMs, double keyDownFloorMs,
-                   const QString &model, std::vector<Measure> *measures)
+                   ReportSocket &reports, int pressRounds, double pressedFloorMs,
+                   const std::function<double()> &bareKeyDown, std::vector<double> *bareSamples, const QString &model,
+                   std::vector<Measure> *measures)
 {
     const QString suffix = model.isEmpty() ? QString() : QStringLiteral(", %1").arg(model);
     std::vector<double> keyDownMs;
+    std::vector<double> floorMs;
     const QByteArray context = pluginCell ? pluginCell->record().getContext().toLatin1() : QByteArray();
     // The keypad reports a key by its own code, not by the place the application gives it.
     const int pluginKeyCode = pluginCell ? pad.keyCodeForLocation(pluginCell->record().getLocation()) : -1;
@@ -482,6 +487,9 @@ void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActi
     bool onRelease = false;
     const bool whole = InputModels::takesKeyEventsWhole(pad.modelKey());
     for (int i = 0; i < pressRounds && pluginKeyCode >= 0; ++i) {
+        const double bare = bareKeyDown();
+        if (bare >= 0)
+            floorMs.push_back(bare);
         reports.drain();
         qint64 heard = -1;
         const auto keyDownHeard = [&] { return takeReport(reports, "keyDown", context, &heard) >= 0; };
@@ -498,10 +506,12 @@ void pressMeasures(KXVirtualDevice &pad, KXActionCanvasLabel *pluginCell, KXActi
         else if (keyDownMs.empty() && i >= 2)
             break; // three presses and no keyDown: this keypad's plugin key never answers
     }
+    bareSamples->insert(bareSamples->end(), floorMs.begin(), floorMs.end());
     measures->push_back(timeMeasure(QStringLiteral("key %1 to keyDown in the Node plugin")
                                             .arg(onRelease ? QStringLiteral("release") : QStringLiteral("press"))
                                         + suffix,
-                                    keyDownMs, keyDownFloorMs, QStringLiteral("n/a (no keyDown reached the plugin)")));
+                                    keyDownMs, floorMs.empty() ? 0 : BenchFigures::of(floorMs).median,
+                                    QStringLiteral("n/a (no keyDown reached the plugin)")));
 
     std::vector<double> pressMs;
     if (whole) {
@@ -856,8 +866,11 @@ int main(int argc, char **argv)
                 pressed.notify_one();
             });
         };
-        for (int i = 0; plugin && i < std::max(10, rounds / 5); ++i) {
-            const QByteArray key = "floor-" + QByteArray::number(i);
+        int bareRound = 0;
+        const auto bareKeyDown = [&]() -> double {
+            if (!plugin)
+                return -1;
+            const QByteArray key = "floor-" + QByteArray::number(bareRound++);
             const QJsonObject message{{"action", "com.example.launchnode.action"},
                                       {"event", "keyDown"},
                                       {"context", QString::fromUtf8(key)},
@@ -873,8 +886,9 @@ int main(int argc, char **argv)
                 plugin->flush();
             });
             if (sleepUntil([&] { return takeReport(reports, "keyDown", key, &heard) >= 0; }, 2000) && heard >= at)
-                keyDownFloorSamples.push_back(double(heard - at) / 1e6);
-        }
+                return double(heard - at) / 1e6;
+            return -1;
+        };
         // The floor of a pressed picture: the same hops, then the built-in key's pressed look,
         // drawn beforehand as the application keeps it, handed to a sleeping thread that encodes
         // it as that keypad takes it. Each model's keys have a size and a format of their own, so
@@ -910,72 +924,78 @@ int main(int argc, char **argv)
             if (!samples.empty())
                 familyPressedFloorMs.insert(entry.model, BenchFigures::of(samples).median);
         }
+        const double messageFloorMs = BenchFigures::of(messageMs).median;
+        const double pressedFloorMs = pressedFloorSamples.empty() ? 0 : BenchFigures::of(pressedFloorSamples).median;
+
+        // ---- setTitle from the Node plugin to the new key picture --------------------------------------
+        std::vector<double> titleMs;
+        for (int i = 0; i < titleRounds; ++i) {
+            const QByteArray title = QByteArray::number(i);
+            reports.drain();
+            const quint64 before = pad->recordCount();
+            reports.writeDatagram("title " + title, titlePort);
+            qint64 sent = -1;
+            const bool written = sleepUntil(
+                [&] {
+                    return takeReport(reports, "sent", title, &sent) >= 0
+                           && keyPictureWrittenNs(*pad, location, before) >= 0;
+                },
+                5000);
+            const qint64 at = keyPictureWrittenNs(*pad, location, before);
+            if (written && at >= sent)
+                titleMs.push_back(double(at - sent) / 1e6);
+        }
+        measures.push_back(timeMeasure(QStringLiteral("setTitle to key picture written"), titleMs,
+                                       messageMs.empty() ? 0 : messageFloorMs + composeFloorMs,
+                                       QStringLiteral("n/a (no title reached the keypad)")));
+        measures.push_back(timeMeasure(QStringLiteral("  floor: the plugin's message to a sleeping server"), messageMs,
+                                       0, QStringLiteral("n/a (the plugin's floor message never came)")));
+        measures.push_back(
+            timeMeasure(QStringLiteral("  floor: bare compose and encode of the key"), {composeFloorMs}, 0, {}));
+        // Filled in once the presses, between which its samples are taken, are done.
+        const size_t keyDownFloorRow = measures.size();
+        measures.emplace_back();
+        measures.push_back(timeMeasure(QStringLiteral("  floor: a kept pressed look encoded through the same hops"),
+                                       pressedFloorSamples, 0, QStringLiteral("n/a (the floor's picture never came)")));
+        idleFor(100);
+
+        // ---- Key press to keyDown in the Node plugin, and to the pressed picture -----------------------
+        const int pressRounds = std::max(10, rounds / 5);
+        pressMeasures(*pad, cell, pressedKey, reports, pressRounds, pressedFloorMs, bareKeyDown, &keyDownFloorSamples,
+                      QString(), &measures);
+        for (const PressModel &entry : std::as_const(familyModels)) {
+            const std::shared_ptr<KXVirtualDevice> other = KXVirtualDevices::find(entry.serial);
+            const QStringList pluginPlace = entry.pluginKey.split(QLatin1Char(','));
+            const QStringList builtInPlace = entry.builtInKey.split(QLatin1Char(','));
+            KXActionCanvasLabel *pluginCell = nullptr;
+            waitFor(
+                [&] {
+                    pluginCell = cellAt(*window, entry.model, entry.serial, pluginPlace.at(0).toInt(),
+                                        pluginPlace.at(1).toInt());
+                    return other && other->isOpen() && pluginCell
+                           && !pluginCell->record().getThisActionUUID().isEmpty();
+                },
+                20000);
+            KXActionCanvasLabel *builtInCell = cellAt(*window, entry.model, entry.serial, builtInPlace.at(0).toInt(),
+                                                      builtInPlace.at(1).toInt());
+            if (!other || !pluginCell || pluginCell->record().getThisActionUUID().isEmpty()) {
+                measures.push_back(timeMeasure(QStringLiteral("key press to keyDown, %1").arg(entry.model), {}, 0,
+                                               QStringLiteral("n/a (the keypad or its page did not open)")));
+                continue;
+            }
+            pressMeasures(*other, pluginCell, builtInCell, reports, pressRounds,
+                          familyPressedFloorMs.value(entry.model), bareKeyDown, &keyDownFloorSamples, entry.model,
+                          &measures);
+        }
+        measures[keyDownFloorRow] = timeMeasure(QStringLiteral("  floor: a bare keyDown through the same hops"),
+                                                keyDownFloorSamples, 0,
+                                                QStringLiteral("n/a (the floor's keyDown never came)"));
         {
             std::lock_guard<std::mutex> lock(pressMutex);
             stop = true;
         }
         pressed.notify_one();
         reader.join();
-    }
-    const double messageFloorMs = BenchFigures::of(messageMs).median;
-    const double keyDownFloorMs = keyDownFloorSamples.empty() ? 0 : BenchFigures::of(keyDownFloorSamples).median;
-    const double pressedFloorMs = pressedFloorSamples.empty() ? 0 : BenchFigures::of(pressedFloorSamples).median;
-
-    // ---- setTitle from the Node plugin to the new key picture --------------------------------------
-    std::vector<double> titleMs;
-    for (int i = 0; i < titleRounds; ++i) {
-        const QByteArray title = QByteArray::number(i);
-        reports.drain();
-        const quint64 before = pad->recordCount();
-        reports.writeDatagram("title " + title, titlePort);
-        qint64 sent = -1;
-        const bool written = sleepUntil(
-            [&] {
-                return takeReport(reports, "sent", title, &sent) >= 0
-                       && keyPictureWrittenNs(*pad, location, before) >= 0;
-            },
-            5000);
-        const qint64 at = keyPictureWrittenNs(*pad, location, before);
-        if (written && at >= sent)
-            titleMs.push_back(double(at - sent) / 1e6);
-    }
-    measures.push_back(timeMeasure(QStringLiteral("setTitle to key picture written"), titleMs,
-                                   messageMs.empty() ? 0 : messageFloorMs + composeFloorMs,
-                                   QStringLiteral("n/a (no title reached the keypad)")));
-    measures.push_back(timeMeasure(QStringLiteral("  floor: the plugin's message to a sleeping server"), messageMs, 0,
-                                   QStringLiteral("n/a (the plugin's floor message never came)")));
-    measures.push_back(
-        timeMeasure(QStringLiteral("  floor: bare compose and encode of the key"), {composeFloorMs}, 0, {}));
-    measures.push_back(timeMeasure(QStringLiteral("  floor: a bare keyDown through the same hops"), keyDownFloorSamples,
-                                   0, QStringLiteral("n/a (the floor's keyDown never came)")));
-    measures.push_back(timeMeasure(QStringLiteral("  floor: a kept pressed look encoded through the same hops"),
-                                   pressedFloorSamples, 0, QStringLiteral("n/a (the floor's picture never came)")));
-    idleFor(100);
-
-    // ---- Key press to keyDown in the Node plugin, and to the pressed picture -----------------------
-    const int pressRounds = std::max(10, rounds / 5);
-    pressMeasures(*pad, cell, pressedKey, reports, pressRounds, pressedFloorMs, keyDownFloorMs, QString(), &measures);
-    for (const PressModel &entry : std::as_const(familyModels)) {
-        const std::shared_ptr<KXVirtualDevice> other = KXVirtualDevices::find(entry.serial);
-        const QStringList pluginPlace = entry.pluginKey.split(QLatin1Char(','));
-        const QStringList builtInPlace = entry.builtInKey.split(QLatin1Char(','));
-        KXActionCanvasLabel *pluginCell = nullptr;
-        waitFor(
-            [&] {
-                pluginCell = cellAt(*window, entry.model, entry.serial, pluginPlace.at(0).toInt(),
-                                    pluginPlace.at(1).toInt());
-                return other && other->isOpen() && pluginCell && !pluginCell->record().getThisActionUUID().isEmpty();
-            },
-            20000);
-        KXActionCanvasLabel *builtInCell = cellAt(*window, entry.model, entry.serial, builtInPlace.at(0).toInt(),
-                                                  builtInPlace.at(1).toInt());
-        if (!other || !pluginCell || pluginCell->record().getThisActionUUID().isEmpty()) {
-            measures.push_back(timeMeasure(QStringLiteral("key press to keyDown, %1").arg(entry.model), {}, 0,
-                                           QStringLiteral("n/a (the keypad or its page did not open)")));
-            continue;
-        }
-        pressMeasures(*other, pluginCell, builtInCell, reports, pressRounds, familyPressedFloorMs.value(entry.model),
-                      keyDownFloorMs, entry.model, &measures);
     }
 
     // ---- Idle: processor and memory with one keypad --------------------------------------------
