@@ -88,28 +88,40 @@ private slots:
         QVERIFY(page->isVisible());
         QVERIFY(KXTest::settle());
 
-        // Every control of the page, where the page lays it out now, in the view.
-        const QVariantList boxes =
-            run(QStringLiteral("Array.prototype.map.call(document.querySelectorAll('input, select, button, output'), "
-                               "function (e) { var b = e.getBoundingClientRect(); "
-                               "return [b.left, b.top, b.width, b.height]; })"))
-                .toList();
-        QVERIFY(!boxes.isEmpty());
-        const QRect shownPage(web->mapTo(view, QPoint(0, 0)), web->size());
+        // Every control of the page, where the page lays it out now, in the view. The page tells
+        // where its controls lie after it has laid them out again, and the help moves then: on a
+        // slow machine that comes after the replug has settled, so the test waits for it.
+        QVariantList boxes;
         QStringList covered;
-        for (const QVariant &box : boxes) {
-            const QVariantList at = box.toList();
-            QCOMPARE(at.size(), 4);
-            const QRect control = QRect(web->mapTo(view, QPoint(int(at.at(0).toDouble()), int(at.at(1).toDouble()))),
-                                        QSize(int(at.at(2).toDouble()) + 1, int(at.at(3).toDouble()) + 1))
-                                      .intersected(shownPage);
-            if (control.intersects(help->geometry()))
-                covered << QStringLiteral("%1,%2 %3 x %4")
-                               .arg(control.x())
-                               .arg(control.y())
-                               .arg(control.width())
-                               .arg(control.height());
-        }
+        const auto lookAtControls = [&] {
+            boxes = run(QStringLiteral(
+                            "Array.prototype.map.call(document.querySelectorAll('input, select, button, output'), "
+                            "function (e) { var b = e.getBoundingClientRect(); "
+                            "return [b.left, b.top, b.width, b.height]; })"))
+                        .toList();
+            const QRect shownPage(web->mapTo(view, QPoint(0, 0)), web->size());
+            covered.clear();
+            for (const QVariant &box : std::as_const(boxes)) {
+                const QVariantList at = box.toList();
+                if (at.size() != 4) {
+                    covered << QStringLiteral("a control without a box");
+                    continue;
+                }
+                const QRect control = QRect(web->mapTo(view,
+                                                       QPoint(int(at.at(0).toDouble()), int(at.at(1).toDouble()))),
+                                            QSize(int(at.at(2).toDouble()) + 1, int(at.at(3).toDouble()) + 1))
+                                          .intersected(shownPage);
+                if (control.intersects(help->geometry()))
+                    covered << QStringLiteral("%1,%2 %3 x %4")
+                                   .arg(control.x())
+                                   .arg(control.y())
+                                   .arg(control.width())
+                                   .arg(control.height());
+            }
+            return !boxes.isEmpty() && covered.isEmpty();
+        };
+        KXTest::waitFor(lookAtControls);
+        QVERIFY(!boxes.isEmpty());
         QVERIFY2(covered.isEmpty(), qPrintable(QStringLiteral("the help at %1,%2 %3 x %4 covers\n")
                                                    .arg(help->x())
                                                    .arg(help->y())
