@@ -213,6 +213,14 @@ QString contextOf(QString actionId)
     return actionId.remove(QLatin1Char('-'));
 }
 
+// The keypad the tools work on is there: it has a view and its connection is open. A keypad that
+// was unplugged keeps its view, and its plugins have been told it disconnected. Main thread.
+bool keypadConnected(const QString &model, const QString &serial)
+{
+    KXActionCanvasWidget *canvas = KXActionCanvasWidget::thisWidgetIntaface;
+    return canvas && canvas->isDeviceConnected(model, serial);
+}
+
 // Calls are run one at a time: they share the one transfer cell of the device view.
 QMutex &callLock()
 {
@@ -265,11 +273,14 @@ mcp::json use_kexora_handler(const mcp::json &arguments, const std::string &)
     // A key on the page the keypad shows has appeared to its plugin already; any other key is
     // announced for its run, since plugins drop presses of actions they never saw appear.
     bool announced = false;
+    QString model;
+    QString serialNumber;
     const bool found = runOnMainThread([&] {
         KXActionCanvasWidget *canvas = KXActionCanvasWidget::thisWidgetIntaface;
-        view = canvas ? canvas->getDeviceWidget(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber())
-                      : nullptr;
-        cell = view ? view->getTransferActionLabel() : nullptr;
+        model = Utilities::getCurrentDevice();
+        serialNumber = Utilities::getCurrentSerialNumber();
+        view = canvas ? canvas->getDeviceWidget(model, serialNumber) : nullptr;
+        cell = view && keypadConnected(model, serialNumber) ? view->getTransferActionLabel() : nullptr;
         if (!cell) {
             outcome = Outcome::NoDevice;
             return;
@@ -307,9 +318,14 @@ mcp::json use_kexora_handler(const mcp::json &arguments, const std::string &)
     std::future<void> done = finished->get_future();
     bool unplugged = false;
     const bool pressed = runOnMainThread([&] {
-        unplugged = !cell;
-        if (unplugged)
+        // The keypad may have gone while the announcement was on its way: no press then, and an
+        // announced key goes again at once.
+        unplugged = !cell || !keypadConnected(model, serialNumber);
+        if (unplugged) {
+            if (cell && announced)
+                cell->runner().willDisappear();
             return;
+        }
         emit cell->runner().sigExecPerformAction(true, true, 50, QString(), -1);
         // Once the press is out with its release, an announced key goes again, unless its page
         // has come on show meanwhile: the plugin's list of shown keys stays the keypad's. Queued

@@ -312,6 +312,61 @@ private slots:
         QCOMPARE(keptAsShown(heard), QStringList{shown});
     }
 
+    // A keypad that was unplugged or removed keeps its view, and its plugin was told it left: the
+    // assistant is told the keypad is not connected, and the plugin hears no press of its key.
+    void aKeyOfAKeypadThatLeftIsNotRun_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::addColumn<QJsonObject>("comeBack");
+        QTest::newRow("unplugged") << QStringLiteral("unplug")
+                                   << QJsonObject{{QStringLiteral("cmd"), QStringLiteral("replug")},
+                                                  {QStringLiteral("serial"), kSerial}};
+        QTest::newRow("removed") << QStringLiteral("remove")
+                                 << QJsonObject{{QStringLiteral("cmd"), QStringLiteral("add")},
+                                                {QStringLiteral("model"), kModel},
+                                                {QStringLiteral("serial"), kSerial}};
+    }
+    void aKeyOfAKeypadThatLeftIsNotRun()
+    {
+        QFETCH(QString, leave);
+        QFETCH(QJsonObject, comeBack);
+        QVERIFY2(AssembledPlugins::peerInstalled(), "the ws package is missing: run scripts/install-deps.sh");
+        QVERIFY2(sdkInstalled(), "the MCP SDK is missing: run scripts/install-deps.sh");
+        const int port = enableToolServer();
+        QVERIFY(port > 0);
+        AssembledPlugins::installCommandPlugin(kPlugin, QJsonObject());
+        AssembledPlugins::installProfile(kModel, kSerial,
+                                         {{QStringLiteral("0,0"),
+                                           AssembledPlugins::pluginAction(QStringLiteral("com.example.pictures.show"),
+                                                                          kFirst)}});
+        Assembled::addKeypads(kModel + QLatin1Char(':') + kSerial);
+        Assembled::Window window;
+        QSignalSpy heard(KXPluginServer::existingInstance(), &KXPluginServer::sigPrintLog);
+        QVERIFY(window.waitForKeypad(kModel, kSerial));
+        QTRY_VERIFY_WITH_TIMEOUT(countOf(heardEvents(heard), QStringLiteral("willAppear")) >= 1, 30000);
+        QTRY_VERIFY(window->mcpToolServer() && window->mcpToolServer()->isListening());
+
+        QVERIFY(Assembled::control({{QStringLiteral("cmd"), leave}, {QStringLiteral("serial"), kSerial}}));
+        QTRY_VERIFY_WITH_TIMEOUT(countOf(heardEvents(heard), QStringLiteral("deviceDidDisconnect")) >= 1, 15000);
+
+        const QMap<QString, QJsonValue> steps = askAsAnAssistant(port, {contextOf(kFirst)});
+        QVERIFY(!steps.isEmpty());
+        const QJsonObject run = steps.value(QStringLiteral("run")).toObject();
+        QCOMPARE(run.value(QStringLiteral("isError")).toBool(), true);
+        QCOMPARE(
+            run.value(QStringLiteral("content")).toArray().at(0).toObject().value(QStringLiteral("text")).toString(),
+            QStringLiteral("Execution failed: the keypad is not connected"));
+
+        // Once the keypad is back its plugin hears it connect; a press sent before would have
+        // reached it first.
+        const int connectedBefore = countOf(heardEvents(heard), QStringLiteral("deviceDidConnect"));
+        QVERIFY(Assembled::control(comeBack));
+        QTRY_VERIFY_WITH_TIMEOUT(countOf(heardEvents(heard), QStringLiteral("deviceDidConnect")) > connectedBefore,
+                                 30000);
+        QCOMPARE(countOf(heardEvents(heard), QStringLiteral("keyDown")), 0);
+        QCOMPARE(countOf(heardEvents(heard), QStringLiteral("keyUp")), 0);
+    }
+
     // Two scenes each with a key titled "Play": the assistant tells them apart by scene, page and
     // place, and the key it runs reaches its plugin at the key's own column and row, the ones
     // the plugin heard when the key appeared.
