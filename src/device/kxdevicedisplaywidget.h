@@ -304,6 +304,10 @@ private:
     void startInteractiveBackground(KXActionCanvasLabel *cell);
     // The key cells followed by the touch strip's items.
     QList<KXActionCanvasLabel *> viewCells() const;
+    // The cells' plugins were told the page went; a scene switch both leaves the page and loads
+    // the next one, and each would tell them again. Loading a page or a plugin's new appearance
+    // clears it.
+    bool pageToldGone = false;
 
 protected:
     bool pluginBackgroundApplied = false;

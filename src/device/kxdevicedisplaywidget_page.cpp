@@ -29,6 +29,7 @@ const char *const kSignature = "void KXDeviceDisplayWidget::updateActionData(con
 
 void KXDeviceDisplayWidget::updateActionData(const ProfileData &profileData, bool refresh)
 {
+    pageToldGone = false;
     if (ModelGroups::isThreeModeModel(modelKey)) {
         if (keyPanel)
             keyPanel->show();

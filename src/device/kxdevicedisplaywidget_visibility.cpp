@@ -42,6 +42,7 @@ QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::viewCells() const
 
 void KXDeviceDisplayWidget::willAppear(const QStringList &uuids)
 {
+    pageToldGone = false;
     for (KXActionCanvasLabel *cell : viewCells()) {
         if (!cellHasAction(cell) || isRemoved(cell->record()))
             continue;
@@ -60,6 +61,9 @@ void KXDeviceDisplayWidget::willAppear(const QStringList &uuids)
 
 void KXDeviceDisplayWidget::willDisappear()
 {
+    if (pageToldGone)
+        return;
+    pageToldGone = true;
     // The view's own cells only: the touch strip tells its items itself.
     for (KXActionCanvasLabel *cell : std::as_const(gridCells)) {
         if (!cellHasAction(cell) || isRemoved(cell->record()))

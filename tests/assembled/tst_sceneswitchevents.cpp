@@ -137,15 +137,15 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(keptAsShown(heard), contextsOf(kComing), 15000);
         const QList<QJsonObject> events = heardEvents(heard).mid(before);
 
-        // Every key that goes is told so before the first key of the new scene appears, and
-        // never appears again.
+        // Every key that goes is told so once, before the first key of the new scene appears,
+        // and never appears again.
         int firstAppeared = int(events.size());
         for (const QString &id : kComing)
             firstAppeared = std::min(firstAppeared,
                                      placesOf(events, QStringLiteral("willAppear"), contextOf(id)).value(0));
         for (const QString &id : kGoing) {
             const QList<int> gone = placesOf(events, QStringLiteral("willDisappear"), contextOf(id));
-            QVERIFY2(!gone.isEmpty(), qPrintable(id));
+            QVERIFY2(gone.size() == 1, qPrintable(id + QStringLiteral(" told %1 times").arg(gone.size())));
             QVERIFY2(gone.last() < firstAppeared, qPrintable(id));
             QVERIFY2(placesOf(events, QStringLiteral("willAppear"), contextOf(id)).isEmpty(), qPrintable(id));
         }
