@@ -39,8 +39,9 @@ std::function<bool(const QUrl &)> &testOpener()
 constexpr int kOpenerVerdictMs = 3000;
 
 // Runs the opener with one argument; true when it ended well or is still running after the
-// verdict time (it is then left to run, and reaped when it ends).
-bool runOpener(const QString &program, const QString &argument)
+// verdict time (it is then left to run, and reaped when it ends). A failure is logged with
+// `shown`, the argument as the log may show it.
+bool runOpener(const QString &program, const QString &argument, const QString &shown)
 {
     const QByteArray programBytes = QFile::encodeName(program);
     const QByteArray argumentBytes = argument.toUtf8();
@@ -57,7 +58,7 @@ bool runOpener(const QString &program, const QString &argument)
         if (ended == pid) {
             const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
             if (!ok)
-                qWarning().noquote() << "The desktop's opener" << program << "could not open" << argument << "(status"
+                qWarning().noquote() << "The desktop's opener" << program << "could not open" << shown << "(status"
                                      << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
             return ok;
         }
@@ -93,7 +94,9 @@ bool openUrl(const QUrl &url)
         return replacement(url);
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (!opener.isEmpty())
-        return runOpener(opener, url.toString(QUrl::FullyEncoded));
+        // A query or a user part may carry a sign-in token: the log never has them.
+        return runOpener(opener, url.toString(QUrl::FullyEncoded),
+                         url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment));
     // Qt's own opener keeps state of its own: one caller at a time.
     QMutexLocker lock(&openerMutex());
     return QDesktopServices::openUrl(url);

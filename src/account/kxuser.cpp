@@ -4,7 +4,9 @@
 #include "account/kxcontentinstaller.h"
 #include "account/kxhttprequest.h"
 #include "account/kxsigninreceiver.h"
+#include "common/kxsecretstore.h"
 #include "common/languageutilities.h"
+#include "common/uiprompts.h"
 #include "common/utilities.h"
 #include "common/utilities_safewrite.h"
 #include "edition/kxcoreconfiguration.h"
@@ -114,10 +116,14 @@ void KXUser::sendRequestPair(const QString &token)
     if (!KXHttpRequest::isAccountServiceConfigured())
         return;
     const QString deciphered = Utilities::decipherUserToken(token);
-    if (QPointer<KXHttpRequest> info = createHttpRequest())
+    if (QPointer<KXHttpRequest> info = createHttpRequest()) {
+        m_carriedTokens.insert(m_requests.key(info), token);
         info->getHttpRequest(deciphered, userInfoPath);
-    if (QPointer<KXHttpRequest> owned = createHttpRequest())
+    }
+    if (QPointer<KXHttpRequest> owned = createHttpRequest()) {
+        m_carriedTokens.insert(m_requests.key(owned), token);
         owned->postHttpRequest(deciphered, ownedProductsPath, getAllTag, QString());
+    }
 }
 
 QPointer<KXHttpRequest> KXUser::createHttpRequest()
@@ -140,6 +146,7 @@ QPointer<KXHttpRequest> KXUser::createHttpRequest()
 
 void KXUser::dropRequest(const QString &key)
 {
+    m_carriedTokens.remove(key);
     const QPointer<KXHttpRequest> request = m_requests.take(key);
     if (request)
         request->deleteLater();
@@ -252,6 +259,46 @@ void KXUser::signOutLocally()
     m_token.clear();
     m_isLogin = false;
     m_accountInfo = QJsonObject();
+}
+
+void KXUser::signOutAfterFailure(const QString &carried, bool refused)
+{
+    // A failure of a token that a newer sign-in has replaced meanwhile says nothing of that one.
+    if (carried != m_token)
+        return;
+    signOutLocally();
+    if (!refused || carried.isEmpty())
+        return;
+    qInfo() << "Account: the account service refused the sign-in; it is forgotten";
+    // Out of the store too, so that neither the site addresses nor the next start use it again.
+    if (Utilities::getUserToken() == carried && !Utilities::saveUserToken(QString()))
+        qWarning() << "Account: the refused sign-in could not be removed from the secrets store";
+}
+
+QWidget *KXUser::tellLostSignIn(QWidget *parent)
+{
+    QString kept;
+    if (!KXSecretStore::takeDamagedFile(&kept))
+        return nullptr;
+    LanguageUtilities *language = LanguageUtilities::instance();
+    QString text = language->getTranslation(QStringLiteral("SignInLostDamagedSecrets"),
+                                            QStringLiteral(
+                                                "保存登录信息的文件已损坏，无法读取，因此您已退出登录。请重新登录。"));
+    if (!kept.isEmpty())
+        text += QLatin1Char(' ')
+                + language
+                      ->getTranslation(QStringLiteral("DamagedSecretsKeptAs"), QStringLiteral("损坏的文件保存为“%1”。"))
+                      .arg(QDir::toNativeSeparators(kept));
+    qWarning().noquote() << "Told the user that the sign-in was lost with the damaged secrets file";
+    UiPrompts::Request request;
+    request.kind = UiPrompts::Kind::Warning;
+    request.parent = parent;
+    request.title = language->getTranslation(QStringLiteral("Account"), QStringLiteral("账户"));
+    request.text = text;
+    // Readable on the window's dark message boxes.
+    request.styleSheet = QStringLiteral("QLabel { color: white;}");
+    request.buttons = QMessageBox::Ok;
+    return UiPrompts::messageLater(request, {}, nullptr);
 }
 
 // ---- Product requests ----------------------------------------------------------------------------
@@ -369,9 +416,11 @@ void KXUser::onReply(const QString &key, const QString &interfaceAddress, const 
 
     const bool accountRequest = interfaceAddress == userInfoPath || requestType == getAllTag;
     if (code != 200) {
-        // Only the requests that carry the token say anything about the sign-in.
+        // Only the requests that carry the token say anything about the sign-in. Code 401 is the
+        // service's word that it no longer takes the token; any other failure (its own trouble,
+        // a page that is no answer of it) signs out for this run only.
         if (accountRequest)
-            signOutLocally();
+            signOutAfterFailure(m_carriedTokens.value(key), code == 401);
     } else if (interfaceAddress == userInfoPath) {
         emit sigUpdateLoginState(true, reply.value(QStringLiteral("data")).toObject());
     } else if (requestType == getAllTag) {

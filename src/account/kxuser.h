@@ -13,6 +13,7 @@ class KXContentInstaller;
 class KXHttpRequest;
 class KXSignInReceiver;
 class QWebSocket;
+class QWidget;
 
 // The user's account on the maker's content service: the sign-in token and account data, the
 // sign-in paths (browser with a loopback redirect, the application's address scheme, a token
@@ -62,6 +63,10 @@ public:
     // The folder a product of the tag is looked up in, by the account's own rule.
     static QString installedFolderFor(const QString &tag, const QString &fileName);
 
+    // When this start found the secrets file damaged, and so the user signed out, says why in a
+    // box over the parent, once, and returns the box; null when there is nothing to tell.
+    QWidget *tellLostSignIn(QWidget *parent);
+
 public slots:
     void onGetPlugin(const QString &token, const QString &productId);
     void onGetTakivPlugin(const QString &token, const QString &productId);
@@ -104,6 +109,9 @@ private:
                  const QString &protuctID, const QString &requestData);
     void dropRequest(const QString &key);
     void signOutLocally();
+    // An account request that carried the token failed; `refused` when the service refused the
+    // token itself, which then goes from the store too.
+    void signOutAfterFailure(const QString &carried, bool refused);
     void handleSingleProduct(const QString &tag, const QString &requestedId, const QJsonObject &data);
     QString installedFolder(const QString &tag, const QString &downloadAddress) const;
     void saveToken();
@@ -114,6 +122,8 @@ private:
     QJsonObject m_accountInfo;
     QPointer<QWebSocket> m_webSocket;
     QHash<QString, QPointer<KXHttpRequest>> m_requests;
+    // The token each account request carried, by its key.
+    QHash<QString, QString> m_carriedTokens;
     KXContentInstaller *m_installer = nullptr;
     KXSignInReceiver *m_receiver;
 };

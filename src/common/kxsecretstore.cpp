@@ -5,6 +5,7 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QDebug>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -230,12 +231,47 @@ bool decrypt(const QByteArray &sealed, const QByteArray &key, const QByteArray &
     return ok;
 }
 
+// A damaged secrets file this run found.
+struct DamagedFile
+{
+    bool seen = false;   // the log said it
+    bool toTell = false; // the window has not told it yet
+    QString kept;        // where it went; empty while it could not be moved
+};
+
+DamagedFile &damagedFile()
+{
+    static DamagedFile damaged;
+    return damaged;
+}
+
 QJsonObject readSecrets()
 {
     QFile file(secretsFilePath());
     if (!file.open(QIODevice::ReadOnly))
         return QJsonObject();
-    return QJsonDocument::fromJson(file.readAll()).object();
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error == QJsonParseError::NoError && document.isObject())
+        return document.object();
+    DamagedFile &damaged = damagedFile();
+    // One that could not be moved is met by every read: said once.
+    if (damaged.seen && damaged.kept.isEmpty())
+        return QJsonObject();
+    // What it held is lost to this program; moved aside, it is not written over by the next
+    // secret stored, and the next start does not find it again.
+    damaged.seen = true;
+    damaged.toTell = true;
+    damaged.kept = Utilities::keepDamagedBeside(secretsFilePath());
+    if (damaged.kept.isEmpty())
+        qWarning().noquote() << "The secrets file is damaged and could not be set aside:" << secretsFilePath();
+    else
+        qWarning().noquote() << "The secrets file was damaged; its secrets (the sign-in among them) are lost. It is "
+                                "kept as"
+                             << damaged.kept;
+    return QJsonObject();
 }
 
 bool writeSecrets(const QJsonObject &secrets)
@@ -293,6 +329,20 @@ KeySource keySource()
 {
     QMutexLocker locker(&lock());
     return cachedSource();
+}
+
+bool takeDamagedFile(QString *kept)
+{
+    QMutexLocker locker(&lock());
+    // Found by whichever reader came first, or now.
+    readSecrets();
+    DamagedFile &damaged = damagedFile();
+    if (!damaged.toTell)
+        return false;
+    damaged.toTell = false;
+    if (kept)
+        *kept = damaged.kept;
+    return true;
 }
 
 void resetCachedKey()

@@ -19,6 +19,11 @@ bool contains(const QString &name);
 // False only when a stored secret could not be removed.
 bool forget(const QString &name);
 
+// A secrets file that does not read (cut short, overwritten) is moved aside the first time it
+// is read, as damaged files are, and logged. True, once, when this run found one: *kept is where
+// it went (empty when it could not be moved). For the window to tell why the user is signed out.
+bool takeDamagedFile(QString *kept);
+
 enum class KeySource { None, Keyring, KeyFile };
 // Where the key of this process came from (None before the first use).
 KeySource keySource();

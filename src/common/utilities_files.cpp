@@ -2,11 +2,13 @@
 
 #include "common/networkclient.h"
 #include "common/pendingwrites.h"
+#include "common/uiprompts.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_safewrite.h"
 #include "system/platformlauncher.h"
 #include "common/languageutilities.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEventLoop>
@@ -207,6 +209,38 @@ void report(const QPointer<QObject> &context, bool hadContext, const OpenOutcome
         Qt::QueuedConnection);
 }
 
+// An address as the user reads it when it did not open: as the log shows it.
+QString shownAddress(const QString &address)
+{
+    const QUrl url(address, QUrl::TolerantMode);
+    if (url.scheme().isEmpty())
+        return loggedAddress(QUrl(QStringLiteral("https://") + address, QUrl::TolerantMode));
+    return loggedAddress(url);
+}
+
+// For the callers that do not answer for an address themselves: the user hears that it did not
+// open, over the window they work in.
+OpenOutcome toldWhenNotOpened(const QString &address)
+{
+    return [shown = shownAddress(address)](bool opened) {
+        if (opened)
+            return;
+        LanguageUtilities *language = LanguageUtilities::instance();
+        UiPrompts::Request request;
+        request.kind = UiPrompts::Kind::Warning;
+        request.parent = QApplication::activeWindow();
+        request.title = language->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示"));
+        request.text = language
+                           ->getTranslation(QStringLiteral("OpenAddressFailed"),
+                                            QStringLiteral("系统无法打开网址：\n%1"))
+                           .arg(shown);
+        // Readable on the window's dark message boxes.
+        request.styleSheet = QStringLiteral("QLabel { color: white;}");
+        request.buttons = QMessageBox::Ok;
+        UiPrompts::messageLater(request, {}, nullptr);
+    };
+}
+
 } // namespace
 
 bool copyFileToPath(QString source, QString target, bool overwrite)
@@ -387,6 +421,10 @@ void openWebUrl(const QString &address, const QString &browserPath)
 
 void openWebUrl(const QString &address, const QString &browserPath, QObject *context, OpenOutcome outcome)
 {
+    // An address that is none never reaches the desktop: only its caller hears of it.
+    const OpenOutcome given = outcome;
+    if (!outcome)
+        outcome = toldWhenNotOpened(address);
     const QPointer<QObject> guard(context);
     const bool hadContext = context != nullptr;
     if (browserPath.isEmpty()) {
@@ -400,7 +438,7 @@ void openWebUrl(const QString &address, const QString &browserPath, QObject *con
         text.prepend(QLatin1String("https://"));
     const QUrl url(text, QUrl::TolerantMode);
     if (!url.isValid()) {
-        report(guard, hadContext, outcome, false);
+        report(guard, hadContext, given, false);
         return;
     }
     const QString encoded = url.toString(QUrl::FullyEncoded);
@@ -434,7 +472,7 @@ bool openWebUrlFromPlugin(const QString &address)
         qWarning() << "openWebUrl: refused a plugin address with the scheme" << scheme;
         return false;
     }
-    runDetached([trimmed] { openWebAddress(trimmed); });
+    runDetached([trimmed] { report(nullptr, false, toldWhenNotOpened(trimmed), openWebAddress(trimmed)); });
     return true;
 }
 

@@ -59,14 +59,16 @@ void sendHttpReqult(QString &address, qint32 methodCode);
 // context object is gone.
 using OpenOutcome = std::function<void(bool opened)>;
 
-// Opens a web address (returns at once). Without a scheme the https form is tried first.
+// Opens a web address (returns at once). Without a scheme the https form is tried first. When
+// the desktop does not open it, the user is told in a message over the active window, unless
+// the caller gives an outcome and answers for it itself.
 void openWebUrl(const QString &address);
 // Opens a web address in a chosen browser (a desktop entry or a program); an empty browser
 // path opens it as above, an unusable one in the default browser.
 void openWebUrl(const QString &address, const QString &browserPath);
 void openWebUrl(const QString &address, const QString &browserPath, QObject *context, OpenOutcome outcome);
 // For addresses that come from plugins: opens only http and https addresses (returns at once);
-// false, with a log line, for any other.
+// false, with a log line, for any other. One the desktop does not open is told as above.
 bool openWebUrlFromPlugin(const QString &address);
 
 // Opens a path: without arguments as a file, with arguments as an application that gets them.

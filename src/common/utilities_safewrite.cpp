@@ -5,6 +5,7 @@
 #include "common/utilities_paths.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -469,6 +470,13 @@ WriteOutcome renameSafely(const QString &from, const QString &to)
         return failed(outcome, error, to, Step::Writing);
     outcome.ok = true;
     return outcome;
+}
+
+QString keepDamagedBeside(const QString &path)
+{
+    const QString kept = path + QStringLiteral(".broken-")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+    return renameSafely(path, kept).ok ? kept : QString();
 }
 
 QByteArray encodedPicture(const QImage &image, const QString &path, const char *format, int quality)

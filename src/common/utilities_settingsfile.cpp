@@ -98,9 +98,8 @@ SettingsFileCheck checkKexoraConfigFile()
         return SettingsFileCheck::Clean;
     }
 
-    const QString kept = path + QStringLiteral(".broken-")
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
-    if (!renameSafely(path, kept).ok) {
+    const QString kept = keepDamagedBeside(path);
+    if (kept.isEmpty()) {
         qWarning() << "The damaged settings file could not be set aside:" << path;
         return SettingsFileCheck::Unreadable;
     }

@@ -232,17 +232,20 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("stillSignedIn");
-        QTest::newRow("account data refused") << "/user/info" << QByteArray("{\"code\":401}") << false;
-        QTest::newRow("account data not JSON") << "/user/info" << QByteArray("<html>") << false;
-        QTest::newRow("owned products 500") << "/client/order/product" << QByteArray("{\"code\":500}") << false;
-        QTest::newRow("unknown product") << "/user/productInfo/get/p1" << QByteArray("{\"code\":404}") << true;
-        QTest::newRow("product lookup 500") << "/user/productInfo/get/p1" << QByteArray("{\"code\":500}") << true;
+        QTest::addColumn<bool>("tokenKept");
+        QTest::newRow("account data refused") << "/user/info" << QByteArray("{\"code\":401}") << false << false;
+        QTest::newRow("account data not JSON") << "/user/info" << QByteArray("<html>") << false << true;
+        QTest::newRow("owned products 500") << "/client/order/product" << QByteArray("{\"code\":500}") << false << true;
+        QTest::newRow("unknown product") << "/user/productInfo/get/p1" << QByteArray("{\"code\":404}") << true << true;
+        QTest::newRow("product lookup 500")
+            << "/user/productInfo/get/p1" << QByteArray("{\"code\":500}") << true << true;
     }
     void failedRepliesAndSignIn()
     {
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
         QFETCH(bool, stillSignedIn);
+        QFETCH(bool, tokenKept);
         Session s;
         QVERIFY(s.signIn());
         QSignalSpy state(&s.user, &KXUser::sigUpdateLoginState);
@@ -263,8 +266,9 @@ private slots:
         // Silently: nothing tells the button.
         for (const auto &call : state)
             QVERIFY(call.at(0).toBool());
-        // The saved records stay: the next start tries them again.
-        QCOMPARE(Utilities::getUserToken(), QString("tok"));
+        // A token the service refused goes from the store; after any other failure the next
+        // start tries it again.
+        QCOMPARE(Utilities::getUserToken(), tokenKept ? QString("tok") : QString());
     }
 
     void aTransportErrorChangesNothing()

@@ -9,16 +9,32 @@
 
 #include "account/kxuserbutton.h"
 #include "app/kxtoolbarwidget.h"
+#include "common/utilities_paths.h"
+#include "edition/kxcoreconfiguration.h"
 
 #include <QMenu>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSettings>
 #include <QUrlQuery>
 
 #include <functional>
 #include <memory>
 
 namespace Assembled {
+
+// The account service at `serviceBase` (none when empty) and the Plavud site
+// "https://plavud.test/", the common one and the current edition's, as the settings file names
+// them for the next window.
+inline void configureAccountSites(const QString &serviceBase)
+{
+    QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
+    if (!serviceBase.isEmpty())
+        settings.setValue(QStringLiteral("AccountService/BaseUrl"), serviceBase);
+    settings.setValue(QStringLiteral("PlavudSite/BaseUrl"), QStringLiteral("https://plavud.test/"));
+    settings.setValue(QStringLiteral("PlavudSite/BaseUrl_") + KXCoreConfiguration::getSoftwareUUID(),
+                      QStringLiteral("https://plavud.test/"));
+}
 
 // True once the program took the browser back with `token` (the loopback answered 200).
 inline bool signInThroughTheBrowser(const Window &window, const std::function<QUrl()> &lastOpened, const QString &token)

@@ -3,16 +3,21 @@
 
 #include "kxservicestandin.h"
 
+#include "account/kxuser.h"
 #include "account/kxuserbutton.h"
 #include "app/kxtoolbarwidget.h"
 #include "common/uiprompts.h"
+#include "common/utilities_account.h"
 #include "common/utilities_language.h"
 #include "common/utilities_paths.h"
 #include "system/platformlauncher.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QJsonDocument>
 #include <QMutex>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSettings>
 #include <QUrlQuery>
 
@@ -66,14 +71,7 @@ private slots:
         service.addAccount(token.toUtf8(), {{QStringLiteral("nickName"), QStringLiteral("Ines")},
                                             {QStringLiteral("id"), QStringLiteral("7")},
                                             {QStringLiteral("avatar"), QString()}});
-        {
-            // The common site, and the one of the editions with a site of their own.
-            QSettings settings(Utilities::getKexoraConfigFilePath(), QSettings::IniFormat);
-            settings.setValue(QStringLiteral("AccountService/BaseUrl"), service.baseUrl());
-            settings.setValue(QStringLiteral("PlavudSite/BaseUrl"), QStringLiteral("https://plavud.test/"));
-            settings.setValue(QStringLiteral("PlavudSite/BaseUrl_") + KXCoreConfiguration::getSoftwareUUID(),
-                              QStringLiteral("https://plavud.test/"));
-        }
+        Assembled::configureAccountSites(service.baseUrl());
         Utilities::saveLanguage(2); // English
         // The browser is outside the program: the address it would open is kept. The sign-in
         // page always opens; the home page only when the browser takes it.
@@ -89,6 +87,7 @@ private slots:
             return opened;
         };
         KXTest::MessageLog log({QtInfoMsg, QtWarningMsg, QtCriticalMsg});
+        UiPrompts::Script prompts;
         {
             Assembled::Window window;
             QVERIFY(Assembled::signInThroughTheBrowser(
@@ -107,13 +106,136 @@ private slots:
             QCOMPARE(query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded), token);
             QCOMPARE(query.queryItemValue(QStringLiteral("lang")), QStringLiteral("en"));
             QCOMPARE(query.queryItemValue(QStringLiteral("software")), QStringLiteral("Kexora"));
-            if (!browserOpens)
+            if (browserOpens) {
+                QVERIFY(prompts.asked().isEmpty());
+            } else {
                 QTRY_VERIFY(log.has(QtCriticalMsg, QStringLiteral("Could not open the URL with a scheme:")));
+                // The window says so, naming the page without what carries the token.
+                QTRY_COMPARE(prompts.asked().size(), 1);
+                const QString said = prompts.asked().first().text;
+                QCOMPARE(said, LanguageUtilities::instance()
+                                   ->getTranslation(QStringLiteral("OpenAddressFailed"), QString())
+                                   .arg(QStringLiteral("https://plavud.test/home")));
+                QVERIFY2(!said.contains(QStringLiteral("Zx9w")), qPrintable(said));
+            }
         }
         PlatformLauncher::setUrlOpenerForTesting(nullptr);
         // The address carries the sign-in token: no line of the log shows it.
         for (const QString &line : log.lines())
             QVERIFY2(!line.contains(QStringLiteral("Zx9w")), qPrintable(line));
+    }
+
+    // A start finds a kept sign-in that the account service no longer takes: it is gone from the
+    // store with the refusal, so the Plavud button's address carries no token and the next start
+    // sends none.
+    void aRefusedSignInIsForgotten()
+    {
+        const QString refused = QStringLiteral("Rf4&Yq8u=Kd2");
+        KXServiceStandIn service; // knows no account: every token is refused
+        Assembled::configureAccountSites(service.baseUrl());
+        QVERIFY(Utilities::saveUserToken(refused));
+        QMutex mutex;
+        QList<QUrl> opened;
+        PlatformLauncher::setUrlOpenerForTesting([&](const QUrl &url) {
+            QMutexLocker lock(&mutex);
+            opened << url;
+            return true;
+        });
+        const auto openedNow = [&] {
+            QMutexLocker lock(&mutex);
+            return opened;
+        };
+        const auto infoRequests = [&] { return service.requests("GET", QStringLiteral("/user/info")); };
+        {
+            Assembled::Window window;
+            QTRY_COMPARE(infoRequests().size(), 1);
+            QCOMPARE(infoRequests().first().header("satoken"), refused.toUtf8());
+            QTRY_VERIFY(Utilities::getUserToken().isEmpty());
+
+            QPushButton *plavud = window->toolbarRight()->plavudButton();
+            QVERIFY(plavud);
+            QTRY_VERIFY(plavud->isVisible());
+            QTest::mouseClick(plavud, Qt::LeftButton);
+            QTRY_COMPARE(openedNow().size(), 1);
+            const QUrl home = openedNow().first();
+            QCOMPARE(home.path(), QStringLiteral("/home"));
+            const QUrlQuery query(home);
+            QVERIFY(query.hasQueryItem(QStringLiteral("token")));
+            QCOMPARE(query.queryItemValue(QStringLiteral("token")), QString());
+        }
+        service.clearRequests();
+        {
+            Assembled::Window window;
+            QTRY_COMPARE(infoRequests().size(), 1);
+            QVERIFY(infoRequests().first().header("satoken").isEmpty());
+        }
+        PlatformLauncher::setUrlOpenerForTesting(nullptr);
+    }
+
+    // The refusal of a kept token that comes only after the user signed in anew through the
+    // browser is of the token that sign-in replaced: the user stays signed in, and the account
+    // page opens with the new token.
+    void aLateRefusalLeavesTheNewSignIn()
+    {
+        const QString old = QStringLiteral("Ol3&Vd7q=Xp1");
+        const QString fresh = QStringLiteral("Nw6&Hb2k=Tc9");
+        KXServiceStandIn service;
+        service.addAccount(fresh.toUtf8(), {{QStringLiteral("nickName"), QStringLiteral("Ines")},
+                                            {QStringLiteral("id"), QStringLiteral("7")},
+                                            {QStringLiteral("avatar"), QString()}});
+        // The account data of the kept token is refused, but only once the test lets it go.
+        QSemaphore letGo;
+        const auto releaseRefusal = qScopeGuard([&] { letGo.release(); });
+        const QByteArray accepted = QJsonDocument(
+                                        QJsonObject{{QStringLiteral("code"), 200},
+                                                    {QStringLiteral("data"), QJsonObject{{QStringLiteral("nickName"),
+                                                                                          QStringLiteral("Ines")}}}})
+                                        .toJson(QJsonDocument::Compact);
+        service.route("GET", QStringLiteral("/user/info"), [&](const KXServiceStandIn::Request &request) {
+            if (request.header("satoken") != old.toUtf8())
+                return KXServiceStandIn::Reply::with(200, accepted);
+            letGo.acquire();
+            return KXServiceStandIn::Reply::with(200, R"({"code":401,"msg":"refused"})");
+        });
+        Assembled::configureAccountSites(service.baseUrl());
+        Utilities::saveLanguage(2); // English
+        QVERIFY(Utilities::saveUserToken(old));
+        QMutex mutex;
+        QList<QUrl> opened;
+        PlatformLauncher::setUrlOpenerForTesting([&](const QUrl &url) {
+            QMutexLocker lock(&mutex);
+            opened << url;
+            return true;
+        });
+        const auto lastOpened = [&] {
+            QMutexLocker lock(&mutex);
+            return opened.isEmpty() ? QUrl() : opened.last();
+        };
+        {
+            Assembled::Window window;
+            QTRY_COMPARE(service.requests("GET", QStringLiteral("/user/info")).size(), 1);
+            QVERIFY(Assembled::signInThroughTheBrowser(window, lastOpened, fresh));
+            KXUserButton *button = window->toolbarRight()->userButton();
+            const QString viewAccount = LanguageUtilities::instance()->getTranslation(QStringLiteral("ViewAccount"),
+                                                                                      QString());
+            QTRY_VERIFY(UiPrompts::findEntry(button->menu(), viewAccount));
+
+            letGo.release();
+            QTRY_COMPARE(window->account()->requestsUnderWay(), 0);
+            const qsizetype before = [&] {
+                QMutexLocker lock(&mutex);
+                return opened.size();
+            }();
+            UiPrompts::findEntry(button->menu(), viewAccount)->trigger();
+            QTRY_VERIFY([&] {
+                QMutexLocker lock(&mutex);
+                return opened.size() == before + 1;
+            }());
+            QCOMPARE(QUrlQuery(lastOpened()).queryItemValue(QStringLiteral("page")), QStringLiteral("userInfo"));
+            QCOMPARE(QUrlQuery(lastOpened()).queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded), fresh);
+            QCOMPARE(Utilities::getUserToken(), fresh);
+        }
+        PlatformLauncher::setUrlOpenerForTesting(nullptr);
     }
 };
 

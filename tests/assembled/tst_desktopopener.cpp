@@ -1,4 +1,5 @@
 #include "settingssupport.h"
+#include "signinsupport.h"
 
 #include "kxstandinprocess.h"
 
@@ -13,9 +14,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
-// What the desktop's opener (xdg-open) answers decides what the user hears: a folder it cannot
-// open is said in a message, a website key it cannot open shows its alert. The opener is a
-// stand-in program on PATH that ends with the answer the test gives.
+// What the desktop's opener (xdg-open) answers decides what the user hears: a folder or a web
+// page it cannot open is said in a message, a website key it cannot open shows its alert. The
+// opener is a stand-in program on PATH that ends with the answer the test gives.
 class TestDesktopOpener : public QObject
 {
     Q_OBJECT
@@ -100,6 +101,40 @@ private slots:
             QCOMPARE(script.asked().size(), 0);
         }
         KXConnectHelpTipsWidget::release();
+    }
+
+    // The tool bar's Plavud button opens the site's home page.
+    void webPages_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("said");
+        QTest::newRow("no browser") << 3 << true;
+        QTest::newRow("opened") << 0 << false;
+    }
+    void webPages()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(bool, said);
+        useOpener(exitCode);
+        Assembled::configureAccountSites(QString());
+        Assembled::Window window;
+        UiPrompts::Script script;
+        QPushButton *plavud = window->toolbarRight()->plavudButton();
+        QVERIFY(plavud);
+        QTRY_VERIFY(plavud->isVisible());
+        Assembled::Log log;
+        QTest::mouseClick(plavud, Qt::LeftButton);
+        QVERIFY(openerAnswered());
+        if (said) {
+            QTRY_COMPARE(script.asked().size(), 1);
+            QCOMPARE(script.asked().first().text,
+                     text("OpenAddressFailed").arg(QStringLiteral("https://plavud.test/home")));
+            // The address's query carries the sign-in token: the log names the page only.
+            QVERIFY(log.contains(QStringLiteral("could not open https://plavud.test/home (status")));
+            QVERIFY(!log.contains(QStringLiteral("software=Kexora")));
+        } else {
+            QCOMPARE(script.asked().size(), 0);
+        }
     }
 
     // A website key of the default "Favorite Web" profile pressed on the keypad.
