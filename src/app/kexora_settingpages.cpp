@@ -35,6 +35,8 @@ void Kexora::wireSettingPages()
             showSettingWindow();
             dialog->openEditProfileWidget();
         });
+        connect(panel, &KXDeviceProfileManageWidget::sigUpdateLanguageCombox, dialog,
+                &KXSetting::onUpdateLanguageCombox);
     }
 
     if (KXActionCanvasWidget *canvas = actionCanvasWidget) {

@@ -211,7 +211,10 @@ public slots:
     void onToolButtonClicked();
     void checkForUpdates();
     void openCacheFolder();
-    void switchLanguage(int index);
+    void switchLanguage(int position);
+    // The profile panel's request to offer the edition's list for the current model again; the
+    // first entry is then applied as if chosen.
+    void onUpdateLanguageCombox();
     void bootUpItemClicked(QTreeWidgetItem *item, int column);
     void ResetCurrentDev();
     void resetApplicationData();

@@ -306,19 +306,38 @@ void KXSetting::openCacheFolder()
     });
 }
 
-void KXSetting::switchLanguage(int index)
+void KXSetting::onUpdateLanguageCombox()
 {
-    if (index < 0)
+    const QStringList entries = SettingRules::refilledLanguageEntries(m_editionId, Utilities::getCurrentDevice());
+    if (entries.isEmpty())
         return;
+    // Filling the box is not the user's choice: it is not heard while it changes.
+    disconnect(m_languageCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &KXSetting::switchLanguage);
+    m_languageCombo->clear();
+    m_languageCombo->addItems(entries);
+    connect(m_languageCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &KXSetting::switchLanguage);
+    m_languageCombo->setCurrentIndex(0);
+    switchLanguage(0);
+}
+
+void KXSetting::switchLanguage(int position)
+{
+    if (position < 0)
+        return;
+    // The box may hold only part of the edition's list (after a refill): what is stored is the
+    // chosen entry's place in the whole list, so the language loaded is the one it names.
+    const QString model = Utilities::getCurrentDevice();
+    const int found = SettingRules::languageIndexOfEntry(m_editionId, model, m_languageCombo->itemText(position));
+    const int index = found >= 0 ? found : position;
     // The notice speaks the language the user chose: it is the one they can read.
-    const QString code = Utilities::languageCodeForIndex(m_editionId, index, Utilities::getCurrentDevice());
+    const QString code = Utilities::languageCodeForIndex(m_editionId, index, model);
     LanguageUtilities *language = LanguageUtilities::instance();
     const QString message = language
                                 ->getTranslation(QStringLiteral("SwitchLanguageToolTips"),
                                                  QStringLiteral(
                                                      "应用语言已经切换到%1，程序会在当前窗口关闭后自动重启！"),
                                                  code)
-                                .arg(m_languageCombo->itemText(index));
+                                .arg(m_languageCombo->itemText(position));
     const QString title = language->getTranslation(QStringLiteral("Tips"), QStringLiteral("提示"), code);
     if (m_editionId == QLatin1String("JITEM-ONE")) {
         if (UiPrompts::question(nullptr, title, message, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {

@@ -41,17 +41,24 @@ struct LanguageTable
     bool deviceRule = false;
 };
 
+// The entry that every list names English by.
+QString englishEntry()
+{
+    return QStringLiteral("English");
+}
+
 QStringList generalList()
 {
-    return {QStringLiteral("中文"),     QStringLiteral("English"),  QStringLiteral("Portugués"),
-            QStringLiteral("Español"),  QStringLiteral("Italiano"), QStringLiteral("Deutsch"),
-            QStringLiteral("Français"), QStringLiteral("日本語")};
+    return {QStringLiteral("中文"),      englishEntry(),
+            QStringLiteral("Portugués"), QStringLiteral("Español"),
+            QStringLiteral("Italiano"),  QStringLiteral("Deutsch"),
+            QStringLiteral("Français"),  QStringLiteral("日本語")};
 }
 
 LanguageTable languageTable(const QString &editionId)
 {
     static const QHash<QString, LanguageTable> tables = [] {
-        const QString ru = QStringLiteral("Русский"), en = QStringLiteral("English"), ko = QStringLiteral("한국어");
+        const QString ru = QStringLiteral("Русский"), en = englishEntry(), ko = QStringLiteral("한국어");
         QHash<QString, LanguageTable> t;
         t.insert(QStringLiteral("DUSTUV"),
                  {{QStringLiteral("中文简体"), QStringLiteral("中文繁体"), en, QStringLiteral("Portugués"),
@@ -138,6 +145,21 @@ int clampLanguageIndex(const QString &editionId, const QString &currentModel, in
     if (storedIndex >= table.entries.size() && table.replacement >= 0)
         return table.replacement;
     return storedIndex;
+}
+
+QStringList refilledLanguageEntries(const QString &editionId, const QString &currentModel)
+{
+    if (editionId != QLatin1String("Q-Vreplal"))
+        return {};
+    const QStringList entries = languageTable(editionId).entries;
+    if (currentModel == QLatin1String("Hirvil61Mequal71V25"))
+        return entries;
+    return entries.contains(englishEntry()) ? QStringList{englishEntry()} : QStringList();
+}
+
+int languageIndexOfEntry(const QString &editionId, const QString &currentModel, const QString &entry)
+{
+    return int(languageEntries(editionId, currentModel).indexOf(entry));
 }
 
 QString langNameToPathName(const QString &code)

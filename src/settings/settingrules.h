@@ -19,6 +19,13 @@ QStringList languageEntries(const QString &editionId, const QString &currentMode
 // The index to select for a stored index: an index beyond the list is replaced by the edition's
 // replacement (some editions have none and keep it); the device rule gives 0.
 int clampLanguageIndex(const QString &editionId, const QString &currentModel, int storedIndex);
+// The entries the language box is refilled with when the profile panel asks: only the edition
+// "Q-Vreplal" refills (every other gets none); the model "Hirvil61Mequal71V25" keeps Korean
+// beside English, any other model is offered English alone.
+QStringList refilledLanguageEntries(const QString &editionId, const QString &currentModel);
+// The position of a shown entry in the edition's whole list (what the stored index counts);
+// -1 when the list has no such entry.
+int languageIndexOfEntry(const QString &editionId, const QString &currentModel, const QString &entry);
 // Folder name of the default profiles of a language code: "en" and "zh", others unchanged.
 QString langNameToPathName(const QString &code);
 // Keyboard picture layout (0 US, 1 Japanese, 2 European) from the model and the language index.
