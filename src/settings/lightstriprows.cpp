@@ -6,6 +6,7 @@
 #include "common/utilities_settings.h"
 #include "device/devicepacket.h"
 #include "devicemodel/utilities_capabilities.h"
+#include "edition/devicedatasheet.h"
 #include "kxlibrary/kxdevice.h"
 #include "settings/settingrules.h"
 #include "settings/toggleswitch.h"
@@ -67,6 +68,18 @@ void send(KXDevice *device, const QByteArray &packet)
 {
     if (!packet.isEmpty())
         device->sendCommandRecord(DevicePacket::record(packet), false);
+}
+
+// "LED Sleep Follow" of one device.
+QString screenOffFollowKey(const QString &model, const QString &serial)
+{
+    return QStringLiteral("DisconnectOnScreenOff/") + Utilities::perDeviceName(model, serial);
+}
+
+// A device that never chose follows the computer's sleep.
+bool storedScreenOffFollow(const QString &model, const QString &serial)
+{
+    return readSetting(screenOffFollowKey(model, serial), true).toBool();
 }
 
 // The last accepted restore click, process-wide.
@@ -506,11 +519,30 @@ bool ScreenOffDisconnectOption::screenOffCheckBoxSupported(const QString &model)
     return LightSpripBrightness::lightSpripBrightnessSupported(model);
 }
 
+bool ScreenOffDisconnectOption::screenOffCheckBoxSupported(unsigned vendorId, unsigned productId)
+{
+    // The ids of the supported models as the model catalogue pairs them.
+    static const QList<QPair<unsigned, unsigned>> ids = [] {
+        QList<QPair<unsigned, unsigned>> list;
+        for (const VpidEntry &row : DeviceDatasheet::Vpid2UUID_Datasheet()) {
+            if (screenOffCheckBoxSupported(row.uuid))
+                list.append(qMakePair(unsigned(row.vid), unsigned(row.pid)));
+        }
+        return list;
+    }();
+    return ids.contains(qMakePair(vendorId, productId));
+}
+
+bool ScreenOffDisconnectOption::currentChecked(const QString &model, const QString &serial)
+{
+    return screenOffCheckBoxSupported(model) && storedScreenOffFollow(model, serial);
+}
+
 bool ScreenOffDisconnectOption::loadState()
 {
     if (!m_device)
         return false;
-    const bool on = readSetting(QStringLiteral("DisconnectOnScreenOff/") + deviceKey(m_device.data()), true).toBool();
+    const bool on = storedScreenOffFollow(m_device->getCurrentDeviceUUID(), m_device->getSerialNumber());
     m_checkBox->setChecked(on);
     return on;
 }
@@ -518,7 +550,7 @@ bool ScreenOffDisconnectOption::loadState()
 void ScreenOffDisconnectOption::saveState(bool checked)
 {
     if (m_device)
-        writeSetting(QStringLiteral("DisconnectOnScreenOff/") + deviceKey(m_device.data()), checked);
+        writeSetting(screenOffFollowKey(m_device->getCurrentDeviceUUID(), m_device->getSerialNumber()), checked);
 }
 
 void ScreenOffDisconnectOption::setChecked(bool checked)

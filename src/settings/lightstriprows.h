@@ -119,6 +119,10 @@ public:
     void setChecked(bool checked);
     bool isChecked() const;
     static bool screenOffCheckBoxSupported(const QString &model);
+    // The same models by their USB ids.
+    static bool screenOffCheckBoxSupported(unsigned vendorId, unsigned productId);
+    // A device's stored choice, as its row would show it; false for a model without the row.
+    static bool currentChecked(const QString &model, const QString &serial);
     QCheckBox *checkBox() const { return m_checkBox; }
 
 signals:
