@@ -392,6 +392,22 @@ QStringList KXCellRecord::getGreyCoordinateList() const
     return greyCoordinateList;
 }
 
+QString KXCellRecord::getInspectorFirstText() const
+{
+    return inspectorFirstText;
+}
+
+QString KXCellRecord::getInspectorSecondText() const
+{
+    return inspectorSecondText;
+}
+
+void KXCellRecord::setInspectorTexts(const QString &first, const QString &second)
+{
+    inspectorFirstText = first;
+    inspectorSecondText = second;
+}
+
 int KXCellRecord::getPendingImageItemIndex() const
 {
     return pendingImageItemIndex;

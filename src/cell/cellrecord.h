@@ -357,6 +357,11 @@ public:
     void setPendingImageItemIndex(int index);
     // The settings of the greyscale open-applications icons, made by the first such action.
     QJsonObject getOpenAppsGreySettings() const;
+    // The category and the name the property inspector last showed for the cell's action, "xxx"
+    // until it has shown them.
+    QString getInspectorFirstText() const;
+    QString getInspectorSecondText() const;
+    void setInspectorTexts(const QString &first, const QString &second);
 
     // ---- Per-kind defaults of a new action (cellrecord_defaults.cpp) ------------------------
     // A newly chosen action as AddAction would place it (the defaults of its kind, its states
@@ -445,6 +450,8 @@ private:
     QStringList greyCoordinateList;
     QJsonObject openAppsGreySettings;
     int pendingImageItemIndex = -1;
+    QString inspectorFirstText = QStringLiteral("xxx");
+    QString inspectorSecondText = QStringLiteral("xxx");
     QString propertyInspectorContext;
     QString thisSerialNumber;
     int multiActionItemIndex = -1;

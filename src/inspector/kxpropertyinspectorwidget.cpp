@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMovie>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QPushButton>
 #include <QRadioButton>
@@ -587,6 +588,11 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
 
     const QString uuid = cell->record().getActionUUID();
     fillHeader(uuid, record.Name);
+    // The cell keeps the header its form was shown under, as it stands once the form is shown.
+    const auto keepHeader = qScopeGuard([this, shown = QPointer<KXActionCanvasLabel>(cell)] {
+        if (shown)
+            shown->record().setInspectorTexts(m_categoryLabel->text(), m_nameLabel->text());
+    });
     m_deleteButton->show();
     m_titleStyleButton->show();
     if (InspectorPlugins::isRemoved(cell->record().getCurrentDeviceUUID(), uuid)) {
