@@ -516,21 +516,34 @@ void KXPurchasedContent::announceUnpacked(const Running &running, const QString 
     if (!user)
         return;
     const QString lower = item.toLower();
+    if (item.endsWith(kIconPackSuffix) || lower.endsWith(QLatin1String(".takivicon")) || item.endsWith(kCapPackSuffix))
+        running.isUpdate ? emit user->sigUpdateIconPack(item, folder) : emit user->sigLoadIconPack(item, folder);
+    else if (lower.endsWith(QLatin1String(".kxplugin")) || lower.endsWith(QLatin1String(".takivplugin")))
+        running.isUpdate ? emit user->sigUpdatePlugin(item, folder) : emit user->sigLoadPlugin(item, folder);
+    if (!tellInstalled(user, item, running.name))
+        return;
+    if (item.endsWith(kCapPackSuffix)) {
+        emit user->sigAddKeyPadPack(KeycapPack::announcedName(item), running.name);
+    } else if (lower.endsWith(QLatin1String(".keycapskin"))) {
+        emit user->sigAddKeycapSkin(item, running.name);
+    }
+}
+
+bool KXPurchasedContent::tellInstalled(KXUser *user, const QString &item, const QString &name)
+{
+    const QString lower = item.toLower();
     QString title;
     QString message;
     QString type = QStringLiteral("iconpack");
     if (item.endsWith(kIconPackSuffix) || lower.endsWith(QLatin1String(".takivicon"))) {
-        running.isUpdate ? emit user->sigUpdateIconPack(item, folder) : emit user->sigLoadIconPack(item, folder);
         title = translated("TheIconPackHasBeenInstalled", QStringLiteral("已经安装“%1”图标包。"));
         message = translated("YouCanFindThisIconPackInTheIconLibrary",
                              QStringLiteral("您可以在图标库中找到此图标包。"));
     } else if (lower.endsWith(QLatin1String(".kxplugin")) || lower.endsWith(QLatin1String(".takivplugin"))) {
-        running.isUpdate ? emit user->sigUpdatePlugin(item, folder) : emit user->sigLoadPlugin(item, folder);
         title = translated("ThePluginHasBeenInstalled", QStringLiteral("已经安装“%1”插件。"));
         message = translated("YouCanFindThisPluginInTheActionList", QStringLiteral("您可以在操作列表中找到此插件。"));
         type = QStringLiteral("plugin");
     } else if (item.endsWith(kCapPackSuffix)) {
-        running.isUpdate ? emit user->sigUpdateIconPack(item, folder) : emit user->sigLoadIconPack(item, folder);
         title = translated("CapPackHasBeenInstalled", QStringLiteral("已经安装“%1”数字键帽包。"));
         message = translated("YouCanFindThisCapPackInTheCapLibrary",
                              QStringLiteral("您可以在数字键帽库中找到此数字键帽包。"));
@@ -540,17 +553,14 @@ void KXPurchasedContent::announceUnpacked(const Running &running, const QString 
                              QStringLiteral("您可以在 Yiflan8 键帽库中找到此 Yiflan8 键帽包。"));
         type = QStringLiteral("yiflan8cap");
     } else {
-        return;
+        return false;
     }
-    title.replace(QStringLiteral("%1"), running.name);
-    saveLocalNotification(user, running.name, message, QStringLiteral("success"), QDateTime::currentMSecsSinceEpoch(),
-                          title, type);
-    emit user->sigCreateNotification(title, message, QPixmap(QStringLiteral(":/images/success.png")), 3000);
-    if (item.endsWith(kCapPackSuffix)) {
-        emit user->sigAddKeyPadPack(KeycapPack::announcedName(item), running.name);
-    } else if (lower.endsWith(QLatin1String(".keycapskin"))) {
-        emit user->sigAddKeycapSkin(item, running.name);
-    }
+    title.replace(QStringLiteral("%1"), name);
+    saveLocalNotification(user, name, message, QStringLiteral("success"), QDateTime::currentMSecsSinceEpoch(), title,
+                          type);
+    if (user)
+        emit user->sigCreateNotification(title, message, QPixmap(QStringLiteral(":/images/success.png")), 3000);
+    return true;
 }
 
 void KXPurchasedContent::refuse(const Running &running, const QString &productId, const QString &reason)

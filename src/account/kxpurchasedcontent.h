@@ -42,6 +42,10 @@ public:
     // Records a notice (newest first) and tells the window about it.
     static void saveLocalNotification(KXUser *user, const QString &data, const QString &message, const QString &status,
                                       qint64 timestamp, const QString &title, const QString &type);
+    // Tells of an installed item by its folder name (an icon pack, a plugin, a key-cap pack) and
+    // the name the user knows it by, as every install of content is told: a tip now and a notice
+    // the bell keeps. False for an item of no kind that is told.
+    static bool tellInstalled(KXUser *user, const QString &item, const QString &name);
     // Empties the kept notices (the rest of the file stays); nothing is made when there is no
     // file. False when the file could not be written.
     static bool clearLocalNotifications();

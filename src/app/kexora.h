@@ -439,8 +439,28 @@ private:
     void wireAccount();
     bool handleAccountRequest(const QString &arguments);
     // A request's elements (the program first, then its argument) on their road; returns the
-    // question it put on screen, null when it asked nothing at once.
+    // question or the refusal it put on screen, null when it showed nothing at once.
     QWidget *openRequest(const QStringList &elements);
+    // The start's own request opens once the start has settled, on the road of a second start's
+    // request: the first start's usage question is in line before it, the first enumeration is
+    // over, every keypad it opened has been reported ready (and the one in front chosen), and no
+    // default scenes are being made. Each step of the start that may settle it asks again.
+    struct StartSettling
+    {
+        QStringList request;
+        bool usageQuestionQueued = false;
+        int enumerating = 0;
+        bool enumerated = false;
+        QList<QPointer<KXDevice>> opened;
+        QList<QPointer<KXDevice>> reported;
+        // Default scenes being made or a keypad being chosen now, maybe in a loop of their own.
+        int settingUp = 0;
+        bool settled = false;
+    } m_startSettling;
+    void startMaySettle();
+    void openStartRequestOnceSettled();
+    void startKeypadOpened(const QPointer<KXDevice> &device);
+    void startKeypadReported(KXDevice *device);
     void installIconPackage(const QString &path, const QString &zipSuffix);
     void installActionPackage(const QString &path);
     // False when the bundle file is not there.

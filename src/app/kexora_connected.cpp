@@ -171,6 +171,9 @@ void Kexora::onDeviceConnected(KXDevice *tmpDevice)
             });
         });
     }
+    // After the keypad in front was chosen and its questions put in line (all queued above),
+    // the start's own request may go on.
+    startKeypadReported(tmpDevice);
 }
 
 QWidget *Kexora::showFirmwareCalibrationNotice(QPointer<KXDevice> device)

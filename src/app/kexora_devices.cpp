@@ -37,6 +37,7 @@
 #include <QMessageBox>
 #include <QMutexLocker>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QSettings>
 #include <QTimer>
@@ -59,6 +60,14 @@ void printLog(KXDebugger *debugger, const QString &line)
 void Kexora::connectToDevices()
 {
     QMutexLocker locker(&m_enumerationMutex);
+    // The start's own request waits for the first enumeration, with the keypads it opened.
+    ++m_startSettling.enumerating;
+    const auto enumerated = qScopeGuard([this] {
+        if (--m_startSettling.enumerating == 0) {
+            m_startSettling.enumerated = true;
+            startMaySettle();
+        }
+    });
     // Nothing is connected while the screen is locked: the unlock enumerates again.
     if (isScreenLock())
         return;
@@ -155,6 +164,7 @@ void Kexora::connectToDevice(int vid, int pid, const QString &serialNumber)
     const Utilities::HidUsage hid = Utilities::hidUsageOf(modelKey);
     const QPointer<KXDevice> device = actionCanvasWidget->onDeviceConnected(vid, pid, serialNumber, hid.usagePage,
                                                                             hid.usage, quint8(hid.reportId));
+    startKeypadOpened(device);
     // A keypad in front that could not be opened says so at once; one that opened says it
     // once it is ready (onDeviceConnected).
     const QPointer<KXDeviceDisplayWidget> shown = actionCanvasWidget->getCurrentDisplayWidget();
@@ -224,6 +234,12 @@ void Kexora::showRegionPrompts()
 void Kexora::onUsbDeviceChanged(QString device, QString currentDeviceSerialNumber)
 {
     countChange(QStringLiteral("onUsbDeviceChanged"));
+    // Choosing the keypad may make its default scenes, in a loop of their own.
+    ++m_startSettling.settingUp;
+    const auto choosing = qScopeGuard([this] {
+        --m_startSettling.settingUp;
+        startMaySettle();
+    });
     // A cell copied from the last device is not pasted on this one.
     KXServices::get<CellClipboard>().clear();
     if (kxDeviceConnectListWidget)
@@ -289,7 +305,10 @@ void Kexora::importDefaultProfiles(const QString &modelKey, const QString &seria
 {
     // A device that connects without profiles gets the model's default ones, even when they
     // were installed before.
+    ++m_startSettling.settingUp;
     KXServices::get<DefaultProfileProvisioning>().installModelProfiles(modelKey, serialNumber, true);
+    --m_startSettling.settingUp;
+    startMaySettle();
 }
 
 void Kexora::Yiflan8ProChangeControl(KXDevice *device)
@@ -408,6 +427,7 @@ void Kexora::onDeviceDisconnected(KXDevice *tmpDevice)
         return;
     if (kxDeviceConnectListWidget)
         kxDeviceConnectListWidget->removeDevice(tmpDevice);
+    startMaySettle();
     if (tmpDevice->getCurrentDeviceUUID() == Utilities::getCurrentDevice()
         && tmpDevice->getSerialNumber() == Utilities::getCurrentSerialNumber()) {
         updateTitleDisplay(tmpDevice);

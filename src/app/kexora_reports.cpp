@@ -14,6 +14,9 @@
 
 void Kexora::askForUsageReports()
 {
+    // The start's own request comes after this question.
+    m_startSettling.usageQuestionQueued = true;
+    startMaySettle();
     if (KXUserInfoAndDeviceInfoUpload::consentAnswered()) {
         KXUserInfoAndDeviceInfoUpload::instance()->uploadSoftwareAdd();
         return;

@@ -3,6 +3,8 @@
 #include "app/kxapplication.h"
 #include "app/kxdebugger.h"
 #include "app/loghandler.h"
+#include "account/kxpurchasedcontent.h"
+#include "account/kxuser.h"
 #include "app/startquestions.h"
 #include "catalogue/kxactiontreewidget.h"
 #include "common/languageutilities.h"
@@ -15,6 +17,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "device/keycappack.h"
 #include "images/iconpackinstaller.h"
+#include "images/kxiconlibrary.h"
 #include "kxlibrary/zipmanager.h"
 #include "profile/actiondata.h"
 #include "profile/kxprofilemanager.h"
@@ -31,6 +34,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <utility>
 
 // Requests that reach the running instance from outside: a second start's arguments, a file
 // the desktop opens with the program, a bundle the account downloaded, or an address of the
@@ -143,14 +147,62 @@ void Kexora::openStartRequest(const QStringList &arguments)
 {
     if (!carriesRequest(arguments))
         return;
-    // The start's arguments were logged as they came (runInBackground); the request is opened
-    // on the first turn of the event loop, once the window has shown, and, like every question
-    // of the start, only when nothing is being asked: an address asks before it installs.
-    QTimer::singleShot(0, this, [this, arguments] {
-        startQuestions()->ask([this, arguments]() -> QWidget * {
-            qInfo().noquote() << "Request of this start:" << KXLog::redactSecrets(arguments.at(1));
-            return openRequest(arguments);
-        });
+    // The start's arguments were logged as they came (runInBackground). Opened at once, the
+    // request would meet a first start half done: a scene imported beside default scenes still
+    // being made, before the keypad in front is known, and its questions under the start's own.
+    m_startSettling.request = arguments;
+    if (!m_startSettling.settled)
+        qInfo() << "The request of this start waits until the start has settled";
+    startMaySettle();
+}
+
+void Kexora::startMaySettle()
+{
+    // Looked at once the step that may have settled the start is over.
+    if (!m_startSettling.settled || !m_startSettling.request.isEmpty())
+        QTimer::singleShot(0, this, &Kexora::openStartRequestOnceSettled);
+}
+
+void Kexora::startKeypadOpened(const QPointer<KXDevice> &device)
+{
+    StartSettling &start = m_startSettling;
+    if (!start.settled && start.enumerating > 0 && device && device->isHidDeviceOpen()
+        && !start.opened.contains(device))
+        start.opened.append(device);
+}
+
+void Kexora::startKeypadReported(KXDevice *device)
+{
+    StartSettling &start = m_startSettling;
+    if (start.settled)
+        return;
+    start.reported.append(QPointer<KXDevice>(device));
+    startMaySettle();
+}
+
+void Kexora::openStartRequestOnceSettled()
+{
+    StartSettling &start = m_startSettling;
+    if (!start.settled) {
+        if (!start.usageQuestionQueued || !start.enumerated || start.enumerating > 0 || start.settingUp > 0)
+            return;
+        // A keypad that closed or went meanwhile is not waited for.
+        for (const QPointer<KXDevice> &device : std::as_const(start.opened)) {
+            if (device && device->isHidDeviceOpen() && !start.reported.contains(device))
+                return;
+        }
+        start.settled = true;
+        start.opened.clear();
+        start.reported.clear();
+    }
+    if (start.request.isEmpty())
+        return;
+    const QStringList arguments = std::exchange(start.request, QStringList());
+    // Like every question of the start, only when nothing is being asked: after the ones the
+    // start put in line, and an address asks before it installs.
+    startQuestions()->ask([this, arguments]() -> QWidget * {
+        qInfo().noquote() << "Request of this start:" << KXLog::redactSecrets(arguments.at(1));
+        return openRequest(arguments);
     });
 }
 
@@ -168,7 +220,14 @@ QWidget *Kexora::openRequest(const QStringList &elements)
     // Any web page can hand over an address: whatever package one names is installed only once
     // the user agreed to it by its name and folder. A file the user opens is installed as it is.
     const PackageKind kind = packageKind(argument);
-    if (isAddress && kind != PackageKind::None && QFileInfo(argument).isFile()) {
+    // A package that is gone (removed since, or a wrong path) is told as one that cannot be
+    // read is; a bundle that is not there leaves the window as it was.
+    if (kind != PackageKind::None && !QFileInfo(argument).isFile()) {
+        if (kind != PackageKind::Bundle)
+            showKexora();
+        return PackageGate::refuse(PackageGate::missing(argument, gateKind(kind)));
+    }
+    if (isAddress && kind != PackageKind::None) {
         if (handleAccountRequest(given) && kxDebugger)
             kxDebugger->onPrintLog(QStringLiteral("---------55555555555555"));
         // The window first, then the question above it.
@@ -236,14 +295,22 @@ void Kexora::installIconPackage(const QString &path, const QString &zipSuffix)
         return;
     }
     auto *installer = new IconPackInstaller(this);
-    connect(installer, &IconPackInstaller::installed, this, [installer, copy](const QString &name, bool) {
+    connect(installer, &IconPackInstaller::installed, this, [this, installer, copy](const QString &name, bool) {
         qInfo().noquote() << "Icon pack installed:" << name;
         installer->deleteLater();
+        // Listed and told as a pack from the store is: by the name the pack gives itself.
+        const QString folder = KXIconLibrary::installedPacksFolder();
+        loadIconPack(name, folder);
+        QString shown =
+            Utilities::getManifestJsonData(folder + QLatin1Char('/') + name).value(QLatin1String("Name")).toString();
+        if (shown.isEmpty())
+            shown = QFileInfo(name).completeBaseName();
+        KXPurchasedContent::tellInstalled(m_kxUser.data(), name, shown);
     });
     connect(installer, &IconPackInstaller::refused, this,
-            [installer, copy](const QString &archive, const QString &message) {
+            [installer, copy, path](const QString &, const QString &message) {
                 PackageGate::refuse(PackageGate::refusal(
-                    message, QStringLiteral("the icon pack \"%1\": %2").arg(QFileInfo(archive).fileName(), message)));
+                    message, QStringLiteral("the icon pack \"%1\": %2").arg(QFileInfo(path).fileName(), message)));
                 installer->deleteLater();
             });
     installer->install(zip, path);

@@ -6,6 +6,7 @@
 #include "common/utilities_files.h"
 #include "common/utilities_safewrite.h"
 #include "common/utilities_startup.h"
+#include "common/windowplacement.h"
 #include "kxlibrary/zipmanager.h"
 
 #include <QDebug>
@@ -23,6 +24,14 @@ namespace {
 QWidget *window()
 {
     return KXServices::get<Window>().window();
+}
+
+// A box over the window stands centred on it, also once it has laid its words out.
+QWidget *centredOverWindow(QWidget *box)
+{
+    if (box && box->parentWidget())
+        WindowPlacement::keepCentredOn(box, box->parentWidget());
+    return box;
 }
 
 QString text(const char *key, const char *defaultText)
@@ -126,6 +135,17 @@ Refusal damaged(const QString &packagePath, Utilities::PackageKind kind, const Q
     return refused;
 }
 
+Refusal missing(const QString &packagePath, Utilities::PackageKind kind)
+{
+    const QFileInfo file(packagePath);
+    const QString folder = QDir::toNativeSeparators(file.absolutePath());
+    Refusal refused;
+    refused.said =
+        text("PackageNotThere", "%1“%2”不在 %3 中，未安装任何内容。").arg(kindName(kind), file.fileName(), folder);
+    refused.logged = QStringLiteral("the package \"%1\" is not there: no file %2").arg(file.fileName(), packagePath);
+    return refused;
+}
+
 Refusal checkPlugin(const QJsonObject &manifest, const QString &packagePath)
 {
     const QString minimum = pluginFacts(QString(), manifest).minimumVersion;
@@ -147,10 +167,10 @@ Refusal refusal(const QString &said, const QString &logged)
     return {said, logged.isEmpty() ? said : logged};
 }
 
-void refuse(const Refusal &refused)
+QWidget *refuse(const Refusal &refused)
 {
     if (refused.isEmpty())
-        return;
+        return nullptr;
     qWarning().noquote() << "Package refused:" << refused.logged;
     UiPrompts::Request request;
     request.kind = UiPrompts::Kind::Warning;
@@ -158,7 +178,7 @@ void refuse(const Refusal &refused)
     request.title = text("PackageRefusedTitle", "未安装");
     request.text = refused.said;
     request.buttons = QMessageBox::Ok;
-    UiPrompts::messageLater(request, {}, nullptr);
+    return centredOverWindow(UiPrompts::messageLater(request, {}, nullptr));
 }
 
 bool pass(const Refusal &refused)
@@ -186,14 +206,14 @@ QWidget *askAboutAddress(const QString &packagePath, Utilities::PackageKind kind
                   "一个链接要求安装插件“%1” %2（插件文件夹 %3，来自插件包“%4”，位于 %5）。插件会在本机运行它的程序。要安装吗？")
                   .arg(plugin.name, plugin.version, plugin.folder, file.fileName(), folder);
     qInfo().noquote() << "An address asks to install" << packagePath << "- asking the user first";
-    return UiPrompts::askLater(window(), text("AddressPackageTitle", "来自链接的安装"), question,
-                               text("InstallPackage", "安装"), text("Cancel", "取消"),
-                               [packagePath, plugin, answered = std::move(answered)](bool install) {
-                                   if (!install)
-                                       qInfo().noquote() << "The user did not install" << packagePath;
-                                   if (answered)
-                                       answered(install, plugin);
-                               });
+    return centredOverWindow(UiPrompts::askLater(window(), text("AddressPackageTitle", "来自链接的安装"), question,
+                                                 text("InstallPackage", "安装"), text("Cancel", "取消"),
+                                                 [packagePath, plugin, answered = std::move(answered)](bool install) {
+                                                     if (!install)
+                                                         qInfo().noquote() << "The user did not install" << packagePath;
+                                                     if (answered)
+                                                         answered(install, plugin);
+                                                 }));
 }
 
 bool replaceFolder(const QString &staged, const QString &installed, Utilities::PackageKind kind)

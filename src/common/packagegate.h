@@ -37,6 +37,9 @@ Refusal checkArchive(const QString &packagePath, Utilities::PackageKind kind);
 // An archive that could not be unpacked (damaged, or with entries pointing outside it); `detail`
 // is the unpacker's own reason, for the log.
 Refusal damaged(const QString &packagePath, Utilities::PackageKind kind, const QString &detail);
+// A package that is not there when its turn comes: removed since it was handed over, or a path
+// that names no file.
+Refusal missing(const QString &packagePath, Utilities::PackageKind kind);
 // A plugin's manifest, unpacked but not yet in place: the application version it asks for
 // ("Software.MinimumVersion"), by the same test the plugin list applies at load.
 Refusal checkPlugin(const QJsonObject &manifest, const QString &packagePath);
@@ -77,8 +80,9 @@ public:
     virtual QWidget *window() = 0;
 };
 // Logs the refusal and tells it in the window, without waiting for an answer. Every road
-// shows its refusals here.
-void refuse(const Refusal &refusal);
+// shows its refusals here. Returns the box on screen (null when there was nothing to say or a
+// test's responder answered it at once).
+QWidget *refuse(const Refusal &refusal);
 // Checks and, when refused, says so: the common form for the checks above.
 bool pass(const Refusal &refusal);
 

@@ -85,6 +85,14 @@ void centreOn(QWidget *window, const QWidget *opener)
     window->move(placed.topLeft());
 }
 
+void keepCentredOn(QWidget *window, QWidget *opener)
+{
+    if (!window || !opener)
+        return;
+    centreOn(window, opener);
+    new CentredOnResize(window, opener->window());
+}
+
 void keepOverFrontWindow(QWidget *box)
 {
     if (!box || box->parentWidget() || box->isVisible())

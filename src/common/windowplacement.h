@@ -9,6 +9,10 @@ namespace WindowPlacement {
 // on screen it is centred on the primary screen. Call it before showing the window.
 void centreOn(QWidget *window, const QWidget *opener);
 
+// Centres the window on its opener now and again whenever it takes a new size: a message box
+// lays its words out as it shows, after it was placed by the size it would have had.
+void keepCentredOn(QWidget *window, QWidget *opener);
+
 // A box or question made without a parent (so that it keeps its own look, not the window's)
 // belongs to the window the user works in: it stays above that window and opens centred on
 // it, as a box of that window would. Call it before showing the box; a box with a parent is
