@@ -14,10 +14,12 @@
 #include <QPointer>
 #include <QTimer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -86,17 +88,48 @@ public:
                 button->setText(text);
         }
         WindowPlacement::keepOverFrontWindow(this);
+        if (request.parent)
+            request.parent->window()->installEventFilter(this);
     }
 
 protected:
+    // A window still settling (at its first show it may yet take its size) keeps the box
+    // centred over it, unless the user has moved the box meanwhile.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && parentWidget() && watched == parentWidget()->window() && isVisible()
+            && pos() == m_placedAt)
+            centreOverWindow();
+        return QMessageBox::eventFilter(watched, event);
+    }
+
     void showEvent(QShowEvent *event) override
     {
         // The box lays its words out here and takes the size they need.
         QMessageBox::showEvent(event);
         keepWithinScreen();
+        centreOverWindow();
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QMessageBox::resizeEvent(event);
+        if (isVisible())
+            centreOverWindow();
     }
 
 private:
+    // The dialog places itself before it knows its size (a long unwrapped line makes it as wide as
+    // the screen for that moment), so it is centred again once it has one: on its window, else on
+    // the screen. A box kept over the window in front is centred there by keepOverFrontWindow.
+    void centreOverWindow()
+    {
+        const bool keptOverFront = windowHandle() && windowHandle()->transientParent();
+        if (parentWidget() || !keptOverFront)
+            WindowPlacement::centreOn(this, parentWidget());
+        m_placedAt = pos();
+    }
+
     void keepWithinScreen()
     {
         auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
@@ -121,10 +154,10 @@ private:
         const int shown = qMax(words.height() - (size.height() - room), 3 * label->fontMetrics().lineSpacing());
         m_scroll->setFixedSize(words.width() + bar, shown);
         setFixedSize(size.width() + bar, size.height() - words.height() + shown);
-        WindowPlacement::centreOn(this, parentWidget());
     }
 
     QScrollArea *m_scroll = nullptr;
+    QPoint m_placedAt;
 };
 
 UiPrompts::Request pickerRequest(UiPrompts::Kind kind, QWidget *parent, const QString &caption,

@@ -1,4 +1,5 @@
 #include "assembledwindow.h"
+#include "windowplace.h"
 
 #include "common/uiprompts.h"
 #include "common/utilities.h"
@@ -136,15 +137,10 @@ private slots:
         }
     }
 
-    // Many scenes rebuilt at once are told in one box that stays within the screen: its words
-    // scroll inside it, and its button is in reach.
-    void manyRebuiltScenesKeepTheBoxOnTheScreen()
+    // `count` more pages of the scene whose manifest is `main`, each a copy of its second page
+    // with its key; their manifests.
+    static QStringList addPages(const QString &main, int count)
     {
-        const QString model = QStringLiteral("Bajem90E");
-        const QString serial = QStringLiteral("PG000001");
-        const QString main = placePagesScene();
-        QVERIFY(!main.isEmpty());
-        // Twelve more pages, each a copy of the second with its key.
         const QString pages = QFileInfo(main).path() + QStringLiteral("/profiles/");
         const QByteArray page = KXTest::readFile(
             pages + QStringLiteral("PGPG0002-AA11-BB22-CC33-DDDDDD000002.kxProfile/manifest.json"));
@@ -152,7 +148,7 @@ private slots:
         QJsonObject order = scene.value(QStringLiteral("Pages")).toObject();
         QJsonArray ids = order.value(QStringLiteral("Pages")).toArray();
         QStringList added;
-        for (int i = 4; i < 16; ++i) {
+        for (int i = 4; i < 4 + count; ++i) {
             const QString id = QStringLiteral("PGPG%1-AA11-BB22-CC33-DDDDDD%2.kxProfile")
                                    .arg(i, 4, 10, QLatin1Char('0'))
                                    .arg(i, 6, 10, QLatin1Char('0'));
@@ -163,6 +159,19 @@ private slots:
         order.insert(QStringLiteral("Pages"), ids);
         scene.insert(QStringLiteral("Pages"), order);
         KXTest::writeFile(main, QJsonDocument(scene).toJson());
+        return added;
+    }
+
+    // Many scenes rebuilt at once are told in one box that stays within the screen: its words
+    // scroll inside it, and its button is in reach.
+    void manyRebuiltScenesKeepTheBoxOnTheScreen()
+    {
+        const QString model = QStringLiteral("Bajem90E");
+        const QString serial = QStringLiteral("PG000001");
+        const QString main = placePagesScene();
+        QVERIFY(!main.isEmpty());
+        // Twelve more pages, each a copy of the second with its key.
+        const QStringList added = addPages(main, 12);
         const QString pad = model + QLatin1Char(':') + serial;
         {
             Assembled::addKeypads(pad);
@@ -193,6 +202,63 @@ private slots:
         QTest::mouseClick(ok, Qt::LeftButton);
         QTRY_VERIFY(!rebuiltBox());
         QVERIFY(KXProfileManager::rebuiltScenesToTell().isEmpty());
+    }
+
+    // The box stands centred over the window (as far as the screen lets it), as a box of the
+    // window does, whether its words fit or scroll inside it.
+    void theBoxStandsCentredOverTheWindow_data()
+    {
+        QTest::addColumn<int>("morePages");
+        QTest::newRow("one scene") << 0;
+        QTest::newRow("many scenes") << 12;
+    }
+    void theBoxStandsCentredOverTheWindow()
+    {
+        QFETCH(int, morePages);
+        const QString model = QStringLiteral("Bajem90E");
+        const QString serial = QStringLiteral("PG000001");
+        const QString main = placePagesScene();
+        QVERIFY(!main.isEmpty());
+        const QStringList cut = addPages(main, morePages)
+                                << QFileInfo(main).path()
+                                       + QStringLiteral(
+                                           "/profiles/PGPG0002-AA11-BB22-CC33-DDDDDD000002.kxProfile/manifest.json");
+        const QString pad = model + QLatin1Char(':') + serial;
+        {
+            Assembled::addKeypads(pad);
+            Assembled::Window window;
+            QVERIFY(window.waitForKeypad(model, serial));
+        }
+        for (const QString &manifest : cut)
+            QVERIFY(cutShort(manifest, QByteArray("        \"1,0\"")));
+
+        Assembled::addKeypads(pad);
+        Assembled::Window window;
+        QVERIFY(window.waitForKeypad(model, serial));
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = rebuiltBox()) != nullptr);
+        QCOMPARE(box->text().count(QStringLiteral("was damaged")), cut.size());
+        // The window stands in the screen's corner: a box centred on the screen, or left where
+        // the dialog first put itself, is far from its centre.
+        QTRY_VERIFY2(WindowPlace::standsCentred(box, window.get()),
+                     qPrintable(QStringLiteral("the box %1, %2x%3, over the window %4, %5x%6")
+                                    .arg(WindowPlace::where(box))
+                                    .arg(box->width())
+                                    .arg(box->height())
+                                    .arg(WindowPlace::where(window.get()))
+                                    .arg(window->width())
+                                    .arg(window->height())));
+        // The window takes another size, as it may while it settles at its first show: the box
+        // stands centred over it again.
+        window->resize(window->width() + 400, window->height() + 160);
+        QTRY_VERIFY2(WindowPlace::standsCentred(box, window.get()),
+                     qPrintable(QStringLiteral("the box %1 over the window %2, %3x%4")
+                                    .arg(WindowPlace::where(box))
+                                    .arg(WindowPlace::where(window.get()))
+                                    .arg(window->width())
+                                    .arg(window->height())));
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        QTRY_VERIFY(!rebuiltBox());
     }
 };
 
