@@ -36,8 +36,18 @@ void KXMultiActionListWidgetItemDelegate::paint(QPainter *painter, const QStyleO
     const QPixmap icon(iconPath);
     if (!icon.isNull())
         painter->drawPixmap(QRect(x + 11, (y + y2) / 2 - 9, 20, 20), icon);
-    painter->drawText(QRect(QPoint(x + 40, y), QPoint(x2, y + 20)), Qt::AlignLeft | Qt::AlignVCenter, text);
-    painter->drawText(QRect(QPoint(x + 40, y + 20), QPoint(x2, y2)), Qt::AlignLeft | Qt::AlignVCenter, subtitle);
+    // The words stand level with the row's icon and delay box: one line in the middle of the
+    // row, or the name over the title as a pair around the middle.
+    const QRect words(QPoint(x + 40, y), QPoint(x2, y2));
+    if (subtitle.isEmpty()) {
+        painter->drawText(words, Qt::AlignLeft | Qt::AlignVCenter, text);
+    } else {
+        const int line = painter->fontMetrics().height();
+        const int top = words.center().y() - line + 1;
+        painter->drawText(QRect(words.left(), top, words.width(), line), Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter->drawText(QRect(words.left(), top + line, words.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
+                          subtitle);
+    }
     const QPixmap menuIcon(menuIconPath);
     if (!menuIcon.isNull())
         painter->drawPixmap(QRect(x2 - 31, (y + y2) / 2 - 11, 24, 24), menuIcon);

@@ -13,10 +13,13 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTreeWidgetItemIterator>
+
+#include <climits>
 
 // The multi-action editor as a user opens it, from a double click on the key: its empty step
 // list says how to add a step, and a double-clicked action of the action list becomes the next
@@ -271,6 +274,69 @@ private slots:
                                                            .arg(i)
                                                            .arg(waited)
                                                            .arg(shown.at(i))));
+        }
+    }
+
+    // A routine's step row shows its words level with its delay box: one line in the middle of
+    // the row, a step's name over its title as a pair around the middle.
+    void stepWordsStandLevelWithTheDelayBox_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("a name alone") << QString();
+        QTest::newRow("a name over its title") << QStringLiteral("HELLO");
+    }
+    void stepWordsStandLevelWithTheDelayBox()
+    {
+        QFETCH(QString, title);
+        const QString serial = QStringLiteral("LEVEL001");
+        // Words without descenders, so that their ink is as tall as their capitals.
+        QJsonObject first = textStep(QStringLiteral("walk5"), 0);
+        QJsonObject second = textStep(QStringLiteral("ok"), 500, QStringLiteral("TEXT"));
+        for (QJsonObject *step : {&first, &second})
+            step->insert(QStringLiteral("States"), QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()},
+                                                                          {QStringLiteral("Title"), title}}});
+        AssembledPlugins::installProfile(kModel, serial,
+                                         {{QStringLiteral("0,0"), routineOf(QJsonArray{first, second})}});
+        Assembled::addKeypads(kModel + QLatin1Char(':') + serial);
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(kModel, serial);
+        QVERIFY(view);
+        KXActionCanvasLabel *key = routineKey(view);
+        QVERIFY(key);
+        KXMultiActionListWidget *steps = openEditor(window, key);
+        QVERIFY(steps);
+        QTRY_COMPARE(steps->count(), 2);
+        QTRY_COMPARE(steps->delayEditors().size(), 2);
+        QVERIFY(KXTest::settle());
+
+        const QImage shown = steps->viewport()->grab().toImage();
+        const qreal ratio = shown.devicePixelRatio();
+        for (int row = 0; row < steps->count(); ++row) {
+            const QRect rect = steps->visualItemRect(steps->item(row));
+            const QLineEdit *delay = steps->delayEditors().at(row);
+            QVERIFY(delay->isVisible());
+            QVERIFY(!steps->item(row)->data(KXMultiActionListWidgetItemDelegate::TextRole).toString().isEmpty());
+            // The light pixels of the words, between the icon and the delay box.
+            int top = INT_MAX;
+            int bottom = INT_MIN;
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left() + 40; x < delay->x() - 2; ++x) {
+                    if (qGray(shown.pixel(int(x * ratio), int(y * ratio))) > 150) {
+                        top = qMin(top, y);
+                        bottom = qMax(bottom, y);
+                    }
+                }
+            }
+            QVERIFY2(top <= bottom, qPrintable(QStringLiteral("row %1 shows no words").arg(row)));
+            const qreal words = (top + bottom) / 2.0;
+            const qreal box = delay->y() + (delay->height() - 1) / 2.0;
+            QVERIFY2(qAbs(words - box) <= 2.0, qPrintable(QStringLiteral("row %1: the words stand %2 to %3, "
+                                                                         "the delay box %4 to %5")
+                                                              .arg(row)
+                                                              .arg(top)
+                                                              .arg(bottom)
+                                                              .arg(delay->y())
+                                                              .arg(delay->y() + delay->height() - 1)));
         }
     }
 
