@@ -9,6 +9,7 @@
 #include "pluginsupport.h"
 #include "windowplace.h"
 
+#include "app/kxapplication.h"
 #include "app/kxnotificationwidget.h"
 #include "app/kxpropertyanimationtips.h"
 #include "app/kxtoolbarwidget.h"
@@ -489,6 +490,64 @@ private slots:
                                                 + row(QStringLiteral("installed"), QStringLiteral("Weather Keys")))
                                      .toBool(),
                                  30000);
+        KXPluginManager::setLaunchingEnabledForTesting(true);
+    }
+
+    // The store's page and a plugin file the user opens ask about the plugin alike: "Install the
+    // plugin “…”", with what the file tells of it, as a question.
+    void bothRoadsAskAboutAPluginAlike()
+    {
+        Assembled::prepare();
+        KXPluginManager::setLaunchingEnabledForTesting(false);
+        const QByteArray package = pluginPackage(
+            QStringLiteral("com.example.weather.kxPlugin"),
+            QStringLiteral(R"({"Name":"Weather Keys","Version":"1.0","Author":"Walker","CodePath":"index.html",)"
+                           R"("SDKVersion":2,"Actions":[{"UUID":"com.example.weather.now","Name":"Now",)"
+                           R"("States":[{}]}]})"),
+            QString());
+        QVERIFY(!package.isEmpty());
+        KXServiceStandIn service;
+        offerWeatherKeys(service, package);
+        Assembled::addKeypads(QStringLiteral("Xamon49E:STO00001"));
+        Assembled::Window window(context);
+        KXStore *store = openStoreListing(window, 1);
+        QVERIFY(store);
+        const auto question = [](const UiPrompts::Script &prompts) {
+            for (const UiPrompts::Request &request : prompts.asked()) {
+                if (request.kind == UiPrompts::Kind::Question)
+                    return request.text;
+            }
+            return QString();
+        };
+
+        UiPrompts::Script storePrompts;
+        storePrompts.then(UiPrompts::Answer::press(QMessageBox::Cancel));
+        run(store, QStringLiteral("document.querySelector('#items li button').click()"));
+        QTRY_VERIFY_WITH_TIMEOUT(!question(storePrompts).isEmpty(), 30000);
+        const QString fromTheStore = question(storePrompts);
+
+        const QString file = KXTest::homeDir() + QStringLiteral("/weather.kxPlugin");
+        KXTest::writeFile(file, package);
+        UiPrompts::Script filePrompts;
+        filePrompts.then(UiPrompts::Answer::press(QMessageBox::No));
+        window->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest({QStringLiteral("Kexora"), file})));
+        const auto asked = [&filePrompts] {
+            QStringList texts;
+            for (const UiPrompts::Request &request : filePrompts.asked())
+                texts << request.text;
+            return texts.join(QLatin1Char('|'));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(!question(filePrompts).isEmpty(), qPrintable(asked()), 30000);
+        const QString fromTheFile = question(filePrompts);
+
+        for (const QString &said : {fromTheStore, fromTheFile})
+            QVERIFY2(said.startsWith(QStringLiteral("Install the plugin “Weather Keys”")) && said.endsWith(u'?'),
+                     qPrintable(said));
+        QVERIFY2(fromTheFile.contains(QStringLiteral("1.0")) && fromTheFile.contains(QStringLiteral("Walker")),
+                 qPrintable(fromTheFile));
+        // Neither answer installed anything.
+        QVERIFY(
+            !QFileInfo::exists(Utilities::getKexoraPluginsPath() + QStringLiteral("/com.example.weather.kxPlugin")));
         KXPluginManager::setLaunchingEnabledForTesting(true);
     }
 
