@@ -472,10 +472,15 @@ WriteOutcome renameSafely(const QString &from, const QString &to)
     return outcome;
 }
 
+QString damagedCopyName(const QString &path)
+{
+    return path + QStringLiteral(".broken-")
+           + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+}
+
 QString keepDamagedBeside(const QString &path)
 {
-    const QString kept = path + QStringLiteral(".broken-")
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+    const QString kept = damagedCopyName(path);
     return renameSafely(path, kept).ok ? kept : QString();
 }
 

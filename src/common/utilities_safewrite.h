@@ -73,9 +73,11 @@ QStringList missingFolders(const QString &path, const std::function<bool(const Q
 // themselves are moved, a link at either end is never followed.
 WriteOutcome renameSafely(const QString &from, const QString &to);
 
-// Moves a damaged file aside, beside itself as "<file>.broken-<time>", so that what it still
-// holds is never written over and the next start does not meet it again. Returns where it went,
-// empty when it could not be moved.
+// Where a damaged file is kept: beside itself as "<file>.broken-<time>".
+QString damagedCopyName(const QString &path);
+// Moves a damaged file aside to its damagedCopyName, so that what it still holds is never
+// written over and the next start does not meet it again. Returns where it went, empty when it
+// could not be moved.
 QString keepDamagedBeside(const QString &path);
 
 // A picture in the format its name ends with (or the one given; PNG when neither is known),

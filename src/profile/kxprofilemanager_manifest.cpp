@@ -3,6 +3,7 @@
 #include "common/actionkindnames.h"
 #include "common/pendingwrites.h"
 #include "common/utilities_paths.h"
+#include "common/utilities_safewrite.h"
 #include "profile/utilities_profilelist.h"
 #include "edition/kxcoreconfiguration.h"
 #include "common/languageutilities.h"
@@ -64,8 +65,7 @@ void keepDamagedManifest(const QString &path, const QByteArray &bytes)
 {
     if (!holdsSomething(bytes))
         return;
-    const QString copy = path + QStringLiteral(".broken-")
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+    const QString copy = Utilities::damagedCopyName(path);
     if (writeBytes(copy, bytes))
         qWarning().noquote() << QStringLiteral("Damaged manifest kept as") << copy;
 }

@@ -226,9 +226,8 @@ CacheDatabaseCheck checkCacheDatabase(const QString &editionId)
     const QString fault = cacheDatabaseFault(path);
     if (fault.isEmpty())
         return CacheDatabaseCheck::Sound;
-    const QString kept = path + QStringLiteral(".broken-")
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
-    if (!renameSafely(path, kept).ok) {
+    const QString kept = keepDamagedBeside(path);
+    if (kept.isEmpty()) {
         qWarning().noquote() << "The cache database is damaged (" << fault << ") and cannot be set aside:" << path;
         return CacheDatabaseCheck::Failed;
     }

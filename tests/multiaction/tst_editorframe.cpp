@@ -238,8 +238,19 @@ private slots:
         QCOMPARE(QColor(image.pixel(299, 39)), selected ? QColor(0, 120, 255) : ground);
         // The icon's 20 x 20 place left of the text, the text from x 40 on, the menu icon at the end.
         QCOMPARE(inks(QRect(11, 11, 20, 20)) > 0, !iconPath.startsWith("/no/"));
-        QVERIFY(inks(QRect(40, 0, 150, 20)) > 0);
-        QCOMPARE(inks(QRect(40, 21, 150, 19)) > 0, !subtitle.isEmpty());
+        // The words stand around the row's middle, level with the icon: one line alone, or the
+        // name over its title (two lines reach further than one line's height).
+        int top = -1, bottom = -1;
+        for (int y = 0; y < 40; ++y) {
+            if (inks(QRect(40, y, 150, 1)) > 0) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+        QVERIFY(top >= 0);
+        QVERIFY2(qAbs((top + bottom) / 2.0 - 19.5) <= 2.5,
+                 qPrintable(QStringLiteral("ink %1..%2").arg(top).arg(bottom)));
+        QCOMPARE(bottom - top + 1 > QFontMetrics(QApplication::font()).height(), !subtitle.isEmpty());
         QVERIFY(inks(QRect(269, 9, 24, 24)) > 0);
         QCOMPARE(inks(QRect(0, 0, 10, 40)), 0);
     }
