@@ -295,8 +295,6 @@ QWidget *KXUser::tellLostSignIn(QWidget *parent)
     request.parent = parent;
     request.title = language->getTranslation(QStringLiteral("Account"), QStringLiteral("账户"));
     request.text = text;
-    // Readable on the window's dark message boxes.
-    request.styleSheet = QStringLiteral("QLabel { color: white;}");
     request.buttons = QMessageBox::Ok;
     return UiPrompts::messageLater(request, {}, nullptr);
 }

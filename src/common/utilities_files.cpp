@@ -234,8 +234,6 @@ OpenOutcome toldWhenNotOpened(const QString &address)
                            ->getTranslation(QStringLiteral("OpenAddressFailed"),
                                             QStringLiteral("系统无法打开网址：\n%1"))
                            .arg(shown);
-        // Readable on the window's dark message boxes.
-        request.styleSheet = QStringLiteral("QLabel { color: white;}");
         request.buttons = QMessageBox::Ok;
         UiPrompts::messageLater(request, {}, nullptr);
     };
