@@ -15,6 +15,7 @@
 #include "app/kxassembly.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/kxbundle.h"
+#include "common/kxradiobutton.h"
 #include "common/languageutilities.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "common/utilities_language.h"
@@ -24,6 +25,7 @@
 #include "kxlibrary/kxvirtualcontrol.h"
 #include "kxlibrary/kxvirtualdevice.h"
 #include "plugin/kxpluginmanager.h"
+#include "profileui/kxdeviceprofilemanagewidget.h"
 #include "plugin/kxpluginserver.h"
 #include "system/kxsystemeventsource.h"
 
@@ -220,6 +222,25 @@ public:
 
     // The view the window shows now.
     KXDeviceDisplayWidget *shownView() const { return m_window->actionCanvas()->getCurrentDisplayWidget().data(); }
+
+    // Clicks the profile panel's row of that scene, as a user switches scenes; true once the row
+    // is the chosen one.
+    bool switchScene(const QString &name) const
+    {
+        KXRadioButton *row = nullptr;
+        if (!KXTest::waitFor(
+                [&] {
+                    for (KXRadioButton *candidate : m_window->profilePanel()->findChildren<KXRadioButton *>()) {
+                        if (candidate->isVisible() && candidate->text() == name)
+                            row = candidate;
+                    }
+                    return row != nullptr;
+                },
+                10000))
+            return false;
+        QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(8, row->height() / 2));
+        return KXTest::waitFor([row] { return row->isChecked(); }, 5000);
+    }
 
 private:
     static std::unique_ptr<Kexora> build(QCefContext *context)

@@ -1,7 +1,5 @@
 #include "pluginsupport.h"
 
-#include "common/kxradiobutton.h"
-#include "profileui/kxdeviceprofilemanagewidget.h"
 
 #include <QSignalSpy>
 
@@ -91,23 +89,6 @@ void makeScene(const QString &name, const QStringList &places, const QStringList
     KXTest::writeFile(manifest, QJsonDocument(object).toJson());
 }
 
-// Clicks the profile panel's row of that scene, as a user switches scenes.
-bool switchScene(const Assembled::Window &window, const QString &name)
-{
-    KXRadioButton *row = nullptr;
-    if (!KXTest::waitFor(
-            [&] {
-                for (KXRadioButton *candidate : window->profilePanel()->findChildren<KXRadioButton *>()) {
-                    if (candidate->isVisible() && candidate->text() == name)
-                        row = candidate;
-                }
-                return row != nullptr;
-            },
-            10000))
-        return false;
-    QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(8, row->height() / 2));
-    return KXTest::waitFor([row] { return row->isChecked(); }, 5000);
-}
 
 } // namespace
 
@@ -133,7 +114,7 @@ private slots:
                 !placesOf(heardEvents(heard), QStringLiteral("willAppear"), contextOf(id)).isEmpty(), 30000);
         const int before = heardEvents(heard).size();
 
-        QVERIFY(switchScene(window, QStringLiteral("Evening")));
+        QVERIFY(window.switchScene(QStringLiteral("Evening")));
         QTRY_COMPARE_WITH_TIMEOUT(keptAsShown(heard), contextsOf(kComing), 15000);
         const QList<QJsonObject> events = heardEvents(heard).mid(before);
 

@@ -96,23 +96,6 @@ class TestSelectionLooks : public QObject
 {
     Q_OBJECT
 
-    // Clicks the profile panel's row of that scene, as a user switches scenes.
-    static bool switchScene(const Assembled::Window &window, const QString &name)
-    {
-        KXRadioButton *row = nullptr;
-        if (!KXTest::waitFor(
-                [&] {
-                    for (KXRadioButton *candidate : window->profilePanel()->findChildren<KXRadioButton *>()) {
-                        if (candidate->isVisible() && candidate->text() == name)
-                            row = candidate;
-                    }
-                    return row != nullptr;
-                },
-                10000))
-            return false;
-        QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(8, row->height() / 2));
-        return KXTest::waitFor([row] { return row->isChecked(); }, 5000);
-    }
 
     // The icon well once the keypad's first key, which holds an action, is chosen for editing;
     // null when that does not come.
@@ -205,7 +188,7 @@ private slots:
         KXProfileListWidget *list = editor->listWidget();
         QTRY_VERIFY(list->count() >= 3);
         const QString name = list->item(shownRow)->data(KXProfileListWidget::NameRole).toString();
-        QVERIFY(switchScene(window, name));
+        QVERIFY(window.switchScene(name));
         QTRY_COMPARE(KXProfileManager::instance()->getCurrentMainKXProfileName(),
                      editor->profileOf(list->item(shownRow)).kxProfileName);
 
