@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -376,8 +375,6 @@ void KXNotificationWidget::showNotificationWidget()
     m_shown = true;
     show();
     raise();
-    if (QWidget *before = QApplication::focusWidget(); before && before != this)
-        m_keyboardBefore = before;
     setFocus(Qt::OtherFocusReason);
 }
 
@@ -459,19 +456,4 @@ void KXNotificationWidget::focusOutEvent(QFocusEvent *event)
 {
     QTimer::singleShot(0, this, &KXNotificationWidget::hideNotificationWidget);
     QLabel::focusOutEvent(event);
-}
-
-void KXNotificationWidget::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() != Qt::Key_Escape) {
-        QLabel::keyPressEvent(event);
-        return;
-    }
-    // Escape hands the keyboard back to where it was, and the panel closes as it does whenever
-    // it loses the keyboard.
-    event->accept();
-    if (m_keyboardBefore && m_keyboardBefore->isVisible() && m_keyboardBefore->window() == window())
-        m_keyboardBefore->setFocus(Qt::OtherFocusReason);
-    else
-        clearFocus();
 }

@@ -122,11 +122,8 @@ public slots:
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // Where the keyboard was before the panel took it: Escape hands it back there.
-    QPointer<QWidget> m_keyboardBefore;
     QLabel *m_balance = nullptr;
     QLabel *m_heading = nullptr;
     QPushButton *m_clear = nullptr;

@@ -8,7 +8,8 @@ class QWidget;
 // it under the user's hand. GUI thread only.
 namespace WindowPopups {
 
-// The list closes when it loses the keyboard, so it counts as a pop-up while it is shown.
+// The list closes when it loses the keyboard, so it counts as a pop-up while it is shown; Escape
+// closes it too, handing the keyboard back to where it was when the list opened.
 void closesOnFocusLoss(QWidget *list);
 
 // The pop-up open now, or null.

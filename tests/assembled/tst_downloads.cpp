@@ -73,6 +73,12 @@ private slots:
         elsewhere->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(!panel->isVisible());
         QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(panel->isVisible() && panel->hasFocus());
+        // Escape closes it too, handing the keyboard back to the button, which opens it again.
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!panel->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button));
+        QTest::mouseClick(button, Qt::LeftButton);
         QTRY_VERIFY(panel->isVisible());
         QVERIFY(!QFileInfo::exists(Utilities::getKexoraPluginsPath() + QLatin1Char('/') + plugin));
 

@@ -2,20 +2,40 @@
 
 #include "app/kxnotificationwidget.h"
 #include "app/kxtoolbarwidget.h"
+#include "device/kxdeviceconnectlistwidget.h"
+#include "device/kxdevicelistwidget.h"
 
 #include <QPushButton>
 
-// The list of notices the bell opens closes with Escape, as a pop-up does, and hands the
-// keyboard back to the bell that opened it; the bell opens it again.
+// Each list of the window that opens over it and closes once it loses the keyboard (the notices
+// the bell opens, the keypads of the device bar; the downloads in tst_downloads) closes with
+// Escape, as a pop-up does, and hands the keyboard back to where it was: the button that opened
+// it when the button takes the keyboard, else where it was before; the button opens it again.
 class TestNoticeList : public QObject
 {
     Q_OBJECT
 
+    // The button that opens the list, and the list.
+    static std::pair<QPushButton *, QWidget *> listOf(const Assembled::Window &window, const QString &which)
+    {
+        if (which == QLatin1String("notices"))
+            return {window->toolbarRight()->notificationButton(), window->notificationCentre()};
+        return {window->deviceConnectList()->arrowButton(), window->deviceConnectList()->floatingList()};
+    }
+
 private slots:
     void init() { Assembled::prepare(); }
 
+    void escapeClosesTheList_data()
+    {
+        QTest::addColumn<QString>("which");
+        for (const char *which : {"notices", "keypads"})
+            QTest::newRow(which) << QString::fromLatin1(which);
+    }
+
     void escapeClosesTheList()
     {
+        QFETCH(QString, which);
         Assembled::addKeypads(QStringLiteral("Xamon49E:NOTE0001"));
         Assembled::Window window;
         QVERIFY(window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("NOTE0001")));
@@ -23,21 +43,19 @@ private slots:
         Assembled::dismissUsageQuestion();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QPushButton *bell = window->toolbarRight()->notificationButton();
-        QVERIFY(bell);
-        QTRY_VERIFY(bell->isVisible());
-        KXNotificationWidget *list = window->notificationCentre();
-        QVERIFY(list);
+        const auto [button, shown] = listOf(window, which);
+        QVERIFY(button && shown);
+        QTRY_VERIFY(button->isVisible());
 
         for (int opened = 1; opened <= 2; ++opened) {
-            QTest::mouseClick(bell, Qt::LeftButton);
-            QTRY_VERIFY(list->isVisible() && list->isShown());
-            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(list));
+            QWidget *before = (button->focusPolicy() & Qt::ClickFocus) ? button : QApplication::focusWidget();
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTRY_VERIFY(shown->isVisible());
+            QTRY_VERIFY(QApplication::focusWidget() == shown || shown->isAncestorOf(QApplication::focusWidget()));
             // Escape as the keyboard sends it to the window.
             QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
-            QTRY_VERIFY2(!list->isVisible(), qPrintable(QStringLiteral("opened %1 times").arg(opened)));
-            QVERIFY(!list->isShown());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(bell));
+            QTRY_VERIFY2(!shown->isVisible(), qPrintable(QStringLiteral("opened %1 times").arg(opened)));
+            QCOMPARE(QApplication::focusWidget(), before);
             QVERIFY(window->isActiveWindow());
         }
     }
