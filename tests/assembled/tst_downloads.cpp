@@ -74,10 +74,13 @@ private slots:
         QTRY_VERIFY(!panel->isVisible());
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_VERIFY(panel->isVisible() && panel->hasFocus());
-        // Escape closes it too, handing the keyboard back to the button, which opens it again.
+        // Escape closes it too, handing the keyboard back to the button (or its inner face, which
+        // the click may have given it), which opens it again.
         QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
         QTRY_VERIFY(!panel->isVisible());
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button));
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY2(focused == button || button->isAncestorOf(focused),
+                 focused ? focused->metaObject()->className() : "nothing has the keyboard");
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_VERIFY(panel->isVisible());
         QVERIFY(!QFileInfo::exists(Utilities::getKexoraPluginsPath() + QLatin1Char('/') + plugin));
