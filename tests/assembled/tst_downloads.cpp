@@ -41,6 +41,10 @@ private slots:
         QVERIFY(!plugin.isEmpty());
 
         Assembled::Window window;
+        // The first start's usage question waits for a panel that is open and would take the
+        // keyboard when Escape closes it: this test follows the keyboard on a window with no
+        // question waiting.
+        Assembled::dismissUsageQuestion();
         // What a link of the store page hands over through a second start; it returns before
         // the file is in, which takes its chunks' pauses.
         window->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest(

@@ -137,8 +137,17 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_queue.push_back({canvas, encoding});
+            ++m_handedCount;
         }
         m_handed.notify_one();
+    }
+
+    // How many pictures were handed over so far: a caller whose picture comes by another thread
+    // waits for this to grow before waitDone, so it never reads the figures of the one before.
+    quint64 handedCount()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_handedCount;
     }
 
     // Sleeps until every picture handed over is encoded; the steady clock (ns) when the last one
@@ -191,6 +200,7 @@ private:
     bool m_stop = false;
     qint64 m_bytes = 0;
     qint64 m_doneNs = 0;
+    quint64 m_handedCount = 0;
     std::thread m_thread; // last: starts once the rest is made
 };
 

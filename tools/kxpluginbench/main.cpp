@@ -897,14 +897,22 @@ int main(int argc, char **argv)
             std::vector<double> samples;
             if (!key || key->record().getThisActionUUID().isEmpty())
                 return samples;
-            BenchFigures::FloorWriter writer([model, serial](const QImage &look, const QByteArray &) {
-                return Utilities::getImageByteArrayData(model, serial, look, CellOutput::kStillByteLimit);
-            });
+            // The press's job reaches this thread through its events, possibly after a wait here
+            // gave up on it: it holds the writer and the picture itself, so they outlive it.
+            const auto writer = std::make_shared<BenchFigures::FloorWriter>(
+                [model, serial](const QImage &look, const QByteArray &) {
+                    return Utilities::getImageByteArrayData(model, serial, look, CellOutput::kStillByteLimit);
+                });
             const QImage look = CellOutput::pressedKeyImage(key->picture().getThisImage(true), false);
             for (int i = 0; i < std::max(10, rounds / 5); ++i) {
                 qint64 bytes = 0;
-                const qint64 at = press([&writer, &look] { writer.hand(look, QByteArray()); });
-                const qint64 done = writer.waitDone(&bytes);
+                const qint64 at = press([writer, look] { writer->hand(look, QByteArray()); });
+                // On a loaded machine the job may come after the finger's moment: the sample is
+                // this press's own picture (the jobs come in order), never the one before.
+                const quint64 presses = quint64(i) + 1;
+                if (!sleepUntil([&] { return writer->handedCount() >= presses; }, 5000))
+                    continue;
+                const qint64 done = writer->waitDone(&bytes);
                 if (bytes > 0 && done >= at)
                     samples.push_back(double(done - at) / 1e6);
             }
