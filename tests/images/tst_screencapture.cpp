@@ -70,21 +70,23 @@ private slots:
         QTest::newRow("on the screen") << "10,20,40,30" << QString();
         QTest::newRow("with blanks") << " 10, 20, 40, 30" << QString();
         QTest::newRow("letters") << "a,b,c,d"
-                                 << "not four whole numbers";
+                                 << "gives its x as \"a\", which is not a whole number";
         QTest::newRow("three numbers") << "10,20,40"
-                                       << "not four whole numbers";
+                                       << "has 3 parts; it takes four";
         QTest::newRow("five numbers") << "10,20,40,30,5"
-                                      << "not four whole numbers";
+                                      << "has 5 parts; it takes four";
         QTest::newRow("a fraction") << "10,20,40.5,30"
-                                    << "not four whole numbers";
-        QTest::newRow("a negative place") << "-10,20,40,30"
-                                          << "not four whole numbers";
+                                    << "gives its width as \"40.5\", which is not a whole number";
+        QTest::newRow("a negative place") << "-5,0,30,30"
+                                          << "starts at x -5: the screen's places count from 0,0";
         QTest::newRow("a number and more") << "10,20,40px,30"
-                                           << "not four whole numbers";
+                                           << "gives its width as \"40px\", which is not a whole number";
         QTest::newRow("no width") << "10,20,0,30"
-                                  << "is empty";
+                                  << "is empty: its width is 0";
         QTest::newRow("no height") << "10,20,40,0"
-                                   << "is empty";
+                                   << "is empty: its height is 0";
+        QTest::newRow("a negative height") << "10,20,40,-3"
+                                           << "is empty: its height is -3";
         QTest::newRow("off the screen") << "100000,100000,40,30"
                                         << "outside the screen";
     }

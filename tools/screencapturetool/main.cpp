@@ -5,8 +5,8 @@
 // With "-output <file>" the picture is written to that file instead (atomically; the touch-strip
 // settings take it from there). Escape or a right click ends without a picture (exit code 1).
 // "-region x,y,w,h" or KEXORA_CAPTURE_REGION="x,y,w,h" selects a region without asking (scripts
-// and tests); a region that is not four whole numbers, is empty or lies off the screen ends with
-// the reason on standard error (exit code 2).
+// and tests); a region that is not four whole numbers, starts left of or above the screen, is
+// empty or lies off the screen ends with what is wrong on standard error (exit code 2).
 
 #include <QApplication>
 #include <QBuffer>
@@ -62,27 +62,49 @@ Options parse(const QStringList &arguments)
     return options;
 }
 
-// "x,y,width,height" in screen pixels: four whole numbers, the width and height at least 1.
-// Anything else is refused with the reason, so a mistyped region never captures the whole screen.
+// "x,y,width,height" in screen pixels: four whole numbers, the place from 0,0 and the width and
+// height at least 1. Anything else is refused with what is wrong with it, so a mistyped region
+// never captures the whole screen.
 bool parseRegion(const QString &text, QRect *area, QString *error)
 {
     const QStringList parts = text.split(QLatin1Char(','));
-    QList<int> numbers;
-    static const QRegularExpression whole(QStringLiteral("^[0-9]{1,9}$"));
-    for (const QString &part : parts) {
-        if (!whole.match(part.trimmed()).hasMatch())
-            break;
-        numbers.append(part.trimmed().toInt());
-    }
-    if (parts.size() != 4 || numbers.size() != 4) {
-        *error = QStringLiteral("the region \"%1\" is not four whole numbers x,y,width,height").arg(text);
+    if (parts.size() != 4) {
+        *error = QStringLiteral("the region \"%1\" has %2 parts; it takes four whole numbers x,y,width,height")
+                     .arg(text)
+                     .arg(parts.size());
         return false;
+    }
+    static const QStringList names{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"),
+                                   QStringLiteral("height")};
+    static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,9}$"));
+    QList<int> numbers;
+    for (int i = 0; i < 4; ++i) {
+        const QString part = parts.at(i).trimmed();
+        if (!whole.match(part).hasMatch()) {
+            *error = QStringLiteral("the region \"%1\" gives its %2 as \"%3\", which is not a whole number")
+                         .arg(text, names.at(i), part);
+            return false;
+        }
+        numbers.append(part.toInt());
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (numbers.at(i) < 0) {
+            *error = QStringLiteral("the region \"%1\" starts at %2 %3: the screen's places count from 0,0 at its "
+                                    "top left corner")
+                         .arg(text, names.at(i))
+                         .arg(numbers.at(i));
+            return false;
+        }
+    }
+    for (int i = 2; i < 4; ++i) {
+        if (numbers.at(i) < 1) {
+            *error = QStringLiteral("the region \"%1\" is empty: its %2 is %3, and must be at least 1")
+                         .arg(text, names.at(i))
+                         .arg(numbers.at(i));
+            return false;
+        }
     }
     *area = QRect(numbers.at(0), numbers.at(1), numbers.at(2), numbers.at(3));
-    if (area->isEmpty()) {
-        *error = QStringLiteral("the region \"%1\" is empty: its width and height must be at least 1").arg(text);
-        return false;
-    }
     return true;
 }
 
