@@ -15,6 +15,8 @@ PACKAGES=(
   nlohmann-json3-dev libcpp-httplib-dev libssl-dev libcurl4-openssl-dev
   libhidapi-dev libudev-dev libarchive-dev libxtst-dev libx11-dev libpng-dev
   xvfb xauth nodejs fonts-dejavu-core xdg-utils trayer
+  # A real window manager for the tests that check where windows stand once it has placed them.
+  openbox
   fonts-noto-cjk fonts-noto-core fonts-comfortaa fonts-quicksand fonts-arphic-ukai fonts-arphic-uming
   pulseaudio-utils playerctl
   # The soundboard's players: Qt's GStreamer backend fails without the base plugins.

@@ -361,4 +361,16 @@ bool activateScreenSaver()
     return true;
 }
 
+int screenSaverTimeout()
+{
+    Connection &c = connection();
+    QMutexLocker locker(&c.mutex);
+    Display *display = lockedDisplayOrLog(c);
+    if (!display)
+        return -1;
+    int timeout = 0, interval = 0, preferBlanking = 0, allowExposures = 0;
+    XGetScreenSaver(display, &timeout, &interval, &preferBlanking, &allowExposures);
+    return timeout;
+}
+
 } // namespace KXX11Input

@@ -31,5 +31,8 @@ bool sendButton(int button, bool press);
 bool toggleShowingDesktop();
 // Turns the X server's own screen saver on.
 bool activateScreenSaver();
+// The X server's screen-saver time in seconds, after which it blanks the display (0: never);
+// -1 when there is no X server to ask.
+int screenSaverTimeout();
 
 } // namespace KXX11Input

@@ -176,6 +176,8 @@ void KXUser::setToken(QPointer<QWebSocket> connection, const QString &token)
 
 void KXUser::saveToken()
 {
+    // A write that fails waits with the other changes and is told at once; this is a store
+    // that could not take the token at all.
     if (!Utilities::saveUserToken(m_token))
         qWarning() << "Account: the sign-in could not be kept; it lasts until the program ends";
 }
@@ -275,28 +277,60 @@ void KXUser::signOutAfterFailure(const QString &carried, bool refused)
         qWarning() << "Account: the refused sign-in could not be removed from the secrets store";
 }
 
-QWidget *KXUser::tellLostSignIn(QWidget *parent)
+QWidget *KXUser::tellLostSignIn(QWidget *parent, const LostSecretNote &also)
 {
-    QString kept;
-    if (!KXSecretStore::takeDamagedFile(&kept))
+    const KXSecretStore::Loss loss = KXSecretStore::untoldLoss();
+    if (loss.isEmpty())
         return nullptr;
+    // Whoever never signed in is not told they are signed out: when the names of what was lost
+    // are not known, the account record says whether a sign-in was kept.
+    const bool signIn = loss.names.contains(Utilities::userTokenSecretName())
+                        || (loss.namesUnknown && !parseObject(Utilities::getLocalUserInfo()).isEmpty());
+    const bool other = !also.secret.isEmpty()
+                       && (loss.names.contains(also.secret) || (loss.namesUnknown && also.toldWhenUnknown));
     LanguageUtilities *language = LanguageUtilities::instance();
-    QString text = language->getTranslation(QStringLiteral("SignInLostDamagedSecrets"),
-                                            QStringLiteral(
-                                                "保存登录信息的文件已损坏，无法读取，因此您已退出登录。请重新登录。"));
-    if (!kept.isEmpty())
-        text += QLatin1Char(' ')
-                + language
-                      ->getTranslation(QStringLiteral("DamagedSecretsKeptAs"), QStringLiteral("损坏的文件保存为“%1”。"))
-                      .arg(QDir::toNativeSeparators(kept));
-    qWarning().noquote() << "Told the user that the sign-in was lost with the damaged secrets file";
+    QStringList text{language->getTranslation(QStringLiteral("SecretsLost"),
+                                              QStringLiteral("程序保存的密码和密钥无法读取，已经丢失。"))};
+    if (signIn)
+        text << language->getTranslation(QStringLiteral("SignInLostDamagedSecrets"),
+                                         QStringLiteral("您的登录信息也在其中，因此您已退出登录。请重新登录。"));
+    if (other)
+        text << also.text;
+    if (!loss.kept.isEmpty()) {
+        QStringList places;
+        for (const QString &kept : loss.kept)
+            places << QDir::toNativeSeparators(kept);
+        text << language
+                    ->getTranslation(QStringLiteral("DamagedSecretsKeptAs"),
+                                     QStringLiteral("无法读取的内容保存为“%1”。"))
+                    .arg(places.join(QStringLiteral("”, “")));
+    }
+    KXSecretStore::lossTold(loss);
+    qWarning().noquote() << QStringLiteral("Told the user that secrets the store could not read are lost (the sign-in "
+                                           "among them: %1%2)")
+                                .arg(signIn ? QStringLiteral("yes") : QStringLiteral("no"),
+                                     also.secret.isEmpty()
+                                         ? QString()
+                                         : QStringLiteral("; %1 among them: %2")
+                                               .arg(also.secret, other ? QStringLiteral("yes") : QStringLiteral("no")));
     UiPrompts::Request request;
     request.kind = UiPrompts::Kind::Warning;
     request.parent = parent;
     request.title = language->getTranslation(QStringLiteral("Account"), QStringLiteral("账户"));
-    request.text = text;
+    request.text = text.join(QLatin1Char(' '));
     request.buttons = QMessageBox::Ok;
-    return UiPrompts::messageLater(request, {}, nullptr);
+    request.defaultButton = QMessageBox::Ok;
+    QHash<int, QString> buttonTexts;
+    std::function<void()> open;
+    if (other && also.open) {
+        request.buttons |= QMessageBox::Open;
+        buttonTexts.insert(QMessageBox::Open, also.buttonText);
+        open = also.open;
+    }
+    return UiPrompts::messageLater(request, buttonTexts, [open](QMessageBox::StandardButton button) {
+        if (open && button == QMessageBox::Open)
+            open();
+    });
 }
 
 // ---- Product requests ----------------------------------------------------------------------------

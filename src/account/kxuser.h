@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class KXContentInstaller;
 class KXHttpRequest;
 class KXSignInReceiver;
@@ -63,9 +65,21 @@ public:
     // The folder a product of the tag is looked up in, by the account's own rule.
     static QString installedFolderFor(const QString &tag, const QString &fileName);
 
-    // When this start found the secrets file damaged, and so the user signed out, says why in a
-    // box over the parent, once, and returns the box; null when there is nothing to tell.
-    QWidget *tellLostSignIn(QWidget *parent);
+    // Something else that secrets the store could not read take with them, told in the same box:
+    // the secret's name, the sentence, and the button that leads to where it is made anew.
+    struct LostSecretNote
+    {
+        QString secret;
+        bool toldWhenUnknown = false; // also when the names of what was lost are not known
+        QString text;
+        QString buttonText;
+        std::function<void()> open;
+    };
+    // When the secrets store lost what it could not read (this start, or one that ended before
+    // telling it), says so in a box over the parent, once: that the user is signed out when a
+    // sign-in was kept, the note's sentence when its secret was among the lost, and where the
+    // unreadable file went. Returns the box; null when there is nothing to tell.
+    QWidget *tellLostSignIn(QWidget *parent, const LostSecretNote &also);
 
 public slots:
     void onGetPlugin(const QString &token, const QString &productId);

@@ -173,6 +173,9 @@ public:
     // desktop opens them with the program that way) takes the road of a second start's, once
     // the window is up and after any question asked before it.
     void openStartRequest(const QStringList &arguments);
+    // Whether this start has settled: from then on a request waits only for the start's
+    // questions before it.
+    bool startHasSettled() const { return m_startSettling.settled; }
 
     // The stage-record decision for a stored stage and error information (no side effects).
     // Only a start known to have crashed there (`crashed`) has anything set aside or skipped.
@@ -322,7 +325,9 @@ public slots:
 
 public slots:
     // Everything that reaches the running instance from outside: a second instance's
-    // arguments, files and addresses opened with the application.
+    // arguments, files and addresses opened with the application. Like the start's own
+    // request, it waits while the start settles and then comes in line with the start's
+    // questions, one thing at a time.
     void restoreWindow(QString arguments);
 
 public:
@@ -330,8 +335,11 @@ public:
     enum class PackageKind { None, Profile, Plugin, IconPack, SisterIconPack, ActionPackage, Bundle, KeycapPack };
     // The kind of package a request's argument names, by its suffix (any case).
     static PackageKind packageKind(const QString &argument);
-    // Whether a start's arguments (the program first) carry a request: a package or an address
-    // as their second element. Without it they are the same arguments minus that request.
+    // The file endings the program opens, in the order they are tested.
+    static QStringList packageEndings();
+    // Whether a start's arguments (the program first) carry a request: a file (a package or
+    // one of an ending the program does not open, which is told) or an address as their second
+    // element. Without it they are the same arguments minus that request.
     static bool carriesRequest(const QStringList &arguments);
     static QStringList withoutRequest(const QStringList &arguments);
     // Installs a package of a request by its kind (the window comes to the front after).
@@ -386,6 +394,8 @@ private slots:
     void printToDebugger(const QString &line);
     void showStoreWindow(const QString &defaultDisplay);
     void showSettingWindow();
+    // The video background library in front of the window; the window keeps no hold of it.
+    void showBackgroundLibraryWindow();
     void onRestartApplication();
     void onResetApplicationData();
     void closeSubWindows();
@@ -438,16 +448,26 @@ private:
     void takeStoredStepsOnScreen(const QStringList &manifestPaths);
     void wireAccount();
     bool handleAccountRequest(const QString &arguments);
+    // Secrets the store could not read (the sign-in, the AI tool server's token, ...), told
+    // once among the window's start questions.
+    void tellLostSecrets();
     // A request's elements (the program first, then its argument) on their road; returns the
     // question or the refusal it put on screen, null when it showed nothing at once.
     QWidget *openRequest(const QStringList &elements);
-    // The start's own request opens once the start has settled, on the road of a second start's
-    // request: the first start's usage question is in line before it, the first enumeration is
-    // over, every keypad it opened has been reported ready (and the one in front chosen), and no
-    // default scenes are being made. Each step of the start that may settle it asks again.
+    // The start's own request, and any a second start hands over meanwhile, open once the start
+    // has settled, each in line with the start's questions: the first start's usage question is
+    // in line before them, the first enumeration is over, every keypad it opened has been
+    // reported ready (and the one in front chosen), and no default scenes are being made. Each
+    // step of the start that may settle it asks again.
     struct StartSettling
     {
-        QStringList request;
+        // The start's own request, then those of other starts, in the order they came.
+        struct Held
+        {
+            QStringList elements;
+            bool own = false;
+        };
+        QList<Held> requests;
         bool usageQuestionQueued = false;
         int enumerating = 0;
         bool enumerated = false;
@@ -459,6 +479,8 @@ private:
     } m_startSettling;
     void startMaySettle();
     void openStartRequestOnceSettled();
+    // Opens a request when nothing of the start is being asked, after what is in line.
+    void openInLine(const StartSettling::Held &held);
     void startKeypadOpened(const QPointer<KXDevice> &device);
     void startKeypadReported(KXDevice *device);
     void installIconPackage(const QString &path, const QString &zipSuffix);

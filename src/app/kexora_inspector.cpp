@@ -20,6 +20,21 @@
 // The property inspector under the device view: one panel for the whole run. The cells reach it
 // through the wiring of every new device view (kexora_wiring.cpp).
 
+namespace {
+
+// The video background library, a window of its own in front of `over` that goes when it is
+// closed: nobody keeps it.
+KXBackgroundLibrary *openBackgroundLibrary(QWidget *over)
+{
+    auto *library = new KXBackgroundLibrary(nullptr, 0);
+    library->setAttribute(Qt::WA_DeleteOnClose);
+    WindowPlacement::centreOn(library, over);
+    library->show();
+    return library;
+}
+
+} // namespace
+
 KXPropertyInspectorWidget *Kexora::createPropertyInspector()
 {
     m_propertyInspector = new KXPropertyInspectorWidget(this);
@@ -109,6 +124,11 @@ void Kexora::wirePropertyInspector()
     }
 }
 
+void Kexora::showBackgroundLibraryWindow()
+{
+    openBackgroundLibrary(this);
+}
+
 // A key's background menu opens the background libraries, the screen background editor of the
 // key's device view and the screen-region selector for a screenshot or a recording. On the
 // one-screen models the library also offers the plugins' interactive backgrounds, which go onto
@@ -136,14 +156,11 @@ void Kexora::wireCellBackgroundWindows(const QList<KXActionCanvasLabel *> &cells
                         BackgroundAreaMenu::onSelectBackgroundLib(view);
                         return;
                     }
-                    auto *library = new KXBackgroundLibrary(nullptr, 0);
-                    library->setAttribute(Qt::WA_DeleteOnClose);
+                    KXBackgroundLibrary *library = openBackgroundLibrary(view);
                     connect(library, &KXBackgroundLibrary::sigSelectVideoPath, view, [view](const QString &path) {
                         if (!path.isEmpty())
                             ScreenBackgrounds::openEditor(view, path, -1);
                     });
-                    WindowPlacement::centreOn(library, view);
-                    library->show();
                 });
         // The key's press effect comes from the motion-effect library.
         connect(cell, &KXActionCanvasLabel::sigOpenMotionEffectsLibrary, this, [](KXActionCanvasLabel *sender) {

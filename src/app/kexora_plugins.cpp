@@ -1,6 +1,9 @@
 #include "app/kexora.h"
 
+#include "account/kxpurchasedcontent.h"
+#include "account/kxuser.h"
 #include "app/kxassembly.h"
+#include "app/kxpropertyanimationtips.h"
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/kxservices.h"
@@ -13,8 +16,10 @@
 #include "plugin/kxpluginserver.h"
 #include "plugin/pluginserverservices.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QPixmap>
 #include <QPointer>
 
 // The plugin system inside the window: the server starts before the profile store, the manager
@@ -143,6 +148,15 @@ InstalledPluginServer &installedServer()
     return installed;
 }
 
+// A plugin as the user knows it: its manifest's name, else its folder's.
+QString shownPluginName(KXPluginManager *manager, const QString &folderName)
+{
+    QString name = manager->getThirdPartyPluginData(folderName).value(QLatin1String("Name")).toString();
+    if (name.isEmpty())
+        name = manager->getPrivatePluginData(folderName).value(QLatin1String("Name")).toString();
+    return name.trimmed().isEmpty() ? folderName : name.trimmed();
+}
+
 } // namespace
 
 void Kexora::providePluginServer()
@@ -178,6 +192,44 @@ void Kexora::loadPlugins()
     }
     manager->setSoftwareUUID(KXCoreConfiguration::getSoftwareUUID());
     manager->setSoftwareCategory(KXCoreConfiguration::getCategory());
+    // A plugin that does not run is told once, and again when it is given up: a notice the bell
+    // keeps and a tip, neither of which takes the keyboard from where the user works.
+    auto tell = [this](const QString &folderName, bool givenUp) {
+        KXPluginManager *plugins = KXPluginManager::existingInstance();
+        if (!plugins)
+            return;
+        LanguageUtilities *language = LanguageUtilities::instance();
+        const QString name = shownPluginName(plugins, folderName);
+        const QString title =
+            givenUp
+                ? language->getTranslation(QStringLiteral("PluginGivenUp"), QStringLiteral("插件“%1”已停止")).arg(name)
+                : language->getTranslation(QStringLiteral("PluginDoesNotRun"), QStringLiteral("插件“%1”无法运行"))
+                      .arg(name);
+        const QString message =
+            givenUp ? language
+                          ->getTranslation(QStringLiteral("PluginGivenUpDetail"),
+                                           QStringLiteral("该插件自启动以来已结束 %1 次，在应用程序重新启动或重新安装"
+                                                          "该插件之前不会再启动。"))
+                          .arg(KXPluginManager::maximumRestarts + 1)
+                    : language->getTranslation(QStringLiteral("PluginDoesNotRunDetail"),
+                                               QStringLiteral("插件程序无法启动，或在连接到应用程序之前就已结束。"));
+        qInfo().noquote() << (givenUp ? "Told the user that the plugin was given up:"
+                                      : "Told the user that the plugin does not run:")
+                          << folderName;
+        KXPurchasedContent::saveLocalNotification(m_kxUser, folderName, message, QStringLiteral("error"),
+                                                  QDateTime::currentMSecsSinceEpoch(), title, QStringLiteral("plugin"));
+        if (kxPropertyAnimationTips)
+            kxPropertyAnimationTips->showPropertyAnimationTips(title, message,
+                                                               QPixmap(QStringLiteral(":/images/error.png")), 5000);
+    };
+    // Queued: a program that cannot start is told while the window is still being built, and
+    // the notice is heard once the bell and its list are there.
+    connect(
+        manager, &KXPluginManager::pluginDoesNotRun, this,
+        [tell](const QString &folderName) { tell(folderName, false); }, Qt::QueuedConnection);
+    connect(
+        manager, &KXPluginManager::pluginGivenUp, this, [tell](const QString &folderName) { tell(folderName, true); },
+        Qt::QueuedConnection);
     // The built-in plugins are listed first, then the installed ones are listed and started,
     // oldest first; the manager names each installed folder as the error information while it
     // reads and starts it.

@@ -56,7 +56,55 @@ ZipManager *newUnpacker()
     return zip;
 }
 
-// A request as it is written to the debug window: without the value of a sign-in token.
+// The file endings the program opens and the kind of package each names, tested in this order
+// on the argument in any case: the first that fits wins.
+const struct
+{
+    const char *ending;
+    Kexora::PackageKind kind;
+} packageEndingTable[] = {
+    {".kexoraprofile", Kexora::PackageKind::Profile},    {".kxprofile", Kexora::PackageKind::Profile},
+    {".takivprofile", Kexora::PackageKind::Profile},     {".kxplugin", Kexora::PackageKind::Plugin},
+    {".takivplugin", Kexora::PackageKind::Plugin},       {".kxicon", Kexora::PackageKind::IconPack},
+    {".takivicon", Kexora::PackageKind::SisterIconPack}, {".kxaction", Kexora::PackageKind::ActionPackage},
+    {".kxbundle", Kexora::PackageKind::Bundle},          {".kxcap", Kexora::PackageKind::KeycapPack},
+};
+
+// An argument that names a file: no switch, no address.
+bool namesFile(const QString &given)
+{
+    return !given.isEmpty() && !given.startsWith(QLatin1Char('-')) && !given.contains(QLatin1String("://"));
+}
+
+// A request as it came, in the debug window and the log: without the value of a sign-in token,
+// and a long one only in part, so that no sender can fill the log.
+void logRequest(KXDebugger *debugger, const QString &request)
+{
+    constexpr qsizetype loggedCharacters = 512;
+    const QString logged = KXLog::redactSecrets(request);
+    if (debugger)
+        debugger->onPrintLog(QStringLiteral("--------- requestType  ") + logged.left(loggedCharacters));
+    if (logged.size() <= loggedCharacters)
+        qInfo() << "Request of another instance:" << logged;
+    else
+        qInfo() << "Request of another instance:" << logged.left(loggedCharacters) << "... (" << logged.size()
+                << "characters)";
+}
+
+// A file of an ending the program does not open, told with the endings it does open.
+PackageGate::Refusal notOpened(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const QStringList endings = Kexora::packageEndings();
+    LanguageUtilities *language = LanguageUtilities::instance();
+    return PackageGate::refusal(language
+                                    ->getTranslation(QStringLiteral("FileNotOpened"),
+                                                     QStringLiteral("未打开“%1”：本程序只打开以 %2 结尾的文件。"))
+                                    .arg(name, endings.join(language->getTranslation(QStringLiteral("ListSeparator"),
+                                                                                     QStringLiteral("、")))),
+                                QStringLiteral("the file \"%1\" is of no kind the application opens (it opens %2): %3")
+                                    .arg(name, endings.join(QStringLiteral(", ")), path));
+}
 
 // The nested request of a bundle member; a JSON array, so the member's path stays whole.
 QString memberRequest(const QString &path)
@@ -93,31 +141,28 @@ Utilities::PackageKind Kexora::gateKind(PackageKind kind)
 
 Kexora::PackageKind Kexora::packageKind(const QString &argument)
 {
-    const QString lower = argument.toLower();
-    if (lower.endsWith(QLatin1String(".kexoraprofile")) || lower.endsWith(QLatin1String(".kxprofile"))
-        || lower.endsWith(QLatin1String(".takivprofile")))
-        return PackageKind::Profile;
-    if (lower.endsWith(QLatin1String(".kxplugin")) || lower.endsWith(QLatin1String(".takivplugin")))
-        return PackageKind::Plugin;
-    if (lower.endsWith(QLatin1String(".kxicon")))
-        return PackageKind::IconPack;
-    if (lower.endsWith(QLatin1String(".takivicon")))
-        return PackageKind::SisterIconPack;
-    if (lower.endsWith(QLatin1String(".kxaction")))
-        return PackageKind::ActionPackage;
-    if (lower.endsWith(QLatin1String(".kxbundle")))
-        return PackageKind::Bundle;
-    if (lower.endsWith(QLatin1String(".kxcap")))
-        return PackageKind::KeycapPack;
+    for (const auto &row : packageEndingTable) {
+        if (argument.endsWith(QLatin1String(row.ending), Qt::CaseInsensitive))
+            return row.kind;
+    }
     return PackageKind::None;
+}
+
+QStringList Kexora::packageEndings()
+{
+    QStringList endings;
+    for (const auto &row : packageEndingTable)
+        endings << QLatin1String(row.ending);
+    return endings;
 }
 
 bool Kexora::carriesRequest(const QStringList &arguments)
 {
     if (arguments.size() < 2)
         return false;
+    // A file of any ending is opened or told; an address is opened.
     const QString given = arguments.at(1);
-    return given.contains(QLatin1String("://")) || packageKind(given) != PackageKind::None;
+    return given.contains(QLatin1String("://")) || namesFile(given);
 }
 
 QStringList Kexora::withoutRequest(const QStringList &arguments)
@@ -130,17 +175,27 @@ QStringList Kexora::withoutRequest(const QStringList &arguments)
 
 void Kexora::restoreWindow(QString arguments)
 {
-    // A long request is logged only in part, so that no sender can fill the log.
-    constexpr qsizetype loggedCharacters = 512;
-    const QString logged = KXLog::redactSecrets(arguments);
-    if (kxDebugger)
-        kxDebugger->onPrintLog(QStringLiteral("--------- requestType  ") + logged.left(loggedCharacters));
-    if (logged.size() <= loggedCharacters)
-        qInfo() << "Request of another instance:" << logged;
-    else
-        qInfo() << "Request of another instance:" << logged.left(loggedCharacters) << "... (" << logged.size()
-                << "characters)";
-    openRequest(KXApplication::decodeRequest(arguments));
+    logRequest(kxDebugger, arguments);
+    const QStringList elements = KXApplication::decodeRequest(arguments);
+    // Met by a start still settling, it waits as the start's own request does: it would open
+    // beside the start's work and under its questions.
+    if (m_firstShowDone && !m_startSettling.settled) {
+        qInfo() << "The request of another start waits until this start has settled";
+        m_startSettling.requests.append({elements, false});
+        return;
+    }
+    openInLine({elements, false});
+}
+
+void Kexora::openInLine(const StartSettling::Held &held)
+{
+    // Like every question of the start, only when nothing is being asked: after the ones in
+    // line before it, and an address asks before it installs.
+    startQuestions()->ask([this, held]() -> QWidget * {
+        if (held.own)
+            qInfo().noquote() << "Request of this start:" << KXLog::redactSecrets(held.elements.value(1));
+        return openRequest(held.elements);
+    });
 }
 
 void Kexora::openStartRequest(const QStringList &arguments)
@@ -150,7 +205,7 @@ void Kexora::openStartRequest(const QStringList &arguments)
     // The start's arguments were logged as they came (runInBackground). Opened at once, the
     // request would meet a first start half done: a scene imported beside default scenes still
     // being made, before the keypad in front is known, and its questions under the start's own.
-    m_startSettling.request = arguments;
+    m_startSettling.requests.prepend({arguments, true});
     if (!m_startSettling.settled)
         qInfo() << "The request of this start waits until the start has settled";
     startMaySettle();
@@ -159,7 +214,7 @@ void Kexora::openStartRequest(const QStringList &arguments)
 void Kexora::startMaySettle()
 {
     // Looked at once the step that may have settled the start is over.
-    if (!m_startSettling.settled || !m_startSettling.request.isEmpty())
+    if (!m_startSettling.settled || !m_startSettling.requests.isEmpty())
         QTimer::singleShot(0, this, &Kexora::openStartRequestOnceSettled);
 }
 
@@ -194,16 +249,12 @@ void Kexora::openStartRequestOnceSettled()
         start.settled = true;
         start.opened.clear();
         start.reported.clear();
+        qInfo() << "The start has settled: requests open from now on, after its questions";
     }
-    if (start.request.isEmpty())
-        return;
-    const QStringList arguments = std::exchange(start.request, QStringList());
-    // Like every question of the start, only when nothing is being asked: after the ones the
-    // start put in line, and an address asks before it installs.
-    startQuestions()->ask([this, arguments]() -> QWidget * {
-        qInfo().noquote() << "Request of this start:" << KXLog::redactSecrets(arguments.at(1));
-        return openRequest(arguments);
-    });
+    // In the order they came, after the questions the start put in line.
+    const QList<StartSettling::Held> held = std::exchange(start.requests, {});
+    for (const StartSettling::Held &request : held)
+        openInLine(request);
 }
 
 QWidget *Kexora::openRequest(const QStringList &elements)
@@ -220,6 +271,11 @@ QWidget *Kexora::openRequest(const QStringList &elements)
     // Any web page can hand over an address: whatever package one names is installed only once
     // the user agreed to it by its name and folder. A file the user opens is installed as it is.
     const PackageKind kind = packageKind(argument);
+    // A file the program does not open is told, not passed over in silence.
+    if (kind == PackageKind::None && !isAddress && namesFile(argument)) {
+        showKexora();
+        return PackageGate::refuse(notOpened(argument));
+    }
     // A package that is gone (removed since, or a wrong path) is told as one that cannot be
     // read is; a bundle that is not there leaves the window as it was.
     if (kind != PackageKind::None && !QFileInfo(argument).isFile()) {
@@ -400,9 +456,12 @@ bool Kexora::installBundle(const QString &path)
                 continue;
             dir.setNameFilters(member.filters);
             dir.setFilter(QDir::Files);
+            // Part of the request being opened: each member goes its road at once.
             for (const QFileInfo &file : dir.entryInfoList()) {
                 ++handed;
-                restoreWindow(memberRequest(file.absoluteFilePath()));
+                const QString request = memberRequest(file.absoluteFilePath());
+                logRequest(kxDebugger, request);
+                openRequest(KXApplication::decodeRequest(request));
             }
         }
         unpacker->deleteLater();

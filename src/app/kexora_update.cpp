@@ -62,6 +62,8 @@ void Kexora::wireConnectionHelp()
         connect(dialog, &KXSetting::sigCheckForUpdates, this, &Kexora::checkForUpdates);
         auto *launcher = new kxUpdateCheckVersion(this);
         connect(dialog, &KXSetting::sigFirmwareUpdateRequested, launcher, &kxUpdateCheckVersion::checkVersion);
+        // A program started in the application's place: it makes way as for a new version.
+        connect(launcher, &kxUpdateCheckVersion::sigQuitRequested, this, &Kexora::quitApp);
         connect(launcher, &kxUpdateCheckVersion::sigCheckFinished, dialog, [dialog](const QString &outcome) {
             qInfo() << "Firmware check:" << outcome;
             dialog->firmwareCheckFinished();

@@ -80,12 +80,8 @@ void Kexora::showEvent(QShowEvent *event)
         QTimer::singleShot(800, this, &Kexora::askForUsageReports);
         // Told once the show is over, like everything that may ask the user something.
         QTimer::singleShot(0, this, &Kexora::tellMcpServerFailure);
-        // A sign-in this start lost with a damaged secrets file.
-        QTimer::singleShot(0, this, [this] {
-            startQuestions()->ask([this]() -> QWidget * {
-                return m_kxUser ? m_kxUser->tellLostSignIn(isVisible() ? this : nullptr) : nullptr;
-            });
-        });
+        // Secrets the store could not read: the sign-in, the AI tool server's token.
+        QTimer::singleShot(0, this, &Kexora::tellLostSecrets);
         // The plugin monitor's restart requests go to the manager; the monitor starts a little
         // after the window.
         MonitorPluginProgressTool *pluginMonitor = MonitorPluginProgressTool::instance();

@@ -1,5 +1,6 @@
 #include "app/startquestions.h"
 
+#include "common/windowplacement.h"
 #include "common/windowpopups.h"
 #include "system/kxapplicationvisibility.h"
 
@@ -10,8 +11,9 @@
 
 #include <utility>
 
-StartQuestions::StartQuestions(QObject *parent)
-    : QObject(parent)
+StartQuestions::StartQuestions(QWidget *window)
+    : QObject(window)
+    , m_window(window)
 {
 }
 
@@ -80,6 +82,10 @@ void StartQuestions::next()
             m_shown->removeEventFilter(this);
         m_shown = shown;
         if (shown && !shown->isHidden()) {
+            // Whatever it is and whoever made it, it stands centred over the window where the
+            // window stands now and wherever it goes while the question waits.
+            if (shown->isWindow() && shown != m_window)
+                WindowPlacement::keepCentredOn(shown, m_window);
             shown->installEventFilter(this);
             connect(shown, &QObject::destroyed, this, &StartQuestions::nextLater);
         }

@@ -13,7 +13,7 @@ class QWidget;
 // comes one thing at a time: each waits until the one on screen has been answered, so that the
 // one in front is the one that takes the input and none covers another. None comes up, nor to
 // the front, while the user has a pop-up open (a menu, a list of the window): it waits until
-// that closes. GUI thread only.
+// that closes. Each stands centred over the window it is asked over. GUI thread only.
 class StartQuestions : public QObject
 {
 public:
@@ -22,7 +22,8 @@ public:
     // of its own, returns null once it is over, and so does one that had nothing to ask.
     using Question = std::function<QWidget *()>;
 
-    explicit StartQuestions(QObject *parent = nullptr);
+    // Asked over `window`, which owns them.
+    explicit StartQuestions(QWidget *window);
 
     // Asks at once while nothing else is being asked, otherwise after the ones before it.
     void ask(Question question);
@@ -41,6 +42,7 @@ private:
     void next();
     void nextLater();
 
+    QWidget *m_window;
     QList<Question> m_waiting;
     QPointer<QWidget> m_shown;
     QPointer<QWidget> m_popup;

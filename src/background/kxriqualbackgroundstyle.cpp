@@ -245,6 +245,12 @@ void KXRiqualBackGroundStyle::SetUIImage(const QImage &frame)
     update();
 }
 
+void KXRiqualBackGroundStyle::updatePosition()
+{
+    core.updatePosition();
+    update();
+}
+
 void KXRiqualBackGroundStyle::updateApplyEnabled()
 {
     // Nothing to apply until a file is loaded: an empty picture would wipe the stored one.

@@ -55,6 +55,9 @@ public:
     void InitImage(const QString &filePath);
     // A frame under a trim-bar handle becomes the source, shown at the current zoom.
     void SetUIImage(const QImage &frame);
+    // Shows the picture at its free position on the axes with no snapped edge (the step a drag
+    // move takes after snapping) and repaints.
+    void updatePosition();
 
     // The target is the keys area (true: also the whole screen) or the knob area; the
     // recording toolbar sets it directly before showing the editor.

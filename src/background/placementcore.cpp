@@ -178,14 +178,19 @@ void PlacementCore::move(QPoint pointer, bool snapping)
         return;
     freePos = QPointF(pointer - grabOffset);
     checkSnapping(snapping);
+    updatePosition();
+    lastMouse = pointer;
+    anchorPos = imagePos;
+    anchorSize = shownImage.size();
+}
+
+void PlacementCore::updatePosition()
+{
     if (!snapLeft && !snapRight)
         imagePos.setX(freePos.x());
     if (!snapTop && !snapBottom)
         imagePos.setY(freePos.y());
     lastFreePos = freePos;
-    lastMouse = pointer;
-    anchorPos = imagePos;
-    anchorSize = shownImage.size();
 }
 
 void PlacementCore::release()

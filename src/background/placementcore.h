@@ -59,6 +59,9 @@ public:
     void release();
     // The snapping step of a move.
     void checkSnapping(bool snapping);
+    // The step of a move after snapping: the picture takes the free position on each axis with
+    // no snapped edge, and the free position is kept as the last one.
+    void updatePosition();
 
     // Fit buttons; each returns the slider value to show (its signals blocked by the caller),
     // or -1 when nothing was loaded.

@@ -1,5 +1,6 @@
 #include "common/kxsecretstore.h"
 
+#include "common/pendingwrites.h"
 #include "common/utilities_paths.h"
 #include "common/utilities_safewrite.h"
 
@@ -9,9 +10,13 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 
 #include <openssl/evp.h>
@@ -116,20 +121,51 @@ bool keyringWrite(const QByteArray &key)
     return runJob(&job) && job.error() == QKeychain::NoError;
 }
 
-QByteArray readKeyFile()
+enum class KeyFile { Missing, Key, NoKey };
+
+// The key file, or what waits to be written to it.
+KeyFile readKeyFile(QByteArray *key)
 {
-    QFile file(keyFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QByteArray key = QByteArray::fromBase64(file.readAll().trimmed());
-    return key.size() == keyLength ? key : QByteArray();
+    const QString path = keyFilePath();
+    QByteArray bytes;
+    if (!KXPendingWrites::instance().waitingContent(path, &bytes)) {
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            return KeyFile::Missing;
+        QFile file(path);
+        if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+            return KeyFile::NoKey;
+        bytes = file.readAll();
+    }
+    *key = QByteArray::fromBase64(bytes.trimmed());
+    return key->size() == keyLength ? KeyFile::Key : KeyFile::NoKey;
 }
 
+// A key file that holds no key is not written over: it goes aside, and a new key is made. False
+// when it could not be moved (then no key is made either).
+bool setKeyFileAside()
+{
+    const QString path = keyFilePath();
+    const QString kept = Utilities::damagedCopyName(path);
+    if (!Utilities::renameSafely(path, kept).ok) {
+        qWarning().noquote() << "The secrets key file holds no key and could not be set aside:" << path;
+        return false;
+    }
+    qWarning().noquote() << "The secrets key file held no key; it is kept as" << kept << "and a new key is made";
+    return true;
+}
+
+// Through the queue of changes that wait: a write that fails waits there and is told.
 bool writeOwnerOnly(const QString &path, const QByteArray &content)
 {
-    Utilities::makeFoldersSafely(QFileInfo(path).absolutePath());
+    KXPendingWrites &pending = KXPendingWrites::instance();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        Utilities::makeFoldersSafely(QFileInfo(folder).absolutePath());
+        pending.makeFolder(folder);
+    }
     // Made owner-only before anything is written, so the content is never readable by others.
-    return Utilities::writeFileAtomically(path, content, ownerOnly);
+    return pending.write(path, content, ownerOnly).isKept();
 }
 
 QByteArray key()
@@ -148,11 +184,17 @@ QByteArray key()
         }
         if (answer == KeyringAnswer::NotFound) {
             // A key kept in the file while no keyring answered moves into the keyring.
-            QByteArray fresh = readKeyFile();
-            if (fresh.isEmpty())
+            QByteArray fresh;
+            const KeyFile file = readKeyFile(&fresh);
+            const bool usable = file == KeyFile::Key || (file == KeyFile::NoKey && setKeyFileAside())
+                                || file == KeyFile::Missing;
+            if (file != KeyFile::Key)
                 fresh = randomBytes(keyLength);
-            if (!fresh.isEmpty() && keyringWrite(fresh)) {
-                QFile::remove(keyFilePath());
+            if (usable && !fresh.isEmpty() && keyringWrite(fresh)) {
+                if (file == KeyFile::Key) {
+                    KXPendingWrites::instance().forget(keyFilePath());
+                    QFile::remove(keyFilePath());
+                }
                 cached = fresh;
                 cachedSource() = KeySource::Keyring;
                 return cached;
@@ -160,8 +202,11 @@ QByteArray key()
         }
     }
 
-    QByteArray fromFile = readKeyFile();
-    if (fromFile.isEmpty()) {
+    QByteArray fromFile;
+    const KeyFile file = readKeyFile(&fromFile);
+    if (file == KeyFile::NoKey && !setKeyFileAside())
+        return QByteArray();
+    if (file != KeyFile::Key) {
         fromFile = randomBytes(keyLength);
         if (fromFile.isEmpty() || !writeOwnerOnly(keyFilePath(), fromFile.toBase64()))
             return QByteArray();
@@ -231,54 +276,195 @@ bool decrypt(const QByteArray &sealed, const QByteArray &key, const QByteArray &
     return ok;
 }
 
-// A damaged secrets file this run found.
-struct DamagedFile
-{
-    bool seen = false;   // the log said it
-    bool toTell = false; // the window has not told it yet
-    QString kept;        // where it went; empty while it could not be moved
-};
-
-DamagedFile &damagedFile()
-{
-    static DamagedFile damaged;
-    return damaged;
-}
-
-QJsonObject readSecrets()
-{
-    QFile file(secretsFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return QJsonObject();
-    const QByteArray bytes = file.readAll();
-    file.close();
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error == QJsonParseError::NoError && document.isObject())
-        return document.object();
-    DamagedFile &damaged = damagedFile();
-    // One that could not be moved is met by every read: said once.
-    if (damaged.seen && damaged.kept.isEmpty())
-        return QJsonObject();
-    // What it held is lost to this program; moved aside, it is not written over by the next
-    // secret stored, and the next start does not find it again.
-    damaged.seen = true;
-    damaged.toTell = true;
-    damaged.kept = Utilities::keepDamagedBeside(secretsFilePath());
-    if (damaged.kept.isEmpty())
-        qWarning().noquote() << "The secrets file is damaged and could not be set aside:" << secretsFilePath();
-    else
-        qWarning().noquote() << "The secrets file was damaged; its secrets (the sign-in among them) are lost. It is "
-                                "kept as"
-                             << damaged.kept;
-    return QJsonObject();
-}
-
 bool writeSecrets(const QJsonObject &secrets)
 {
     return writeOwnerOnly(secretsFilePath(), QJsonDocument(secrets).toJson(QJsonDocument::Indented));
 }
 
+// What the store lost and has not told yet, as noted in the record beside it.
+struct Losses
+{
+    bool loaded = false; // the record was read
+    Loss untold;
+    // Files that could not be set aside are met by every read: each is said once.
+    QSet<QString> said;
+};
+
+Losses &losses()
+{
+    static Losses state;
+    return state;
+}
+
+QString lossRecordPath()
+{
+    return Utilities::getAppDataLocation() + QStringLiteral("/secrets-lost.json");
+}
+
+// A kept file's place as the record holds it: its name beside the store, nothing else.
+QString keptBeside(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+        return QString();
+    return Utilities::getAppDataLocation() + QLatin1Char('/') + name;
+}
+
+Loss &untold()
+{
+    Losses &state = losses();
+    if (state.loaded)
+        return state.untold;
+    state.loaded = true;
+    QFile file(lossRecordPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return state.untold;
+    const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
+    for (const QJsonValue &kept : record.value(QLatin1String("kept")).toArray()) {
+        const QString path = keptBeside(kept.toString());
+        if (!path.isEmpty())
+            state.untold.kept << path;
+    }
+    for (const QJsonValue &name : record.value(QLatin1String("lost")).toArray())
+        state.untold.names << name.toString();
+    state.untold.namesUnknown = record.value(QLatin1String("namesUnknown")).toBool();
+    return state.untold;
+}
+
+void saveRecord()
+{
+    const Loss &loss = untold();
+    const QString path = lossRecordPath();
+    if (loss.isEmpty()) {
+        if (QFileInfo(path).isFile() && !QFile::remove(path))
+            qWarning().noquote() << "The note of lost secrets could not be removed; the next start tells them again:"
+                                 << path;
+        return;
+    }
+    QJsonArray kept;
+    for (const QString &file : loss.kept)
+        kept.append(QFileInfo(file).fileName());
+    const QJsonObject record{{QStringLiteral("kept"), kept},
+                             {QStringLiteral("lost"), QJsonArray::fromStringList(loss.names)},
+                             {QStringLiteral("namesUnknown"), loss.namesUnknown}};
+    // Beside the store, not in it: it holds no secret, and it must outlast a store that is lost.
+    if (!Utilities::writeFileAtomically(path, QJsonDocument(record).toJson(QJsonDocument::Indented), ownerOnly))
+        qWarning().noquote() << "The note of lost secrets could not be written; only this start can tell them:" << path;
+}
+
+void noteLoss(const QString &kept, const QStringList &names, bool namesUnknown)
+{
+    Loss &loss = untold();
+    if (!kept.isEmpty() && !loss.kept.contains(kept))
+        loss.kept << kept;
+    for (const QString &name : names) {
+        if (!loss.names.contains(name))
+            loss.names << name;
+    }
+    loss.namesUnknown = loss.namesUnknown || namesUnknown;
+    saveRecord();
+}
+
+void forgetKept(const QString &kept)
+{
+    untold().kept.removeAll(kept);
+    saveRecord();
+}
+
+// The names a damaged file still shows, the way the store writes them.
+QStringList namesIn(const QByteArray &bytes)
+{
+    static const QRegularExpression member(QStringLiteral(R"re("((?:[^"\\]|\\.)*)"\s*:)re"));
+    QStringList names;
+    QRegularExpressionMatchIterator it = member.globalMatch(QString::fromUtf8(bytes));
+    while (it.hasNext()) {
+        const QString name = it.next().captured(1);
+        if (!names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
+// A secrets file the store cannot use at all goes aside whole; what it held is lost to the
+// program, and the next secret stored is not written over it.
+void setAside(const QString &path, const QStringList &names, const QString &why)
+{
+    Losses &state = losses();
+    if (state.said.contains(path))
+        return;
+    const QString kept = Utilities::damagedCopyName(path);
+    // Noted before the move: a start that ends in between leaves the telling to the next one.
+    noteLoss(kept, names, true);
+    if (Utilities::renameSafely(path, kept).ok) {
+        qWarning().noquote() << "The secrets file" << why << "- what it held is lost. It is kept as" << kept;
+        return;
+    }
+    forgetKept(kept);
+    state.said.insert(path);
+    qWarning().noquote() << "The secrets file" << why << "and could not be set aside:" << path;
+}
+
+QJsonObject readSecrets()
+{
+    const QString path = secretsFilePath();
+    QByteArray bytes;
+    if (KXPendingWrites::instance().waitingContent(path, &bytes))
+        return QJsonDocument::fromJson(bytes).object();
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return QJsonObject();
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        setAside(path, {},
+                 QStringLiteral("could not be opened (%1)")
+                     .arg(info.isDir() ? QStringLiteral("it is a folder") : file.errorString()));
+        return QJsonObject();
+    }
+    bytes = file.readAll();
+    file.close();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        setAside(path, namesIn(bytes), QStringLiteral("was damaged"));
+        return QJsonObject();
+    }
+    QJsonObject secrets = document.object();
+    const QByteArray k = key();
+    if (k.isEmpty() || secrets.isEmpty())
+        return secrets;
+    QStringList sealedAway;
+    for (auto it = secrets.constBegin(); it != secrets.constEnd(); ++it) {
+        QByteArray plain;
+        if (!decrypt(QByteArray::fromBase64(it.value().toString().toLatin1()), k, it.key().toUtf8(), &plain))
+            sealedAway << it.key();
+    }
+    if (sealedAway.isEmpty())
+        return secrets;
+    // The key is gone or another one, or the values were altered: they are lost to the
+    // program. A copy keeps them as they were; then they leave the store, so that no start
+    // tells them again.
+    Losses &state = losses();
+    const QString said = QStringLiteral("sealed:") + sealedAway.join(QLatin1Char('\n'));
+    if (state.said.contains(said))
+        return secrets;
+    const QString kept = Utilities::damagedCopyName(path);
+    noteLoss(kept, sealedAway, false);
+    if (!Utilities::writeFileAtomically(kept, bytes, ownerOnly)) {
+        // Without a copy they stay in the file as they are, carried along by every write.
+        forgetKept(kept);
+        state.said.insert(said);
+        qWarning().noquote() << "The secrets file holds secrets that no longer decrypt with this program's key ("
+                                    + sealedAway.join(QStringLiteral(", ")) + "), and no copy of it could be kept";
+        return secrets;
+    }
+    qWarning().noquote() << "The secrets file holds secrets that no longer decrypt with this program's key (the key "
+                            "is missing or was replaced, or they were altered): "
+                                + sealedAway.join(QStringLiteral(", ")) + ". The file is kept as"
+                         << kept;
+    for (const QString &name : std::as_const(sealedAway))
+        secrets.remove(name);
+    writeSecrets(secrets);
+    return secrets;
+}
 } // namespace
 
 bool store(const QString &name, const QString &secret)
@@ -331,18 +517,30 @@ KeySource keySource()
     return cachedSource();
 }
 
-bool takeDamagedFile(QString *kept)
+Loss untoldLoss()
 {
     QMutexLocker locker(&lock());
     // Found by whichever reader came first, or now.
     readSecrets();
-    DamagedFile &damaged = damagedFile();
-    if (!damaged.toTell)
-        return false;
-    damaged.toTell = false;
-    if (kept)
-        *kept = damaged.kept;
-    return true;
+    Loss loss = untold();
+    // A file noted before its move that the start did not live to make.
+    loss.kept.removeIf([](const QString &kept) { return !QFileInfo(kept).exists() && !QFileInfo(kept).isSymLink(); });
+    return loss.isEmpty() ? Loss() : loss;
+}
+
+void lossTold(const Loss &told)
+{
+    QMutexLocker locker(&lock());
+    Loss &loss = untold();
+    for (const QString &name : told.names)
+        loss.names.removeAll(name);
+    if (told.namesUnknown)
+        loss.namesUnknown = false;
+    for (const QString &kept : told.kept)
+        loss.kept.removeAll(kept);
+    if (loss.isEmpty())
+        loss = Loss();
+    saveRecord();
 }
 
 void resetCachedKey()
@@ -350,6 +548,7 @@ void resetCachedKey()
     QMutexLocker locker(&lock());
     cachedKey().clear();
     cachedSource() = KeySource::None;
+    losses() = Losses();
 }
 
 } // namespace KXSecretStore

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Named secrets of the application (account token, service keys, passwords), kept encrypted
 // in the application data ("secrets.json", owner-only) with AES-256-GCM.
@@ -9,26 +10,46 @@
 // "secrets.key" in the application data. Secrets never reach a log line. The environment
 // variable KEXORA_SECRETS_KEYRING=off leaves the keyring out (tests, machines without a
 // desktop session).
+//
+// Writes go through the queue of changes that wait (KXPendingWrites): one that fails waits, is
+// retried with the others and is told like them, and readers meanwhile get what waits.
+//
+// What the store cannot use is kept aside beside it and logged, never written over: a secrets
+// file that does not read (cut short, emptied, not an object, a folder, unreadable), a key file
+// that holds no key, and a copy of the file when stored values no longer decrypt (the key gone
+// or replaced, a value altered), which then leave the store. What was lost waits in
+// "secrets-lost.json" until the window has told it, so a start that ends before telling leaves
+// it to the next one.
 namespace KXSecretStore {
 
-// False when the secret could not be written.
+// False when the secret could neither be written nor wait to be.
 bool store(const QString &name, const QString &secret);
-// Empty when there is none, or when it no longer decrypts (the key was lost).
+// Empty when there is none, or when it no longer decrypts (then it is lost, as above).
 QString read(const QString &name);
 bool contains(const QString &name);
 // False only when a stored secret could not be removed.
 bool forget(const QString &name);
 
-// A secrets file that does not read (cut short, overwritten) is moved aside the first time it
-// is read, as damaged files are, and logged. True, once, when this run found one: *kept is where
-// it went (empty when it could not be moved). For the window to tell why the user is signed out.
-bool takeDamagedFile(QString *kept);
+// Secrets the store found it could not read, not told yet.
+struct Loss
+{
+    QStringList kept;          // where what could not be read went, beside the store
+    QStringList names;         // the secrets lost, as far as their names could still be read
+    bool namesUnknown = false; // a file that did not read whole: any secret may be among the lost
+    bool isEmpty() const { return names.isEmpty() && !namesUnknown; }
+};
+// What this start, or an earlier one that ended before telling it, lost; empty when nothing
+// waits to be told.
+Loss untoldLoss();
+// The loss was told: no start tells it again.
+void lossTold(const Loss &told);
 
 enum class KeySource { None, Keyring, KeyFile };
 // Where the key of this process came from (None before the first use).
 KeySource keySource();
 
-// Forgets the key held in memory, so that the next use looks for it again.
+// Forgets what the process holds (the key, what waits to be told), so that the next use finds
+// them again, as a new start would.
 void resetCachedKey();
 
 } // namespace KXSecretStore

@@ -6,7 +6,6 @@
 #include "common/utilities_files.h"
 #include "common/utilities_safewrite.h"
 #include "common/utilities_startup.h"
-#include "common/windowplacement.h"
 #include "kxlibrary/zipmanager.h"
 
 #include <QDebug>
@@ -24,14 +23,6 @@ namespace {
 QWidget *window()
 {
     return KXServices::get<Window>().window();
-}
-
-// A box over the window stands centred on it, also once it has laid its words out.
-QWidget *centredOverWindow(QWidget *box)
-{
-    if (box && box->parentWidget())
-        WindowPlacement::keepCentredOn(box, box->parentWidget());
-    return box;
 }
 
 QString text(const char *key, const char *defaultText)
@@ -178,7 +169,7 @@ QWidget *refuse(const Refusal &refused)
     request.title = text("PackageRefusedTitle", "未安装");
     request.text = refused.said;
     request.buttons = QMessageBox::Ok;
-    return centredOverWindow(UiPrompts::messageLater(request, {}, nullptr));
+    return UiPrompts::messageLater(request, {}, nullptr);
 }
 
 bool pass(const Refusal &refused)
@@ -206,14 +197,14 @@ QWidget *askAboutAddress(const QString &packagePath, Utilities::PackageKind kind
                   "一个链接要求安装插件“%1” %2（插件文件夹 %3，来自插件包“%4”，位于 %5）。插件会在本机运行它的程序。要安装吗？")
                   .arg(plugin.name, plugin.version, plugin.folder, file.fileName(), folder);
     qInfo().noquote() << "An address asks to install" << packagePath << "- asking the user first";
-    return centredOverWindow(UiPrompts::askLater(window(), text("AddressPackageTitle", "来自链接的安装"), question,
-                                                 text("InstallPackage", "安装"), text("Cancel", "取消"),
-                                                 [packagePath, plugin, answered = std::move(answered)](bool install) {
-                                                     if (!install)
-                                                         qInfo().noquote() << "The user did not install" << packagePath;
-                                                     if (answered)
-                                                         answered(install, plugin);
-                                                 }));
+    return UiPrompts::askLater(window(), text("AddressPackageTitle", "来自链接的安装"), question,
+                               text("InstallPackage", "安装"), text("Cancel", "取消"),
+                               [packagePath, plugin, answered = std::move(answered)](bool install) {
+                                   if (!install)
+                                       qInfo().noquote() << "The user did not install" << packagePath;
+                                   if (answered)
+                                       answered(install, plugin);
+                               });
 }
 
 bool replaceFolder(const QString &staged, const QString &installed, Utilities::PackageKind kind)

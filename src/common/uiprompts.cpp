@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -14,12 +15,10 @@
 #include <QPointer>
 #include <QTimer>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 
@@ -67,16 +66,31 @@ QMessageBox::StandardButton messageOf(UiPrompts::Kind kind, QWidget *parent, con
     return UiPrompts::message(request);
 }
 
-// A message box that keeps within its screen: words too many for it scroll inside the box, so
-// that its buttons stay in reach.
+// A path's first "/" stays with the folder it begins, so that a line never ends in a lone "/":
+// a line may break before the path or after a later "/" of it, not after its root.
+QString pathRootsKeptWhole(QString text)
+{
+    const QChar joiner(0x2060); // WORD JOINER: no line break on either side of it
+    for (qsizetype i = text.size() - 2; i >= 0; --i) {
+        const bool beginsPath = i == 0 || text.at(i - 1).isSpace()
+                                || (text.at(i - 1).isPunct() && text.at(i - 1) != QLatin1Char('/'));
+        if (text.at(i) == QLatin1Char('/') && beginsPath && !text.at(i + 1).isSpace() && text.at(i + 1) != joiner)
+            text.insert(i + 1, joiner);
+    }
+    return text;
+}
+
+// A message box that keeps within its screen (words too many for it scroll inside the box, so
+// that its buttons stay in reach) and stands centred over its window, or the window in front.
 class ScreenBoundBox : public QMessageBox
 {
 public:
     ScreenBoundBox(const UiPrompts::Request &request, const QHash<int, QString> &buttonTexts)
-        : QMessageBox(iconOf(request.kind), request.title, request.text, request.buttons, request.parent)
+        : QMessageBox(iconOf(request.kind), request.title, pathRootsKeptWhole(request.text), request.buttons,
+                      request.parent)
     {
         if (!request.informativeText.isEmpty())
-            setInformativeText(request.informativeText);
+            setInformativeText(pathRootsKeptWhole(request.informativeText));
         if (!request.styleSheet.isEmpty())
             setStyleSheet(request.styleSheet);
         if (request.defaultButton != QMessageBox::NoButton)
@@ -87,49 +101,23 @@ public:
             if (!text.isEmpty())
                 button->setText(text);
         }
-        WindowPlacement::keepOverFrontWindow(this);
+        // The dialog places itself before it knows its size (a long unwrapped line makes it as
+        // wide as the screen for that moment): it is centred again once it has one.
         if (request.parent)
-            request.parent->window()->installEventFilter(this);
+            WindowPlacement::keepCentredOn(this, request.parent);
+        else
+            WindowPlacement::keepOverFrontWindow(this);
     }
 
 protected:
-    // A window still settling (at its first show it may yet take its size) keeps the box
-    // centred over it, unless the user has moved the box meanwhile.
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize && parentWidget() && watched == parentWidget()->window() && isVisible()
-            && pos() == m_placedAt)
-            centreOverWindow();
-        return QMessageBox::eventFilter(watched, event);
-    }
-
     void showEvent(QShowEvent *event) override
     {
         // The box lays its words out here and takes the size they need.
         QMessageBox::showEvent(event);
         keepWithinScreen();
-        centreOverWindow();
-    }
-
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QMessageBox::resizeEvent(event);
-        if (isVisible())
-            centreOverWindow();
     }
 
 private:
-    // The dialog places itself before it knows its size (a long unwrapped line makes it as wide as
-    // the screen for that moment), so it is centred again once it has one: on its window, else on
-    // the screen. A box kept over the window in front is centred there by keepOverFrontWindow.
-    void centreOverWindow()
-    {
-        const bool keptOverFront = windowHandle() && windowHandle()->transientParent();
-        if (parentWidget() || !keptOverFront)
-            WindowPlacement::centreOn(this, parentWidget());
-        m_placedAt = pos();
-    }
-
     void keepWithinScreen()
     {
         auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
@@ -157,7 +145,6 @@ private:
     }
 
     QScrollArea *m_scroll = nullptr;
-    QPoint m_placedAt;
 };
 
 UiPrompts::Request pickerRequest(UiPrompts::Kind kind, QWidget *parent, const QString &caption,
@@ -444,6 +431,45 @@ QAction *UiPrompts::execMenu(QMenu *menu, const QPoint &globalPosition)
     if (action)
         action->activate(QAction::Trigger);
     return action;
+}
+
+int UiPrompts::execChoice(QInputDialog *dialog)
+{
+    if (!dialog)
+        return -1;
+    const QStringList lines = dialog->comboBoxItems();
+    int chosen = -1;
+    if (const Responder answer = current()) {
+        Request request;
+        request.kind = Kind::Choice;
+        request.parent = dialog->parentWidget();
+        request.title = dialog->windowTitle();
+        request.text = dialog->labelText();
+        request.dialog = dialog;
+        request.entries = lines;
+        request.initialText = dialog->textValue();
+        QPointer<QInputDialog> guard(dialog);
+        const Answer given = answer(request);
+        if (given.index >= 0 && given.index < lines.size())
+            chosen = given.index;
+        else if (given.index < 0 && !given.entry.isEmpty())
+            chosen = int(lines.indexOf(given.entry));
+        // Gone as if it had been shown and closed.
+        if (guard && guard->testAttribute(Qt::WA_DeleteOnClose))
+            guard->deleteLater();
+        return chosen;
+    }
+    // Read as the dialog accepts: one deleted on close is gone when exec returns.
+    QPointer<QInputDialog> guard(dialog);
+    const QMetaObject::Connection reading = QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, &chosen] {
+        if (const QComboBox *lineBox = dialog->findChild<QComboBox *>())
+            chosen = lineBox->currentIndex();
+    });
+    dialog->exec();
+    // A dialog shown again later must not write here.
+    if (guard)
+        QObject::disconnect(reading);
+    return chosen;
 }
 
 // ---- Pickers ------------------------------------------------------------------------------------

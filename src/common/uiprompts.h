@@ -14,13 +14,15 @@
 #include <memory>
 
 class QAction;
+class QDialog;
+class QInputDialog;
 class QMenu;
 class QWidget;
 
-// Every message box, pop-up menu, colour picker, file or folder picker and text input of the
-// widgets goes through here. Each entry point opens the real Qt dialog or menu; while a responder
-// is installed nothing is shown and the responder answers in the user's place, so tests run
-// without a person. GUI thread only.
+// Every message box, pop-up menu, colour picker, file or folder picker, text input and choice
+// from a list of the widgets goes through here. Each entry point opens the real Qt dialog or
+// menu; while a responder is installed nothing is shown and the responder answers in the user's
+// place, so tests run without a person. GUI thread only.
 class UiPrompts
 {
 public:
@@ -36,7 +38,8 @@ public:
         OpenFiles,
         SaveFile,
         Folder,
-        Text
+        Text,
+        Choice // an input dialog whose input is a drop-down list
     };
 
     // What a prompt would have shown.
@@ -54,6 +57,8 @@ public:
         QStringList entries;   // the menu's entries in order, separators as empty texts
         QString markedEntry;   // the text of the menu's default action
         QPoint position;       // where the menu opens, in screen coordinates
+        // The choice dialog being run, valid only while the answer is made; `entries` are its lines.
+        QDialog *dialog = nullptr;
         QColor initialColor;
         QString directory; // start folder (or file) of a picker
         QString filter;
@@ -68,8 +73,8 @@ public:
     struct Answer
     {
         QMessageBox::StandardButton button = QMessageBox::NoButton;
-        int index = -1;    // a menu entry by its position among the menu's own entries
-        QString entry;     // a menu entry by text, searched in submenus too
+        int index = -1;    // a menu entry (or a choice's line) by its position among the menu's own entries
+        QString entry;     // a menu entry by text, searched in submenus too (or a choice's line)
         QColor color;      // invalid: the colour dialog was cancelled
         QStringList files; // chosen paths; empty: cancelled
         QString text;
@@ -157,6 +162,11 @@ public:
     // Runs the menu modally at the point; returns the chosen action (which is triggered, as a
     // real choice triggers it) or null when the menu was dismissed.
     static QAction *execMenu(QMenu *menu, const QPoint &globalPosition);
+
+    // Runs an input dialog whose input is a drop-down list modally and returns the position of
+    // the chosen line, -1 when it was cancelled. The position is read before the dialog goes: a
+    // dialog deleted on close is gone once this returns, whoever answered it.
+    static int execChoice(QInputDialog *dialog);
 
     // An invalid colour when cancelled.
     static QColor getColor(const QColor &initial, QWidget *parent, const QString &title,

@@ -130,6 +130,11 @@ QString userTokenCipherKeyName()
     return QLatin1String(tokenCipherKeySecret);
 }
 
+QString userTokenSecretName()
+{
+    return QLatin1String(tokenSecret);
+}
+
 void saveLocalUserInfo(const QString &userInfo)
 {
     // Made owner-only before anything is written, so the secret is never readable by others.

@@ -29,6 +29,8 @@ QString getUserTokenDecryptECB();
 // cipher key is set up (a secret named by userTokenCipherKeyName), otherwise as they are.
 QString decipherUserToken(const QString &token);
 QString userTokenCipherKeyName();
+// The name of the token in the secrets store.
+QString userTokenSecretName();
 
 // Stores the user information (JSON text) in compact form; nothing is written when the account
 // folder is missing.

@@ -11,6 +11,7 @@
 #include <QMutex>
 #include <QPainter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
 #include <QtDebug>
@@ -64,14 +65,64 @@ void launch(const QString &path)
                                      + path;
 }
 
-QString readExe(const QString &procEntry)
+QString readLink(const QString &path)
 {
     char buffer[4096];
-    const QByteArray link = QFile::encodeName(procEntry + QStringLiteral("/exe"));
+    const QByteArray link = QFile::encodeName(path);
     const ssize_t length = ::readlink(link.constData(), buffer, sizeof(buffer) - 1);
     if (length <= 0)
         return QString();
     return QFile::decodeName(QByteArray(buffer, int(length)));
+}
+
+// The program a script's first line names to run it, canonical; empty for anything else. Through
+// "env" it is the program env finds.
+QString scriptInterpreter(const QString &script)
+{
+    QFile file(script);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray first = file.readLine(512);
+    if (!first.startsWith("#!"))
+        return QString();
+    QStringList words = QString::fromLocal8Bit(first.mid(2)).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return QString();
+    QString interpreter = words.takeFirst();
+    if (QFileInfo(interpreter).fileName() == QLatin1String("env")) {
+        while (!words.isEmpty()
+               && (words.first().startsWith(QLatin1Char('-')) || words.first().contains(QLatin1Char('='))))
+            words.removeFirst();
+        interpreter = words.isEmpty() ? QString() : QStandardPaths::findExecutable(words.first());
+    }
+    return interpreter.isEmpty() ? QString() : QFileInfo(interpreter).canonicalFilePath();
+}
+
+// Whether the process runs the script: its first argument after the interpreter's options is
+// the script, read from the process's own folder.
+bool runsScript(const QString &procEntry, const QString &script)
+{
+    QFile file(procEntry + QStringLiteral("/cmdline"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> arguments = file.readAll().split('\0');
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i).startsWith('-'))
+            continue;
+        const QDir folder(readLink(procEntry + QStringLiteral("/cwd")));
+        return QFileInfo(folder.absoluteFilePath(QFile::decodeName(arguments.at(i)))).canonicalFilePath() == script;
+    }
+    return false;
+}
+
+// What a path to close stands for: the program of a desktop entry, else the file itself.
+QString programOf(QString path)
+{
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QString();
+    return DesktopEntry::isDesktopFile(path) ? DesktopEntry::fromFile(path).executablePath() : info.canonicalFilePath();
 }
 
 void splitVersion(const QString &text, int parts[3], qint64 *build)
@@ -195,19 +246,16 @@ void OpenApp(QString path)
     worker->start(QThread::InheritPriority);
 }
 
-void closeApplication(QString path, bool force)
+QList<qint64> runningCopies(const QString &path)
 {
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QFileInfo info(path);
-    if (!info.exists())
-        return;
-    const QString target = DesktopEntry::isDesktopFile(path) ? DesktopEntry::fromFile(path).executablePath()
-                                                             : info.canonicalFilePath();
+    const QString target = programOf(path);
     if (target.isEmpty())
-        return;
+        return {};
+    const QString interpreter = scriptInterpreter(target);
 
     // Only processes running exactly this program, owned by us, and never ourselves: a process
     // that merely mentions the path (an editor, a shell) is left alone.
+    QList<qint64> copies;
     const uid_t ownUser = ::geteuid();
     const pid_t ownPid = ::getpid();
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -221,10 +269,17 @@ void closeApplication(QString path, bool force)
         {};
         if (::stat(QFile::encodeName(procEntry).constData(), &status) != 0 || status.st_uid != ownUser)
             continue;
-        if (readExe(procEntry) != target)
-            continue;
-        ::kill(pid, force ? SIGKILL : SIGTERM);
+        const QString exe = readLink(procEntry + QStringLiteral("/exe"));
+        if (exe == target || (!interpreter.isEmpty() && exe == interpreter && runsScript(procEntry, target)))
+            copies.append(pid);
     }
+    return copies;
+}
+
+void closeApplication(QString path, bool force)
+{
+    for (const qint64 pid : runningCopies(path))
+        ::kill(pid_t(pid), force ? SIGKILL : SIGTERM);
 }
 
 QString getMatchingFileName(QString path)

@@ -45,6 +45,10 @@ QStringList maclistApplications(const QString &folder);
 QImage getAppsImage(QString path);
 // Starts the application (a desktop entry, a program or a document) and returns at once.
 void OpenApp(QString path);
+// The processes of this user, other than this one, that run the application at the path (its
+// desktop entry or its program): the program itself, or a script run by the interpreter its first
+// line names. A process that only mentions the path (an editor, a reader, a shell) is none.
+QList<qint64> runningCopies(const QString &path);
 // Ends the running processes of the application at the path (its desktop entry or its program).
 void closeApplication(QString path, bool force);
 // The ".gif" or ".mbg" file of the same base name beside the path, else the path itself.

@@ -9,14 +9,16 @@ namespace WindowPlacement {
 // on screen it is centred on the primary screen. Call it before showing the window.
 void centreOn(QWidget *window, const QWidget *opener);
 
-// Centres the window on its opener now and again whenever it takes a new size: a message box
-// lays its words out as it shows, after it was placed by the size it would have had.
+// Centres the window on its opener's window now, and again whenever it takes a new size (a
+// message box lays its words out as it shows, after it was placed by the size it would have
+// had) and whenever the opener's window moves or takes a new size (a window manager places a
+// window after it shows), until the user moves it. A second call only changes the opener.
 void keepCentredOn(QWidget *window, QWidget *opener);
 
 // A box or question made without a parent (so that it keeps its own look, not the window's)
-// belongs to the window the user works in: it stays above that window and opens centred on
-// it, as a box of that window would. Call it before showing the box; a box with a parent is
-// left alone.
+// belongs to the window the user works in: it stays above that window and is kept centred on
+// it as keepCentredOn keeps it, as a box of that window would; with no window shown, centred on
+// the screen. Call it before showing the box; a box with a parent is left alone.
 void keepOverFrontWindow(QWidget *box);
 
 // The window closes on Escape, as a dialog does, unless the part that has the keyboard takes

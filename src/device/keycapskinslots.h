@@ -35,6 +35,10 @@ public:
     // The display name a pack folder's manifest gives ("undefined" when it has none).
     virtual QString displayNameOfPack(const QString &packFolderPath) = 0;
 
+    // Tells the keypad to show a slot and nothing else: the slot menu and the view stay where
+    // they are (while a slot is rewritten the keypad shows another, the user's choice stays).
+    virtual void showSlotOnKeypad(int slot) = 0;
+
     // Sends the pictures of an installed pack (a folder name already checked with
     // KeycapPack::checkPack) into a slot of the keypad. Runs in a worker thread; reaches widgets
     // only through queued calls; true when every picture was sent, the progress dialog then

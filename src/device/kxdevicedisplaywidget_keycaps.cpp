@@ -157,20 +157,15 @@ void KXDeviceDisplayWidget::onAddKeyPadPack(QString keypad, QString name)
         return;
     choice->setComboBoxItems(labels);
     choice->move(place);
-    if (choice->exec() != QDialog::Accepted)
-        return;
-    const QComboBox *choiceBox = choice->findChild<QComboBox *>();
-    const int slot = choiceBox ? choiceBox->currentIndex() : -1;
+    const int slot = UiPrompts::execChoice(choice);
     if (slot < 0 || slot >= SlotCount)
         return;
 
-    // The keypad leaves the slot that is about to be overwritten.
-    QComboBox *slotBox = skinSlots->slotComboBox();
-    if (slotBox && slot == slotBox->currentIndex()) {
-        const int next = nextSlot(slot);
-        slotBox->setCurrentIndex(next);
-        emit slotBox->activated(next);
-    }
+    // The keypad leaves the slot that is about to be overwritten; the menu and the view stay on
+    // it, so that they show what is being written.
+    const QComboBox *slotBox = skinSlots->slotComboBox();
+    if (slotBox && slot == slotBox->currentIndex())
+        skinSlots->showSlotOnKeypad(nextSlot(slot));
 
     startKeycapTransfer(pack.folderName, slot, name);
 }

@@ -10,6 +10,7 @@
 #include "device/keycappack.h"
 #include "device/kxdevicedisplaywidget.h"
 #include "devicemodel/mequal71keypads.h"
+#include "keyboard/keycapskincontrols.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QBuffer>
@@ -88,9 +89,12 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
     comboBox_->setEditable(false);
     comboBox_->setFocusPolicy(Qt::NoFocus);
     comboBox_->setMaxVisibleItems(5);
+    // The text takes the palette's colours, so it greys like every disabled text while the menu
+    // holds still for a write; the face is then the window's, as a disabled button's is.
     comboBox_->setStyleSheet(QStringLiteral(
-        "QComboBox { padding: 2px; border: 1px solid #2D2D2D; border-radius: 6px; background: #3d3d3d; color: white; "
-        "padding-left: 25px; } QComboBox QAbstractItemView { background: #2D2D2D; color: #FFFFFF; border-radius: 6px; "
+        "QComboBox { padding: 2px; border: 1px solid #2D2D2D; border-radius: 6px; background: #3d3d3d; "
+        "padding-left: 25px; } QComboBox:disabled { background: palette(window); border-color: palette(mid); } "
+        "QComboBox QAbstractItemView { background: #2D2D2D; color: #FFFFFF; border-radius: 6px; "
         "font-size: 12px; outline: 0px; padding-left: 23px; padding-right: 2px; } QComboBox::drop-down { width: 15px; "
         "right: 0; } QScrollBar { width: 13px; background: #3D3D3D; } QScrollBar::handle { background: #888888; "
         "border-radius: 2px; min-height: 20px; } QScrollBar::add-line, QScrollBar::sub-line { height: 0px; background: "
@@ -116,39 +120,21 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
     comboBox_->setCurrentIndex(stored);
     emit comboBox_->activated(stored);
 
-    transferButton_->setFixedSize(28, 30);
-    transferButton_->setIcon(QIcon(QStringLiteral(":/images/apply.png")));
-    transferButton_->setIconSize(QSize(28, 28));
-    transferButton_->setStyleSheet(
-        QStringLiteral("QPushButton { border-style: outset; border-radius: 3px; padding: 6px; } QPushButton:hover { "
-                       "background-color: #148CD2; } QPushButton:pressed { background-color: #005CA3; }"));
-    transferButton_->setToolTip(translated(QStringLiteral("Reload"), QStringLiteral("上传到设备")));
+    KeycapSkinControls::setUpApplyButton(transferButton_,
+                                         translated(QStringLiteral("Reload"), QStringLiteral("上传到设备")));
     connect(transferButton_, &QPushButton::clicked, this, &KXSKinTransferWidget::onTransButttonCallback);
 
     progress_->setFixedSize(450, 150);
     progress_->setWindowFlags(progress_->windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
     progress_->setWindowModality(Qt::ApplicationModal);
-    progress_->setWindowTitle(QString(QChar(0x200B)));
+    progress_->setWindowTitle(translated(QStringLiteral("KeycapUploadTitle"), QStringLiteral("正在上传键帽")));
     progress_->setCancelButton(nullptr);
     progress_->setStyleSheet(QStringLiteral(
         "QProgressDialog { background-color: #2D2D2D; color: white; } QLabel, QProgressBar { color: white; }"));
     progress_->hide();
     progress_->reset();
 
-    slotChoice_.setWindowTitle(QString(QChar(0x200B)));
-    slotChoice_.setLabelText(translated(QStringLiteral("ReplaceTips"), QStringLiteral("选择您要替换的皮肤风格")));
-    slotChoice_.setOkButtonText(translated(QStringLiteral("Ok"), QStringLiteral("确认")));
-    slotChoice_.setCancelButtonText(translated(QStringLiteral("Cancel"), QStringLiteral("取消")));
-    slotChoice_.setWindowFlags((Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint)
-                               & ~Qt::WindowMinimizeButtonHint & ~Qt::WindowMaximizeButtonHint);
-    slotChoice_.setModal(true);
-    slotChoice_.setComboBoxEditable(false);
-    slotChoice_.setStyleSheet(QStringLiteral(
-        "QDialog { background-color: #2D2D2D; color: white; border: 1px solid #555; border-radius: 8px; } QLabel { "
-        "font-size: 14px; color: white; qproperty-alignment: AlignCenter; } QComboBox { background-color: #3C3C3C; "
-        "color: white; border: 1px solid #555; border-radius: 4px; padding: 2px; } QPushButton { background-color: "
-        "#3C3C3C; color: white; border: 1px solid #555; border-radius: 4px; padding: 4px; min-width: 60px; } "
-        "QPushButton:hover { background-color: #555; } QPushButton:pressed { background-color: #666; }"));
+    KeycapSkinControls::setUpSlotChoice(&slotChoice_);
 
     auto *layout = new QHBoxLayout(this);
     layout->setSpacing(10);
@@ -291,13 +277,17 @@ void KXSKinTransferWidget::onComboxCallback(int index)
 
 void KXSKinTransferWidget::applySkinToDevice()
 {
+    showSlotOnKeypad(comboBox_->currentIndex());
+}
+
+void KXSKinTransferWidget::showSlotOnKeypad(int slot)
+{
     // With no style chosen there is nothing to apply (the record would be empty).
-    const int style = comboBox_->currentIndex();
-    if (style < 0)
+    if (slot < 0)
         return;
     QPointer<KXDevice> device = view_ ? view_->getCurrentDevice() : QPointer<KXDevice>();
     if (device && device->isHidDeviceOpen())
-        device->queueRecords({DevicePacket::skinApplyRecord(style)}, 0);
+        device->queueRecords({DevicePacket::skinApplyRecord(slot)}, 0);
 }
 
 void KXSKinTransferWidget::resetSendBytesToDeviceArgs()
@@ -608,6 +598,7 @@ void KXSKinTransferWidget::runButtonTransfer(int slot, const QString &uploadedKe
             this,
             [this, complete] {
                 buttonTransferRunning_ = false;
+                comboBox_->setEnabled(true);
                 transferButton_->setEnabled(true);
                 emit transferFinished(complete);
             },
@@ -624,12 +615,12 @@ void KXSKinTransferWidget::runButtonTransfer(int slot, const QString &uploadedKe
         return;
     }
     int current = 0;
-    // The keypad shows another slot while this one is rewritten.
-    if (!onGuiThread([this, &current] {
+    // The keypad shows another slot while this one is rewritten. The menu and the view stay on
+    // the style being written, and the menu holds still until the write ends.
+    if (!onGuiThread([this, slot, &current] {
             current = comboBox_->currentIndex();
-            const int next = current == 4 ? 0 : current + 1;
-            comboBox_->setCurrentIndex(next);
-            onComboxCallback(next);
+            comboBox_->setEnabled(false);
+            showSlotOnKeypad(nextSlot(slot));
         }))
         return;
     qInfo().noquote() << "key-cap style" << slot + 1 << "goes to keypad" << modelKey_;

@@ -66,6 +66,7 @@ public:
     void setSlotFolder(int slot, const QString &folderName) override { slotFolders_[slot] = folderName; }
     QString skinSettingsFile() const override { return settingsPath_; }
     QString displayNameOfPack(const QString &packFolderPath) override { return getNameByManifestFile(packFolderPath); }
+    void showSlotOnKeypad(int slot) override;
     bool transferPack(const QString &packFolderName, int slot) override;
     void resetTransferProgress() override;
     void endTransfers() override;

@@ -8,9 +8,9 @@
 #include "devicemodel/mequal71keypads.h"
 #include "edition/devicedatasheet.h"
 #include "keyboard/keyboardskinrules.h"
+#include "keyboard/keycapskincontrols.h"
 #include "kxlibrary/kxdevice.h"
 
-#include <QAction>
 #include <QBuffer>
 #include <QDebug>
 #include <QDir>
@@ -18,8 +18,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressDialog>
@@ -83,13 +83,7 @@ Yiflan8ProKeycapSkinWidget::Yiflan8ProKeycapSkinWidget(DeviceProvider device, QW
 
     skinComboBox_ = new SubCombobox<ComboxItemData>(KeyboardSkin::SlotCount, this);
     applyButton_ = new QPushButton(this);
-    applyButton_->setFixedSize(28, 30);
-    applyButton_->setIcon(QIcon(QStringLiteral(":/images/apply.png")));
-    applyButton_->setIconSize(QSize(28, 28));
-    applyButton_->setToolTip(tr_(QStringLiteral("applyYiflan8"), QStringLiteral("应用")));
-    applyButton_->setStyleSheet(
-        QStringLiteral("QPushButton { border-style: outset; border-radius: 3px; padding: 6px; } QPushButton:hover { "
-                       "background-color: #148CD2; } QPushButton:pressed { background-color: #005CA3; }"));
+    KeycapSkinControls::setUpApplyButton(applyButton_, tr_(QStringLiteral("applyYiflan8"), QStringLiteral("应用")));
     connect(applyButton_, &QPushButton::clicked, this, &Yiflan8ProKeycapSkinWidget::onTransButttonClicked);
 
     auto *row = new QHBoxLayout;
@@ -107,7 +101,7 @@ Yiflan8ProKeycapSkinWidget::Yiflan8ProKeycapSkinWidget(DeviceProvider device, QW
     progress_->setFixedSize(450, 150);
     progress_->setWindowFlags(progress_->windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
     progress_->setWindowModality(Qt::ApplicationModal);
-    progress_->setWindowTitle(QString(QChar(0x200B)));
+    progress_->setWindowTitle(tr_(QStringLiteral("KeycapUploadTitle"), QStringLiteral("正在上传键帽")));
     progress_->setStyleSheet(QStringLiteral("QProgressDialog { background-color: #2D2D2D; } QLabel { color: white; }"));
     progress_->hide();
     progress_->reset();
@@ -278,14 +272,15 @@ void Yiflan8ProKeycapSkinWidget::onAddKeycapSkin(const QString &skinDirName, con
             QMessageBox::Yes | QMessageBox::No);
         if (confirm != QMessageBox::Yes)
             return;
-        QMenu choice(this);
-        choice.setTitle(tr_(QStringLiteral("ReplaceTips"), QStringLiteral("选择您要替换的皮肤风格")));
-        for (int display = 0; display < skinComboBox_->count(); ++display)
-            choice.addAction(skinComboBox_->itemText(display))->setData(display);
-        QAction *chosen = UiPrompts::execMenu(&choice, mapToGlobal(rect().center()));
-        if (!chosen)
+        QInputDialog *choice = makeSelectDialog();
+        if (!choice->findChild<QComboBox *>()) {
+            qCritical() << "Yiflan8ProKeycapSkinWidget::onAddKeycapSkin failed, selectComboBox is invaild.";
+            delete choice;
             return;
-        const int display = chosen->data().toInt();
+        }
+        const int display = UiPrompts::execChoice(choice);
+        if (display < 0)
+            return;
         slot = skinComboBox_->realIndex(display);
         skinComboBox_->replace_item(uint32_t(display), item);
     }
@@ -302,6 +297,18 @@ void Yiflan8ProKeycapSkinWidget::onAddKeycapSkin(const QString &skinDirName, con
             break;
         }
     }
+}
+
+QInputDialog *Yiflan8ProKeycapSkinWidget::makeSelectDialog()
+{
+    auto *dialog = new QInputDialog(this);
+    KeycapSkinControls::setUpSlotChoice(dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QStringList names;
+    for (int display = 0; display < skinComboBox_->count(); ++display)
+        names << skinComboBox_->itemText(display);
+    dialog->setComboBoxItems(names);
+    return dialog;
 }
 
 void Yiflan8ProKeycapSkinWidget::updateKeycapSkinWidget()

@@ -11,6 +11,7 @@
 #include <functional>
 
 class KXDevice;
+class QInputDialog;
 class QLabel;
 class QProgressDialog;
 class QPushButton;
@@ -79,6 +80,9 @@ private:
     int displayIndexOfStoredChoice() const;
     void updateSkinLabels(const QStringList &paths) const;
     void alertMessage(const QString &title, const QString &text);
+    // Which entry a new skin replaces: the names of the filled entries in box order; the dialog
+    // is the page's child and goes when closed.
+    QInputDialog *makeSelectDialog();
     bool isKeyboardDevice(KXDevice *device) const;
     void sendNextImage();
     void endTransfer(bool complete);

@@ -454,6 +454,11 @@ QString mcpServer::renewToken()
     return fresh;
 }
 
+QString mcpServer::tokenSecretName()
+{
+    return kTokenName;
+}
+
 mcpServer::Options mcpServer::configuredOptions()
 {
     Options options;

@@ -40,6 +40,8 @@ public:
     static QString token();
     // Replaces the token; clients holding the old one are refused from then on.
     static QString renewToken();
+    // The token's name among the application's secrets.
+    static QString tokenSecretName();
     // The settings' form of the options.
     static Options configuredOptions();
 

@@ -206,6 +206,9 @@ signals:
     void pluginLaunched(const QString &uuid, const QString &folderName);
     // A plugin stays stopped: it was restarted too often since its last fresh start.
     void pluginGivenUp(const QString &folderName);
+    // A plugin does not run: its program could not be started, or it ended before it
+    // registered. Once per fresh start, however often it is started again after.
+    void pluginDoesNotRun(const QString &folderName);
 
 private:
     KXPluginManager(LanguageUtilities *languageUtilities, QObject *parent);
@@ -231,6 +234,7 @@ private:
         int restartCount = 0;
         bool wakeUpPending = false;
         bool fresh = true; // a first start: makes the program executable
+        bool notRunningTold = false;
     };
     QString launch(const QString &folderPath, const QString &folderName, const QJsonObject &manifest,
                    const LaunchOptions &options);
@@ -239,6 +243,8 @@ private:
                            const QString &folderName, const QString &codePath);
     void onPluginProcessError(QProcess *process, QProcess::ProcessError error);
     void onPluginProcessFinished(QProcess *process);
+    // Tells once that the plugin of the entry does not run (see pluginDoesNotRun).
+    void tellNotRunning(const QString &uuid);
     // A plugin lost its connection or its process ended: stopped now, started again later.
     void restartAfterLoss(const QString &uuid);
     void restart(const QString &uuid, bool afterLoss);

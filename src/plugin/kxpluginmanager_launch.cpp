@@ -307,6 +307,7 @@ QString KXPluginManager::launch(const QString &folderPath, const QString &folder
     }
     case PluginManifestCheck::CodeKind::None: break;
     }
+    code.notRunningTold = options.notRunningTold;
     {
         QMutexLocker locker(&releaseMutex);
         // The plugin may have ended already; its entry is kept only while the registry has it.
@@ -315,6 +316,11 @@ QString KXPluginManager::launch(const QString &folderPath, const QString &folder
     }
     qInfo().noquote() << QStringLiteral("Plugin %1 started (%2) as %3").arg(folderName, codePath, uuid);
     emit pluginLaunched(uuid, folderName);
+    // A program that could not be started is not started again: this is the only word of it.
+    const bool processKind = choice.kind == PluginManifestCheck::CodeKind::Script
+                             || choice.kind == PluginManifestCheck::CodeKind::Program;
+    if (processKind && (!code.process || code.process->state() == QProcess::NotRunning))
+        tellNotRunning(uuid);
     return uuid;
 }
 
@@ -442,7 +448,22 @@ void KXPluginManager::onPluginProcessFinished(QProcess *process)
     qWarning().noquote() << QStringLiteral("The plugin '%1' ended before it registered (exit code %2)")
                                 .arg(process->property("pluginName").toString())
                                 .arg(process->exitCode());
+    tellNotRunning(uuid);
     QTimer::singleShot(0, this, [this, uuid] { restartAfterLoss(uuid); });
+}
+
+void KXPluginManager::tellNotRunning(const QString &uuid)
+{
+    QString folderName;
+    {
+        QMutexLocker locker(&releaseMutex);
+        const auto it = pluginCodes.find(uuid);
+        if (it == pluginCodes.end() || it->notRunningTold)
+            return;
+        it->notRunningTold = true;
+        folderName = it->folderName;
+    }
+    emit pluginDoesNotRun(folderName);
 }
 
 bool KXPluginManager::takeAndStop(const QString &uuid, PluginCode *stopped)
@@ -504,6 +525,7 @@ void KXPluginManager::restart(const QString &uuid, bool afterLoss)
         LaunchOptions options;
         options.restartCount = previous.restartCount + 1;
         options.wakeUpPending = previous.wakeUpPending;
+        options.notRunningTold = previous.notRunningTold;
         options.fresh = false;
         launch(previous.folderPath, previous.folderName, manifest, options);
     };

@@ -23,4 +23,7 @@ struct PluginCode
     bool isPropertyInspector = false;
     bool wakeUpPending = false; // gets "systemDidWakeUp" when it registers again
     int restartCount = 0;
+    // The user heard that the plugin does not run; its restarts carry it, so that a plugin that
+    // keeps ending is told once per fresh start.
+    bool notRunningTold = false;
 };

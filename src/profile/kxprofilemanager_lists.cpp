@@ -316,12 +316,14 @@ QString KXProfileManager::getNewManifestProfileCopyName(const QString &deviceUUI
     const QSet<QString> taken = namesOf(getDeviceSerialNumberProfileNameList(deviceUUID, deviceSerialNumber));
     if (!taken.contains(name))
         return name;
-    const QString first = name + translated("ACopyOf", QStringLiteral(" 的副本"));
+    // The language's suffix brings its own space where the language writes one: "W (copy)",
+    // "W的副本".
+    const QString first = name + translated("ACopyOf", QStringLiteral("的副本"));
     if (!taken.contains(first))
         return first;
     // The unnumbered copy is the first one, so the numbered ones go on from 2; the language
     // decides where the number stands ("W (copy 2)").
-    const QString numbered = translated("ACopyOfNumbered", QStringLiteral(" 的副本 %1"));
+    const QString numbered = translated("ACopyOfNumbered", QStringLiteral("的副本 %1"));
     for (int n = 2;; ++n) {
         const QString candidate = name + numbered.arg(n);
         if (!taken.contains(candidate))

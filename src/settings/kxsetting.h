@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDir>
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -101,6 +102,12 @@ public:
     // Profile folders of one device (by manifest); deletes nothing.
     static QStringList CheckManifestFilesAndDelete(const QString &profilesFolder, const QString &model,
                                                    const QString &serial);
+    // Removes the visible files directly in a folder of the application data; its sub-folders
+    // and what they hold stay.
+    static void deleteAllFilesInDirectory(const QString &folder);
+    // The readable profile files directly in a folder: the ".kexoraProfile" ones, then the
+    // ".takivProfile" ones, whatever the letter case of the ending.
+    static QStringList readDefaultCurDevProfileFiles(const QString &folder);
 
     // ---- Device tab ------------------------------------------------------------------------------
     void setCurrentDevice(KXDevice *device);
@@ -154,6 +161,11 @@ public:
     // Imports a plugin folder (".kxPlugin", ".takivPlugin") or archive (".kxPlugin.zip") through
     // the plugin installer; false when the path is not one or the import could not start.
     bool importPlugin(const QString &path);
+    // Moves a file of the application data into a folder there (made when missing), replacing a
+    // file of its name; false, with a log line, when it could not.
+    static bool CutFileToDirectory(const QString &filePath, const QString &folder);
+    // Moves each file directly in the folder into its sub-folder "backup".
+    static void traverseDirectoryAndCutFile(const QDir &folder);
 
     // ---- Scene and Style pages -------------------------------------------------------------------
     KXProfileEditor *profileEditor() const { return m_profileEditor; }
@@ -362,3 +374,7 @@ private:
     QCheckBox *m_roundedCorners = nullptr;
     QCheckBox *m_circularScreenshot = nullptr;
 };
+
+// The computer's display-sleep time in milliseconds: the X server's screen-saver time, 0 when it
+// never starts; -1 when no X server can be asked.
+int GetACSleepTimeout();

@@ -19,6 +19,7 @@
 #include "edition/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
+#include "kxlibrary/kxx11input.h"
 #include "settings/lightstriprows.h"
 #include "settings/settingrules.h"
 #include "settings/zatrek77promenus.h"
@@ -410,6 +411,13 @@ void KXSetting::onScreenOffTimeChanged(qint64 time)
 {
     if (m_device)
         m_device->setScreenOffTime(int(time));
+}
+
+int GetACSleepTimeout()
+{
+    // The display goes dark when the X server starts its screen saver.
+    const int seconds = KXX11Input::screenSaverTimeout();
+    return seconds < 0 ? -1 : seconds * 1000;
 }
 
 void KXSetting::onBrightnessChanged(int value)

@@ -126,6 +126,34 @@ QStringList KXSetting::CheckManifestFilesAndDelete(const QString &profilesFolder
     return SettingRules::deviceProfileFolders(profilesFolder, model, serial);
 }
 
+void KXSetting::deleteAllFilesInDirectory(const QString &folder)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return;
+    // Each file is removed only where it lies inside the application data; a link goes as a link.
+    for (const QFileInfo &file : dir.entryInfoList(QDir::Files, QDir::Unsorted)) {
+        if (!Utilities::deleteStoredPath(file.absoluteFilePath()))
+            qWarning().noquote() << QStringLiteral("File not removed:") << file.absoluteFilePath();
+    }
+}
+
+QStringList KXSetting::readDefaultCurDevProfileFiles(const QString &folder)
+{
+    QStringList files;
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return files;
+    for (const QString &pattern : {QStringLiteral("*.kexoraProfile"), QStringLiteral("*.takivProfile")}) {
+        for (const QFileInfo &file : dir.entryInfoList({pattern}, QDir::Files, QDir::Unsorted)) {
+            QFile profile(file.absoluteFilePath());
+            if (profile.open(QIODevice::ReadOnly))
+                files.append(file.absoluteFilePath());
+        }
+    }
+    return files;
+}
+
 QWidget *KXSetting::buildGeneralPage()
 {
     auto *page = new QWidget(this);
@@ -252,7 +280,9 @@ QWidget *KXSetting::buildGeneralPage()
                              : QStringLiteral("Powered By  <a href=\"%1\" style=\"color: white; ;\">Velmora</a>")
                                    .arg(site.toHtmlEscaped()));
     m_poweredBy->setToolTip(site);
-    m_poweredBy->setOpenExternalLinks(true);
+    // The desktop opens the link by the one road that tells the user when it cannot.
+    m_poweredBy->setOpenExternalLinks(false);
+    connect(m_poweredBy, &QLabel::linkActivated, this, [](const QString &link) { Utilities::openWebUrl(link); });
     m_poweredBy->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse
                                          | Qt::LinksAccessibleByKeyboard);
     m_poweredBy->setVisible(m_editionId == QLatin1String("Brenwick") || m_editionId == QLatin1String("ZETOLXostol"));

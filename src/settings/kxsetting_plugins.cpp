@@ -124,3 +124,55 @@ bool KXSetting::importPlugin(const QString &path)
     zip->package(package, work->path() + QStringLiteral("/stage"), true, QString(), 0);
     return true;
 }
+
+namespace {
+
+// Whether a folder, there or still to be made, lies inside the application data: the folder
+// itself, or the outermost part of it still missing, with the links of its parents resolved.
+bool folderInsideData(const QString &folder)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QStringList missing = Utilities::missingFolders(clean,
+                                                          [](const QString &at) { return QFileInfo(at).isDir(); });
+    return Utilities::isPathInsideFolder(missing.isEmpty() ? clean : missing.first(), Utilities::getAppDataLocation());
+}
+
+} // namespace
+
+bool KXSetting::CutFileToDirectory(const QString &filePath, const QString &folder)
+{
+    const QString destination = QDir(folder).filePath(QFileInfo(filePath).fileName());
+    // Files are moved only within the application's own data.
+    if (!Utilities::isPathInsideFolder(filePath, Utilities::getAppDataLocation()) || !folderInsideData(folder)) {
+        qCritical().noquote() << QStringLiteral("Refused to move a file outside the application data:") << filePath
+                              << QStringLiteral("to") << folder;
+        return false;
+    }
+    if (!Utilities::makeFoldersSafely(folder).ok) {
+        qCritical().noquote() << QStringLiteral("Failed to create directory:") << folder;
+        return false;
+    }
+    // A file already in the folder stays: removing "the one there" would remove the file itself.
+    if (QDir(folder).canonicalPath() == QFileInfo(filePath).absoluteDir().canonicalPath())
+        return true;
+    const QFileInfo target(destination);
+    if ((target.exists() || target.isSymLink()) && !Utilities::deleteFile(destination)) {
+        qCritical().noquote() << QStringLiteral("Failed to remove existing file:") << destination;
+        return false;
+    }
+    if (!Utilities::renameSafely(filePath, destination).ok) {
+        qCritical().noquote() << QStringLiteral("Failed to copy file to:") << destination;
+        return false;
+    }
+    return true;
+}
+
+void KXSetting::traverseDirectoryAndCutFile(const QDir &folder)
+{
+    // Only the files directly in the folder; sub-folders keep what they hold.
+    for (const QFileInfo &entry :
+         folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted)) {
+        if (!entry.isDir())
+            CutFileToDirectory(entry.absoluteFilePath(), entry.absolutePath() + QStringLiteral("/backup"));
+    }
+}

@@ -6,7 +6,6 @@
 #include "common/utilities_settings.h"
 #include "device/devicepacket.h"
 #include "devicemodel/utilities_capabilities.h"
-#include "edition/devicedatasheet.h"
 #include "kxlibrary/kxdevice.h"
 #include "settings/settingrules.h"
 #include "settings/toggleswitch.h"
@@ -15,7 +14,6 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QVariant>
@@ -46,17 +44,23 @@ void writeSetting(const QString &key, const QVariant &value)
     KXSettings::instance().setValue(key, value);
 }
 
-const QHash<QString, int> &colourModels()
+// The LED count of a listed colour model; 0 when it is not listed.
+int stripLeds(const QString &model)
 {
-    static const QHash<QString, int> models = {
-        {QStringLiteral("ZETOLKvegev534"), 24}, {QStringLiteral("Kvegev534V3"), 24},
-        {QStringLiteral("Kvegev534V25E"), 24},  {QStringLiteral("Sidvar212"), 24},
-        {QStringLiteral("Bajem90"), 6},         {QStringLiteral("Bajem90E"), 6},
-        {QStringLiteral("Kvokve674"), 6},       {QStringLiteral("Vahem247"), 6},
-        {QStringLiteral("QuoflitVahem247"), 6}, {QStringLiteral("ZETOLBajem90"), 6},
-        {QStringLiteral("Bajem90Mini"), 10},
-    };
-    return models;
+    for (const auto &row : LightSpripColor::supportedDeviceNames()) {
+        if (row.first == model)
+            return row.second;
+    }
+    return 0;
+}
+
+int stripLeds(unsigned vendorId, unsigned productId)
+{
+    for (const LightStripModels::StripIds &row : LightSpripColor::supportedDeviceVpids()) {
+        if (row.vendorId == vendorId && row.productId == productId)
+            return row.leds;
+    }
+    return 0;
 }
 
 bool openAndSupported(KXDevice *device, bool (*supported)(const QString &))
@@ -135,9 +139,26 @@ LightSpripBrightness::LightSpripBrightness(const QString &sliderStyle, QPointer<
     Update();
 }
 
+const QStringList &LightSpripBrightness::supportedDeviceNames()
+{
+    static const QStringList models = LightStripModels::brightnessModels();
+    return models;
+}
+
+const QList<LightStripModels::UsbIds> &LightSpripBrightness::supportedDeviceVpids()
+{
+    static const QList<LightStripModels::UsbIds> ids = LightStripModels::brightnessIds();
+    return ids;
+}
+
 bool LightSpripBrightness::lightSpripBrightnessSupported(const QString &model)
 {
-    return model != QLatin1String("Bajem90Mini") && colourModels().contains(model);
+    return supportedDeviceNames().contains(model);
+}
+
+bool LightSpripBrightness::lightSpripBrightnessSupported(unsigned vendorId, unsigned productId)
+{
+    return supportedDeviceVpids().contains(qMakePair(vendorId, productId));
 }
 
 int LightSpripBrightness::loadSavedBrightness() const
@@ -227,14 +248,38 @@ LightSpripColor::LightSpripColor(QPointer<KXDevice> &device, QWidget *parent)
     Update();
 }
 
+const QList<QPair<QString, int>> &LightSpripColor::supportedDeviceNames()
+{
+    static const QList<QPair<QString, int>> models = LightStripModels::colourModels();
+    return models;
+}
+
+const QList<LightStripModels::StripIds> &LightSpripColor::supportedDeviceVpids()
+{
+    static const QList<LightStripModels::StripIds> ids = LightStripModels::colourIds();
+    return ids;
+}
+
 bool LightSpripColor::lightSpripColorSupported(const QString &model)
 {
-    return colourModels().contains(model);
+    return stripLeds(model) != 0;
+}
+
+bool LightSpripColor::lightSpripColorSupported(unsigned vendorId, unsigned productId)
+{
+    return stripLeds(vendorId, productId) != 0;
 }
 
 int LightSpripColor::lightSpripLedCounts(const QString &model)
 {
-    return colourModels().value(model, 24);
+    const int leds = stripLeds(model);
+    return leds != 0 ? leds : 24;
+}
+
+int LightSpripColor::lightSpripLedCounts(unsigned vendorId, unsigned productId)
+{
+    const int leds = stripLeds(vendorId, productId);
+    return leds != 0 ? leds : 24;
 }
 
 void LightSpripColor::setLightSpripFollowSystem(KXDevice *device)
@@ -506,31 +551,42 @@ ScreenOffDisconnectOption::ScreenOffDisconnectOption(QPointer<KXDevice> &device,
     layout->addWidget(label);
     layout->addWidget(m_checkBox);
     layout->addStretch();
-    connect(m_checkBox, &QCheckBox::toggled, this, [this](bool checked) {
-        saveState(checked);
-        apply(checked);
-        emit optionChanged(checked);
-    });
+    registerToggle();
     hide();
+}
+
+void ScreenOffDisconnectOption::registerToggle()
+{
+    connect(m_checkBox, &QCheckBox::toggled, this, &ScreenOffDisconnectOption::onToggled, Qt::UniqueConnection);
+}
+
+void ScreenOffDisconnectOption::onToggled(bool checked)
+{
+    saveState(checked);
+    apply(checked);
+    emit optionChanged(checked);
+}
+
+const QStringList &ScreenOffDisconnectOption::supportedDeviceNames()
+{
+    static const QStringList models = LightStripModels::sleepFollowModels();
+    return models;
+}
+
+const QList<LightStripModels::UsbIds> &ScreenOffDisconnectOption::supportedDeviceVpids()
+{
+    static const QList<LightStripModels::UsbIds> ids = LightStripModels::sleepFollowIds();
+    return ids;
 }
 
 bool ScreenOffDisconnectOption::screenOffCheckBoxSupported(const QString &model)
 {
-    return LightSpripBrightness::lightSpripBrightnessSupported(model);
+    return supportedDeviceNames().contains(model);
 }
 
 bool ScreenOffDisconnectOption::screenOffCheckBoxSupported(unsigned vendorId, unsigned productId)
 {
-    // The ids of the supported models as the model catalogue pairs them.
-    static const QList<QPair<unsigned, unsigned>> ids = [] {
-        QList<QPair<unsigned, unsigned>> list;
-        for (const VpidEntry &row : DeviceDatasheet::Vpid2UUID_Datasheet()) {
-            if (screenOffCheckBoxSupported(row.uuid))
-                list.append(qMakePair(unsigned(row.vid), unsigned(row.pid)));
-        }
-        return list;
-    }();
-    return ids.contains(qMakePair(vendorId, productId));
+    return supportedDeviceVpids().contains(qMakePair(vendorId, productId));
 }
 
 bool ScreenOffDisconnectOption::currentChecked(const QString &model, const QString &serial)

@@ -2,8 +2,13 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QList>
+#include <QPair>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
+
+#include "devicemodel/lightstripmodels.h"
 
 class KXDevice;
 class ToggleSwitch;
@@ -31,7 +36,10 @@ public:
     LightSpripBrightness(const QString &sliderStyle, QPointer<KXDevice> &device, QWidget *parent);
 
     void Update();
+    static const QStringList &supportedDeviceNames();
+    static const QList<LightStripModels::UsbIds> &supportedDeviceVpids();
     static bool lightSpripBrightnessSupported(const QString &model);
+    static bool lightSpripBrightnessSupported(unsigned vendorId, unsigned productId);
     void sendDeviceLightChange(unsigned brightness);
     static void switchOffLight(KXDevice *device);
     static void switchonLight(KXDevice *device);
@@ -53,8 +61,14 @@ public:
     LightSpripColor(QPointer<KXDevice> &device, QWidget *parent);
 
     void Update();
+    // Model keys and USB ids with the LED count of each model's strip.
+    static const QList<QPair<QString, int>> &supportedDeviceNames();
+    static const QList<LightStripModels::StripIds> &supportedDeviceVpids();
     static bool lightSpripColorSupported(const QString &model);
+    static bool lightSpripColorSupported(unsigned vendorId, unsigned productId);
+    // 24 for a model that is not listed.
     static int lightSpripLedCounts(const QString &model);
+    static int lightSpripLedCounts(unsigned vendorId, unsigned productId);
     static void setLightSpripFollowSystem(KXDevice *device);
     static void setLigthSpripOnAlltime(KXDevice *device);
     static void setLightSpripOffAlltime(KXDevice *device);
@@ -118,6 +132,11 @@ public:
     void saveState(bool checked);
     void setChecked(bool checked);
     bool isChecked() const;
+    // Connects the check box to the row's handler; the constructor does it, and a second call
+    // leaves the one connection there is.
+    void registerToggle();
+    static const QStringList &supportedDeviceNames();
+    static const QList<LightStripModels::UsbIds> &supportedDeviceVpids();
     static bool screenOffCheckBoxSupported(const QString &model);
     // The same models by their USB ids.
     static bool screenOffCheckBoxSupported(unsigned vendorId, unsigned productId);
@@ -129,6 +148,7 @@ signals:
     void optionChanged(bool checked);
 
 private:
+    void onToggled(bool checked);
     void apply(bool checked);
     QPointer<KXDevice> &m_device;
     QCheckBox *m_checkBox = nullptr;

@@ -4,10 +4,10 @@
 #include "common/languageutilities.h"
 #include "common/networkclient.h"
 #include "common/serviceaddress.h"
+#include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "common/kxsettings.h"
 
-#include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkRequest>
@@ -133,7 +133,9 @@ void YouTube::onCloseBrowser() {}
 
 void YouTube::onOpenBrowser(const QUrl &url)
 {
-    QDesktopServices::openUrl(url);
+    // The one road of web addresses: a desktop that does not open the sign-in page is told,
+    // and the page's query (its sign-in state) is never shown or logged.
+    Utilities::openWebUrl(url.toString(QUrl::FullyEncoded));
 }
 
 void YouTube::onLinkingSucceeded()

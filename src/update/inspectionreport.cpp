@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,11 +72,26 @@ namespace {
 
 const int widths[] = {5, 8, 8, 20, 10, 8, 30, 10, 15};
 
+// The report is read in a fixed-width font, where the wide letters of the CJK scripts take two
+// columns: a column is padded by what it shows, so a translated heading stays over its column.
+int shownWidth(const QString &text)
+{
+    int width = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3)
+                          || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F)
+                          || (u >= 0xFF00 && u <= 0xFF60) || (u >= 0xFFE0 && u <= 0xFFE6);
+        width += wide ? 2 : 1;
+    }
+    return width;
+}
+
 QString joined(const QStringList &fields)
 {
     QStringList padded;
     for (int i = 0; i < fields.size(); ++i)
-        padded << fields.at(i).rightJustified(widths[i], QLatin1Char(' '));
+        padded << QString(std::max(0, widths[i] - shownWidth(fields.at(i))), QLatin1Char(' ')) + fields.at(i);
     return padded.join(QLatin1Char('|'));
 }
 
@@ -114,9 +131,17 @@ QString reportPath(const QDateTime &written)
 
 QString headerLine()
 {
-    return joined({QStringLiteral("index"), QStringLiteral("VID"), QStringLiteral("PID"),
-                   QStringLiteral("SerialNumber"), QStringLiteral("UsagePage"), QStringLiteral("Usage"),
-                   QStringLiteral("Product"), QStringLiteral("Interface"), QStringLiteral("Manufacturer")});
+    // The USB ids keep their names in every language.
+    LanguageUtilities *language = LanguageUtilities::instance();
+    return joined(
+        {language->getTranslation(QStringLiteral("InspectionReportColumnIndex"), QStringLiteral("序号")),
+         QStringLiteral("VID"), QStringLiteral("PID"),
+         language->getTranslation(QStringLiteral("InspectionReportColumnSerialNumber"), QStringLiteral("序列号")),
+         language->getTranslation(QStringLiteral("InspectionReportColumnUsagePage"), QStringLiteral("用途页")),
+         language->getTranslation(QStringLiteral("InspectionReportColumnUsage"), QStringLiteral("用途")),
+         language->getTranslation(QStringLiteral("InspectionReportColumnProduct"), QStringLiteral("产品")),
+         language->getTranslation(QStringLiteral("InspectionReportColumnInterface"), QStringLiteral("接口")),
+         language->getTranslation(QStringLiteral("InspectionReportColumnManufacturer"), QStringLiteral("制造商"))});
 }
 
 QString dashLine()
@@ -139,7 +164,11 @@ QString recordLine(int index, const QJsonObject &device)
 
 QStringList accessLines(const QList<QJsonObject> &devices, const Roots &roots)
 {
-    QStringList lines{QStringLiteral("Linux access:")};
+    // Every line is in the interface's language; what it quotes (paths, ids, the udev rule to
+    // copy) is not.
+    LanguageUtilities *language = LanguageUtilities::instance();
+    QStringList lines{
+        language->getTranslation(QStringLiteral("InspectionReportLinuxAccess"), QStringLiteral("Linux 访问权限："))};
     QList<QPair<int, int>> ids;
     for (const QJsonObject &device : devices) {
         const QPair<int, int> id{number(device, "VID"), number(device, "PID")};
@@ -147,7 +176,8 @@ QStringList accessLines(const QList<QJsonObject> &devices, const Roots &roots)
             ids << id;
     }
     if (ids.isEmpty())
-        lines << QStringLiteral("No HID interface is seen: check the cable and that the keypad shows up in lsusb.");
+        lines << language->getTranslation(QStringLiteral("InspectionReportNoInterface"),
+                                          QStringLiteral("未发现 HID 接口：请检查数据线，并确认 lsusb 能列出该键盘。"));
 
     // hidraw node -> "vvvv:pppp" of its device.
     QHash<QString, QString> nodes;
@@ -156,7 +186,8 @@ QStringList accessLines(const QList<QJsonObject> &devices, const Roots &roots)
 
     for (const auto &id : ids) {
         const QString text = usbId(id.first, id.second);
-        lines << QStringLiteral("USB id %1:").arg(text);
+        lines << language->getTranslation(QStringLiteral("InspectionReportUsbId"), QStringLiteral("USB ID %1："))
+                     .arg(text);
         bool anyNode = false;
         for (auto it = nodes.cbegin(); it != nodes.cend(); ++it) {
             if (it.value() != text)
@@ -166,18 +197,27 @@ QStringList accessLines(const QList<QJsonObject> &devices, const Roots &roots)
             struct stat info
             {};
             if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
-                lines << QStringLiteral("  %1: missing").arg(path);
+                lines << QStringLiteral("  ")
+                             + language
+                                   ->getTranslation(QStringLiteral("InspectionReportNodeMissing"),
+                                                    QStringLiteral("%1：不存在"))
+                                   .arg(path);
                 continue;
             }
             const bool usable = ::access(QFile::encodeName(path).constData(), R_OK | W_OK) == 0;
-            lines << QStringLiteral("  %1: %2 uid %3 gid %4, read and write for this user: %5")
-                         .arg(path, modeText(info.st_mode))
-                         .arg(info.st_uid)
-                         .arg(info.st_gid)
-                         .arg(usable ? QStringLiteral("yes") : QStringLiteral("no"));
+            const QString facts =
+                usable ? language->getTranslation(QStringLiteral("InspectionReportNodeUsable"),
+                                                  QStringLiteral("%1：%2 uid %3 gid %4，当前用户可读写：是"))
+                       : language->getTranslation(QStringLiteral("InspectionReportNodeNotUsable"),
+                                                  QStringLiteral("%1：%2 uid %3 gid %4，当前用户可读写：否"));
+            lines << QStringLiteral("  ")
+                         + facts.arg(path, modeText(info.st_mode), QString::number(info.st_uid),
+                                     QString::number(info.st_gid));
         }
         if (!anyNode)
-            lines << QStringLiteral("  no hidraw node belongs to this id");
+            lines << QStringLiteral("  ")
+                         + language->getTranslation(QStringLiteral("InspectionReportNoNode"),
+                                                    QStringLiteral("没有属于此 ID 的 hidraw 节点"));
 
         const QString vendor = QStringLiteral("%1").arg(id.first, 4, 16, QLatin1Char('0'));
         const QRegularExpression namesVendor(QStringLiteral("idVendor\\}?\\s*==\\s*\"%1\"").arg(vendor),
@@ -191,13 +231,22 @@ QStringList accessLines(const QList<QJsonObject> &devices, const Roots &roots)
                     rules << dir.filePath(name);
             }
         }
-        if (rules.isEmpty())
-            lines << QStringLiteral("  no udev rule names vendor %1; one such as SUBSYSTEM==\"hidraw\", "
-                                    "ATTRS{idVendor}==\"%1\", TAG+=\"uaccess\" in /etc/udev/rules.d gives the "
-                                    "signed-in user access")
-                         .arg(vendor);
-        else
-            lines << QStringLiteral("  udev rules naming vendor %1: %2").arg(vendor, rules.join(QStringLiteral(", ")));
+        if (rules.isEmpty()) {
+            const QString rule =
+                QStringLiteral("SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"%1\", TAG+=\"uaccess\"").arg(vendor);
+            lines << QStringLiteral("  ")
+                         + language
+                               ->getTranslation(QStringLiteral("InspectionReportNoRule"),
+                                                QStringLiteral("没有指定厂商 %1 的 udev 规则；在 /etc/udev/rules.d 中"
+                                                               "加入 %2 这样的规则，即可让已登录的用户访问"))
+                               .arg(vendor, rule);
+        } else {
+            lines << QStringLiteral("  ")
+                         + language
+                               ->getTranslation(QStringLiteral("InspectionReportRules"),
+                                                QStringLiteral("指定厂商 %1 的 udev 规则：%2"))
+                               .arg(vendor, rules.join(QStringLiteral(", ")));
+        }
     }
     return lines;
 }
@@ -215,10 +264,13 @@ Written writeReport(const Enumerator &enumerate, const Roots &roots, const QDate
     line(QStringLiteral(" "));
     QElapsedTimer timer;
     timer.start();
-    line(QStringLiteral("Connect to devices..."));
+    LanguageUtilities *language = LanguageUtilities::instance();
+    line(language->getTranslation(QStringLiteral("InspectionReportConnecting"), QStringLiteral("正在连接设备...")));
     const QList<QJsonObject> devices = enumerate ? enumerate() : QList<QJsonObject>();
-    line(QStringLiteral("Devices number:") + QString::number(devices.size()));
-    line(QStringLiteral("Elapsed time:%1ms").arg(timer.elapsed()));
+    line(language->getTranslation(QStringLiteral("InspectionReportDeviceCount"), QStringLiteral("设备数量：%1"))
+             .arg(devices.size()));
+    line(language->getTranslation(QStringLiteral("InspectionReportElapsed"), QStringLiteral("耗时：%1 毫秒"))
+             .arg(timer.elapsed()));
     line(QStringLiteral(" "));
     line(headerLine());
     line(dashLine());

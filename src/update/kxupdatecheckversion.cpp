@@ -8,13 +8,17 @@
 #include "edition/kxcoreconfiguration.h"
 #include "update/versionrules.h"
 #include "common/kxsettings.h"
+#include "common/utilities_apps.h"
+#include "system/platformlauncher.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -128,6 +132,31 @@ bool kxUpdateCheckVersion::runUpgradeFirmware(const QString &devName)
     qInfo() << "Firmware update tool started for" << devName;
     emit sigUpgradeStarted(devName);
     return true;
+}
+
+void kxUpdateCheckVersion::executeExternalProgram(const QString &program, const QStringList &arguments)
+{
+    const QFileInfo info(program);
+    if (!info.isFile() || !info.isExecutable()) {
+        qWarning().noquote() << "Not replacing" << program << "- it is not an executable file";
+        return;
+    }
+    Utilities::closeApplication(program, false);
+    const QDeadlineTimer deadline(5000);
+    while (!Utilities::runningCopies(program).isEmpty()) {
+        if (deadline.hasExpired()) {
+            qWarning().noquote() << "Copies of" << program << "still run after five seconds; starting it anyway";
+            break;
+        }
+        QThread::msleep(20);
+    }
+    // Without the new start the application stays: quitting would leave the user with neither.
+    if (!PlatformLauncher::startApplication(info.absoluteFilePath(), arguments)) {
+        qWarning().noquote() << "Could not start" << program;
+        return;
+    }
+    qInfo().noquote() << "Started" << program << "in place of the application";
+    emit sigQuitRequested();
 }
 
 void kxUpdateCheckVersion::checkVersion(const QString &devName, const QString &localVersion)

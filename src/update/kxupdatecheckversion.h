@@ -45,9 +45,17 @@ public:
     // Asks the user with the command shown, then starts it; false when refused or not started.
     bool runUpgradeFirmware(const QString &devName);
 
+    // Replaces the running program by a new start of it with the arguments, then asks the
+    // application to quit (sigQuitRequested), as the installer of a new version does. Only
+    // running copies of that very program of this user are ended, and waited for up to five
+    // seconds; a path that is no executable file, or a start that fails, changes nothing.
+    void executeExternalProgram(const QString &program, const QStringList &arguments);
+
 signals:
     void sigUpgradeStarted(const QString &devName);
     void sigCheckFinished(const QString &outcome);
+    // The application makes way for a program started in its place: connected to its quit.
+    void sigQuitRequested();
 
 private:
     void finishCheck(const QString &outcome, const QString &message);

@@ -14,10 +14,12 @@
 #include "update/versionrules.h"
 #include "common/kxsettings.h"
 #include "common/utilities_safewrite.h"
+#include "kxlibrary/zipmanager.h"
 
 #include <QCloseEvent>
 #include <QDebug>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QJsonDocument>
@@ -289,6 +291,31 @@ QString Updater::getFileName(const QString &url)
     const QString folder = QDir::toNativeSeparators(Utilities::getKexoraUpdatePath() + QLatin1Char('/'));
     Utilities::makeFoldersSafely(folder);
     return folder + name;
+}
+
+bool Updater::unpackZIP(const QFileInfo &archive, const QString &destination)
+{
+    // The archive library's own safe extraction: entry by entry into a fresh folder, nothing
+    // outside the target. The wait ends on an error too, or a refused archive would hang here.
+    QEventLoop loop;
+    auto *zip = new ZipManager(ZipManager::UnPackLibrary, this);
+    bool ended = false;
+    bool unpacked = false;
+    const auto end = [zip, &loop, &ended] {
+        ended = true;
+        zip->deleteLater();
+        loop.quit();
+    };
+    connect(zip, &ZipManager::unPackageFinish, &loop, [end, &unpacked] {
+        unpacked = true;
+        end();
+    });
+    // The archive library logs why it refused the archive.
+    connect(zip, &ZipManager::unPackageError, &loop, end);
+    zip->unPackage(archive.absoluteFilePath(), destination, "utf-8", QString(), false);
+    if (!ended)
+        loop.exec();
+    return unpacked;
 }
 
 void Updater::startUpdate()

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class Downloader;
+class QFileInfo;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -37,6 +38,9 @@ public:
     // Local target of a package address: the update folder and the address's file name; empty
     // when the address names no file.
     static QString getFileName(const QString &url);
+    // Unpacks an archive into a folder (created when missing) and returns once it is done; false,
+    // with the folder as it was, when the archive was refused or could not be read.
+    bool unpackZIP(const QFileInfo &archive, const QString &destination);
     // The address of the update document; empty when the service is not configured.
     static QString informationAddress();
 

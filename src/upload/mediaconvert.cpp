@@ -332,6 +332,18 @@ bool framesToMov(const QList<GifFrame> &frames, const QString &outputPath)
     return writer.open(movSetup(outputPath, frames.first().image.size())) && writeTimedFrames(writer, frames);
 }
 
+bool createVideoFromGif(const QString &gifPath, const QString &videoPath)
+{
+    const QSize size = QImageReader(gifPath).size();
+    const QList<GifFrame> frames = size.isValid() ? GetImagesFromGIF(gifPath, size.width(), size.height(), 0)
+                                                  : QList<GifFrame>();
+    if (frames.isEmpty()) {
+        qWarning().noquote() << "Cannot read GIF file:" << gifPath;
+        return false;
+    }
+    return framesToMov(frames, videoPath);
+}
+
 bool imagesToMov(const QList<QImage> &images, const QString &outputPath, int fps)
 {
     if (images.isEmpty() || images.first().isNull() || fps <= 0)

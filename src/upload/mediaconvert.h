@@ -37,6 +37,9 @@ int countedDuration(int delay);
 QByteArray framesToMemMov(const QList<GifFrame> &frames);
 // The same MOV written to a file (replaced); false on any failure.
 bool framesToMov(const QList<GifFrame> &frames, const QString &outputPath);
+// A GIF as that MOV, at the GIF's own size and with its frames' delays; false (and no file) when
+// the GIF cannot be read or the MOV not written.
+bool createVideoFromGif(const QString &gifPath, const QString &videoPath);
 
 // Pictures as an MJPEG MOV at a frame rate (picture i at time i / fps); false for an empty list
 // or any failure.

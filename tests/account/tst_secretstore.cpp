@@ -3,6 +3,7 @@
 #include "common/kxsecretstore.h"
 #include "common/utilities_paths.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
@@ -87,20 +88,31 @@ private slots:
         QVERIFY(!KXSecretStore::store("", "no name"));
     }
 
+    // What no longer decrypts is lost: a copy of the file keeps it, it leaves the store, and it
+    // waits to be told, also by the next start, until it has been told.
     void whatDoesNotDecryptReadsEmpty_data()
     {
         QTest::addColumn<QString>("damage");
-        QTest::newRow("key lost") << "key";
-        QTest::newRow("cipher text altered") << "flip";
-        QTest::newRow("moved to another name") << "move";
+        QTest::addColumn<QStringList>("lost");
+        QTest::newRow("key lost") << "key" << QStringList{"other", "token"};
+        QTest::newRow("key replaced by another") << "another key" << QStringList{"other", "token"};
+        QTest::newRow("key file holds no key") << "no key" << QStringList{"other", "token"};
+        QTest::newRow("cipher text altered") << "flip" << QStringList{"token"};
+        QTest::newRow("moved to another name") << "move" << QStringList{"other"};
     }
     void whatDoesNotDecryptReadsEmpty()
     {
         QFETCH(QString, damage);
+        QFETCH(QStringList, lost);
         QVERIFY(KXSecretStore::store("token", "abcdefgh"));
+        QVERIFY(KXSecretStore::store("other", "ijklmnop"));
         QJsonObject stored = QJsonDocument::fromJson(KXTest::readFile(secretsFile())).object();
         if (damage == "key") {
             QVERIFY(QFile::remove(keyFile()));
+        } else if (damage == "another key") {
+            KXTest::writeFile(keyFile(), QByteArray(32, 'k').toBase64());
+        } else if (damage == "no key") {
+            KXTest::writeFile(keyFile(), "not a key");
         } else if (damage == "flip") {
             QByteArray sealed = QByteArray::fromBase64(stored.value("token").toString().toLatin1());
             sealed[sealed.size() - 1] = char(sealed.at(sealed.size() - 1) ^ 1);
@@ -109,11 +121,37 @@ private slots:
             stored.insert("other", stored.value("token"));
         }
         KXTest::writeFile(secretsFile(), QJsonDocument(stored).toJson());
+        const QByteArray before = KXTest::readFile(secretsFile());
         KXSecretStore::resetCachedKey();
-        const QString name = damage == "move" ? "other" : "token";
-        QVERIFY(KXSecretStore::read(name).isEmpty());
-        // A new secret can still be kept.
+        for (const QString &name : lost)
+            QVERIFY(KXSecretStore::read(name).isEmpty());
+        for (const QString &name : {QStringLiteral("token"), QStringLiteral("other")}) {
+            if (!lost.contains(name))
+                QVERIFY(!KXSecretStore::read(name).isEmpty());
+        }
+        const KXSecretStore::Loss loss = KXSecretStore::untoldLoss();
+        QCOMPARE(loss.names, lost);
+        QVERIFY(!loss.namesUnknown);
+        QCOMPARE(loss.kept.size(), 1);
+        QCOMPARE(KXTest::readFile(loss.kept.first()), before);
+        if (damage == "no key") {
+            const QStringList keys =
+                QDir(Utilities::getAppDataLocation()).entryList({QStringLiteral("secrets.key.broken-*")}, QDir::Files);
+            QCOMPARE(keys.size(), 1);
+            QCOMPARE(KXTest::readFile(Utilities::getAppDataLocation() + '/' + keys.first()), QByteArray("not a key"));
+        }
+        // A new secret can still be kept, and the copy is not written over.
         QVERIFY(KXSecretStore::store("fresh", "v"));
+        QCOMPARE(KXSecretStore::read("fresh"), QString("v"));
+        QCOMPARE(KXTest::readFile(loss.kept.first()), before);
+
+        // Untold, it waits for the next start; told, for none.
+        KXSecretStore::resetCachedKey();
+        QCOMPARE(KXSecretStore::untoldLoss().names, lost);
+        KXSecretStore::lossTold(loss);
+        QVERIFY(KXSecretStore::untoldLoss().isEmpty());
+        KXSecretStore::resetCachedKey();
+        QVERIFY(KXSecretStore::untoldLoss().isEmpty());
         QCOMPARE(KXSecretStore::read("fresh"), QString("v"));
     }
 

@@ -105,8 +105,8 @@ private slots:
         QTest::newRow("plain start") << QStringList{program} << false << QStringList{program};
         QTest::newRow("in the background")
             << QStringList{program, "--RunInBackground"} << false << QStringList{program, "--RunInBackground"};
-        QTest::newRow("unknown file") << QStringList{program, "/tmp/notes.txt"} << false
-                                      << QStringList{program, "/tmp/notes.txt"};
+        // Told that it is not opened, and not again by the restart.
+        QTest::newRow("unknown file") << QStringList{program, "/tmp/notes.txt"} << true << QStringList{program};
     }
 
     void startRequests()
@@ -139,6 +139,7 @@ private slots:
     void requestsWithoutPackageShowTheWindow()
     {
         QFETCH(QString, request);
+        UiPrompts::Script prompts;
         QVERIFY(!window->isVisible());
         window->restoreWindow(request);
         QVERIFY(window->isVisible());
@@ -200,11 +201,32 @@ private slots:
         QVERIFY(window->isVisible());
     }
 
-    // A bundle that is not there installs nothing and leaves the window as it was.
-    void missingBundleDoesNothing()
+    // A bundle that is not there installs nothing, is told, and leaves the window as it was.
+    void aMissingBundleIsToldWithoutShowingTheWindow()
     {
+        UiPrompts::Script prompts;
         window->restoreWindow("exe;" + files.filePath("gone.kxbundle"));
+        QCOMPARE(prompts.asked().size(), 1);
+        QVERIFY2(prompts.asked().first().text.contains("“gone.kxbundle”"), qPrintable(prompts.asked().first().text));
         QVERIFY(!window->isVisible());
+    }
+
+    // A file of an ending the program does not open is told with the endings it does open,
+    // every one of them an ending it opens.
+    void aFileOfAnotherEndingIsTold()
+    {
+        UiPrompts::Script prompts;
+        window->restoreWindow("exe;" + files.filePath("notes.txt"));
+        QCOMPARE(prompts.asked().size(), 1);
+        const QString text = prompts.asked().first().text;
+        QVERIFY2(text.contains("“notes.txt”"), qPrintable(text));
+        const QStringList endings = Kexora::packageEndings();
+        QVERIFY(endings.size() > 1);
+        for (const QString &ending : endings) {
+            QVERIFY2(Kexora::packageKind("/p/a" + ending.toUpper()) != Kexora::PackageKind::None, qPrintable(ending));
+            QVERIFY2(text.contains(ending), qPrintable(text));
+        }
+        QVERIFY(window->isVisible());
     }
 
     // The sign-in token of an address never reaches the log.

@@ -12,6 +12,7 @@
 #include "account/kxuserinfoanddeviceinfoupload.h"
 #include "app/kexora.h"
 #include "app/kexoradevicerules.h"
+#include "app/kxapplication.h"
 #include "app/kxassembly.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/kxbundle.h"
@@ -254,6 +255,17 @@ private:
 
     std::unique_ptr<Kexora> m_window;
 };
+
+// A second start's request (a file or an address opened with the program) as the window takes
+// it from a user who has answered the first start's question about usage reports (No): once the
+// start has settled, with nothing of the start asked before it, it opens at once.
+inline void handOver(Window &window, const QString &argument)
+{
+    KXTest::waitFor([&] { return window->startHasSettled(); });
+    if (QMessageBox *question = usageQuestion())
+        question->button(QMessageBox::No)->click();
+    window->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest({QStringLiteral("Kexora"), argument})));
+}
 
 // The offer of help ("Can't use the device?") a keypad's view shows while its keypad does not
 // open, once it shows; null when it does not within `timeoutMs`.

@@ -30,10 +30,7 @@ class TestAddresses : public QObject
         return false;
     }
 
-    static void handOver(Assembled::Window &window, const QString &argument)
-    {
-        window->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest({QStringLiteral("Kexora"), argument})));
-    }
+    static void handOver(Assembled::Window &window, const QString &argument) { Assembled::handOver(window, argument); }
 
 private slots:
     void init() { Assembled::prepare(); }

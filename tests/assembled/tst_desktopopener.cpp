@@ -4,14 +4,22 @@
 #include "kxstandinprocess.h"
 
 #include "keysupport.h"
+#include "pluginsupport.h"
 
+#include "common/kxsettings.h"
 #include "common/uiprompts.h"
 #include "common/utilities_settings.h"
+#include "edition/kxedition.h"
+#include "inspector/kxpropertyinspectorwidget.h"
 #include "profileui/kxdeviceprofilemanagewidget.h"
+#include "streaming/youtube.h"
 #include "update/kxconnecthelptipswidget.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QRadioButton>
+#include <QTcpServer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 // What the desktop's opener (xdg-open) answers decides what the user hears: a folder or a web
@@ -137,6 +145,46 @@ private slots:
         }
     }
 
+    // The maker's name under the General tab links to the maker's site, in the edition that
+    // shows the line.
+    void poweredByLink_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("said");
+        QTest::newRow("no browser") << 3 << true;
+        QTest::newRow("opened") << 0 << false;
+    }
+    void poweredByLink()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(bool, said);
+        useOpener(exitCode);
+        const KXEdition::EditionKeyOverride edition(QStringLiteral("KEXORA"));
+        Assembled::prepare();
+        const QString site = QStringLiteral("https://maker.test/");
+        KXSettings::instance().setValue(QStringLiteral("Services/makerSite"), site);
+        Assembled::Window window;
+        UiPrompts::Script script;
+        KXSetting *dialog = SettingsDialog::open(window);
+        QVERIFY(dialog);
+        QVERIFY(SettingsDialog::showTab(dialog, QStringLiteral("General")));
+        QLabel *poweredBy = dialog->poweredByLabel();
+        QTRY_VERIFY(poweredBy->isVisible());
+        // The link is the maker's name, at the line's end: clicked where the pointer finds it.
+        QSignalSpy clicked(poweredBy, &QLabel::linkActivated);
+        const int y = poweredBy->height() / 2;
+        for (int x = poweredBy->width() - 1; x > 0 && clicked.isEmpty(); x -= 3)
+            QTest::mouseClick(poweredBy, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+        QCOMPARE(clicked.size(), 1);
+        QVERIFY(openerAnswered());
+        if (said) {
+            QTRY_COMPARE(script.asked().size(), 1);
+            QCOMPARE(script.asked().first().text, text("OpenAddressFailed").arg(site));
+        } else {
+            QCOMPARE(script.asked().size(), 0);
+        }
+    }
+
     // A website key of the default "Favorite Web" profile pressed on the keypad.
     void websiteKeyShowsItsAlert_data()
     {
@@ -183,6 +231,67 @@ private slots:
         } else {
             QVERIFY(openerAnswered());
             QVERIFY(!log.contains(QStringLiteral("Action not run:")));
+        }
+    }
+
+    // The YouTube actions' sign-in button opens the sign-in page; its query (the sign-in state
+    // and the code challenge) is never shown.
+    void youTubeSignInPage_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("said");
+        QTest::newRow("no browser") << 3 << true;
+        QTest::newRow("opened") << 0 << false;
+    }
+    void youTubeSignInPage()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(bool, said);
+        useOpener(exitCode);
+        const QString accounts = QStringLiteral("https://accounts.youtube.test");
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        KXSettings &settings = KXSettings::instance();
+        settings.setValue(YouTube::accountsUrlKey(), accounts);
+        settings.setValue(YouTube::googleApiUrlKey(), QStringLiteral("https://api.youtube.test"));
+        settings.setValue(YouTube::youTubeApiUrlKey(), QStringLiteral("https://data.youtube.test"));
+        settings.setValue(YouTube::clientIdKey(), QStringLiteral("123456789012-abc.apps.example"));
+        settings.setValue(YouTube::localPortKey(), probe.serverPort());
+        probe.close();
+        const QJsonObject chat{
+            {QStringLiteral("ActionID"), QStringLiteral("e1e1e1e1-0000-4000-8000-0000000000a1")},
+            {QStringLiteral("Actions"), QJsonArray()},
+            {QStringLiteral("Controller"), QStringLiteral("Keypad")},
+            {QStringLiteral("Name"), QStringLiteral("Chat Message")},
+            {QStringLiteral("Settings"), QJsonObject{{QStringLiteral("chatmessage"), QStringLiteral("hello")}}},
+            {QStringLiteral("State"), 0},
+            {QStringLiteral("States"),
+             QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()}, {QStringLiteral("Title"), QString()}}}},
+            {QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.youtube.chatmessage")}};
+        AssembledPlugins::installProfile(QStringLiteral("Xamon49E"), QStringLiteral("OPN00003"),
+                                         {{QStringLiteral("0,0"), chat}});
+        Assembled::addKeypads(QStringLiteral("Xamon49E:OPN00003"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("OPN00003"));
+        QVERIFY(view);
+        KXActionCanvasLabel *key = nullptr;
+        QTRY_VERIFY((key = Assembled::cellOfKind(window.shownView(),
+                                                 QStringLiteral("com.brenwick.kexora.youtube.chatmessage"))));
+        Assembled::selectKey(key);
+        QPushButton *login = nullptr;
+        QTRY_VERIFY((login = window->propertyInspector()->findChild<QPushButton *>(QStringLiteral("login")))
+                    && login->isVisible());
+        UiPrompts::Script script;
+        Assembled::Log log;
+        QTest::mouseClick(login, Qt::LeftButton);
+        QTRY_VERIFY(openerAnswered());
+        if (said) {
+            QTRY_COMPARE(script.asked().size(), 1);
+            QCOMPARE(script.asked().first().text,
+                     text("OpenAddressFailed").arg(accounts + QStringLiteral("/o/oauth2/auth")));
+            QVERIFY(!log.contains(QStringLiteral("code_challenge")));
+        } else {
+            QCOMPARE(script.asked().size(), 0);
         }
     }
 };

@@ -116,19 +116,17 @@ private slots:
 
         Assembled::Window window;
         auto ask = [&window](const char *id) {
-            window->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest(
-                {QStringLiteral("Kexora"),
-                 QStringLiteral("kexora://x?event=getKexoraPlugin&token=tk&productID=") + QLatin1String(id)})));
+            Assembled::handOver(window, QStringLiteral("kexora://x?event=getKexoraPlugin&token=tk&productID=")
+                                            + QLatin1String(id));
         };
+        // Both before the list opens: a request that comes while it is open waits until it closes.
         ask("21");
+        ask("22");
         KXDownloadButton *button = window->toolbarRight()->downloadButton();
         QTRY_VERIFY(button->isVisible());
         KXDownloadProgressWidget *panel = window->downloadProgressWidget();
         QTest::mouseClick(button, Qt::LeftButton);
-        QTRY_VERIFY(panel->isVisible() && panel->rowCount() == 1);
-        ask("22");
-        QTRY_COMPARE(panel->rowCount(), 2);
-        QVERIFY(panel->isVisible());
+        QTRY_VERIFY(panel->isVisible() && panel->rowCount() == 2);
         QCOMPARE(panel->height(), 2 * KXDownloadProgressWidget::rowHeight + KXDownloadProgressWidget::baseHeight);
 
         QStringList shown;
@@ -204,8 +202,7 @@ private slots:
         Assembled::addKeypads(QStringLiteral("Xamon49E:BUY00001"));
 
         Assembled::Window window;
-        window->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest(
-            {QStringLiteral("Kexora"), QStringLiteral("kexora://x?event=getKexoraScene&token=tk&productID=10")})));
+        Assembled::handOver(window, QStringLiteral("kexora://x?event=getKexoraScene&token=tk&productID=10"));
         const QString keypad = KXCoreConfiguration::getDeviceNameToTell(QStringLiteral("Xamon49E"),
                                                                         QStringLiteral("BUY00001"));
         QTRY_COMPARE_WITH_TIMEOUT(window->animationTips()->secondTextLabel().text(),

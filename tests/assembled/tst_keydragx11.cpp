@@ -163,8 +163,7 @@ private slots:
 
         // Opened with the program: a second start hands the file over.
         QSignalSpy copied(window->get(), &Kexora::sigActionPackageCopied);
-        (*window)->restoreWindow(
-            QString::fromUtf8(KXApplication::encodeRequest({QStringLiteral("exe"), manager.copied.first()})));
+        Assembled::handOver(*window, manager.copied.first());
         QTRY_COMPARE_WITH_TIMEOUT(copied.count(), 1, 10000);
 
         KXActionCanvasLabel *empty = key(1, 0);

@@ -14,10 +14,12 @@
 #include "store/kxstore.h"
 
 #include <QDirIterator>
+#include <QLabel>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QTemporaryDir>
 #include <QWebSocket>
 
@@ -169,10 +171,7 @@ class TestPackageGate : public QObject
         return python.waitForFinished(60000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
     }
 
-    static void handOver(Assembled::Window &window, const QString &argument)
-    {
-        window->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest({QStringLiteral("Kexora"), argument})));
-    }
+    static void handOver(Assembled::Window &window, const QString &argument) { Assembled::handOver(window, argument); }
 
     // The text of the refusal told in the window that names the package; empty while none.
     static QString refusalNaming(const QList<UiPrompts::Request> &asked, const QString &name)
@@ -422,6 +421,53 @@ private slots:
                      .toString(),
                  QStringLiteral("1.0"));
         QCOMPARE(copied.size(), 0);
+    }
+
+    // The box that says a package is not there names its folder. However wide the box lays its
+    // words out, the folder's path never breaks after its first "/", which would end a line in a
+    // lone "/": it breaks before the path or after a later "/".
+    void aMissingPackagesFolderNeverEndsALineInALoneSlash()
+    {
+        const QString package = downloads.filePath(QStringLiteral("for-the-test/of-the-box/Gone.kxprofile"));
+        Assembled::Window window;
+        handOver(window, package);
+        QMessageBox *box = nullptr;
+        const QString title = LanguageUtilities::instance()->getTranslation(QStringLiteral("PackageRefusedTitle"),
+                                                                            QString());
+        QTRY_VERIFY((box = [&]() -> QMessageBox * {
+                        for (QWidget *shown : QApplication::topLevelWidgets()) {
+                            auto *candidate = qobject_cast<QMessageBox *>(shown);
+                            if (candidate && candidate->isVisible() && candidate->windowTitle() == title)
+                                return candidate;
+                        }
+                        return nullptr;
+                    }())
+                    != nullptr);
+        const auto *words = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(words);
+        const QString text = words->text();
+        QVERIFY2(text.contains(QStringLiteral("Gone.kxprofile")), qPrintable(text));
+        for (int width = 60; width <= 900; width += 5) {
+            QTextLayout layout(text, words->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QStringList lines;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                lines << text.mid(line.textStart(), line.textLength()).trimmed();
+            }
+            layout.endLayout();
+            for (const QString &line : std::as_const(lines)) {
+                const bool loneSlash = line.endsWith(QLatin1Char('/'))
+                                       && (line.size() == 1 || line.at(line.size() - 2).isSpace()
+                                           || line.at(line.size() - 2).isPunct());
+                QVERIFY2(!loneSlash, qPrintable(QString::number(width) + QStringLiteral(" pixels:\n")
+                                                + lines.join(QLatin1Char('\n'))));
+            }
+        }
+        box->close();
     }
 
     void anAddressAsksAboutEveryKind_data()

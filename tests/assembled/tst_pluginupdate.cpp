@@ -125,7 +125,7 @@ private slots:
 
         UiPrompts::Script prompts;
         prompts.then(UiPrompts::Answer::press(QMessageBox::Yes));
-        window->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest({QStringLiteral("Kexora"), package})));
+        Assembled::handOver(window, package);
         QTRY_VERIFY2_WITH_TIMEOUT(Utilities::getManifestJsonData(folder).value(QStringLiteral("Version")).toString()
                                       == QLatin1String("1.1"),
                                   qPrintable(log.lines().filter(QStringLiteral("efused")).join(QLatin1Char('\n'))

@@ -10,11 +10,9 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QInputDialog>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
-#include <QTimer>
 
 // Quitting while key-cap skin pictures go into a Mequal71 keypad: the transfer ends after the
 // picture it sends and the program is gone within a second, whether the pictures come from the
@@ -139,15 +137,8 @@ private slots:
                                {QStringLiteral("download"), server.url(QStringLiteral("/files/Quiet.KXCap"))}});
             start();
             // The user picks the slot the pack goes into.
-            QTimer chooser;
-            connect(&chooser, &QTimer::timeout, this, [] {
-                if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget()))
-                    dialog->accept();
-            });
-            chooser.start(50);
-            (*window)->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest(
-                {QStringLiteral("Kexora"),
-                 QStringLiteral("kexora://x?event=getKexoraNumberKeycap&token=tk&productID=9")})));
+            answers.then(UiPrompts::Answer::chooseAt(0));
+            Assembled::handOver(*window, QStringLiteral("kexora://x?event=getKexoraNumberKeycap&token=tk&productID=9"));
             QTRY_VERIFY_WITH_TIMEOUT(view->isKeycapTransferRunning(), 30000);
         }
         // Pictures are going into the keypad. Their pace, taken from the first ones, says how

@@ -530,7 +530,7 @@ private slots:
         KXTest::writeFile(file, package);
         UiPrompts::Script filePrompts;
         filePrompts.then(UiPrompts::Answer::press(QMessageBox::No));
-        window->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest({QStringLiteral("Kexora"), file})));
+        Assembled::handOver(window, file);
         const auto asked = [&filePrompts] {
             QStringList texts;
             for (const UiPrompts::Request &request : filePrompts.asked())

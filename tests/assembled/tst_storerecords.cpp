@@ -152,8 +152,7 @@ private slots:
 
         Assembled::Window window;
         // What a link of the store page hands over through a second start.
-        window->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest(
-            {QStringLiteral("Kexora"), QStringLiteral("kexora://x?event=getKexoraPlugin&token=tk&productID=9")})));
+        Assembled::handOver(window, QStringLiteral("kexora://x?event=getKexoraPlugin&token=tk&productID=9"));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(Utilities::getKexoraPluginsPath() + QLatin1Char('/') + kPlugin
                                                    + QStringLiteral("/manifest.json")),
                                  30000);

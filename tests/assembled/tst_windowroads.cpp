@@ -156,7 +156,7 @@ private slots:
         QVERIFY(KXTest::makeZip(package, {{QStringLiteral("manifest.json"), QJsonDocument(manifest).toJson()}}));
         Assembled::Window window;
         // What a file opened with the program hands over.
-        window->restoreWindow(QString::fromUtf8(KXApplication::encodeRequest({QStringLiteral("Kexora"), package})));
+        Assembled::handOver(window, package);
         KXPropertyAnimationTips *tips = window->animationTips();
         QTRY_VERIFY(tips->isVisible());
         QCOMPARE(tips->firstTextLabel().text(), translated("TheOperationHasBeenCopiedToTheClipboard").arg("Greeting"));

@@ -6,6 +6,7 @@
 // log, the virtual keypads' control socket, signals and exit codes.
 
 #include "kxtestenv.h"
+#include "x11testwindow.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -123,6 +124,13 @@ public:
     {
         QSettings store(nativeSettingsFile(), QSettings::NativeFormat);
         store.setValue(QStringLiteral("PrivacySecurityAgreeState"), QStringLiteral("Disagree"));
+    }
+    // A user whose program speaks Simplified Chinese already: a keypad sold for mainland China
+    // asks for it at its first connection otherwise, and what the test opens waits behind that.
+    void speakSimplifiedChinese() const
+    {
+        QSettings settings(settingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("KexoraLanguage/language"), 0);
     }
     void write(const QString &relative, const QByteArray &bytes) const { KXTest::writeFile(data(relative), bytes); }
     // The scene of tests/fixtures/pages/<id> placed in the data's profiles folder, file by file.
@@ -308,6 +316,94 @@ private:
     QProcess m_process;
     QByteArray m_output;
     QHash<QString, qint64> m_logsBefore;
+};
+
+// The windows a run shows on the test's display, as a person sees them: by their titles, and the
+// main window (the largest that is no dialog). 0 or empty when there is none.
+inline QStringList titlesShownBy(const Run &run)
+{
+    QStringList titles;
+    for (const X11TestWindow::Shown &window : X11TestWindow::shownWindowsOf(long(run.pid())))
+        titles << window.title;
+    return titles;
+}
+inline unsigned long windowTitled(const Run &run, const QString &title)
+{
+    for (const X11TestWindow::Shown &window : X11TestWindow::shownWindowsOf(long(run.pid()))) {
+        if (window.title == title)
+            return window.window;
+    }
+    return 0;
+}
+inline unsigned long mainWindowOf(const Run &run)
+{
+    unsigned long largest = 0;
+    int largestArea = 0;
+    for (const X11TestWindow::Shown &window : X11TestWindow::shownWindowsOf(long(run.pid()))) {
+        const QRect place = X11TestWindow::geometry(window.window);
+        if (!window.dialog && place.width() * place.height() > largestArea) {
+            largest = window.window;
+            largestArea = place.width() * place.height();
+        }
+    }
+    return largest;
+}
+inline bool waitForWindow(const Run &run, const QString &title, int timeoutMs = 60000)
+{
+    return KXTest::waitFor([&] { return titlesShownBy(run).contains(title); }, timeoutMs);
+}
+// Closes the windows of that title as a window manager's close button does.
+inline void closeWindow(const Run &run, const QString &title)
+{
+    for (const X11TestWindow::Shown &window : X11TestWindow::shownWindowsOf(long(run.pid()))) {
+        if (window.title == title)
+            X11TestWindow::askToClose(window.window);
+    }
+}
+inline QString placeText(const QRect &place)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
+}
+
+// A real window manager on the test's display, as on a desktop: windows get frames and stand
+// where it places them, not at 0,0. It ends with the object.
+class WindowManager
+{
+public:
+    WindowManager()
+    {
+        // Its own settings, not those of whoever runs the tests.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), m_home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/.config"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setProgram(QStringLiteral("openbox"));
+        m_process.setArguments({QStringLiteral("--sm-disable")});
+    }
+    ~WindowManager()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(KXTest::waitLimitMs))
+            m_process.kill();
+        m_process.waitForFinished(KXTest::waitLimitMs);
+    }
+    // Started and managing the display (scripts/install-deps.sh installs it).
+    bool start()
+    {
+        m_process.start();
+        return m_process.waitForStarted(30000)
+               && KXTest::waitFor([this] { return X11TestWindow::windowManagerRunning() || !running(); }, 30000)
+               && running();
+    }
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    QString output() { return QString::fromLocal8Bit(m_process.readAll()) + m_process.errorString(); }
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_process;
 };
 
 // Whether a process of that id still exists (and is no zombie).

@@ -1,14 +1,29 @@
 // Black-box run under xvfb on a private display: the real program, a throw-away home.
 #include "blackbox.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QTcpServer>
 
 // A start that meets a secrets file cut short (the sign-in in it lost) moves it aside beside
 // itself with what it held, says so in the log and tells the user; the next start meets nothing
-// damaged and tells nothing.
+// damaged and tells nothing. A start that ends before it told what it lost leaves that to the
+// next one.
 class TestDamagedSecrets : public QObject
 {
     Q_OBJECT
+
+    static QString told() { return QStringLiteral("Told the user that secrets the store could not read are lost"); }
+
+    // A run that ends by itself a while after its window is up: all that its start tells has
+    // been told by then.
+    static bool runToItsEnd(BlackBox::Run &run)
+    {
+        run.environment().insert(QStringLiteral("KEXORA_QUIT_AFTER_MS"), QStringLiteral("3000"));
+        return run.startAndWait() && run.waitForExit(60000);
+    }
 
 private slots:
     void aDamagedSecretsFileIsKeptAndToldOnce()
@@ -17,24 +32,71 @@ private slots:
         home.answerUsageQuestion();
         const QByteArray cut = "{\n    \"account/token\": \"q3Jd8xKvT0";
         home.write(QStringLiteral("secrets.json"), cut);
-        const QString told = QStringLiteral("Told the user that the sign-in was lost with the damaged secrets file");
         {
             BlackBox::Run run(home);
             QVERIFY(run.startAndWait());
-            QVERIFY(run.waitForLog(told));
+            QVERIFY(run.waitForLog(told()));
             QVERIFY(run.log().contains(QStringLiteral("The secrets file was damaged")));
-            QCOMPARE(run.count(told), 1);
+            QVERIFY(run.log().contains(QStringLiteral("the sign-in among them: yes")));
+            QCOMPARE(run.count(told()), 1);
         }
         const QStringList kept = home.find(QString(), QRegularExpression(QStringLiteral("^secrets\\.json\\.broken-")));
         QCOMPARE(kept.size(), 1);
         QCOMPARE(KXTest::readFile(home.data(kept.first())), cut);
 
         BlackBox::Run again(home);
-        QVERIFY(again.startAndWait());
-        // The store is read while the window is built, before the start's last line.
+        QVERIFY(runToItsEnd(again));
         QVERIFY(!again.log().contains(QStringLiteral("The secrets file")));
-        QVERIFY(!again.log().contains(told));
+        QVERIFY(!again.log().contains(told()));
         QCOMPARE(home.find(QString(), QRegularExpression(QStringLiteral("^secrets\\.json\\.broken-"))), kept);
+    }
+
+    // Killed while an earlier question is on screen (the AI tool server cannot listen: another
+    // program holds its port), the start has kept the store aside but not told it; the next
+    // start tells it, once, and the one after says nothing.
+    void aStartEndedBeforeTellingLeavesItToTheNext()
+    {
+        BlackBox::Home home;
+        home.answerUsageQuestion();
+        QTcpServer holder;
+        QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
+        {
+            QSettings settings(home.settingsFile(), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("McpServer/enabled"), true);
+            settings.setValue(QStringLiteral("McpServer/port"), holder.serverPort());
+        }
+        // The AI tool server's token, kept with a key that is gone.
+        const QByteArray store = QJsonDocument(QJsonObject{{QStringLiteral("McpServerToken"),
+                                                            QString::fromLatin1(QByteArray(60, 'x').toBase64())}})
+                                     .toJson();
+        home.write(QStringLiteral("secrets.json"), store);
+        {
+            BlackBox::Run run(home);
+            QVERIFY(run.startAndWait());
+            QVERIFY(run.waitForLog(QStringLiteral("Telling the user that the AI tool server does not listen")));
+            QVERIFY(run.log().contains(QStringLiteral("The secrets file holds secrets that no longer decrypt")));
+            QVERIFY(!run.log().contains(told()));
+            run.signal(SIGKILL);
+            QVERIFY(run.waitForExit());
+        }
+        const QRegularExpression keptName(QStringLiteral("^secrets\\.json\\.broken-"));
+        const QStringList kept = home.find(QString(), keptName);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(KXTest::readFile(home.data(kept.first())), store);
+        holder.close();
+        {
+            BlackBox::Run run(home);
+            QVERIFY(run.startAndWait());
+            QVERIFY(run.waitForLog(told()));
+            QVERIFY(run.log().contains(QStringLiteral("McpServerToken among them: yes")));
+            QCOMPARE(run.count(told()), 1);
+            // Nothing new was found: the killed start had put the store right.
+            QVERIFY(!run.log().contains(QStringLiteral("The secrets file")));
+        }
+        BlackBox::Run again(home);
+        QVERIFY(runToItsEnd(again));
+        QVERIFY(!again.log().contains(told()));
+        QCOMPARE(home.find(QString(), keptName), kept);
     }
 };
 

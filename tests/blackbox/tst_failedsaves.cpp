@@ -186,6 +186,7 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("a full disk is made with small file systems mounted for the test, which needs root");
         BlackBox::Home home;
+        home.answerUsageQuestion();
         const QString id = QStringLiteral("PGPG0001-AA11-BB22-CC33-DDDDDD000001.kxProfile");
         home.placeFixtureScene(id);
         const QString keypads = QStringLiteral("Bajem90E:PG000001");

@@ -41,6 +41,7 @@ private slots:
     {
         QFETCH(QString, kind);
         BlackBox::Home home;
+        home.answerUsageQuestion();
         BlackBox::Run run(home, QStringLiteral("Bajem90E:LEFT0001"));
         QVERIFY(run.startAndWait());
         // Random bytes do not compress: the package is large and takes its time to unpack.

@@ -48,6 +48,8 @@ private slots:
     {
         QFETCH(bool, lose);
         BlackBox::Home home;
+        home.answerUsageQuestion();
+        home.speakSimplifiedChinese();
         // A package of the tests' profile: its manifest, a page and a key's folder.
         const QString source = KXTest::fixture(
             QStringLiteral("profiles/AAAA1111-BB22-CC33-DD44-EEEEEE555555.kxProfile"));
@@ -225,11 +227,15 @@ private slots:
         QFETCH(QString, manifest);
         QFETCH(QString, said);
         BlackBox::Home home;
+        home.answerUsageQuestion();
+        home.speakSimplifiedChinese();
         const QString package = home.path() + QStringLiteral("/Broken scene.kxprofile");
         QVERIFY(BlackBox::makePackage(package, {QStringLiteral("manifest.json=") + manifest}));
 
         BlackBox::Run run(home, QStringLiteral("Xustor338V3:ABC123"));
         QVERIFY(run.startAndWait());
+        // Its default scenes made: only then does a request open.
+        QVERIFY2(run.waitForLog(QStringLiteral("The start has settled")), qPrintable(run.log().right(2000)));
         const QStringList before =
             QDir(home.data(QStringLiteral("profiles"))).entryList({QStringLiteral("*.kxProfile")}, QDir::Dirs);
         BlackBox::Run second(home, QString(), {package});

@@ -25,6 +25,7 @@ private slots:
     void aPluginForANewerApplicationLeavesTheWorkingOne()
     {
         BlackBox::Home home;
+        home.answerUsageQuestion();
         const QString folder = QStringLiteral("plugins/com.example.packaged.kxPlugin/");
         home.write(folder + QStringLiteral("manifest.json"), manifest(QStringLiteral("1.0"), QString()));
         home.write(folder + QStringLiteral("index.html"), "<html></html>");
@@ -54,6 +55,7 @@ private slots:
     void aBundleWithNothingToInstallIsRefused()
     {
         BlackBox::Home home;
+        home.answerUsageQuestion();
         const QString folder = home.path() + QStringLiteral("/downloads/");
         QVERIFY(QDir().mkpath(folder));
         const QList<QPair<QString, QStringList>> bundles{

@@ -44,6 +44,7 @@ private slots:
         QFETCH(QString, filler);
         QFETCH(QString, said);
         BlackBox::Home home;
+        home.answerUsageQuestion();
         if (!settings.isEmpty())
             home.write(QStringLiteral("config/KexoraConfig.plist"), settings);
         const QString folder = home.path() + QStringLiteral("/downloads/");

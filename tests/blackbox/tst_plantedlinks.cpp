@@ -159,6 +159,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, writer);
         BlackBox::Home home;
+        home.answerUsageQuestion();
         const QString keypads = QStringLiteral("Bajem90E:LINK0002");
         {
             BlackBox::Run run(home, keypads);

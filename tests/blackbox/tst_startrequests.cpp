@@ -44,58 +44,43 @@ class TestStartRequests : public QObject
         return false;
     }
 
-    static QStringList titlesShownBy(const BlackBox::Run &run)
-    {
-        QStringList titles;
-        for (const X11TestWindow::Shown &window : X11TestWindow::shownWindowsOf(long(run.pid())))
-            titles << window.title;
-        return titles;
-    }
-
-    static void close(const BlackBox::Run &run, const QString &title)
-    {
-        for (const X11TestWindow::Shown &window : X11TestWindow::shownWindowsOf(long(run.pid()))) {
-            if (window.title == title)
-                X11TestWindow::askToClose(window.window);
-        }
-    }
-
-    static bool waitForWindow(const BlackBox::Run &run, const QString &title)
-    {
-        return KXTest::waitFor([&] { return titlesShownBy(run).contains(title); }, 60000);
-    }
-
     static QString shownAndLog(const BlackBox::Run &run)
     {
-        return titlesShownBy(run).join(QLatin1Char('|')) + QLatin1Char('\n') + run.log().right(3000);
+        return BlackBox::titlesShownBy(run).join(QLatin1Char('|')) + QLatin1Char('\n') + run.log().right(3000);
     }
 
-    // Where a window of that title and the main window (the largest that is no dialog) lie.
-    static QRect placeOf(const BlackBox::Run &run, const QString &title)
+    // Whether the window of that title stands centred over the main window, once it has laid
+    // its words out and taken its size.
+    static bool waitUntilCentred(const BlackBox::Run &run, const QString &title, QString *places)
     {
-        for (const X11TestWindow::Shown &window : X11TestWindow::shownWindowsOf(long(run.pid()))) {
-            if (window.title == title)
-                return X11TestWindow::geometry(window.window);
-        }
-        return QRect();
-    }
-    static QRect mainWindowPlace(const BlackBox::Run &run)
-    {
-        QRect largest;
-        for (const X11TestWindow::Shown &window : X11TestWindow::shownWindowsOf(long(run.pid()))) {
-            const QRect place = X11TestWindow::geometry(window.window);
-            if (!window.dialog && place.width() * place.height() > largest.width() * largest.height())
-                largest = place;
-        }
-        return largest;
+        const bool centred = KXTest::waitFor(
+            [&] {
+                const QRect window = X11TestWindow::geometry(BlackBox::mainWindowOf(run));
+                const QPoint off = X11TestWindow::geometry(BlackBox::windowTitled(run, title)).center()
+                                   - window.center();
+                return window.isValid() && qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2;
+            },
+            10000);
+        *places = QStringLiteral("%1 at %2, the window at %3")
+                      .arg(title, BlackBox::placeText(X11TestWindow::geometry(BlackBox::windowTitled(run, title))),
+                           BlackBox::placeText(X11TestWindow::geometry(BlackBox::mainWindowOf(run))));
+        return centred;
     }
 
-    // A default scene of the test keypad's model, as a user who shared it would hand it on.
-    static QString defaultScenePackage(const BlackBox::Home &home)
+    // Whether the window of that title is the program's window in front.
+    static bool inFront(const BlackBox::Run &run, const QString &title)
+    {
+        const QList<X11TestWindow::Shown> shown = X11TestWindow::shownWindowsOf(long(run.pid()));
+        return !shown.isEmpty() && shown.last().title == title;
+    }
+
+    // A default scene of the test keypad's model (its folder in a language's default scenes), as
+    // a user who shared it would hand it on.
+    static QString defaultScenePackage(const BlackBox::Home &home, const QString &scene)
     {
         const QString package = home.path() + QStringLiteral("/downloads/Shared.kxprofile");
-        const QString manifest = BlackBox::sourcePath(
-            QStringLiteral("resources/defaultProfiles/Xamon49E/en/Windows Controller/manifest.json"));
+        const QString manifest = BlackBox::sourcePath(QStringLiteral("resources/defaultProfiles/Xamon49E/") + scene
+                                                      + QStringLiteral("/manifest.json"));
         if (!QDir().mkpath(QFileInfo(package).path())
             || !BlackBox::makePackage(package, {QStringLiteral("manifest.json@") + manifest}))
             return QString();
@@ -177,8 +162,8 @@ private slots:
         BlackBox::Run run(home, keypads(), {package});
         QVERIFY(run.startAndWait());
         // The first start's question first.
-        QVERIFY2(waitForWindow(run, QStringLiteral("Usage reports")), qPrintable(shownAndLog(run)));
-        close(run, QStringLiteral("Usage reports"));
+        QVERIFY2(BlackBox::waitForWindow(run, QStringLiteral("Usage reports")), qPrintable(shownAndLog(run)));
+        BlackBox::closeWindow(run, QStringLiteral("Usage reports"));
         QTRY_VERIFY2_WITH_TIMEOUT(hasProfileNamed(home, QStringLiteral("Scene 1")), qPrintable(run.log().right(3000)),
                                   60000);
         QVERIFY(run.log().contains(QStringLiteral("Request of this start:")));
@@ -188,27 +173,48 @@ private slots:
     // A scene given to the very first start (the desktop opens it with a program that never ran)
     // comes once the start's own work is done, as a second start's would: after the keypad's
     // default scenes were made and the keypad chosen, and after the usage question. It is
-    // named apart from the default scene of the same name, and the keypad shows it.
+    // named apart from the default scene of the same name as a copy, in the user's language,
+    // and the keypad shows it.
+    void aSceneGivenToTheFirstStartComesAfterTheDefaultScenes_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("reports"); // the usage question's title
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("copy");
+        QTest::newRow("English") << QStringLiteral("en_US.UTF-8") << QStringLiteral("Usage reports")
+                                 << QStringLiteral("en/Windows Controller") << QStringLiteral("Desktop Controller")
+                                 << QStringLiteral("Desktop Controller (copy)");
+        QTest::newRow("Chinese") << QStringLiteral("zh_CN.UTF-8") << QStringLiteral("使用报告")
+                                 << QStringLiteral("zh/音乐控制台") << QStringLiteral("音乐控制台")
+                                 << QStringLiteral("音乐控制台的副本");
+    }
     void aSceneGivenToTheFirstStartComesAfterTheDefaultScenes()
     {
+        QFETCH(QString, locale);
+        QFETCH(QString, reports);
+        QFETCH(QString, scene);
+        QFETCH(QString, name);
+        QFETCH(QString, copy);
         QVERIFY(X11TestWindow::displayAvailable());
         BlackBox::Home home;
-        const QString package = defaultScenePackage(home);
+        const QString package = defaultScenePackage(home, scene);
         QVERIFY(!package.isEmpty());
         BlackBox::Run run(home, keypads(), {package});
+        // The first start takes the desktop's language.
+        run.environment().insert(QStringLiteral("LANG"), locale);
+        run.environment().insert(QStringLiteral("LC_ALL"), locale);
         QVERIFY(run.startAndWait());
-        const QString reports = QStringLiteral("Usage reports");
-        QVERIFY2(waitForWindow(run, reports), qPrintable(shownAndLog(run)));
+        QVERIFY2(BlackBox::waitForWindow(run, reports), qPrintable(shownAndLog(run)));
         QVERIFY2(!run.log().contains(QStringLiteral("Request of this start:")), qPrintable(run.log().right(3000)));
-        close(run, reports);
+        BlackBox::closeWindow(run, reports);
 
-        const QString copy = QStringLiteral("Desktop Controller (copy)");
         QTRY_VERIFY2_WITH_TIMEOUT(chosenSceneName(home, QStringLiteral("Xamon49E"), QStringLiteral("OPEN0001")) == copy,
                                   qPrintable(sceneNamesOf(home, QStringLiteral("OPEN0001")).join(QLatin1Char('|'))
                                              + QLatin1Char('\n') + run.log().right(3000)),
                                   60000);
         const QStringList scenes = sceneNamesOf(home, QStringLiteral("OPEN0001"));
-        QCOMPARE(scenes.count(QStringLiteral("Desktop Controller")), 1);
+        QCOMPARE(scenes.count(name), 1);
         QCOMPARE(scenes.count(copy), 1);
         QVERIFY(run.running());
     }
@@ -227,34 +233,83 @@ private slots:
 
         const QString address = QStringLiteral("Install from a link");
         const QString reports = QStringLiteral("Usage reports");
-        QVERIFY2(waitForWindow(run, reports), qPrintable(shownAndLog(run)));
-        QVERIFY2(!titlesShownBy(run).contains(address), qPrintable(shownAndLog(run)));
-        close(run, reports);
-        QVERIFY2(waitForWindow(run, address), qPrintable(shownAndLog(run)));
-        QVERIFY2(!titlesShownBy(run).contains(reports), qPrintable(shownAndLog(run)));
+        QVERIFY2(BlackBox::waitForWindow(run, reports), qPrintable(shownAndLog(run)));
+        QVERIFY2(!BlackBox::titlesShownBy(run).contains(address), qPrintable(shownAndLog(run)));
+        BlackBox::closeWindow(run, reports);
+        QVERIFY2(BlackBox::waitForWindow(run, address), qPrintable(shownAndLog(run)));
+        QVERIFY2(!BlackBox::titlesShownBy(run).contains(reports), qPrintable(shownAndLog(run)));
 
-        // Centred, once it has laid its words out and taken its size.
-        const QRect window = mainWindowPlace(run);
-        QVERIFY(window.isValid());
-        QVERIFY2(KXTest::waitFor(
-                     [&] {
-                         const QPoint off = placeOf(run, address).center() - window.center();
-                         return qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2;
-                     },
-                     10000),
-                 qPrintable(QStringLiteral("question at %1,%2 %3x%4, window at %5,%6 %7x%8")
-                                .arg(placeOf(run, address).x())
-                                .arg(placeOf(run, address).y())
-                                .arg(placeOf(run, address).width())
-                                .arg(placeOf(run, address).height())
-                                .arg(window.x())
-                                .arg(window.y())
-                                .arg(window.width())
-                                .arg(window.height())));
+        QString places;
+        QVERIFY2(waitUntilCentred(run, address, &places), qPrintable(places));
 
-        close(run, address);
+        BlackBox::closeWindow(run, address);
         QVERIFY2(run.waitForLog(QStringLiteral("The user did not install")), qPrintable(run.log().right(3000)));
         QVERIFY(!hasProfileNamed(home, QStringLiteral("Scene 1")));
+        QVERIFY(run.running());
+    }
+
+    // A request a second start hands over while the first start's usage question is open waits
+    // for the answer as the start's own does: nothing of it opens under the question; once the
+    // question is answered it opens, in front, centred over the window.
+    void aSecondStartsRequestWaitsForTheUsageQuestion()
+    {
+        QVERIFY(X11TestWindow::displayAvailable());
+        BlackBox::Home home;
+        const QString package = profilePackage(home);
+        QVERIFY(!package.isEmpty());
+        BlackBox::Run run(home, keypads());
+        QVERIFY(run.startAndWait());
+        const QString reports = QStringLiteral("Usage reports");
+        const QString address = QStringLiteral("Install from a link");
+        QVERIFY2(BlackBox::waitForWindow(run, reports), qPrintable(shownAndLog(run)));
+
+        QVERIFY(handOver(home, QStringLiteral("kexora://") + package));
+        QVERIFY2(run.waitForLog(QStringLiteral("Request of another instance:")), qPrintable(run.log().right(3000)));
+        QVERIFY2(!KXTest::waitFor([&] { return BlackBox::titlesShownBy(run).contains(address); }, 3000),
+                 qPrintable(shownAndLog(run)));
+        QVERIFY(BlackBox::titlesShownBy(run).contains(reports));
+
+        BlackBox::closeWindow(run, reports);
+        QVERIFY2(BlackBox::waitForWindow(run, address), qPrintable(shownAndLog(run)));
+        QVERIFY2(KXTest::waitFor([&] { return inFront(run, address); }), qPrintable(shownAndLog(run)));
+        QString places;
+        QVERIFY2(waitUntilCentred(run, address, &places), qPrintable(places));
+        BlackBox::closeWindow(run, address);
+        QVERIFY2(run.waitForLog(QStringLiteral("The user did not install")), qPrintable(run.log().right(3000)));
+        QVERIFY(!hasProfileNamed(home, QStringLiteral("Scene 1")));
+        QVERIFY(run.running());
+    }
+
+    // A file of an ending the program does not open, given to the start or handed over by a
+    // second one, is told in the window with the endings the program opens; nothing else of it
+    // happens.
+    void aFileOfAnotherEndingIsTold_data()
+    {
+        QTest::addColumn<bool>("handedOver");
+        QTest::newRow("the start's own") << false;
+        QTest::newRow("a second start's") << true;
+    }
+
+    void aFileOfAnotherEndingIsTold()
+    {
+        QFETCH(bool, handedOver);
+        QVERIFY(X11TestWindow::displayAvailable());
+        BlackBox::Home home;
+        home.answerUsageQuestion();
+        const QString notes = home.path() + QStringLiteral("/downloads/notes.txt");
+        KXTest::writeFile(notes, "a text, no package");
+        BlackBox::Run run(home, keypads(), handedOver ? QStringList() : QStringList{notes});
+        QVERIFY(run.startAndWait());
+        if (handedOver)
+            QVERIFY(handOver(home, notes));
+        QVERIFY2(BlackBox::waitForWindow(run, QStringLiteral("Not installed")), qPrintable(shownAndLog(run)));
+        const QString told = QStringLiteral("Package refused: the file \"notes.txt\" is of no kind the application "
+                                            "opens (it opens ");
+        QVERIFY2(run.log().contains(told), qPrintable(run.log().right(3000)));
+        const QString endings = run.log().section(told, 1).section(QLatin1Char(')'), 0, 0);
+        for (const char *ending :
+             {".kxprofile", ".kexoraprofile", ".kxplugin", ".kxicon", ".kxaction", ".kxbundle", ".kxcap"})
+            QVERIFY2(endings.split(QStringLiteral(", ")).contains(QLatin1String(ending)), qPrintable(endings));
         QVERIFY(run.running());
     }
 
@@ -321,11 +376,11 @@ private slots:
             QVERIFY(BlackBox::makeProfilePackage(package));
             run = std::make_unique<BlackBox::Run>(home, keypads(), QStringList{package});
             QVERIFY(run->startAndWait());
-            QVERIFY2(waitForWindow(*run, reports), qPrintable(shownAndLog(*run)));
+            QVERIFY2(BlackBox::waitForWindow(*run, reports), qPrintable(shownAndLog(*run)));
             QVERIFY(QFile::remove(package));
-            close(*run, reports);
+            BlackBox::closeWindow(*run, reports);
         }
-        QVERIFY2(waitForWindow(*run, refused), qPrintable(shownAndLog(*run)));
+        QVERIFY2(BlackBox::waitForWindow(*run, refused), qPrintable(shownAndLog(*run)));
         QVERIFY2(run->log().contains(QStringLiteral("Package refused: the package \"%1\" is not there").arg(fileName)),
                  qPrintable(run->log().right(3000)));
         QVERIFY(!hasProfileNamed(home, QStringLiteral("Scene 1")));

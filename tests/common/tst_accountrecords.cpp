@@ -1,6 +1,7 @@
 #include "kxtestenv.h"
 
 #include "common/kxsecretstore.h"
+#include "common/pendingwrites.h"
 #include "common/utilities.h"
 #include "kxlibrary/qtaeshandler.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -102,30 +104,35 @@ private slots:
         QCOMPARE(unixPermissions(secretsFile()), ownerOnly);
     }
 
-    // A token the store cannot take still serves this run, to every reader; the next save that
-    // the store takes ends that.
-    void aRefusedTokenLastsTheRun()
+    // A token the store cannot write waits with the other changes that wait, and the user is
+    // told at once: every reader gets it meanwhile, a sign-out empties it all the same, and the
+    // write that works again writes it.
+    void aTokenThatCannotBeWrittenWaits()
     {
         QVERIFY(Utilities::saveUserToken("kept-token"));
-        QVERIFY(QFile::remove(secretsFile()));
-        // A folder where the file goes: no one can write it, not even root.
-        QVERIFY(QDir().mkpath(secretsFile()));
-        // Whatever happens, later tests find a store that takes tokens and no token left over.
-        const auto storeAgain = qScopeGuard([] {
-            QDir(secretsFile()).removeRecursively();
-            Utilities::saveUserToken(QString());
+        // The file is now a link leading out of the data: nothing writes through it, not even root.
+        const QString outside = KXTest::homeDir() + "/outside-secrets.json";
+        QVERIFY(QFile::rename(secretsFile(), outside));
+        QVERIFY(QFile::link(outside, secretsFile()));
+        const auto cleanUp = qScopeGuard([&] {
+            QFile::remove(secretsFile());
+            QFile::remove(outside);
+            KXPendingWrites::instance().forget(secretsFile());
         });
-        QVERIFY(!Utilities::saveUserToken("unkept-token"));
-        QCOMPARE(Utilities::getUserToken(), QString("unkept-token"));
-        // Signing out empties it for every reader all the same.
+        const QByteArray untouched = KXTest::readFile(outside);
+        QSignalSpy told(&KXPendingWrites::instance(), &KXPendingWrites::saveFailed);
+        QVERIFY(Utilities::saveUserToken("waiting-token"));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(Utilities::getUserToken(), QString("waiting-token"));
         QVERIFY(Utilities::saveUserToken(QString()));
         QVERIFY(Utilities::getUserToken().isEmpty());
-        QVERIFY(!Utilities::saveUserToken("unkept-token"));
+        QVERIFY(Utilities::saveUserToken("waiting-token"));
+        QCOMPARE(KXTest::readFile(outside), untouched);
 
-        QVERIFY(QDir(secretsFile()).removeRecursively());
-        QVERIFY(Utilities::saveUserToken("kept-again"));
-        QCOMPARE(Utilities::getUserToken(), QString("kept-again"));
-        QCOMPARE(KXSecretStore::read("account/token"), QString("kept-again"));
+        QVERIFY(QFile::remove(secretsFile()));
+        QVERIFY(KXPendingWrites::instance().flush());
+        KXSecretStore::resetCachedKey();
+        QCOMPARE(KXSecretStore::read("account/token"), QString("waiting-token"));
     }
 
     // The site hands the token over enciphered when a token cipher key is set up; the services

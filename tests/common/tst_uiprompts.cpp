@@ -5,9 +5,14 @@
 #include "common/custommessagebox.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QInputDialog>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using Kind = UiPrompts::Kind;
 using Answer = UiPrompts::Answer;
@@ -110,6 +115,68 @@ private slots:
         QCOMPARE(request.entries, QStringList({"Alpha", "", "Beta", "Heading", "More"}));
         QCOMPARE(request.markedEntry, QString("Alpha"));
         QCOMPARE(request.position, QPoint(40, 50));
+    }
+
+    // A choice from a drop-down list is answered by line or by the line's text; a dialog that
+    // goes when closed is gone afterwards, answered or not.
+    void choiceAnswers_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("by position") << Answer::chooseAt(2) << 2;
+        QTest::newRow("by text") << Answer::choose("Beta") << 1;
+        QTest::newRow("past the end") << Answer::chooseAt(3) << -1;
+        QTest::newRow("unknown text") << Answer::choose("Delta") << -1;
+        QTest::newRow("dismissed") << Answer::dismiss() << -1;
+    }
+    void choiceAnswers()
+    {
+        QFETCH(Answer, answer);
+        QFETCH(int, chosen);
+        QWidget owner;
+        QPointer<QInputDialog> dialog = new QInputDialog(&owner);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowTitle("Which?");
+        dialog->setLabelText("Pick one");
+        dialog->setComboBoxItems({"Alpha", "Beta", "Gamma"});
+        UiPrompts::Script script;
+        script.then(answer);
+
+        QCOMPARE(UiPrompts::execChoice(dialog), chosen);
+        const UiPrompts::Request request = script.asked().value(0);
+        QCOMPARE(request.kind, Kind::Choice);
+        QCOMPARE(request.parent, &owner);
+        QCOMPARE(request.title, QString("Which?"));
+        QCOMPARE(request.text, QString("Pick one"));
+        QCOMPARE(request.entries, QStringList({"Alpha", "Beta", "Gamma"}));
+        QTRY_VERIFY(!dialog);
+    }
+
+    // Shown for real, the chosen line is read as the dialog is accepted, before it goes; a
+    // dialog kept for later is asked afresh each time, and cancelling it chooses nothing.
+    void choiceShownForReal()
+    {
+        QPointer<QInputDialog> dialog = new QInputDialog;
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setComboBoxItems({"Alpha", "Beta", "Gamma"});
+        const auto answerWith = [](int line, bool accept) {
+            QTimer::singleShot(0, [line, accept] {
+                auto *shown = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+                QVERIFY(shown);
+                shown->findChild<QComboBox *>()->setCurrentIndex(line);
+                accept ? shown->accept() : shown->reject();
+            });
+        };
+        answerWith(2, true);
+        QCOMPARE(UiPrompts::execChoice(dialog), 2);
+        QVERIFY(!dialog);
+
+        QInputDialog kept;
+        kept.setComboBoxItems({"Alpha", "Beta"});
+        answerWith(1, false);
+        QCOMPARE(UiPrompts::execChoice(&kept), -1);
+        answerWith(1, true);
+        QCOMPARE(UiPrompts::execChoice(&kept), 1);
     }
 
     // The message boxes of CustomMessageBox go through the same seam, and its auto-answer is

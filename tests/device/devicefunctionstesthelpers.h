@@ -122,10 +122,12 @@ public:
         namedFolders.append(packFolderPath);
         return QStringLiteral("Pack of ") + QFileInfo(packFolderPath).fileName();
     }
+    void showSlotOnKeypad(int slot) override { shownOnKeypad.append(slot); }
     bool transferPack(const QString &packFolderName, int slot) override
     {
-        // Runs in the worker: the controls are disabled meanwhile.
+        // Runs in the worker: the controls are disabled meanwhile, and the menu is still.
         controlsEnabledDuringTransfer = combo->isEnabled() || apply->isEnabled();
+        menuDuringTransfer = combo->currentIndex();
         transfers.append(qMakePair(packFolderName, slot));
         // A transfer that goes on until the test lets it end.
         if (transferGate) {
@@ -147,6 +149,8 @@ public:
     QStringList namedFolders;
     QList<QPair<QString, int>> transfers;
     QList<int> activated;
+    QList<int> shownOnKeypad;
+    int menuDuringTransfer = -1;
     bool transferSucceeds = true;
     // Holds a transfer until opened; it outlives the panel.
     struct Gate

@@ -151,8 +151,11 @@ private slots:
 
         QCOMPARE(skinSlots->transfers, (QList<QPair<QString, int>>{{"Set.kxCapPack", 0}}));
         QVERIFY(!skinSlots->controlsEnabledDuringTransfer);
-        // It left the slot being overwritten, and came back to it afterwards.
-        QCOMPARE(skinSlots->activated, (QList<int>{1, 0}));
+        // The keypad alone left the slot being overwritten; the menu stayed on it, and the slot
+        // was chosen again afterwards.
+        QCOMPARE(skinSlots->shownOnKeypad, QList<int>{1});
+        QCOMPARE(skinSlots->menuDuringTransfer, 0);
+        QCOMPARE(skinSlots->activated, QList<int>{0});
         QCOMPARE(skinSlots->combo->currentIndex(), 0);
         QCOMPARE(skinSlots->combo->itemText(0), QString("My set"));
         QCOMPARE(skinSlots->folders.value(0), QString("Set.kxCapPack"));
@@ -245,8 +248,10 @@ private slots:
         QCOMPARE(skinSlots->combo->itemText(3), QString("Style_4"));
         QVERIFY(skinSlots->folders.isEmpty());
         QVERIFY(!skinSettings().contains("Mequal71/diyStyle_3"));
-        // The keypad is still sent to the slot, and no success note shows.
+        // The keypad is still sent to the slot, and no success note shows. It did not leave the
+        // slot the menu is on, which was not the one written.
         QCOMPARE(skinSlots->activated, QList<int>{3});
+        QVERIFY(skinSlots->shownOnKeypad.isEmpty());
         // A note the end of the transfer brought would have been answered on the way.
         QVERIFY(KXTest::drainPostedEvents());
         QCOMPARE(answers.answered(), 2);

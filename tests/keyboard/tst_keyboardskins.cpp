@@ -1,15 +1,19 @@
 #include "keyboardtesthelpers.h"
 
+#include "common/languageutilities.h"
+#include "edition/kxcoreconfiguration.h"
 #include "common/uiprompts.h"
 #include "common/utilities.h"
 #include "devicemodel/mequal71keypads.h"
 #include "keyboard/keyboardskinrules.h"
 #include "keyboard/yiflan8prokeycapskinwidget.h"
 
+#include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -93,6 +97,12 @@ private slots:
         Yiflan8ProKeycapSkinWidget::ListCurrSkinImgAbsolutePaths().clear();
     }
 
+    // The page's words in English, as a user of the English interface reads them.
+    void initTestCase()
+    {
+        LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+        LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    }
     void cleanupTestCase() { KeyboardSkin::setBuiltInRoot(QString()); }
 
     // Only built-in styles of slots 0 and 2: two entries carrying their slots; choosing the
@@ -172,27 +182,70 @@ private slots:
         }
     }
 
-    // With every slot taken the user is asked which skin the new one replaces.
+    // With every slot taken the user is asked which skin the new one replaces: a dialog of the
+    // page offers the skins' names in the box's order and goes once closed. Declining the
+    // question or cancelling the choice changes nothing.
+    void aFullLibraryAsksWhichToReplace_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("the fourth chosen") << true << 3;
+        QTest::newRow("choice cancelled") << true << -1;
+        QTest::newRow("question declined") << false << -1;
+    }
     void aFullLibraryAsksWhichToReplace()
     {
+        QFETCH(bool, confirmed);
+        QFETCH(int, chosen);
         for (int slot = 0; slot < 5; ++slot)
             makeBuiltIn(m_builtIn.path(), slot);
         makeUserSkin("Green.keycapskin", QString(), twelve("g"));
         std::unique_ptr<Yiflan8ProKeycapSkinWidget> widget(page(nullptr));
+        const QStringList names{style(0), style(1), style(2), style(3), style(4)};
+
+        // What the dialog is while it waits for the answer.
+        QPointer<QDialog> shown;
+        QStringList setUp;
         UiPrompts::Script prompts;
-        prompts.then(UiPrompts::Answer::press(QMessageBox::Yes)).then(UiPrompts::Answer::choose(style(3)));
+        prompts.then(UiPrompts::Answer::press(confirmed ? QMessageBox::Yes : QMessageBox::No))
+            .then([&](const UiPrompts::Request &request) {
+                shown = request.dialog;
+                if (auto *dialog = qobject_cast<QInputDialog *>(request.dialog)) {
+                    // A window of its own with a title and the close button, nothing to minimise or maximise.
+                    const Qt::WindowFlags flags = dialog->windowFlags();
+                    const bool closeOnly = (flags & Qt::WindowType_Mask) == Qt::Window
+                                           && flags.testFlags(Qt::WindowTitleHint | Qt::CustomizeWindowHint
+                                                              | Qt::WindowCloseButtonHint)
+                                           && !(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+                    setUp << (dialog->parentWidget() == widget.get() ? "child of the page" : "elsewhere")
+                          << dialog->labelText() << dialog->okButtonText() << dialog->cancelButtonText()
+                          << (closeOnly ? "close button only" : "other buttons")
+                          << (dialog->isModal() ? "modal" : "modeless")
+                          << (dialog->testAttribute(Qt::WA_DeleteOnClose) ? "goes when closed" : "stays")
+                          << (dialog->isComboBoxEditable() ? "editable" : "a list");
+                }
+                return chosen >= 0 ? UiPrompts::Answer::chooseAt(chosen) : UiPrompts::Answer::dismiss();
+            });
 
         widget->onAddKeycapSkin("Green.keycapskin", "Green");
 
-        QCOMPARE(prompts.asked().size(), 2);
-        QCOMPARE(prompts.asked().at(1).entries, (QStringList{style(0), style(1), style(2), style(3), style(4)}));
-        QCOMPARE(widget->comboBox()->itemText(3), QString("null")); // a manifest without a name
-        QCOMPARE(KeyboardSkin::slotFolderName(3), QString("Green.keycapskin"));
-
-        UiPrompts::Script refused;
-        refused.then(UiPrompts::Answer::press(QMessageBox::No));
-        widget->onAddKeycapSkin("Green.keycapskin", "Green");
-        QCOMPARE(KeyboardSkin::slotFolderName(4), QString());
+        QStringList after = names;
+        if (chosen >= 0)
+            after[chosen] = QStringLiteral("null"); // a manifest without a name
+        QCOMPARE(widget->comboBox()->count(), 5);
+        for (int slot = 0; slot < 5; ++slot) {
+            QCOMPARE(widget->comboBox()->itemText(slot), after.at(slot));
+            QCOMPARE(KeyboardSkin::slotFolderName(slot), slot == chosen ? QString("Green.keycapskin") : QString());
+        }
+        QCOMPARE(prompts.asked().size(), confirmed ? 2 : 1);
+        if (!confirmed)
+            return;
+        const UiPrompts::Request choice = prompts.asked().at(1);
+        QCOMPARE(choice.kind, UiPrompts::Kind::Choice);
+        QCOMPARE(choice.entries, names);
+        QCOMPARE(setUp, (QStringList{"child of the page", "Choose the skin you want to replace", "OK", "Cancel",
+                                     "close button only", "modal", "goes when closed", "a list"}));
+        QTRY_VERIFY(!shown);
     }
 
     // Writing a skin into slot 2: the slot is selected, then each picture's header and JPEG

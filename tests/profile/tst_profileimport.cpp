@@ -295,7 +295,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(store->getManifestProfileNameList().value("Xustor338V3").size(), 2, 10000);
         const ProfileInformation entry = store->getManifestProfileNameList().value("Xustor338V3").last();
         // "Mine" is taken: the import gets the first free copy name, as the other form does.
-        const QString copyName = QStringLiteral("Mine \u7684\u526F\u672C");
+        const QString copyName = QStringLiteral("Mine\u7684\u526F\u672C");
         QCOMPARE(entry.name, copyName);
         QCOMPARE(entry.deviceSerialNumber, QString("SER1"));
         QCOMPARE(readObject(entry.kxProfilePath + "/manifest.json").value("Name").toString(), copyName);

@@ -152,6 +152,9 @@ private slots:
         QCOMPARE(Utilities::getScreenOffTime("Xustor338V3", "SO0001"), qint64(300000));
     }
 
+    // These tests draw off screen: there is no X server whose screen-saver time could be read.
+    void displaySleepWithoutXServer() { QCOMPARE(GetACSleepTimeout(), -1); }
+
     void rotationAndOperatingSystem()
     {
         Dialog d(QString(), "Xustor338V3", "ABC");

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -359,6 +360,49 @@ private slots:
         d->resetApplicationData();
         QCOMPARE(resetData.size(), reset ? 1 : 0);
         QCOMPARE(bool(prompts.asked().first().buttons & QMessageBox::Cancel), cancelOffered);
+    }
+
+    // Clearing a folder of the application data removes its visible files, a link as a link;
+    // hidden files and sub-folders stay, and a folder outside the data keeps everything.
+    void deleteAllFilesInDirectory()
+    {
+        Dialog d;
+        const QString folder = Utilities::getAppDataLocation() + "/cleared";
+        KXTest::writeFile(folder + "/a.json", "a");
+        KXTest::writeFile(folder + "/b.kexoraProfile", "b");
+        KXTest::writeFile(folder + "/.hidden", "h");
+        KXTest::writeFile(folder + "/inner/c.json", "c");
+        QTemporaryDir outside;
+        QVERIFY(outside.isValid());
+        KXTest::writeFile(outside.filePath("kept.json"), "k");
+        QVERIFY(QFile::link(outside.filePath("kept.json"), folder + "/link.json"));
+
+        KXSetting::deleteAllFilesInDirectory(folder);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 (QStringList{".hidden", "inner"}));
+        QCOMPARE(KXTest::readFile(folder + "/inner/c.json"), QByteArray("c"));
+        QCOMPARE(KXTest::readFile(outside.filePath("kept.json")), QByteArray("k"));
+
+        KXSetting::deleteAllFilesInDirectory(outside.path());
+        QCOMPARE(KXTest::readFile(outside.filePath("kept.json")), QByteArray("k"));
+        KXSetting::deleteAllFilesInDirectory(folder + "/missing");
+    }
+
+    // The profile files of a folder: the ".kexoraProfile" ones first, then the ".takivProfile"
+    // ones, the endings in any letter case; folders, hidden files and others are left out.
+    void readDefaultCurDevProfileFiles()
+    {
+        Dialog d;
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        KXTest::writeFile(dir.filePath("a.takivProfile"), "t");
+        KXTest::writeFile(dir.filePath("b.KEXORAPROFILE"), "k");
+        KXTest::writeFile(dir.filePath(".c.kexoraProfile"), "h");
+        KXTest::writeFile(dir.filePath("d.json"), "j");
+        QVERIFY(QDir().mkpath(dir.filePath("e.kexoraProfile")));
+        QCOMPARE(KXSetting::readDefaultCurDevProfileFiles(dir.path()),
+                 (QStringList{dir.filePath("b.KEXORAPROFILE"), dir.filePath("a.takivProfile")}));
+        QCOMPARE(KXSetting::readDefaultCurDevProfileFiles(dir.filePath("missing")), QStringList());
     }
 };
 

@@ -229,6 +229,96 @@ private slots:
         QVERIFY(!dialog.importPlugin(outside.path() + "/notaplugin"));
         QCOMPARE(handed, 1);
     }
+
+    // A file moved into a folder of the application data, made with its parents when missing;
+    // what is in the way is replaced when it is a file, and nothing leaves or enters the data.
+    void CutFileToDirectory_data()
+    {
+        QTest::addColumn<QString>("from"); // "data" or "outside"
+        QTest::addColumn<QString>("to");   // the kind of destination
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<QString>("logged"); // the start of the critical line, if any
+        QTest::newRow("into a new folder") << "data"
+                                           << "new" << true << true << "";
+        QTest::newRow("over a file of its name") << "data"
+                                                 << "file there" << true << true << "";
+        QTest::newRow("into its own folder") << "data"
+                                             << "same" << true << false << "";
+        QTest::newRow("a folder of its name in the way")
+            << "data"
+            << "folder there" << false << false << "Failed to remove existing file:";
+        QTest::newRow("a file where the folder would be")
+            << "data"
+            << "file for folder" << false << false << "Failed to create directory:";
+        QTest::newRow("from outside the data") << "outside"
+                                               << "new" << false << false << "Refused to move";
+        QTest::newRow("to outside the data") << "data"
+                                             << "outside" << false << false << "Refused to move";
+    }
+    void CutFileToDirectory()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, answer);
+        QFETCH(bool, moved);
+        QFETCH(QString, logged);
+        SettingsTest::Dialog d;
+        QTemporaryDir outside;
+        QVERIFY(outside.isValid());
+        const QString data = Utilities::getAppDataLocation() + "/moves";
+        const QString file = (from == "data" ? data : outside.path()) + "/a.json";
+        KXTest::writeFile(file, "new");
+        QString folder = data + "/deep/backup";
+        if (to == "file there")
+            KXTest::writeFile(folder + "/a.json", "old");
+        else if (to == "folder there")
+            QVERIFY(QDir().mkpath(folder + "/a.json"));
+        else if (to == "file for folder")
+            KXTest::writeFile(data + "/deep", "a file");
+        else if (to == "same")
+            folder = data;
+        else if (to == "outside")
+            folder = outside.filePath("backup");
+
+        KXTest::MessageLog log({QtCriticalMsg});
+        QCOMPARE(KXSetting::CutFileToDirectory(file, folder), answer);
+        if (moved) {
+            QVERIFY(!QFileInfo::exists(file));
+            QCOMPARE(KXTest::readFile(folder + "/a.json"), QByteArray("new"));
+        } else {
+            QCOMPARE(KXTest::readFile(file), QByteArray("new"));
+        }
+        if (to == "outside")
+            QVERIFY(!QFileInfo::exists(folder));
+        if (logged.isEmpty())
+            QCOMPARE(log.lines(), QStringList());
+        else
+            QVERIFY2(log.has(QtCriticalMsg, logged), qPrintable(log.lines().join('\n')));
+    }
+
+    // Each file directly in a folder goes into its "backup" sub-folder; sub-folders keep theirs,
+    // and a folder outside the application data keeps everything.
+    void traverseDirectoryAndCutFile()
+    {
+        SettingsTest::Dialog d;
+        const QString folder = Utilities::getAppDataLocation() + "/kept";
+        KXTest::writeFile(folder + "/a.json", "a");
+        KXTest::writeFile(folder + "/b.txt", "b");
+        KXTest::writeFile(folder + "/inner/c.json", "c");
+        KXSetting::traverseDirectoryAndCutFile(QDir(folder));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+                 (QStringList{"backup", "inner"}));
+        QCOMPARE(QDir(folder + "/backup").entryList(QDir::Files, QDir::Name), (QStringList{"a.json", "b.txt"}));
+        QCOMPARE(KXTest::readFile(folder + "/backup/a.json"), QByteArray("a"));
+        QCOMPARE(QDir(folder + "/inner").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"c.json"});
+
+        QTemporaryDir outside;
+        QVERIFY(outside.isValid());
+        KXTest::writeFile(outside.filePath("d.json"), "d");
+        KXSetting::traverseDirectoryAndCutFile(QDir(outside.path()));
+        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"d.json"});
+    }
 };
 
 KX_TEST(TestSettingPlugins)

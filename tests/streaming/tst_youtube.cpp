@@ -5,9 +5,9 @@
 #include "common/languageutilities.h"
 #include "common/utilities_paths.h"
 #include "streaming/youtube.h"
+#include "system/platformlauncher.h"
 
 #include <QCryptographicHash>
-#include <QDesktopServices>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QSettings>
@@ -22,8 +22,15 @@ class Browser : public QObject
     Q_OBJECT
 public:
     QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
+    // Takes the desktop's opener's place, which runs off the interface thread.
+    void follow()
+    {
+        PlatformLauncher::setUrlOpenerForTesting([this](const QUrl &url) {
+            QMetaObject::invokeMethod(
+                this, [this, url] { opened.append(url); }, Qt::QueuedConnection);
+            return true;
+        });
+    }
 };
 
 // The YouTube client against a local stand-in of Google's sign-in and the YouTube Data API:
@@ -73,7 +80,7 @@ class TestYouTube : public QObject
         QSignalSpy status(&youtube, &YouTube::updateLoginStatus);
         m_browser.opened.clear();
         youtube.doOAuth();
-        if (m_browser.opened.size() != 1)
+        if (!KXTest::waitFor([this] { return m_browser.opened.size() == 1; }))
             return false;
         const QUrlQuery query(m_browser.opened.first());
         const QUrl redirect(query.queryItemValue("redirect_uri", QUrl::FullyDecoded));
@@ -110,8 +117,8 @@ class TestYouTube : public QObject
     }
 
 private slots:
-    void initTestCase() { QDesktopServices::setUrlHandler("http", &m_browser, "open"); }
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler("http"); }
+    void initTestCase() { m_browser.follow(); }
+    void cleanupTestCase() { PlatformLauncher::setUrlOpenerForTesting(nullptr); }
 
     void init()
     {
@@ -188,7 +195,7 @@ private slots:
         QSignalSpy succeeded(&youtube, &YouTube::linkingSucceeded);
         m_browser.opened.clear();
         youtube.doOAuth();
-        QCOMPARE(m_browser.opened.size(), 1);
+        QTRY_COMPARE(m_browser.opened.size(), 1);
         const QUrl address = m_browser.opened.first();
         QCOMPARE(address.toString(QUrl::RemoveQuery), m_service->url("/o/oauth2/auth"));
         const QUrlQuery query(address);

@@ -6,8 +6,8 @@
 #include "common/utilities_paths.h"
 #include "streaming/youtube.h"
 #include "streaming/youtubepluginwidget.h"
+#include "system/platformlauncher.h"
 
-#include <QDesktopServices>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -26,8 +26,15 @@ class PanelBrowser : public QObject
     Q_OBJECT
 public:
     QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
+    // Takes the desktop's opener's place, which runs off the interface thread.
+    void follow()
+    {
+        PlatformLauncher::setUrlOpenerForTesting([this](const QUrl &url) {
+            QMetaObject::invokeMethod(
+                this, [this, url] { opened.append(url); }, Qt::QueuedConnection);
+            return true;
+        });
+    }
 };
 
 // The YouTube actions' panel: the chat editor's 200-character rule, the account line, and the
@@ -86,7 +93,7 @@ class TestYouTubePanel : public QObject
     {
         m_browser.opened.clear();
         panel.findChild<QPushButton *>("login")->click();
-        if (m_browser.opened.size() != 1)
+        if (!KXTest::waitFor([this] { return m_browser.opened.size() == 1; }))
             return false;
         const QUrlQuery query(m_browser.opened.first());
         const QUrl redirect(query.queryItemValue("redirect_uri", QUrl::FullyDecoded));
@@ -108,8 +115,8 @@ class TestYouTubePanel : public QObject
     }
 
 private slots:
-    void initTestCase() { QDesktopServices::setUrlHandler("http", &m_browser, "open"); }
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler("http"); }
+    void initTestCase() { m_browser.follow(); }
+    void cleanupTestCase() { PlatformLauncher::setUrlOpenerForTesting(nullptr); }
     void init()
     {
         KXTest::resetUserData();
@@ -167,6 +174,8 @@ private slots:
         QTRY_COMPARE(tip(panel, "viewersOutcome"), QStringLiteral("ERROR: Application is not linked!"));
         QVERIFY(!panel.isViewersBusy());
         QVERIFY(m_service->requests("POST", "/youtube/v3/liveChat/messages").isEmpty());
+        // The browser opens off the interface thread: long after the resume, still nothing.
+        QVERIFY(m_browser.opened.isEmpty());
     }
 
     void keyPressesRunTheChainsOnceAtATime()

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -60,67 +61,113 @@ void destroy(unsigned long window)
     XSync(d, False);
 }
 
+namespace {
+
+long processOf(Display *d, Window window, Atom pidAtom)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long left = 0;
+    unsigned char *data = nullptr;
+    long owner = 0;
+    if (XGetWindowProperty(d, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &left, &data)
+            == Success
+        && data && format == 32 && items == 1)
+        owner = long(reinterpret_cast<unsigned long *>(data)[0]);
+    if (data)
+        XFree(data);
+    return owner;
+}
+
+// The windows of the process among the children of `parent`, in stacking order; a window manager's
+// frame is looked into (a few levels: the frame may hold the window in an inner one).
+void collectWindowsOf(Display *d, Window parent, long processId, int depth, QList<Window> *found)
+{
+    const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+    Window root = 0;
+    Window above = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, parent, &root, &above, &children, &count))
+        return;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(d, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        const long owner = processOf(d, children[i], pidAtom);
+        if (owner == processId)
+            found->append(children[i]);
+        else if (owner == 0 && depth > 0)
+            collectWindowsOf(d, children[i], processId, depth - 1, found);
+    }
+    if (children)
+        XFree(children);
+}
+
+// The four numbers of a cardinal property (left, right, top, bottom); false when it is not set.
+bool cardinals(Display *d, Window window, const char *name, long values[4])
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long left = 0;
+    unsigned char *data = nullptr;
+    bool read = false;
+    if (XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, 4, False, XA_CARDINAL, &type, &format, &items,
+                           &left, &data)
+            == Success
+        && data && format == 32 && items == 4) {
+        for (int i = 0; i < 4; ++i)
+            values[i] = long(reinterpret_cast<unsigned long *>(data)[i]);
+        read = true;
+    }
+    if (data)
+        XFree(data);
+    return read;
+}
+
+} // namespace
+
 QList<Shown> shownWindowsOf(long processId)
 {
     QList<Shown> shown;
     Display *d = display();
     if (!d)
         return shown;
-    const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
     const Atom nameAtom = XInternAtom(d, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
     const Atom typeAtom = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
     const Atom dialogAtom = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     // Windows may go while they are looked at: their errors are not the test's.
     XErrorHandler previous = XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
-    Window root = 0;
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count; ++i) {
-            XWindowAttributes attributes;
-            if (!XGetWindowAttributes(d, children[i], &attributes) || attributes.map_state != IsViewable)
-                continue;
-            Atom type = 0;
-            int format = 0;
-            unsigned long items = 0;
-            unsigned long left = 0;
-            unsigned char *data = nullptr;
-            long owner = 0;
-            if (XGetWindowProperty(d, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &left,
-                                   &data)
-                    == Success
-                && data && format == 32 && items == 1)
-                owner = long(reinterpret_cast<unsigned long *>(data)[0]);
-            if (data)
-                XFree(data);
-            if (owner != processId)
-                continue;
-            Shown window;
-            window.window = children[i];
-            data = nullptr;
-            if (XGetWindowProperty(d, children[i], nameAtom, 0, 1024, False, utf8, &type, &format, &items, &left, &data)
-                    == Success
-                && data && format == 8)
-                window.title = QString::fromUtf8(reinterpret_cast<const char *>(data), int(items));
-            if (data)
-                XFree(data);
-            data = nullptr;
-            if (XGetWindowProperty(d, children[i], typeAtom, 0, 16, False, XA_ATOM, &type, &format, &items, &left,
-                                   &data)
-                    == Success
-                && data && format == 32) {
-                for (unsigned long t = 0; t < items; ++t)
-                    window.dialog = window.dialog || reinterpret_cast<Atom *>(data)[t] == dialogAtom;
-            }
-            if (data)
-                XFree(data);
-            shown.append(window);
+    QList<Window> windows;
+    collectWindowsOf(d, DefaultRootWindow(d), processId, 3, &windows);
+    for (const Window found : std::as_const(windows)) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long left = 0;
+        unsigned char *data = nullptr;
+        Shown window;
+        window.window = found;
+        if (XGetWindowProperty(d, found, nameAtom, 0, 1024, False, utf8, &type, &format, &items, &left, &data)
+                == Success
+            && data && format == 8)
+            window.title = QString::fromUtf8(reinterpret_cast<const char *>(data), int(items));
+        if (data)
+            XFree(data);
+        data = nullptr;
+        if (XGetWindowProperty(d, found, typeAtom, 0, 16, False, XA_ATOM, &type, &format, &items, &left, &data)
+                == Success
+            && data && format == 32) {
+            for (unsigned long t = 0; t < items; ++t)
+                window.dialog = window.dialog || reinterpret_cast<Atom *>(data)[t] == dialogAtom;
         }
+        if (data)
+            XFree(data);
+        shown.append(window);
     }
-    if (children)
-        XFree(children);
     XSync(d, False);
     XSetErrorHandler(previous);
     return shown;
@@ -159,6 +206,49 @@ QRect geometry(unsigned long window)
     XSync(d, False);
     XSetErrorHandler(previous);
     return place;
+}
+
+QRect frameGeometry(unsigned long window)
+{
+    QRect place = geometry(window);
+    Display *d = display();
+    long extents[4] = {0, 0, 0, 0};
+    if (!d || place.isEmpty())
+        return place;
+    XErrorHandler previous = XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+    if (cardinals(d, Window(window), "_NET_FRAME_EXTENTS", extents))
+        place.adjust(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    return place;
+}
+
+void resize(unsigned long window, const QSize &size)
+{
+    Display *d = display();
+    if (!d)
+        return;
+    XResizeWindow(d, Window(window), unsigned(size.width()), unsigned(size.height()));
+    XSync(d, False);
+}
+
+bool windowManagerRunning()
+{
+    Display *d = display();
+    if (!d)
+        return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long left = 0;
+    unsigned char *data = nullptr;
+    const bool named = XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0,
+                                          1, False, XA_WINDOW, &type, &format, &items, &left, &data)
+                           == Success
+                       && data && items == 1;
+    if (data)
+        XFree(data);
+    return named;
 }
 
 QImage screen()

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 // Plain X11 windows and the root window's properties, through a connection of the test's own
@@ -26,13 +27,20 @@ struct Shown
     QString title;
     bool dialog = false;
 };
-// The mapped top-level windows whose _NET_WM_PID is that process, in stacking order (bottom first).
+// The mapped top-level windows whose _NET_WM_PID is that process, in stacking order (bottom first);
+// under a window manager that frames its windows, the program's windows inside their frames.
 QList<Shown> shownWindowsOf(long processId);
 // Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
 void askToClose(unsigned long window);
 
 // Where a window lies on the screen; empty when it is gone.
 QRect geometry(unsigned long window);
+// The same with the frame a window manager put around it (its _NET_FRAME_EXTENTS).
+QRect frameGeometry(unsigned long window);
+// Asks for another size, as a user who drags the window's edge does.
+void resize(unsigned long window, const QSize &size);
+// Whether a window manager runs on the display (it names itself on the root window).
+bool windowManagerRunning();
 // What the screen shows now, as a person sees it; a null image without a display (or on a
 // screen whose pixels are not 8-bit red, green and blue).
 QImage screen();

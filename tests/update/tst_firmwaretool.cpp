@@ -7,12 +7,33 @@
 #include "update/kxupdatecheckversion.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <unistd.h>
+
+namespace {
+
+// The process runs and no signal waits for it: nothing was sent to end it.
+bool untouched(const QProcess &process)
+{
+    const QByteArray status = KXTest::readFile(QStringLiteral("/proc/%1/status").arg(process.processId()));
+    static const QRegularExpression dying(QStringLiteral("^State:\\s+[ZXx]|^(SigPnd|ShdPnd):\\s+0*[1-9a-f]"),
+                                          QRegularExpression::MultilineOption);
+    return process.state() == QProcess::Running && !status.isEmpty()
+           && !dying.match(QString::fromLatin1(status)).hasMatch();
+}
+
+// A program that notes its arguments beside itself, one a line; asked to stay, it runs on.
+const QByteArray notingProgram = "#!/bin/sh\n"
+                                 "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.arguments\"\n"
+                                 "if [ \"$1\" = stay ]; then while :; do sleep 0.1; done; fi\n";
+
+} // namespace
 
 // The firmware tool starts only through pkexec, only after the user saw the command, and only
 // when the tool cannot have been swapped by someone other than the administrator.
@@ -30,8 +51,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(bin.isValid());
-        if (::geteuid() != 0)
-            QSKIP("the tool checks need files owned by root");
         LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
         LanguageUtilities::instance()->setLanguageString("en");
         // A stand-in pkexec that records what it was asked to run, one argument a line.
@@ -62,6 +81,8 @@ private slots:
 
     void startsThroughPkexecAfterShowingTheCommand()
     {
+        if (::geteuid() != 0)
+            QSKIP("the tool checks need files owned by root");
         kxUpdateCheckVersion checker;
         QSignalSpy started(&checker, &kxUpdateCheckVersion::sigUpgradeStarted);
         // A device name with a blank, quotes and shell characters stays one argument.
@@ -79,6 +100,8 @@ private slots:
 
     void declinedStartsNothing()
     {
+        if (::geteuid() != 0)
+            QSKIP("the tool checks need files owned by root");
         kxUpdateCheckVersion checker;
         UiPrompts::Script script;
         script.then(UiPrompts::Answer::press(QMessageBox::Cancel));
@@ -98,6 +121,8 @@ private slots:
     }
     void aToolOthersCanChangeIsRefused()
     {
+        if (::geteuid() != 0)
+            QSKIP("the tool checks need files owned by root");
         QFETCH(QString, change);
         QString path = tool();
         if (change == "tool")
@@ -117,6 +142,69 @@ private slots:
         QVERIFY(!checker.runUpgradeFirmware("Xamon49E"));
         QVERIFY(!QFile::exists(bin.filePath("pkexec.args")));
         QFile::setPermissions(toolFolder(), QFile::permissions(toolFolder()) & ~QFile::WriteOther);
+    }
+
+    // The program starts anew in the application's place: its running copy is ended, a process
+    // that only names it on its command line is not, and the application is asked once to quit.
+    void replacesTheRunningProgram()
+    {
+        const QString program = KXTest::homeDir() + "/replaced program/UpDateToolV3";
+        const QString noted = program + ".arguments";
+        KXTest::writeFile(program, notingProgram, true);
+        QProcess running;
+        running.start(program, {"stay"});
+        QVERIFY(running.waitForStarted());
+        QTRY_COMPARE(KXTest::readFile(noted), QByteArray("stay\n"));
+        QProcess reader;
+        reader.start("tail", {"-f", program});
+        QVERIFY(reader.waitForStarted());
+
+        kxUpdateCheckVersion checker;
+        QSignalSpy quit(&checker, &kxUpdateCheckVersion::sigQuitRequested);
+        const QStringList arguments{"KexoraUpDate", "Xamon 49E \"$(id)\" `x`"};
+        checker.executeExternalProgram(program, arguments);
+        QVERIFY(running.waitForFinished(KXTest::waitLimitMs));
+        QCOMPARE(running.exitStatus(), QProcess::CrashExit);
+        QTRY_COMPARE(QString::fromUtf8(KXTest::readFile(noted)).split('\n', Qt::SkipEmptyParts), arguments);
+        QCOMPARE(quit.count(), 1);
+        QVERIFY(untouched(reader));
+        reader.kill();
+        reader.waitForFinished();
+    }
+
+    void noProgramNoReplacement_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::newRow("missing") << false;
+        QTest::newRow("not executable") << true;
+    }
+    void noProgramNoReplacement()
+    {
+        QFETCH(bool, present);
+        const QString program = KXTest::homeDir() + "/not a program/UpDateToolV3";
+        const QString noted = program + ".arguments";
+        QDir(KXTest::homeDir() + "/not a program").removeRecursively();
+        QProcess running;
+        if (present) {
+            // A file without the execute bit, run all the same through the shell.
+            KXTest::writeFile(program, notingProgram);
+            running.start("/bin/sh", {program, "stay"});
+            QVERIFY(running.waitForStarted());
+            QTRY_COMPARE(KXTest::readFile(noted), QByteArray("stay\n"));
+        }
+
+        kxUpdateCheckVersion checker;
+        QSignalSpy quit(&checker, &kxUpdateCheckVersion::sigQuitRequested);
+        KXTest::MessageLog log({QtWarningMsg});
+        checker.executeExternalProgram(program, {"started"});
+        QVERIFY(log.has(QtWarningMsg, "Not replacing"));
+        QCOMPARE(quit.count(), 0);
+        QCOMPARE(KXTest::readFile(noted), QByteArray(present ? "stay\n" : ""));
+        if (present) {
+            QVERIFY(untouched(running));
+            running.kill();
+            running.waitForFinished();
+        }
     }
 };
 

@@ -1,5 +1,7 @@
 #include "kxtestenv.h"
 
+#include "common/languageutilities.h"
+#include "edition/kxcoreconfiguration.h"
 #include "update/inspectionreport.h"
 
 #include <QDateTime>
@@ -34,7 +36,12 @@ class TestInspectionReport : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { KXTest::resetUserData(); }
+    void initTestCase() { LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID()); }
+    void init()
+    {
+        KXTest::resetUserData();
+        LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    }
 
     void tableLines()
     {
@@ -51,6 +58,18 @@ private slots:
         QCOMPARE(fields.at(8), QStringLiteral("Brenwick Keypad"));
         QCOMPARE(InspectionReport::recordLine(0, device(1, 2, "12345", "P")).split('|').at(3),
                  QString(15, ' ') + "12345");
+
+        // Translated headings stay over their columns as a fixed-width font shows them, where a
+        // Chinese letter takes two columns.
+        LanguageUtilities::instance()->setLanguageString(QStringLiteral("zh_CN"));
+        const QStringList headings = InspectionReport::headerLine().split('|');
+        const QStringList columns = InspectionReport::dashLine().split('|');
+        QCOMPARE(headings.size(), columns.size());
+        QVERIFY(headings.first().contains(QRegularExpression("[\\x{4E00}-\\x{9FFF}]")));
+        for (int i = 0; i < headings.size(); ++i) {
+            const int wide = int(headings.at(i).count(QRegularExpression("[\\x{4E00}-\\x{9FFF}]")));
+            QCOMPARE(headings.at(i).size() + wide, columns.at(i).size());
+        }
     }
 
     void blocksAreAppended()
