@@ -36,9 +36,9 @@ void KeycapSkinControls::setUpApplyButton(QPushButton *button, const QString &to
     button->setIcon(icon);
     button->setIconSize(QSize(28, 28));
     button->setToolTip(toolTip);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { border-style: outset; border-radius: 3px; padding: 6px; } QPushButton:hover { "
-                       "background-color: #148CD2; } QPushButton:pressed { background-color: #005CA3; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { border-style: outset; border-radius: 3px; padding: 6px; } "
+                                         "QPushButton:hover { background-color: palette(highlight); } "
+                                         "QPushButton:pressed { background-color: palette(dark); }"));
 }
 
 void KeycapSkinControls::setUpSlotChoice(QInputDialog *dialog)
@@ -51,10 +51,13 @@ void KeycapSkinControls::setUpSlotChoice(QInputDialog *dialog)
                            & ~Qt::WindowMinimizeButtonHint & ~Qt::WindowMaximizeButtonHint);
     dialog->setModal(true);
     dialog->setComboBoxEditable(false);
+    // The dark look's palette, so the dialog reads as the window's other dialogs do.
     dialog->setStyleSheet(QStringLiteral(
-        "QDialog { background-color: #2D2D2D; color: white; border: 1px solid #555; border-radius: 8px; } QLabel { "
-        "font-size: 14px; color: white; qproperty-alignment: AlignCenter; } QComboBox { background-color: #3C3C3C; "
-        "color: white; border: 1px solid #555; border-radius: 4px; padding: 2px; } QPushButton { background-color: "
-        "#3C3C3C; color: white; border: 1px solid #555; border-radius: 4px; padding: 4px; min-width: 60px; } "
-        "QPushButton:hover { background-color: #555; } QPushButton:pressed { background-color: #666; }"));
+        "QDialog { background-color: palette(window); color: palette(window-text); border: 1px solid palette(light); "
+        "border-radius: 8px; } QLabel { font-size: 14px; color: palette(window-text); qproperty-alignment: "
+        "AlignCenter; } QComboBox { background-color: palette(button); color: palette(button-text); border: 1px solid "
+        "palette(light); border-radius: 4px; padding: 2px; } QPushButton { background-color: palette(button); color: "
+        "palette(button-text); border: 1px solid palette(light); border-radius: 4px; padding: 4px; min-width: 60px; } "
+        "QPushButton:hover { background-color: palette(midlight); } QPushButton:pressed { background-color: "
+        "palette(dark); }"));
 }

@@ -92,11 +92,12 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
     // The text takes the palette's colours, so it greys like every disabled text while the menu
     // holds still for a write; the face is then the window's, as a disabled button's is.
     comboBox_->setStyleSheet(QStringLiteral(
-        "QComboBox { padding: 2px; border: 1px solid #2D2D2D; border-radius: 6px; background: #3d3d3d; "
-        "padding-left: 25px; } QComboBox:disabled { background: palette(window); border-color: palette(mid); } "
-        "QComboBox QAbstractItemView { background: #2D2D2D; color: #FFFFFF; border-radius: 6px; "
-        "font-size: 12px; outline: 0px; padding-left: 23px; padding-right: 2px; } QComboBox::drop-down { width: 15px; "
-        "right: 0; } QScrollBar { width: 13px; background: #3D3D3D; } QScrollBar::handle { background: #888888; "
+        "QComboBox { padding: 2px; border: 1px solid palette(window); border-radius: 6px; background: "
+        "palette(button); padding-left: 25px; } QComboBox:disabled { background: palette(window); border-color: "
+        "palette(mid); } QComboBox QAbstractItemView { background: palette(window); color: palette(text); "
+        "border-radius: 6px; font-size: 12px; outline: 0px; padding-left: 23px; padding-right: 2px; } "
+        "QComboBox::drop-down { width: 15px; right: 0; } QScrollBar { width: 13px; background: palette(button); } "
+        "QScrollBar::handle { background: palette(light); "
         "border-radius: 2px; min-height: 20px; } QScrollBar::add-line, QScrollBar::sub-line { height: 0px; background: "
         "none; } QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
 
