@@ -146,8 +146,8 @@ KeyFile readKeyFile(QByteArray *key)
 bool setKeyFileAside()
 {
     const QString path = keyFilePath();
-    const QString kept = Utilities::damagedCopyName(path);
-    if (!Utilities::renameSafely(path, kept).ok) {
+    const QString kept = Utilities::keepDamagedBeside(path);
+    if (kept.isEmpty()) {
         qWarning().noquote() << "The secrets key file holds no key and could not be set aside:" << path;
         return false;
     }
