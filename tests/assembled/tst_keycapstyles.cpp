@@ -1,4 +1,5 @@
 #include "assembledwindow.h"
+#include "keycappacks.h"
 #include "kxtestzip.h"
 #include "lowcontrast.h"
 
@@ -13,7 +14,6 @@
 #include "keyboard/yiflan8prokeycapskinwidget.h"
 #include "settings/kxsetting.h"
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QProgressDialog>
@@ -29,32 +29,6 @@ namespace {
 QImage picture(const QString &path)
 {
     return QPixmap(path).toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-QByteArray smallPng(int shade)
-{
-    QImage image(24, 24, QImage::Format_RGB32);
-    image.fill(QColor(shade, 60, 220 - shade));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-// The entries of a key-cap pack as the content service delivers it, its pictures all different.
-QList<QPair<QString, QByteArray>> packEntries(const QString &folder)
-{
-    QList<QPair<QString, QByteArray>> entries;
-    entries.append({folder + QStringLiteral("/manifest.json"), R"({"lang":{"en_name":"Bright","zh_name":"Bright"}})"});
-    const QString skin = folder + QLatin1Char('/') + KeycapPack::skinFolderName() + QLatin1Char('/');
-    for (int i = 0; i < KeycapPack::SkinPictureCount; ++i)
-        entries.append({skin + QString::number(i) + QStringLiteral(".png"), smallPng(i)});
-    for (int i = 0; i < KeycapPack::KeyboardPictureCount; ++i)
-        entries.append(
-            {skin + KeycapPack::keyboardFolderName() + QLatin1Char('/') + QString::number(i) + QStringLiteral(".png"),
-             smallPng(120 + i)});
-    return entries;
 }
 
 } // namespace
@@ -292,7 +266,8 @@ private slots:
         skin.setValue(Mequal71Keypads::doNotAskAgainKey(model), true);
         skin.sync();
         const QString package = KXTest::homeDir() + QStringLiteral("/Bright.KXcap");
-        QVERIFY(KXTest::makeZip(package, packEntries(QStringLiteral("Bright.kxCapPack"))));
+        QVERIFY(KXTest::makeZip(package, Assembled::keycapPackEntries(QStringLiteral("Bright.kxCapPack"),
+                                                                      QStringLiteral("Bright"))));
         Assembled::Window window;
         KXDeviceDisplayWidget *view = window.waitForKeypad(model, serial);
         QVERIFY(view);

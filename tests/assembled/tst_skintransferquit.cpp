@@ -1,4 +1,5 @@
 #include "pluginsupport.h"
+#include "keycappacks.h"
 #include "kxservicestandin.h"
 #include "kxtestzip.h"
 
@@ -23,32 +24,6 @@ namespace {
 const QString kModel = QStringLiteral("Sokvol92");
 const QString kSerial = QStringLiteral("SKQ00040");
 const QString kPack = QStringLiteral("Quiet.kxCapPack");
-
-QByteArray smallPng(int shade)
-{
-    QImage image(24, 24, QImage::Format_RGB32);
-    image.fill(QColor(shade, 40, 200 - shade));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-// The files of a complete pack, by their paths inside the pack folder.
-QList<QPair<QString, QByteArray>> packFiles()
-{
-    QList<QPair<QString, QByteArray>> files;
-    files.append({QStringLiteral("manifest.json"), R"({"lang":{"en_name":"Quiet","zh_name":"Quiet"}})"});
-    const QString skin = KeycapPack::skinFolderName() + QLatin1Char('/');
-    for (int i = 0; i < KeycapPack::SkinPictureCount; ++i)
-        files.append({skin + QString::number(i) + QStringLiteral(".png"), smallPng(i)});
-    for (int i = 0; i < KeycapPack::KeyboardPictureCount; ++i)
-        files.append(
-            {skin + KeycapPack::keyboardFolderName() + QLatin1Char('/') + QString::number(i) + QStringLiteral(".png"),
-             smallPng(100 + i)});
-    return files;
-}
 
 } // namespace
 
@@ -104,7 +79,7 @@ private slots:
         UiPrompts::Script answers;
         if (road == "reload") {
             // The pack is in slot 2 of the keypad already.
-            for (const auto &file : packFiles())
+            for (const auto &file : Assembled::keycapPackFiles(QStringLiteral("Quiet")))
                 KXTest::writeFile(KeycapPack::keycapFolder() + QLatin1Char('/') + kPack + QLatin1Char('/') + file.first,
                                   file.second);
             QSettings skin(Utilities::getAppDataLocation() + QStringLiteral("/skin.plist"), QSettings::IniFormat);
@@ -124,7 +99,7 @@ private slots:
             skin.setValue(Mequal71Keypads::doNotAskAgainKey(kModel), true);
             skin.sync();
             QList<QPair<QString, QByteArray>> entries;
-            for (const auto &file : packFiles())
+            for (const auto &file : Assembled::keycapPackFiles(QStringLiteral("Quiet")))
                 entries.append({kPack + QLatin1Char('/') + file.first, file.second});
             const QString archive = KXTest::homeDir() + QStringLiteral("/pack.zip");
             QVERIFY(KXTest::makeZip(archive, entries));
