@@ -221,6 +221,8 @@ protected:
 
 private:
     bool judgeDragEntry(const QMimeData *mimeData, QObject *source);
+    // For a drag this cell does not take: lets it enter when the cell tells why at the drop.
+    bool refuseAtTheDrop();
     bool handleDrop(const QMimeData *mimeData, QObject *source);
     // How a drop ended: placed (the cell gets its selected look), ended without a change but
     // accepted (a declined replacement), or refused.
@@ -370,6 +372,8 @@ private:
     std::array<bool, 5> mousePressFlags{{false, false, false, false, false}};
     bool onClickStyles = false;
     bool dragIsSymLink = false;
+    // The drag that entered is refused at its drop, with the reason.
+    bool refusedAtTheDrop = false;
 
     // What the picture asks of the cell (kxactioncanvaslabel.cpp); made before the picture and
     // gone after it.

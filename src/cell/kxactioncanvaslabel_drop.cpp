@@ -56,6 +56,20 @@ bool isStripRefusedKind(const QString &uuid)
     return uuid == kRoutine || uuid == kCarousel || uuid == ActionKinds::kToggle;
 }
 
+// A refusal told during a drag: the box does not hold the drag's loop up.
+void tellRefusedDrop(const QString &text)
+{
+    const QString title = translated("Tips", "提示");
+    if (UiPrompts::responder()) {
+        UiPrompts::warning(nullptr, title, text);
+        return;
+    }
+    auto *box = new QMessageBox(QMessageBox::Warning, title, text);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    WindowPlacement::keepOverFrontWindow(box);
+    box->show();
+}
+
 bool needsSeveralPages(const QString &uuid)
 {
     return uuid == ActionKinds::kPagePrevious || uuid == ActionKinds::kPageChange || uuid == ActionKinds::kPageNext;
@@ -141,8 +155,17 @@ void KXActionCanvasLabel::dragEnterEventPublic(QDragEnterEvent *event)
     dragEnterEvent(event);
 }
 
+bool KXActionCanvasLabel::refuseAtTheDrop()
+{
+    // A side-screen place takes only its own kind of action; a user who drops another one there
+    // is told which, where a key would have taken it. Other places refuse as they enter.
+    refusedAtTheDrop = record().getController() == QLatin1String("Information");
+    return refusedAtTheDrop;
+}
+
 bool KXActionCanvasLabel::judgeDragEntry(const QMimeData *mimeData, QObject *source)
 {
+    refusedAtTheDrop = false;
     // A cell drag's data is parented to the cell it started on; that is this very cell when the
     // drag comes back to where it began.
     if (record().isKeyboardSkinLocked(Utilities::getCurrentDevice()) || source == this
@@ -170,23 +193,14 @@ bool KXActionCanvasLabel::judgeDragEntry(const QMimeData *mimeData, QObject *sou
         if (record.UUID == ActionKinds::kProfileRotate)
             ruleOk = pagesOk && store->displayedProfileCount >= 2;
         if (!ruleOk) {
-            const QString title = translated("Tips", "提示");
-            const QString text = translated("Conditions not met; there's only one page, this plugin cannot be added!",
-                                            "条件不符合，当前只有一页，不能添加此插件！");
-            if (UiPrompts::responder()) {
-                UiPrompts::warning(nullptr, title, text);
-            } else {
-                auto *box = new QMessageBox(QMessageBox::Warning, title, text);
-                box->setAttribute(Qt::WA_DeleteOnClose);
-                WindowPlacement::keepOverFrontWindow(box);
-                box->show();
-            }
+            tellRefusedDrop(translated("Conditions not met; there's only one page, this plugin cannot be added!",
+                                       "条件不符合，当前只有一页，不能添加此插件！"));
             return false;
         }
         const bool fits = (this->record().getController() == kKeypad && record.Controllers.isEmpty())
                           || record.Controllers.contains(QJsonValue(this->record().getController()));
         if (!fits)
-            return false;
+            return refuseAtTheDrop();
         dropMimeData = mimeData;
         if (isTouchbarItem && isStripRefusedKind(record.UUID))
             return false;
@@ -207,7 +221,7 @@ bool KXActionCanvasLabel::judgeDragEntry(const QMimeData *mimeData, QObject *sou
         else
             path = decodeDroppedFilePath(text.section(QLatin1Char('\n'), 0, 0).trimmed());
         if (record().getController() != kKeypad)
-            return false;
+            return refuseAtTheDrop();
         const QFileInfo info(path);
         if (info.isFile() || info.isDir()) {
             dragIsFile = true;
@@ -227,8 +241,10 @@ bool KXActionCanvasLabel::judgeDragEntry(const QMimeData *mimeData, QObject *sou
     }
 
     auto *sourceCell = qobject_cast<KXActionCanvasLabel *>(mimeData->parent());
-    if (!sourceCell || sourceCell->record().getController() != record().getController())
+    if (!sourceCell)
         return false;
+    if (sourceCell->record().getController() != record().getController())
+        return refuseAtTheDrop();
     if (text != kCellDrag && record().getFileInformation().targetPath != text)
         record().setFileInformationPaths(text, false);
     dropMimeData = mimeData;
@@ -263,6 +279,14 @@ bool KXActionCanvasLabel::handleDrop(const QMimeData *mimeData, QObject *source)
                             || (mimeData && mimeData->parent() == this && mimeData->objectName() == kCellDrag);
     if (fromItself || record().getThisActionUUID() == ActionKinds::kProfileBackToParent)
         return false;
+    if (refusedAtTheDrop) {
+        refusedAtTheDrop = false;
+        tellRefusedDrop(LanguageUtilities::instance()->getTranslation(
+            QStringLiteral("InfoBoardTakesOnly"),
+            QStringLiteral("These places beside the keys take only the actions of the Info board tab: choose Info "
+                           "board above the action list and drag one of its actions here.")));
+        return false;
+    }
 
     if (KXDevice *device = record().getCurrentDevice(); device && device->isHidDeviceOpen())
         device->restartScreenOffCountdown(-1);

@@ -129,14 +129,44 @@ LightSpripBrightness::LightSpripBrightness(const QString &sliderStyle, QPointer<
     }
     layout->addWidget(label, 0);
     layout->addWidget(m_slider, 1);
-    // Every step reaches the strip at once; only a released handle is kept.
-    connect(m_slider, &QSlider::valueChanged, this, [this](int value) { sendDeviceLightChange(unsigned(value)); });
-    connect(m_slider, &QSlider::sliderReleased, this, [this] {
-        if (m_device)
-            Utilities::saveDeviceLightBrightness(m_device->getCurrentDeviceUUID(), m_slider->value(),
-                                                 m_device->getSerialNumber());
+    // Every step reaches the strip at once; keys, the wheel and the groove are kept at once, a
+    // dragged handle once it is let go.
+    connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
+        sendDeviceLightChange(unsigned(value));
+        noteSent(value);
     });
+    connect(m_slider, &QSlider::sliderReleased, this, &LightSpripBrightness::keepSent);
     Update();
+}
+
+LightSpripBrightness::~LightSpripBrightness()
+{
+    keepSent();
+}
+
+void LightSpripBrightness::hideEvent(QHideEvent *event)
+{
+    // A drag cut short (the dialog closed, the program quitting) never sees its release.
+    keepSent();
+    QWidget::hideEvent(event);
+}
+
+void LightSpripBrightness::noteSent(int value)
+{
+    if (!m_device)
+        return;
+    m_unkept = Unkept{m_device->getCurrentDeviceUUID(), m_device->getSerialNumber(), value};
+    if (!m_slider->isSliderDown())
+        keepSent();
+}
+
+void LightSpripBrightness::keepSent()
+{
+    if (!m_unkept)
+        return;
+    const Unkept unkept = *m_unkept;
+    m_unkept.reset();
+    Utilities::saveDeviceLightBrightness(unkept.model, unkept.value, unkept.serial);
 }
 
 const QStringList &LightSpripBrightness::supportedDeviceNames()
@@ -172,12 +202,17 @@ int LightSpripBrightness::loadSavedBrightness() const
 
 void LightSpripBrightness::Update()
 {
+    // What a drag sent belongs to the keypad it went to, which may no longer be the one shown.
+    keepSent();
     KXDevice *device = m_device.data();
     const bool visible = device && lightSpripBrightnessSupported(device->getCurrentDeviceUUID())
                          && ShowStrategy::shouldShowByFirmwareVersion_ZETOLKvegev534(device);
     setVisible(visible);
-    if (device)
+    if (device) {
+        // A lower maximum moves the handle; that is no change of the user's to send or keep.
+        const QSignalBlocker blocker(m_slider);
         m_slider->setMaximum(Utilities::maximumLedBrightness(device->getCurrentDeviceUUID()));
+    }
     if (visible) {
         const QSignalBlocker blocker(m_slider);
         m_slider->setValue(loadSavedBrightness());

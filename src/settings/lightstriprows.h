@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 #include "devicemodel/lightstripmodels.h"
 
 class KXDevice;
@@ -34,6 +36,7 @@ class LightSpripBrightness : public QWidget
     Q_OBJECT
 public:
     LightSpripBrightness(const QString &sliderStyle, QPointer<KXDevice> &device, QWidget *parent);
+    ~LightSpripBrightness() override;
 
     void Update();
     static const QStringList &supportedDeviceNames();
@@ -48,10 +51,26 @@ public:
 signals:
     void sigPrintLog(const QString &text);
 
+protected:
+    void hideEvent(QHideEvent *event) override;
+
 private:
     int loadSavedBrightness() const;
+    // Every value the strip was sent is kept for its keypad: at once, or, while the handle is
+    // dragged, when the drag ends (a drag would otherwise write the whole settings file at every
+    // step).
+    void noteSent(int value);
+    void keepSent();
     QPointer<KXDevice> &m_device;
     QSlider *m_slider = nullptr;
+    // The last value sent and not yet kept, with the keypad it went to.
+    struct Unkept
+    {
+        QString model;
+        QString serial;
+        int value = 0;
+    };
+    std::optional<Unkept> m_unkept;
 };
 
 class LightSpripColor : public QWidget

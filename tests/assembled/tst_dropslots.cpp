@@ -1,8 +1,10 @@
 #include "assembledwindow.h"
 #include "lowcontrast.h"
 
+#include "cell/actiondragdata.h"
 #include "cell/emptyplacelook.h"
 #include "cell/kxactioncanvaslabel.h"
+#include "common/uiprompts.h"
 #include "common/utilities_settings.h"
 #include "device/kxactiontouchbarwidget.h"
 #include "device/kxlightknolabel.h"
@@ -11,6 +13,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 
 // The places of a replica that are not keys show where actions go and take them: an empty
 // knob screen, side screen place or touch strip is marked and says what it takes, and an action
@@ -150,6 +153,61 @@ private slots:
         QCOMPARE(storedAt(first->record(), QStringLiteral("5,0")).value(QStringLiteral("UUID")).toString(), kCpu);
         QTRY_VERIFY(first->toolTip().isEmpty());
         QVERIFY(!cellAt(view, 17)->toolTip().isEmpty());
+    }
+
+    // A side-screen place takes only the Info board's actions: another action dropped on it, from
+    // the list or from a key, is refused with what the places take and leaves everything as it
+    // was; an action of the Info board still goes there.
+    void theSideScreenSaysWhatItTakes_data()
+    {
+        QTest::addColumn<bool>("fromAKey");
+        QTest::newRow("a key action from the list") << false;
+        QTest::newRow("the action of a key") << true;
+    }
+    void theSideScreenSaysWhatItTakes()
+    {
+        QFETCH(bool, fromAKey);
+        Assembled::addKeypads(QStringLiteral("Xamon49E:DROP0004"));
+        Assembled::Window window;
+        KXDeviceDisplayWidget *view = window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("DROP0004"));
+        QVERIFY(view);
+        KXActionCanvasLabel *place = cellAt(view, 16);
+        QVERIFY(place);
+        QCOMPARE(place->record().getController(), QStringLiteral("Information"));
+        // A key of the first scene holding an action.
+        KXActionCanvasLabel *key = nullptr;
+        for (KXActionCanvasLabel *cell : view->getActionCanvasLabelList()) {
+            if (!key && cell->record().getController() == QLatin1String("Keypad")
+                && !cell->record().getActionUUID().isEmpty())
+                key = cell;
+        }
+        QVERIFY(key);
+        const QString keyHolds = key->record().getActionUUID();
+
+        QList<UiPrompts::Request> told;
+        UiPrompts::setResponder([&told](const UiPrompts::Request &request) {
+            told.append(request);
+            return UiPrompts::Answer();
+        });
+        const auto restore = qScopeGuard([] { UiPrompts::setResponder({}); });
+
+        const std::unique_ptr<QMimeData> drag(fromAKey ? ActionDragData::createCellMimeData(key, QString(), QString())
+                                                       : catalogueDrag(kWebsite, {QStringLiteral("Keypad")}).release());
+        QVERIFY(!dropOn(place, drag.get()));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().kind, UiPrompts::Kind::Warning);
+        const QString takes = LanguageUtilities::instance()->getTranslation(QStringLiteral("InfoBoardTakesOnly"),
+                                                                            QString());
+        QVERIFY(takes.contains(QStringLiteral("Info board")));
+        QCOMPARE(told.first().text, takes);
+        QVERIFY(place->record().getActionUUID().isEmpty());
+        QVERIFY(storedAt(place->record(), QStringLiteral("5,0")).isEmpty());
+        QCOMPARE(key->record().getActionUUID(), keyHolds);
+
+        auto figure = catalogueDrag(kCpu, {QStringLiteral("Keypad"), QStringLiteral("Information")});
+        QVERIFY(dropOn(place, figure.get()));
+        QTRY_COMPARE(place->record().getActionUUID(), kCpu);
+        QCOMPARE(told.size(), 1);
     }
 
     // In Touchbar mode a strip without items is marked as the empty knob screens are and says

@@ -1,9 +1,18 @@
 #include "settingssupport.h"
 
+#include "common/kxsettings.h"
+#include "common/utilities_paths.h"
+#include "common/utilities_settings.h"
+#include "devicemodel/utilities_capabilities.h"
 #include "kxlibrary/kxvirtualdevice.h"
 #include "settings/lightstriprows.h"
 
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QWheelEvent>
+
+#include <tuple>
 
 namespace {
 
@@ -17,6 +26,43 @@ QList<int> stripBrightness(const KXVirtualDevice &pad)
             values.append(quint8(data.at(10)));
     }
     return values;
+}
+
+// The brightness the settings file holds for the keypad, as the next start reads it; -1: none.
+int storedBrightness(const QString &model, const QString &serial)
+{
+    return KXSettings::readFile(Utilities::getKexoraConfigFilePath())
+        .value(QStringLiteral("DeviceLightBrightness/") + Utilities::perDeviceName(model, serial), -1)
+        .toInt();
+}
+
+// Where the slider's handle and groove are drawn now.
+QRect sliderPart(QSlider *slider, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.subControls = QStyle::SC_All;
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.singleStep = slider->singleStep();
+    option.pageStep = slider->pageStep();
+    option.upsideDown = false;
+    return slider->style()->subControlRect(QStyle::CC_Slider, &option, part, slider);
+}
+
+// Presses the handle and moves it to the middle of the groove, the button still held.
+void grabAndMove(QSlider *slider)
+{
+    const QPoint handle = sliderPart(slider, QStyle::SC_SliderHandle).center();
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, handle);
+    const QRect groove = sliderPart(slider, QStyle::SC_SliderGroove);
+    const QPoint target(groove.left() + groove.width() / 2, handle.y());
+    // In steps, as a hand moves it.
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(slider, handle + (target - handle) * step / 4);
 }
 
 } // namespace
@@ -74,6 +120,142 @@ private slots:
         QCOMPARE(dialog->screenOffDisconnectRow()->isVisible(), sleepFollow);
         if (brightness >= 0)
             QCOMPARE(dialog->lightStripBrightnessRow()->slider()->value(), brightness);
+    }
+
+    // However the user moves the brightness, what the strip was sent is what the settings keep
+    // and what the next start sends: a dragged handle, the arrow keys, the wheel, a click on the
+    // groove, and a drag the closing dialog cuts short.
+    void everyChangeIsKept_data()
+    {
+        QTest::addColumn<QString>("model");
+        for (const char *model : {"Bajem90Mini", "Bajem90E", "Bajem90", "Kvokve674", "Kvegev534V3", "Kvegev534V25E"})
+            QTest::newRow(model) << QString::fromLatin1(model);
+    }
+    void everyChangeIsKept()
+    {
+        QFETCH(QString, model);
+        const QString serial = QStringLiteral("LSR00002");
+        Assembled::knownKeypad(model, serial);
+        int kept = -1;
+        {
+            const auto pad = Assembled::addKeypads(model + QLatin1Char(':') + serial).value(0);
+            QVERIFY(pad);
+            Assembled::Window window;
+            QVERIFY(window.waitForKeypad(model, serial));
+            Assembled::dismissUsageQuestion();
+            QVERIFY(SettingsDialog::waitForDialogDevice(serial));
+            KXSetting *dialog = SettingsDialog::openDeviceTab(window);
+            QVERIFY(dialog);
+            QSlider *slider = dialog->lightStripBrightnessRow()->slider();
+            QTRY_VERIFY(slider->isVisible());
+            // Heard and kept: the last value the keypad received is the slider's and the file's.
+            const auto keptAsHeard = [&](const char *how, int before) {
+                const int value = slider->value();
+                if (value == before)
+                    return QStringLiteral("%1 did not move the slider from %2").arg(QLatin1String(how)).arg(before);
+                if (!KXTest::waitFor(
+                        [&] { return stripBrightness(*pad).value(stripBrightness(*pad).size() - 1) == value; })) {
+                    QStringList heard;
+                    for (int each : stripBrightness(*pad))
+                        heard << QString::number(each);
+                    return QStringLiteral("%1: the slider is at %2, the keypad heard %3")
+                        .arg(QLatin1String(how))
+                        .arg(value)
+                        .arg(heard.join(QLatin1Char(' ')));
+                }
+                const int stored = storedBrightness(model, serial);
+                if (stored != value)
+                    return QStringLiteral("%1: the keypad heard %2, the settings keep %3")
+                        .arg(QLatin1String(how))
+                        .arg(value)
+                        .arg(stored);
+                return QString();
+            };
+            QString fault;
+
+            int before = slider->value();
+            grabAndMove(slider);
+            QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier,
+                                sliderPart(slider, QStyle::SC_SliderHandle).center());
+            fault = keptAsHeard("a drag", before);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+            before = slider->value();
+            for (int key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Up})
+                QTest::keyClick(slider, Qt::Key(key));
+            QCOMPARE(slider->value(), before + 4);
+            fault = keptAsHeard("the arrow keys", before);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+            before = slider->value();
+            const QPoint middle = slider->rect().center();
+            QWheelEvent wheel(middle, slider->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(slider, &wheel);
+            fault = keptAsHeard("the wheel", before);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+            // Left of the handle: a page down.
+            before = slider->value();
+            const QRect groove = sliderPart(slider, QStyle::SC_SliderGroove);
+            QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(groove.left() + 2, groove.center().y()));
+            fault = keptAsHeard("a click on the groove", before);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+            // The dialog goes while the handle is still held.
+            before = slider->value();
+            grabAndMove(slider);
+            dialog->close();
+            fault = keptAsHeard("a drag the closing dialog cut short", before);
+            QTest::mouseRelease(slider, Qt::LeftButton);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            kept = slider->value();
+        }
+
+        // The next start sends what was kept.
+        KXPluginManager::allowNewInstanceForTesting();
+        const auto pad = Assembled::addKeypads(model + QLatin1Char(':') + serial).value(0);
+        QVERIFY(pad);
+        Assembled::Window window;
+        QVERIFY(window.waitForKeypad(model, serial));
+        QTRY_VERIFY(!stripBrightness(*pad).isEmpty());
+        QVERIFY(KXTest::recordsArrived(QPointer<KXDevice>(KXSetting::GetInstance()->currentDevice()), *pad));
+        for (int heard : stripBrightness(*pad))
+            QCOMPARE(heard, kept);
+    }
+
+    // Bringing a keypad with a lower maximum to the front moves the slider's handle to its own
+    // value: the other keypad's value is neither sent to it nor kept for it.
+    void aKeypadInFrontGetsItsOwnBrightness()
+    {
+        const QString high = QStringLiteral("Bajem90Mini"), low = QStringLiteral("Kvegev534V3");
+        const QString highSerial = QStringLiteral("LSRHIGH1"), lowSerial = QStringLiteral("LSRLOW01");
+        QVERIFY(Utilities::maximumLedBrightness(high) > 80 && Utilities::maximumLedBrightness(low) < 80);
+        for (const auto &[model, serial, value] : {std::tuple(high, highSerial, 80), std::tuple(low, lowSerial, 20)}) {
+            Assembled::knownKeypad(model, serial);
+            Utilities::saveDeviceLightBrightness(model, value, serial);
+        }
+        const auto pads = Assembled::addKeypads(high + QLatin1Char(':') + highSerial + QLatin1Char(',') + low
+                                                + QLatin1Char(':') + lowSerial);
+        QCOMPARE(pads.size(), 2);
+        const auto lowPad = KXVirtualDevices::find(lowSerial);
+        QVERIFY(lowPad);
+        Assembled::Window window;
+        QVERIFY(window.waitForKeypad(high, highSerial));
+        QVERIFY(window.waitForKeypad(low, lowSerial));
+        Assembled::dismissUsageQuestion();
+        for (const auto &[model, serial] : {std::pair(high, highSerial), std::pair(low, lowSerial)}) {
+            // The user brings the keypad to the front in the profile panel.
+            window->profilePanel()->setCurrentDisplayDevice(KexoraDeviceRules::displayText(model, serial), serial);
+            QVERIFY(SettingsDialog::waitForDialogDevice(serial));
+        }
+        QTRY_COMPARE(KXSetting::GetInstance()->lightStripBrightnessRow()->slider()->value(), 20);
+        QVERIFY(KXTest::recordsArrived(QPointer<KXDevice>(KXSetting::GetInstance()->currentDevice()), *lowPad));
+        QCOMPARE(storedBrightness(low, lowSerial), 20);
+        QCOMPARE(storedBrightness(high, highSerial), 80);
+        QVERIFY(!stripBrightness(*lowPad).isEmpty());
+        for (int heard : stripBrightness(*lowPad))
+            QCOMPARE(heard, 20);
     }
 };
 
