@@ -169,6 +169,24 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // The window calls them scenes, and so does every English text: a scene, a scene package,
+    // never a profile (the file suffixes and a bundle's folder “profiles” keep their names).
+    void englishCallsAScenesPackageAScenePackage()
+    {
+        static const QRegularExpression names(QStringLiteral("\\.kxprofile|\\.kexoraProfile|\u201Cprofiles\u201D"));
+        static const QRegularExpression profile(QStringLiteral("\\bprofiles?\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        const QJsonObject english = languageTable(QStringLiteral("en"));
+        QVERIFY(!english.isEmpty());
+        QStringList faults;
+        for (auto it = english.begin(); it != english.end(); ++it) {
+            QString text = it.value().toString();
+            if (text.remove(names).contains(profile))
+                faults << it.key() + QStringLiteral(": ") + it.value().toString();
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     void builtInPluginsSpeakEnglish()
     {
         QDirIterator it(QStringLiteral(KX_SOURCE_DIR "/resources/bundle/plugins"), {QStringLiteral("en.json")},
