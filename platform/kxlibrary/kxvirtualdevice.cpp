@@ -27,6 +27,9 @@ const char *const kCommandWords[] = {"BGCLE", "BGPIC",  "CHECK", "CPOS",  "DELED
                                      "KEY",   "KEYNUM", "LAYER", "LBLIG", "LLUM",  "LMOD", "LOG", "LSPD", "MOD",
                                      "QUCMD", "SENS",   "SETLB", "sleep", "STYL",  "wake", "WEB"};
 
+// The words that carry nothing after them: their packets are zeros to the end.
+const char *const kWordsWithoutValues[] = {"CHECK", "DELED", "DIS", "INFO", "INTVID"};
+
 // Where most commands' parameters begin; an unknown word ends there at the latest.
 constexpr int kParameterOffset = 10;
 
@@ -63,9 +66,13 @@ QString commandNote(const QByteArray &word, const QList<int> &values)
 
 // The bytes a command the keypad only takes note of carries: from the end of its word, at
 // offset 10 at the earliest, to the last that is not zero (at least one, when the packet goes
-// that far).
+// that far); none for a word that carries nothing.
 QList<int> parameterBytes(const QByteArray &packet, const QByteArray &word)
 {
+    for (const char *bare : kWordsWithoutValues) {
+        if (word == bare)
+            return {};
+    }
     const int first = qMax(kParameterOffset, 5 + int(word.size()));
     int last = int(packet.size()) - 1;
     while (last > first && packet.at(last) == 0)

@@ -275,6 +275,7 @@ private slots:
         QTest::newRow("a word of six letters") << crtPacket("KEYNUM", {}, 63) << "KEYNUM" << -1;
         QTest::newRow("bytes to the last that is not 0")
             << crtPacket("QUCMD", QByteArray("\x1F\x11\x00\xFF", 4), 64) << "QUCMD 31 17 0 255" << -1;
+        QTest::newRow("a word that carries nothing") << crtPacket("DELED", {}, 1024) << "DELED" << -1;
         QTest::newRow("unknown word") << crtPacket("ABCD", QByteArray(1, 'E'), 16) << "ABCD 69" << -1;
     }
     void commandsAreNotedByWordAndBytes()
