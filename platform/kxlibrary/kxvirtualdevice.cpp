@@ -20,16 +20,67 @@ namespace {
 constexpr int kDefaultUsagePage = 0xFFA0;
 constexpr int kDefaultUsage = 1;
 
+// The command words a keypad reads from offset 5 of a "CRT" packet. The parameters follow a word
+// without a gap, so a parameter that is a letter's code reads on as if it were part of the word:
+// the word is the longest of these the packet begins with.
+const char *const kCommandWords[] = {"BGCLE", "BGPIC",  "CHECK", "CPOS",  "DELED", "DIS",  "fix", "INFO", "INTVID",
+                                     "KEY",   "KEYNUM", "LAYER", "LBLIG", "LLUM",  "LMOD", "LOG", "LSPD", "MOD",
+                                     "QUCMD", "SENS",   "SETLB", "sleep", "STYL",  "wake", "WEB"};
+
+// The words that carry nothing after them: their packets are zeros to the end.
+const char *const kWordsWithoutValues[] = {"CHECK", "DELED", "DIS", "INFO", "INTVID"};
+
+// Where most commands' parameters begin; an unknown word ends there at the latest.
+constexpr int kParameterOffset = 10;
+
+bool isLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 QByteArray commandName(const QByteArray &packet)
 {
-    QByteArray name;
-    for (int i = 5; i < packet.size(); ++i) {
-        const char c = packet.at(i);
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
-            break;
-        name.append(c);
+    const QByteArray rest = packet.mid(5);
+    QByteArray known;
+    for (const char *word : kCommandWords) {
+        if (rest.startsWith(word) && qstrlen(word) > uint(known.size()))
+            known = word;
     }
+    if (!known.isEmpty())
+        return known;
+    QByteArray name;
+    for (qsizetype i = 5; i < qMin<qsizetype>(packet.size(), kParameterOffset) && isLetter(packet.at(i)); ++i)
+        name.append(packet.at(i));
     return name;
+}
+
+// The one form of a command's note: its word, then each of its values as a number, apart from
+// the word ("LBLIG 75").
+QString commandNote(const QByteArray &word, const QList<int> &values)
+{
+    QString note = QString::fromLatin1(word);
+    for (const int value : values)
+        note += QLatin1Char(' ') + QString::number(value);
+    return note;
+}
+
+// The bytes a command the keypad only takes note of carries: from the end of its word, at
+// offset 10 at the earliest, to the last that is not zero (at least one, when the packet goes
+// that far); none for a word that carries nothing.
+QList<int> parameterBytes(const QByteArray &packet, const QByteArray &word)
+{
+    for (const char *bare : kWordsWithoutValues) {
+        if (word == bare)
+            return {};
+    }
+    const int first = qMax(kParameterOffset, 5 + int(word.size()));
+    int last = int(packet.size()) - 1;
+    while (last > first && packet.at(last) == 0)
+        --last;
+    QList<int> values;
+    for (int i = first; i <= last; ++i)
+        values.append(quint8(packet.at(i)));
+    return values;
 }
 
 bool isCommandPacket(const QByteArray &bytes)
@@ -679,25 +730,25 @@ QString KXVirtualDevice::applyCommandLocked(const QByteArray &packet)
         if (packet.size() < 11)
             return shortPacket(11);
         m_screen.lightBrightness = byteAt(packet, 10);
-        return QStringLiteral("LBLIG %1").arg(m_screen.lightBrightness);
+        return commandNote(name, {m_screen.lightBrightness});
     }
     if (name == "MOD") {
         if (packet.size() < 11)
             return shortPacket(11);
         m_screen.mode = byteAt(packet, 10);
-        return QStringLiteral("MOD %1").arg(m_screen.mode);
+        return commandNote(name, {m_screen.mode});
     }
     if (name == "WEB") {
         if (packet.size() < 11)
             return shortPacket(11);
         m_screen.webMode = byteAt(packet, 10);
-        return QStringLiteral("WEB %1").arg(m_screen.webMode);
+        return commandNote(name, {m_screen.webMode});
     }
     if (name == "STYL") {
         if (packet.size() < 11)
             return shortPacket(11);
         m_screen.styleSlot = byteAt(packet, 10);
-        return QStringLiteral("STYL %1").arg(m_screen.styleSlot);
+        return commandNote(name, {m_screen.styleSlot});
     }
     if (name == "KEYNUM") {
         if (packet.size() < 63)
@@ -723,7 +774,7 @@ QString KXVirtualDevice::applyCommandLocked(const QByteArray &packet)
         m_screen.screenOn = true;
         return text;
     }
-    return name.isEmpty() ? QStringLiteral("command without a name") : text;
+    return name.isEmpty() ? QStringLiteral("command without a name") : commandNote(name, parameterBytes(packet, name));
 }
 
 QString KXVirtualDevice::applyOperationLocked(const ImageStruct &record)

@@ -475,7 +475,7 @@ bool Kexora::installBundle(const QString &path)
                                      QStringLiteral("%1“%2”中没有可安装的内容：“icons”文件夹中没有图标包（.kxicon），"
                                                     "“profiles”中没有场景包（.kxprofile、.kexoraProfile），"
                                                     "“plugins”中没有插件包（.kxplugin）。未安装任何内容。"))
-                    .arg(PackageGate::kindName(Utilities::PackageKind::Bundle), name),
+                    .arg(Utilities::packageKindName(Utilities::PackageKind::Bundle), name),
                 QStringLiteral("the package \"%1\" holds nothing to install: no icons/*.kxicon, "
                                "profiles/*.kxprofile, profiles/*.kexoraProfile or plugins/*.kxplugin")
                     .arg(name)));

@@ -104,11 +104,6 @@ PluginFacts readPlugin(const QString &packagePath)
     return pluginFacts(folder, manifest.object());
 }
 
-QString kindName(Utilities::PackageKind kind)
-{
-    return Utilities::packageKindName(kind);
-}
-
 Refusal checkArchive(const QString &packagePath, Utilities::PackageKind kind)
 {
     Refusal refused;
@@ -120,8 +115,8 @@ Refusal damaged(const QString &packagePath, Utilities::PackageKind kind, const Q
 {
     const QString name = QFileInfo(packagePath).fileName();
     Refusal refused;
-    refused.said =
-        text("PackageDamaged", "%1“%2”无法读取或含有指向包外的文件，未安装任何内容。").arg(kindName(kind), name);
+    refused.said = text("PackageDamaged", "%1“%2”无法读取或含有指向包外的文件，未安装任何内容。")
+                       .arg(Utilities::packageKindName(kind), name);
     refused.logged = QStringLiteral("the package \"%1\" cannot be unpacked: %2").arg(name, detail);
     return refused;
 }
@@ -131,8 +126,8 @@ Refusal missing(const QString &packagePath, Utilities::PackageKind kind)
     const QFileInfo file(packagePath);
     const QString folder = QDir::toNativeSeparators(file.absolutePath());
     Refusal refused;
-    refused.said =
-        text("PackageNotThere", "%1“%2”不在 %3 中，未安装任何内容。").arg(kindName(kind), file.fileName(), folder);
+    refused.said = text("PackageNotThere", "%1“%2”不在 %3 中，未安装任何内容。")
+                       .arg(Utilities::packageKindName(kind), file.fileName(), folder);
     refused.logged = QStringLiteral("the package \"%1\" is not there: no file %2").arg(file.fileName(), packagePath);
     return refused;
 }

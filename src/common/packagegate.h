@@ -28,9 +28,6 @@ struct Refusal
     bool isEmpty() const { return said.isEmpty(); }
 };
 
-// The name of a kind as a sentence starts it ("The icon pack").
-QString kindName(Utilities::PackageKind kind);
-
 // Before anything is copied or unpacked: the size limits of its kind, measured from the
 // archive's directory.
 Refusal checkArchive(const QString &packagePath, Utilities::PackageKind kind);

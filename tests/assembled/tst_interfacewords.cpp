@@ -13,9 +13,12 @@
 #include "profileui/kxdeviceprofilemanagewidget.h"
 #include "profileui/kxpages.h"
 #include "settings/kxsetting.h"
+#include "settings/lightstriprows.h"
 #include "keysupport.h"
 #include "settingssupport.h"
 #include "windowtour.h"
+
+#include <algorithm>
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -346,6 +349,54 @@ private slots:
         QCOMPARE(choices->count(), 2);
         QCOMPARE(choices->itemText(0), texts.at(1));
         QCOMPARE(choices->itemText(1), texts.at(2));
+    }
+
+    // The light-strip rows of the Device tab read in Chinese as the rest of the tab: the
+    // brightness, the colour and its reset, following the computer's sleep. Only the colour
+    // model's name, RGB, stays in Latin letters.
+    void stripRowsSpeakChinese_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Simplified Chinese") << "zh_CN";
+        QTest::newRow("Traditional Chinese") << "zh_HK";
+    }
+    void stripRowsSpeakChinese()
+    {
+        QFETCH(QString, language);
+        Assembled::prepare(language);
+        Assembled::knownKeypad(QStringLiteral("Bajem90E"), QStringLiteral("WORDS006"));
+        Assembled::addKeypads(QStringLiteral("Bajem90E:WORDS006"));
+        Assembled::Window window;
+        QVERIFY(window.waitForKeypad(QStringLiteral("Bajem90E"), QStringLiteral("WORDS006")));
+        Assembled::dismissUsageQuestion();
+        QVERIFY(SettingsDialog::waitForDialogDevice(QStringLiteral("WORDS006")));
+        KXSetting *dialog = SettingsDialog::openDeviceTab(window);
+        QVERIFY(dialog);
+        const QList<QWidget *> rows{dialog->lightStripBrightnessRow(), dialog->lightStripColorRow(),
+                                    dialog->screenOffDisconnectRow()};
+        QTRY_VERIFY(std::all_of(rows.cbegin(), rows.cend(), [](QWidget *row) { return row->isVisible(); }));
+        const QRegularExpression chinese(QStringLiteral("[\\x{4E00}-\\x{9FFF}]"));
+        const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+        QStringList read;
+        QStringList english;
+        for (QWidget *row : rows) {
+            for (QWidget *widget : row->findChildren<QWidget *>()) {
+                QString text;
+                if (auto *label = qobject_cast<QLabel *>(widget))
+                    text = label->text();
+                else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+                    text = button->text();
+                if (!widget->isVisible() || text.trimmed().isEmpty())
+                    continue;
+                read << text;
+                if (!text.contains(chinese) && QString(text).remove(QStringLiteral("RGB")).contains(latin))
+                    english << text;
+            }
+        }
+        // The brightness label, the colour and its reset with the button, the sleep row's label.
+        QVERIFY2(read.size() >= 5, qPrintable(read.join(QLatin1Char('\n'))));
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
+        QCOMPARE(LanguageUtilities::instance()->currentLanguage(), language);
     }
 
     // The title style of a shipped key names the face it draws with, as the Style tab names the

@@ -173,6 +173,19 @@ class TestPackageGate : public QObject
 
     static void handOver(Assembled::Window &window, const QString &argument) { Assembled::handOver(window, argument); }
 
+    // The box of a refusal on the screen, as the window shows it; null while none stands.
+    static QMessageBox *refusalBox()
+    {
+        const QString title = LanguageUtilities::instance()->getTranslation(QStringLiteral("PackageRefusedTitle"),
+                                                                            QString());
+        for (QWidget *shown : QApplication::topLevelWidgets()) {
+            auto *candidate = qobject_cast<QMessageBox *>(shown);
+            if (candidate && candidate->isVisible() && candidate->windowTitle() == title)
+                return candidate;
+        }
+        return nullptr;
+    }
+
     // The text of the refusal told in the window that names the package; empty while none.
     static QString refusalNaming(const QList<UiPrompts::Request> &asked, const QString &name)
     {
@@ -423,6 +436,42 @@ private slots:
         QCOMPARE(copied.size(), 0);
     }
 
+    // The box that says a package is not there names it by its kind's word, as the window's
+    // other words do: a scene package is a scene package, in English as in Chinese.
+    void aMissingPackageIsNamedByItsKind_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("named"); // how the box begins
+        QTest::newRow("scene package") << "en"
+                                       << "Gone.kxprofile"
+                                       << QStringLiteral("The scene package \u201CGone.kxprofile\u201D");
+        QTest::newRow("scene package in Chinese")
+            << "zh_CN"
+            << "Gone.kxprofile" << QStringLiteral("\u573A\u666F\u5305\u201CGone.kxprofile\u201D");
+        QTest::newRow("plugin package") << "en"
+                                        << "gone.kxplugin"
+                                        << QStringLiteral("The plugin package \u201Cgone.kxplugin\u201D");
+        QTest::newRow("icon pack") << "en"
+                                   << "gone.kxicon" << QStringLiteral("The icon pack \u201Cgone.kxicon\u201D");
+    }
+    void aMissingPackageIsNamedByItsKind()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, file);
+        QFETCH(QString, named);
+        LanguageUtilities::instance()->setLanguageString(language);
+        Assembled::Window window;
+        handOver(window, downloads.filePath(file));
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = refusalBox()) != nullptr);
+        const auto *words = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(words);
+        const QString text = words->text();
+        box->close();
+        QVERIFY2(text.startsWith(named), qPrintable(text));
+    }
+
     // The box that says a package is not there names its folder. However wide the box lays its
     // words out, the folder's path never breaks after its first "/", which would end a line in a
     // lone "/": it breaks before the path or after a later "/".
@@ -432,17 +481,7 @@ private slots:
         Assembled::Window window;
         handOver(window, package);
         QMessageBox *box = nullptr;
-        const QString title = LanguageUtilities::instance()->getTranslation(QStringLiteral("PackageRefusedTitle"),
-                                                                            QString());
-        QTRY_VERIFY((box = [&]() -> QMessageBox * {
-                        for (QWidget *shown : QApplication::topLevelWidgets()) {
-                            auto *candidate = qobject_cast<QMessageBox *>(shown);
-                            if (candidate && candidate->isVisible() && candidate->windowTitle() == title)
-                                return candidate;
-                        }
-                        return nullptr;
-                    }())
-                    != nullptr);
+        QTRY_VERIFY((box = refusalBox()) != nullptr);
         const auto *words = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
         QVERIFY(words);
         const QString text = words->text();
@@ -470,16 +509,35 @@ private slots:
         box->close();
     }
 
+    // Each question names the package by its kind's word, the window's word: a scene package.
     void anAddressAsksAboutEveryKind_data()
     {
         QTest::addColumn<QString>("kind");
-        for (const char *kind : {"profile", "plugin", "icon pack", "action", "bundle", "keycap pack"})
-            QTest::newRow(kind) << QString::fromLatin1(kind);
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("named"); // what the question calls the package
+        QTest::newRow("profile") << "profile"
+                                 << "en" << QStringLiteral("the scene package \u201Casked.kxprofile\u201D");
+        QTest::newRow("profile in Chinese")
+            << "profile"
+            << "zh_CN" << QStringLiteral("\u573A\u666F\u5305\u201Casked.kxprofile\u201D");
+        QTest::newRow("plugin") << "plugin"
+                                << "en" << QStringLiteral("the plugin \u201CGate\u201D");
+        QTest::newRow("icon pack") << "icon pack"
+                                   << "en" << QStringLiteral("the icon pack \u201Casked.kxicon\u201D");
+        QTest::newRow("action") << "action"
+                                << "en" << QStringLiteral("the action package \u201Casked.kxaction\u201D");
+        QTest::newRow("bundle") << "bundle"
+                                << "en" << QStringLiteral("the bundle \u201Casked.kxbundle\u201D");
+        QTest::newRow("keycap pack") << "keycap pack"
+                                     << "en" << QStringLiteral("the key-cap pack \u201Casked.KXcap\u201D");
     }
 
     void anAddressAsksAboutEveryKind()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, language);
+        QFETCH(QString, named);
+        LanguageUtilities::instance()->setLanguageString(language);
         const QString package = downloads.filePath(QStringLiteral("asked") + suffixOf(kind));
         QFile::remove(package);
         QList<QPair<QString, QByteArray>> entries = entriesOf(kind, QStringLiteral("none"));
@@ -504,6 +562,7 @@ private slots:
                                         + QStringLiteral("\u201d"))
                      && question.text.contains(downloads.path()),
                  qPrintable(question.text));
+        QVERIFY2(question.text.contains(named), qPrintable(question.text));
         QCOMPARE(installedState(), before);
         QCOMPARE(copied.size(), 0);
     }

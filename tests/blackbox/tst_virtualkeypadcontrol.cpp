@@ -5,7 +5,8 @@
 
 // kxvirtualctl against the keypad of a running program, as a user drives it beside ./run.sh:
 // a key the keypad has is clicked; a location it has no key at and an argument the command does
-// not take are refused with the reason, and the client ends with status 1.
+// not take are refused with the reason, and the client ends with status 1. Its log names every
+// command by its word and the bytes it carried, apart.
 class TestVirtualKeypadControl : public QObject
 {
     Q_OBJECT
@@ -57,6 +58,36 @@ private slots:
         QCOMPARE(clicked.exitCode, 1);
         QVERIFY2(clicked.answer.value("error").toString().contains(QLatin1String("does not take \"colour\"")),
                  qPrintable(clicked.answer.value("error").toString()));
+    }
+
+    // A brightness whose number is a letter's code (75 is "K") reads as the word and the number:
+    // the strip's stored brightness reaches it at connection as "LBLIG 75", and the keypad keeps 75.
+    void logNamesTheWordApartFromItsBytes()
+    {
+        const QString serial = QStringLiteral("CTL00002");
+        BlackBox::Home home;
+        home.answerUsageQuestion();
+        QSettings(home.settingsFile(), QSettings::IniFormat)
+            .setValue(QStringLiteral("DeviceLightBrightness/Bajem90E") + serial, 75);
+        BlackBox::Run run(home, QStringLiteral("Bajem90E:") + serial);
+        QVERIFY(run.start());
+        QVERIFY(run.waitForControl());
+        QStringList notes;
+        const auto stripNotes = [&] {
+            notes.clear();
+            const Answer logged = client(home, {QStringLiteral("log"), QStringLiteral("last=1000")});
+            for (const QJsonValue entry : logged.answer.value("entries").toArray()) {
+                const QString note = entry.toObject().value("note").toString();
+                if (note.startsWith(QLatin1String("LBLIG")))
+                    notes << note;
+            }
+            return logged.exitCode == 0 && !notes.isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(stripNotes(), 60000);
+        QVERIFY2(notes.contains(QStringLiteral("LBLIG 75")), qPrintable(notes.join(", ")));
+        QVERIFY2(notes.filter(QRegularExpression(QStringLiteral("^LBLIG \\d+$"))).size() == notes.size(),
+                 qPrintable(notes.join(", ")));
+        QCOMPARE(run.keypadState(serial).value("lightBrightness").toInt(), 75);
     }
 };
 

@@ -21,12 +21,31 @@ const QRegularExpression &notEnglish()
     return pattern;
 }
 
-// The letters of the languages written in CJK scripts, full-width forms included.
-const QRegularExpression &cjkScript()
+// The letters of the languages written in CJK scripts: kana, ideographs and hangul. Their
+// punctuation is no letter: "Led：" is the English word with a Chinese colon, not Chinese.
+const QRegularExpression &cjkLetters()
 {
     static const QRegularExpression pattern(QStringLiteral(
-        "[\\x{3000}-\\x{30FF}\\x{3400}-\\x{9FFF}\\x{AC00}-\\x{D7AF}\\x{F900}-\\x{FAFF}\\x{FF00}-\\x{FFEF}]"));
+        "[\\x{1100}-\\x{11FF}\\x{3040}-\\x{30FF}\\x{3130}-\\x{318F}\\x{3400}-\\x{4DBF}\\x{4E00}-\\x{9FFF}"
+        "\\x{AC00}-\\x{D7AF}\\x{F900}-\\x{FAFF}]"));
     return pattern;
+}
+
+// The keys whose text reads as it stands in every script: names of products and systems, and
+// the abbreviations and units a reader takes as they are.
+const QStringList &sameInEveryScript()
+{
+    static const QStringList keys = {
+        QStringLiteral("DefaultTitleDebian"),
+        QStringLiteral("OBS Studio"),
+        QStringLiteral("OBSStudio"),
+        QStringLiteral("LED"),
+        QStringLiteral("RGB："),
+        QStringLiteral("3d"),
+        QStringLiteral("Url_"),
+        QStringLiteral("InspectionReportUsbId"),
+    };
+    return keys;
 }
 
 QJsonObject languageTable(const QString &code)
@@ -84,6 +103,23 @@ private slots:
         QCOMPARE(!text.contains(notEnglish()), english);
     }
 
+    void cjkLettersAreNoPunctuation_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cjk");
+        QTest::newRow("English with a Chinese colon") << QStringLiteral("Led\uFF1A") << false;
+        QTest::newRow("ideographic comma") << QStringLiteral("%1\u3001%2") << false;
+        QTest::newRow("ideographs") << QStringLiteral("\u706F\u5149\uFF1A") << true;
+        QTest::newRow("kana") << QStringLiteral("\u30AD\u30FC") << true;
+        QTest::newRow("hangul") << QStringLiteral("\uD0A4") << true;
+    }
+    void cjkLettersAreNoPunctuation()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, cjk);
+        QCOMPARE(text.contains(cjkLetters()), cjk);
+    }
+
     // The English file and the files of languages written in Latin, Cyrillic or Arabic letters.
     void languageFilesHoldEnglishPunctuation_data()
     {
@@ -102,8 +138,10 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
-    // Files of languages written in CJK scripts: a text with none of those letters stands in for
-    // a missing translation and must be the English text of the same key, not an older one.
+    // Files of languages written in CJK scripts: a text in Latin letters with none of theirs
+    // stands in for a missing translation and must be the English text of the same key, not an
+    // older one nor the key itself. Simplified Chinese is written out in full: it has no
+    // stand-ins, only the names and abbreviations that read the same in every script.
     void standInsOfCjkLanguagesAreTheEnglishText_data()
     {
         QTest::addColumn<QString>("code");
@@ -116,13 +154,37 @@ private slots:
         const QJsonObject english = languageTable(QStringLiteral("en"));
         const QJsonObject table = languageTable(code);
         QVERIFY(!table.isEmpty());
-        QStringList stale;
+        const bool writtenOut = code == QLatin1String("zh_CN");
+        static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+        QStringList faults;
         for (auto it = table.begin(); it != table.end(); ++it) {
             const QString text = it.value().toString();
-            if (!text.contains(cjkScript()) && text != english.value(it.key()).toString())
-                stale << it.key() + QStringLiteral(": ") + text;
+            if (text.contains(cjkLetters()) || !text.contains(latin) || sameInEveryScript().contains(it.key()))
+                continue;
+            if (writtenOut)
+                faults << it.key() + QStringLiteral(" reads English: ") + text;
+            else if (text != english.value(it.key()).toString())
+                faults << it.key() + QStringLiteral(" is not the English text: ") + text;
         }
-        QVERIFY2(stale.isEmpty(), qPrintable(stale.join(QLatin1Char('\n'))));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The window calls them scenes, and so does every English text: a scene, a scene package,
+    // never a profile (the file suffixes and a bundle's folder “profiles” keep their names).
+    void englishCallsAScenesPackageAScenePackage()
+    {
+        static const QRegularExpression names(QStringLiteral("\\.kxprofile|\\.kexoraProfile|\u201Cprofiles\u201D"));
+        static const QRegularExpression profile(QStringLiteral("\\bprofiles?\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        const QJsonObject english = languageTable(QStringLiteral("en"));
+        QVERIFY(!english.isEmpty());
+        QStringList faults;
+        for (auto it = english.begin(); it != english.end(); ++it) {
+            QString text = it.value().toString();
+            if (text.remove(names).contains(profile))
+                faults << it.key() + QStringLiteral(": ") + it.value().toString();
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void builtInPluginsSpeakEnglish()

@@ -258,6 +258,41 @@ private slots:
         QVERIFY(device.isHidDeviceOpen());
     }
 
+    // A command is noted by its word, then its bytes as numbers apart from it, also when a byte
+    // right after the word is a letter's code; what the keypad keeps of it takes the same bytes.
+    void commandsAreNotedByWordAndBytes_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<int>("lightBrightness"); // -1: none kept
+        QTest::newRow("LBLIG 60") << crtPacket("LBLIG", QByteArray(1, char(60)), 1024) << "LBLIG 60" << 60;
+        QTest::newRow("LBLIG 65 (A)") << crtPacket("LBLIG", QByteArray(1, 'A'), 1024) << "LBLIG 65" << 65;
+        QTest::newRow("LBLIG 75 (K)") << crtPacket("LBLIG", QByteArray(1, 'K'), 1024) << "LBLIG 75" << 75;
+        QTest::newRow("LBLIG 90 (Z)") << crtPacket("LBLIG", QByteArray(1, 'Z'), 64) << "LBLIG 90" << 90;
+        QTest::newRow("LBLIG 0") << crtPacket("LBLIG", QByteArray(1, '\0'), 1024) << "LBLIG 0" << 0;
+        QTest::newRow("a word the keypad only notes")
+            << crtPacket("LAYER", QByteArray(1, 'B'), 1024) << "LAYER 66" << -1;
+        QTest::newRow("a word of six letters") << crtPacket("KEYNUM", {}, 63) << "KEYNUM" << -1;
+        QTest::newRow("bytes to the last that is not 0")
+            << crtPacket("QUCMD", QByteArray("\x1F\x11\x00\xFF", 4), 64) << "QUCMD 31 17 0 255" << -1;
+        QTest::newRow("a word that carries nothing") << crtPacket("DELED", {}, 1024) << "DELED" << -1;
+        QTest::newRow("unknown word") << crtPacket("ABCD", QByteArray(1, 'E'), 16) << "ABCD 69" << -1;
+    }
+    void commandsAreNotedByWordAndBytes()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, note);
+        QFETCH(int, lightBrightness);
+        const auto pad = KXVirtualDevices::add(QStringLiteral("TestPad15"), QStringLiteral("W1"), nullptr, false);
+        KXDevice device;
+        QVERIFY(device.openBySerialNumber(kVendor, kPad15Product, QStringLiteral("W1")));
+        QTRY_COMPARE(pad->recordCount(), quint64(1));
+        QVERIFY(device.sendRecordNow(ImageStruct::command(data)));
+        QTRY_COMPARE(pad->recordCount(), quint64(2));
+        QCOMPARE(pad->log().last().note, note);
+        QCOMPARE(pad->screen().lightBrightness, lightBrightness);
+    }
+
     void logKeepsTheNewestWithinItsLimits()
     {
         const auto pad = KXVirtualDevices::add(QStringLiteral("TestPad15"), QStringLiteral("G1"), nullptr, false);
