@@ -261,7 +261,7 @@ void DeviceMediaUploadWindow::uploadError(const QString &message)
 {
     pendingWhat.clear();
     progress->hide();
-    status->setText(text("FailedToUpload", "上传失败") + message);
+    status->setText(text("FailedToUpload", "上传失败：") + message);
     status->show();
     setInputsEnabled(true);
 }

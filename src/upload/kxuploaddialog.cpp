@@ -158,7 +158,7 @@ void KXUploadDialog::uploadFinished()
 
 void KXUploadDialog::uploadError(const QString &text)
 {
-    statusLabel->setText(tr_("FailedToUpload", "上传失败") + text);
+    statusLabel->setText(tr_("FailedToUpload", "上传失败：") + text);
     closeButton->setEnabled(true);
     closeButton->setVisible(true);
 }

@@ -169,6 +169,37 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // A label's colon is part of its text, in every language alike: a word that is joined to
+    // another text ("Rotate" before "CCW:") takes none, or the joined caption reads "旋转： 左旋：";
+    // a label that is followed by its value ("Upload failed: " and the reason) keeps its own.
+    void colonsAreTheEnglishTextsColons_data()
+    {
+        QTest::addColumn<QString>("code");
+        for (const char *code : {"ar", "de", "es", "fr", "it", "ja", "ko", "pl", "pt", "ru", "tr", "zh_CN", "zh_HK"})
+            QTest::newRow(code) << QString::fromLatin1(code);
+    }
+    void colonsAreTheEnglishTextsColons()
+    {
+        QFETCH(QString, code);
+        const QJsonObject english = languageTable(QStringLiteral("en"));
+        const QJsonObject table = languageTable(code);
+        QVERIFY(!table.isEmpty());
+        const auto endsWithColon = [](const QString &text) {
+            const QString trimmed = text.trimmed();
+            return trimmed.endsWith(QLatin1Char(':')) || trimmed.endsWith(QChar(0xFF1A));
+        };
+        QStringList faults;
+        for (auto it = table.begin(); it != table.end(); ++it) {
+            const QJsonValue inEnglish = english.value(it.key());
+            if (!inEnglish.isString() || !it.value().isString())
+                continue;
+            if (endsWithColon(inEnglish.toString()) != endsWithColon(it.value().toString()))
+                faults << it.key() + QStringLiteral(": \"") + it.value().toString()
+                              + QStringLiteral("\", in English \"") + inEnglish.toString() + QLatin1Char('"');
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     // The window calls them scenes, and so does every English text: a scene, a scene package,
     // never a profile (the file suffixes and a bundle's folder “profiles” keep their names).
     void englishCallsAScenesPackageAScenePackage()
