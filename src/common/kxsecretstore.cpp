@@ -141,8 +141,11 @@ KeyFile readKeyFile(QByteArray *key)
     return key->size() == keyLength ? KeyFile::Key : KeyFile::NoKey;
 }
 
+void noteLoss(const QString &kept, const QStringList &names, bool namesUnknown);
+
 // A key file that holds no key is not written over: it goes aside, and a new key is made. False
-// when it could not be moved (then no key is made either).
+// when it could not be moved (then no key is made either). Its copy is told with the values
+// that no longer decrypt.
 bool setKeyFileAside()
 {
     const QString path = keyFilePath();
@@ -151,6 +154,7 @@ bool setKeyFileAside()
         qWarning().noquote() << "The secrets key file holds no key and could not be set aside:" << path;
         return false;
     }
+    noteLoss(kept, {}, false);
     qWarning().noquote() << "The secrets key file held no key; it is kept as" << kept << "and a new key is made";
     return true;
 }
@@ -403,6 +407,24 @@ void setAside(const QString &path, const QStringList &names, const QString &why)
     qWarning().noquote() << "The secrets file" << why << "and could not be set aside:" << path;
 }
 
+// Why a secrets file that is not a readable file could not be opened, in words.
+QString whyNotOpened(const QFileInfo &info, const QFile &file)
+{
+    if (info.isDir())
+        return QStringLiteral("it is a folder");
+    if (info.isSymLink() && !info.exists()) {
+        const QString target = QDir::toNativeSeparators(info.symLinkTarget());
+        // The target may be there and still lead nowhere: a link to a link, or to itself.
+        const QFileInfo targetInfo(info.symLinkTarget());
+        return targetInfo.exists() || targetInfo.isSymLink()
+                   ? QStringLiteral("it is a link to “%1”, which leads to no file").arg(target)
+                   : QStringLiteral("it is a link to “%1”, which does not exist").arg(target);
+    }
+    if (!info.isFile())
+        return QStringLiteral("it is not a file");
+    return file.errorString();
+}
+
 QJsonObject readSecrets()
 {
     const QString path = secretsFilePath();
@@ -414,9 +436,7 @@ QJsonObject readSecrets()
         return QJsonObject();
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        setAside(path, {},
-                 QStringLiteral("could not be opened (%1)")
-                     .arg(info.isDir() ? QStringLiteral("it is a folder") : file.errorString()));
+        setAside(path, {}, QStringLiteral("could not be opened (%1)").arg(whyNotOpened(info, file)));
         return QJsonObject();
     }
     bytes = file.readAll();

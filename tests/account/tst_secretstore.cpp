@@ -132,18 +132,21 @@ private slots:
         const KXSecretStore::Loss loss = KXSecretStore::untoldLoss();
         QCOMPARE(loss.names, lost);
         QVERIFY(!loss.namesUnknown);
-        QCOMPARE(loss.kept.size(), 1);
-        QCOMPARE(KXTest::readFile(loss.kept.first()), before);
+        // The key file set aside is told with the copy of the store.
+        QCOMPARE(loss.kept.size(), damage == "no key" ? 2 : 1);
+        const QString copy = loss.kept.last();
+        QCOMPARE(KXTest::readFile(copy), before);
         if (damage == "no key") {
             const QStringList keys =
                 QDir(Utilities::getAppDataLocation()).entryList({QStringLiteral("secrets.key.broken-*")}, QDir::Files);
             QCOMPARE(keys.size(), 1);
-            QCOMPARE(KXTest::readFile(Utilities::getAppDataLocation() + '/' + keys.first()), QByteArray("not a key"));
+            QCOMPARE(loss.kept.first(), Utilities::getAppDataLocation() + '/' + keys.first());
+            QCOMPARE(KXTest::readFile(loss.kept.first()), QByteArray("not a key"));
         }
         // A new secret can still be kept, and the copy is not written over.
         QVERIFY(KXSecretStore::store("fresh", "v"));
         QCOMPARE(KXSecretStore::read("fresh"), QString("v"));
-        QCOMPARE(KXTest::readFile(loss.kept.first()), before);
+        QCOMPARE(KXTest::readFile(copy), before);
 
         // Untold, it waits for the next start; told, for none.
         KXSecretStore::resetCachedKey();

@@ -1,5 +1,6 @@
 // Black-box run under xvfb on a private display: the real program, a throw-away home.
 #include "blackbox.h"
+#include "x11testwindow.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -97,6 +98,43 @@ private slots:
         QVERIFY(runToItsEnd(again));
         QVERIFY(!again.log().contains(told()));
         QCOMPARE(home.find(QString(), keptName), kept);
+    }
+
+    // The note of what was lost stays until the box that tells it is drawn on the screen: a
+    // start ended while its box waits to be shown (a busy desktop has not mapped it yet) leaves
+    // the telling to the next one, which marks it told once its box is drawn.
+    void theLossIsToldOnlyOnceItsBoxIsDrawn()
+    {
+        X11TestWindow::MapHolder manager;
+        QVERIFY(manager.start());
+        BlackBox::Home home;
+        home.answerUsageQuestion();
+        home.write(QStringLiteral("secrets.json"), "{\n    \"account/token\": \"q3Jd8xKvT0");
+        const QString note = home.data(QStringLiteral("secrets-lost.json"));
+        const QString box = QStringLiteral("Account");
+        {
+            BlackBox::Run run(home);
+            QVERIFY(run.startAndWait());
+            QVERIFY2(KXTest::waitFor([&] { return manager.held().contains(box); }),
+                     qPrintable(manager.held().join(QLatin1Char('|'))));
+            QVERIFY(QFileInfo::exists(note));
+            QVERIFY(!run.log().contains(told()));
+            run.signal(SIGKILL);
+            QVERIFY(run.waitForExit());
+        }
+        QVERIFY(QFileInfo::exists(note));
+        BlackBox::Run run(home);
+        QVERIFY(run.startAndWait());
+        QVERIFY(KXTest::waitFor([&] { return manager.held().contains(box); }));
+        QVERIFY(QFileInfo::exists(note));
+        QVERIFY(!run.log().contains(told()));
+        manager.letGo();
+        QVERIFY(run.waitForLog(told()));
+        QVERIFY(BlackBox::titlesShownBy(run).contains(box));
+        QVERIFY(!QFileInfo::exists(note));
+        QCOMPARE(run.count(told()), 1);
+        // Nothing new was found: the killed start had set the store aside.
+        QVERIFY(!run.log().contains(QStringLiteral("The secrets file")));
     }
 };
 
