@@ -158,6 +158,69 @@ private slots:
         QCOMPARE(KXSecretStore::read("fresh"), QString("v"));
     }
 
+    // With a keyring that does not answer, where the key lives decides: a key the keyring holds
+    // (noted beside the store, or a store of an earlier version that kept values and no key
+    // file) is waited for, with nothing changed; a key file that is gone is a lost key.
+    void aKeyringThatDoesNotAnswerIsWaitedForWhenItHoldsTheKey_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("waits");
+        QTest::newRow("noted in the keyring") << "keyring" << true;
+        QTest::newRow("an earlier version's, no key file") << "" << true;
+        QTest::newRow("noted in the key file, which is gone") << "file" << false;
+    }
+    void aKeyringThatDoesNotAnswerIsWaitedForWhenItHoldsTheKey()
+    {
+        QFETCH(QString, place);
+        QFETCH(bool, waits);
+        QVERIFY(KXSecretStore::store("token", "abcdefgh"));
+        QVERIFY(KXSecretStore::store("other", "ijklmnop"));
+        const QString note = Utilities::getAppDataLocation() + "/secrets-key-place.json";
+        QVERIFY(QFile::remove(note));
+        if (!place.isEmpty())
+            KXTest::writeFile(note, QJsonDocument(QJsonObject{{"keyIn", place}}).toJson());
+        QVERIFY(QFile::remove(keyFile()));
+        const QByteArray before = KXTest::readFile(secretsFile());
+        const QStringList files = QDir(Utilities::getAppDataLocation()).entryList(QDir::Files | QDir::Hidden);
+        KXSecretStore::resetCachedKey();
+
+        const QByteArray keyring = qgetenv("KEXORA_SECRETS_KEYRING");
+        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qunsetenv("KEXORA_SECRETS_KEYRING");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + KXTest::homeDir().toUtf8() + "/no-bus");
+        KXTest::MessageLog log({QtWarningMsg});
+        const QString token = KXSecretStore::read("token");
+        const bool waited = KXSecretStore::waitsForKeyring();
+        const bool stored = KXSecretStore::store("fresh", "v");
+        const bool forgotten = KXSecretStore::forget("other");
+        const bool contained = KXSecretStore::contains("other");
+        qputenv("KEXORA_SECRETS_KEYRING", keyring);
+        if (bus.isNull())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+
+        QCOMPARE(waited, waits);
+        QVERIFY(token.isEmpty());
+        if (waits) {
+            // Nothing read, kept or forgotten, no key made, nothing set aside: the store is as it was.
+            QVERIFY(!stored);
+            QVERIFY(!forgotten);
+            QVERIFY(contained);
+            QCOMPARE(KXTest::readFile(secretsFile()), before);
+            QCOMPARE(QDir(Utilities::getAppDataLocation()).entryList(QDir::Files | QDir::Hidden), files);
+            QVERIFY(KXSecretStore::untoldLoss().isEmpty());
+            // Asked once: the reads after the first do not wait for it again.
+            QCOMPARE(log.lines(QtWarningMsg).filter("did not answer").size(), 1);
+        } else {
+            QVERIFY(stored);
+            QVERIFY(forgotten);
+            QCOMPARE(KXSecretStore::untoldLoss().names, QStringList({"other", "token"}));
+            QCOMPARE(int(KXSecretStore::keySource()), int(KXSecretStore::KeySource::KeyFile));
+            QCOMPARE(KXSecretStore::read("fresh"), QString("v"));
+        }
+    }
+
     void withoutAnAnsweringKeyringTheKeyFileServes()
     {
         const QByteArray keyring = qgetenv("KEXORA_SECRETS_KEYRING");
