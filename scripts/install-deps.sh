@@ -23,6 +23,8 @@ PACKAGES=(
   gstreamer1.0-plugins-base
   pulseaudio dbus-daemon libglib2.0-bin libglib2.0-dev gsettings-desktop-schemas
   qtkeychain-qt6-dev openssl libqrencode-dev zbar-tools
+  # A real desktop keyring for the secrets store's tests, and its command-line client for checks.
+  gnome-keyring libsecret-tools
 )
 
 missing=()

@@ -23,6 +23,8 @@
 #include <QUrlQuery>
 #include <QWebSocket>
 
+#include <memory>
+
 namespace {
 
 const QString userInfoPath = QStringLiteral("/user/info");
@@ -305,14 +307,22 @@ QWidget *KXUser::tellLostSignIn(QWidget *parent, const LostSecretNote &also)
                                      QStringLiteral("无法读取的内容保存为“%1”。"))
                     .arg(places.join(QStringLiteral("”, “")));
     }
-    KXSecretStore::lossTold(loss);
-    qWarning().noquote() << QStringLiteral("Told the user that secrets the store could not read are lost (the sign-in "
-                                           "among them: %1%2)")
-                                .arg(signIn ? QStringLiteral("yes") : QStringLiteral("no"),
-                                     also.secret.isEmpty()
-                                         ? QString()
-                                         : QStringLiteral("; %1 among them: %2")
-                                               .arg(also.secret, other ? QStringLiteral("yes") : QStringLiteral("no")));
+    // Told once the user can see the box, or has answered it: a start that ends before leaves
+    // the telling to the next one.
+    const auto told = std::make_shared<bool>(false);
+    const auto markTold = [told, loss, signIn, other, secret = also.secret] {
+        if (*told)
+            return;
+        *told = true;
+        KXSecretStore::lossTold(loss);
+        qWarning().noquote() << QStringLiteral("Told the user that secrets the store could not read are lost (the "
+                                               "sign-in among them: %1%2)")
+                                    .arg(signIn ? QStringLiteral("yes") : QStringLiteral("no"),
+                                         secret.isEmpty()
+                                             ? QString()
+                                             : QStringLiteral("; %1 among them: %2")
+                                                   .arg(secret, other ? QStringLiteral("yes") : QStringLiteral("no")));
+    };
     UiPrompts::Request request;
     request.kind = UiPrompts::Kind::Warning;
     request.parent = parent;
@@ -327,10 +337,14 @@ QWidget *KXUser::tellLostSignIn(QWidget *parent, const LostSecretNote &also)
         buttonTexts.insert(QMessageBox::Open, also.buttonText);
         open = also.open;
     }
-    return UiPrompts::messageLater(request, buttonTexts, [open](QMessageBox::StandardButton button) {
-        if (open && button == QMessageBox::Open)
-            open();
-    });
+    QMessageBox *box = UiPrompts::messageLater(request, buttonTexts,
+                                               [open, markTold](QMessageBox::StandardButton button) {
+                                                   markTold();
+                                                   if (open && button == QMessageBox::Open)
+                                                       open();
+                                               });
+    UiPrompts::whenSeen(box, markTold);
+    return box;
 }
 
 // ---- Product requests ----------------------------------------------------------------------------

@@ -78,7 +78,8 @@ public:
     // When the secrets store lost what it could not read (this start, or one that ended before
     // telling it), says so in a box over the parent, once: that the user is signed out when a
     // sign-in was kept, the note's sentence when its secret was among the lost, and where the
-    // unreadable file went. Returns the box; null when there is nothing to tell.
+    // unreadable files went. It counts as told once the box is drawn on the screen or answered.
+    // Returns the box; null when there is nothing to tell.
     QWidget *tellLostSignIn(QWidget *parent, const LostSecretNote &also);
 
 public slots:

@@ -451,6 +451,9 @@ private:
     // Secrets the store could not read (the sign-in, the AI tool server's token, ...), told
     // once among the window's start questions.
     void tellLostSecrets();
+    // The desktop keyring, which holds the secrets' key, did not answer: what waits for it, told
+    // among the same questions.
+    void tellSecretsWaitForKeyring();
     // A request's elements (the program first, then its argument) on their road; returns the
     // question or the refusal it put on screen, null when it showed nothing at once.
     QWidget *openRequest(const QStringList &elements);

@@ -6,8 +6,13 @@
 #include "account/kxuser.h"
 #include "app/kxdebugger.h"
 #include "app/startquestions.h"
+#include "common/kxsecretstore.h"
 #include "common/languageutilities.h"
+#include "common/uiprompts.h"
+#include "common/utilities_account.h"
 #include "mcp/mcpserver.h"
+
+#include <QDebug>
 
 // The account and what the window does with it. The account button and the download button
 // live in the right tool bar, which places and connects them.
@@ -60,6 +65,44 @@ void Kexora::tellLostSecrets()
                 self->showMcpServerDialog();
         };
         return m_kxUser->tellLostSignIn(isVisible() ? this : nullptr, token);
+    });
+}
+
+void Kexora::tellSecretsWaitForKeyring()
+{
+    if (!KXSecretStore::waitsForKeyring())
+        return;
+    startQuestions()->ask([this]() -> QWidget * {
+        LanguageUtilities *language = LanguageUtilities::instance();
+        // Only what waits is named: a sign-in that was kept, a server that is switched on.
+        const bool signIn = KXSecretStore::contains(Utilities::userTokenSecretName());
+        const bool toolServer = mcpServer::isEnabled();
+        QStringList text{
+            language->getTranslation(QStringLiteral("SecretsWaitForKeyring"),
+                                     QStringLiteral(
+                                         "桌面密钥环没有响应，因此本次启动无法读取程序保存的密码和密钥。它们没有丢失："
+                                         "在能连上密钥环的启动之前，它们保持原样。"))};
+        if (signIn)
+            text << language->getTranslation(QStringLiteral("SignInWaitsForKeyring"),
+                                             QStringLiteral("您的登录信息也在其中：在此之前您处于退出登录状态。"));
+        if (toolServer)
+            text << mcpServer::waitingText();
+        text << language->getTranslation(
+            QStringLiteral("KeyringWhatToDo"),
+            QStringLiteral("请解锁密钥环（如果它没有运行，请启动它，例如重新登录桌面），然后重新启动程序。"
+                           "在此之前输入的密码和登录信息只保留到程序退出。"));
+        qWarning().noquote() << QStringLiteral("Telling the user that the desktop keyring did not answer (the "
+                                               "sign-in waits: %1; the AI tool server waits: %2)")
+                                    .arg(signIn ? QStringLiteral("yes") : QStringLiteral("no"),
+                                         toolServer ? QStringLiteral("yes") : QStringLiteral("no"));
+        UiPrompts::Request request;
+        request.kind = UiPrompts::Kind::Warning;
+        request.parent = isVisible() ? this : nullptr;
+        request.title = language->getTranslation(QStringLiteral("Account"), QStringLiteral("账户"));
+        request.text = text.join(QLatin1Char(' '));
+        request.buttons = QMessageBox::Ok;
+        request.defaultButton = QMessageBox::Ok;
+        return UiPrompts::messageLater(request, {}, nullptr);
     });
 }
 

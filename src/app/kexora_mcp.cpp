@@ -13,6 +13,11 @@ void Kexora::applyMcpServerSetting()
     delete m_mcpServer.data();
     if (!mcpServer::isEnabled())
         return;
+    // Started with a token of its own, it would refuse every assistant set up with the kept one.
+    if (mcpServer::tokenWaits()) {
+        qWarning() << "The AI tool server is not started: its token waits for the desktop keyring";
+        return;
+    }
     m_mcpServer = new mcpServer(mcpServer::configuredOptions(), this);
 }
 

@@ -82,6 +82,7 @@ void Kexora::showEvent(QShowEvent *event)
         QTimer::singleShot(0, this, &Kexora::tellMcpServerFailure);
         // Secrets the store could not read: the sign-in, the AI tool server's token.
         QTimer::singleShot(0, this, &Kexora::tellLostSecrets);
+        QTimer::singleShot(0, this, &Kexora::tellSecretsWaitForKeyring);
         // The plugin monitor's restart requests go to the manager; the monitor starts a little
         // after the window.
         MonitorPluginProgressTool *pluginMonitor = MonitorPluginProgressTool::instance();

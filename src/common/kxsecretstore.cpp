@@ -6,7 +6,13 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDebug>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -53,6 +59,13 @@ KeySource &cachedSource()
     return source;
 }
 
+// The key is the keyring's and the keyring did not answer: it is not asked again this start.
+bool &keyringUnanswered()
+{
+    static bool unanswered = false;
+    return unanswered;
+}
+
 QString keyFilePath()
 {
     return Utilities::getAppDataLocation() + QStringLiteral("/secrets.key");
@@ -76,8 +89,8 @@ QByteArray randomBytes(int count)
     return bytes;
 }
 
-// Runs a keyring job to its end, or gives up after a while; false when it did not finish.
-bool runJob(QKeychain::Job *job)
+// Runs a keyring job to its end, or gives up at the deadline; false when it did not finish.
+bool runJob(QKeychain::Job *job, const QDeadlineTimer &deadline)
 {
     bool finished = false;
     QEventLoop loop;
@@ -91,24 +104,70 @@ bool runJob(QKeychain::Job *job)
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
     job->start();
-    timer.start(keyringWaitMs);
+    timer.start(int(qMax<qint64>(0, deadline.remainingTime())));
     if (!finished)
         loop.exec();
     return finished;
 }
 
+bool runJob(QKeychain::Job *job)
+{
+    return runJob(job, QDeadlineTimer(keyringWaitMs));
+}
+
+// A locked keyring whose unlock prompt cannot show, or is dismissed, answers a lookup as if it
+// held nothing; the Secret Service still lists a locked item by its attributes (those the
+// keychain library gives it: our service as "server", the key's name as "user"). False when no
+// Secret Service answers that question: a keyring reached otherwise is taken at its word.
+bool keyringHoldsLockedKey(const QDeadlineTimer &deadline)
+{
+    using Attributes = QMap<QString, QString>;
+    qDBusRegisterMetaType<Attributes>();
+    // A connection of its own: the address is the session's now, not the one of the first use.
+    const QString name = QStringLiteral("kexora-secrets-lookup");
+    bool locked = false;
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        if (bus.isConnected()) {
+            QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"),
+                                                               QStringLiteral("/org/freedesktop/secrets"),
+                                                               QStringLiteral("org.freedesktop.Secret.Service"),
+                                                               QStringLiteral("SearchItems"));
+            call << QVariant::fromValue(Attributes{{QStringLiteral("server"), QLatin1String(keyringService)},
+                                                   {QStringLiteral("user"), QLatin1String(keyringKey)}});
+            const QDBusMessage reply =
+                bus.call(call, QDBus::Block, int(qBound(qint64(1), deadline.remainingTime(), qint64(keyringWaitMs))));
+            if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 2)
+                locked = !qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).isEmpty();
+        }
+    }
+    QDBusConnection::disconnectFromBus(name);
+    return locked;
+}
+
 enum class KeyringAnswer { Found, NotFound, NoAnswer };
 
-KeyringAnswer keyringRead(QByteArray *key)
+// One question to the keyring, one wait at most; `why` says what came instead of an answer.
+KeyringAnswer keyringRead(QByteArray *key, QString *why)
 {
+    const QDeadlineTimer deadline(keyringWaitMs);
     QKeychain::ReadPasswordJob job{QLatin1String(keyringService)};
     job.setKey(QLatin1String(keyringKey));
-    if (!runJob(&job))
+    if (!runJob(&job, deadline)) {
+        *why = QStringLiteral("no answer within %1 s").arg(keyringWaitMs / 1000);
         return KeyringAnswer::NoAnswer;
-    if (job.error() == QKeychain::EntryNotFound)
+    }
+    if (job.error() == QKeychain::EntryNotFound) {
+        if (keyringHoldsLockedKey(deadline)) {
+            *why = QStringLiteral("it is locked");
+            return KeyringAnswer::NoAnswer;
+        }
         return KeyringAnswer::NotFound;
-    if (job.error() != QKeychain::NoError)
+    }
+    if (job.error() != QKeychain::NoError) {
+        *why = job.errorString();
         return KeyringAnswer::NoAnswer;
+    }
     *key = QByteArray::fromBase64(job.binaryData());
     return key->size() == keyLength ? KeyringAnswer::Found : KeyringAnswer::NotFound;
 }
@@ -141,8 +200,11 @@ KeyFile readKeyFile(QByteArray *key)
     return key->size() == keyLength ? KeyFile::Key : KeyFile::NoKey;
 }
 
+void noteLoss(const QString &kept, const QStringList &names, bool namesUnknown);
+
 // A key file that holds no key is not written over: it goes aside, and a new key is made. False
-// when it could not be moved (then no key is made either).
+// when it could not be moved (then no key is made either). Its copy is told with the values
+// that no longer decrypt.
 bool setKeyFileAside()
 {
     const QString path = keyFilePath();
@@ -151,6 +213,7 @@ bool setKeyFileAside()
         qWarning().noquote() << "The secrets key file holds no key and could not be set aside:" << path;
         return false;
     }
+    noteLoss(kept, {}, false);
     qWarning().noquote() << "The secrets key file held no key; it is kept as" << kept << "and a new key is made";
     return true;
 }
@@ -168,18 +231,96 @@ bool writeOwnerOnly(const QString &path, const QByteArray &content)
     return pending.write(path, content, ownerOnly).isKept();
 }
 
+// Where the key lives, noted beside the store (the note holds no secret): a start whose keyring
+// does not answer tells by it a key kept in the keyring, which nothing replaces, from a key file
+// that is gone.
+enum class KeyPlace { Unknown, Keyring, KeyFile };
+
+QString keyPlacePath()
+{
+    return Utilities::getAppDataLocation() + QStringLiteral("/secrets-key-place.json");
+}
+
+const char keyPlaceMember[] = "keyIn";
+
+QString keyPlaceName(KeyPlace place)
+{
+    return place == KeyPlace::Keyring ? QStringLiteral("keyring") : QStringLiteral("file");
+}
+
+// The file's content, or what waits to be written to it; false when there is neither.
+bool currentContent(const QString &path, QByteArray *bytes)
+{
+    if (KXPendingWrites::instance().waitingContent(path, bytes))
+        return true;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = file.readAll();
+    return true;
+}
+
+KeyPlace notedKeyPlace()
+{
+    QByteArray bytes;
+    if (!currentContent(keyPlacePath(), &bytes))
+        return KeyPlace::Unknown;
+    const QString place = QJsonDocument::fromJson(bytes).object().value(QLatin1String(keyPlaceMember)).toString();
+    for (const KeyPlace known : {KeyPlace::Keyring, KeyPlace::KeyFile}) {
+        if (place == keyPlaceName(known))
+            return known;
+    }
+    return KeyPlace::Unknown;
+}
+
+void noteKeyPlace(KeyPlace place)
+{
+    if (notedKeyPlace() == place)
+        return;
+    const QJsonObject note{{QLatin1String(keyPlaceMember), keyPlaceName(place)}};
+    if (!writeOwnerOnly(keyPlacePath(), QJsonDocument(note).toJson(QJsonDocument::Indented)))
+        qWarning().noquote() << "The note of where the secrets key lives could not be written:" << keyPlacePath();
+}
+
+// Whether the key is the keyring's: noted so, or a store of an earlier version that noted
+// nothing and kept values without a key file, as it did while its key was in the keyring.
+bool keyIsTheKeyrings()
+{
+    switch (notedKeyPlace()) {
+    case KeyPlace::Keyring: return true;
+    case KeyPlace::KeyFile: return false;
+    case KeyPlace::Unknown: break;
+    }
+    QByteArray bytes;
+    if (readKeyFile(&bytes) != KeyFile::Missing || !currentContent(secretsFilePath(), &bytes))
+        return false;
+    return !QJsonDocument::fromJson(bytes).object().isEmpty();
+}
+
 QByteArray key()
 {
     QByteArray &cached = cachedKey();
-    if (!cached.isEmpty())
+    if (!cached.isEmpty() || keyringUnanswered())
         return cached;
 
     if (keyringWanted()) {
         QByteArray found;
-        const KeyringAnswer answer = keyringRead(&found);
+        QString why;
+        const KeyringAnswer answer = keyringRead(&found, &why);
         if (answer == KeyringAnswer::Found) {
+            noteKeyPlace(KeyPlace::Keyring);
             cached = found;
             cachedSource() = KeySource::Keyring;
+            return cached;
+        }
+        if (answer == KeyringAnswer::NoAnswer && keyIsTheKeyrings()) {
+            // Nothing is lost: no key takes its place and nothing is dropped, until a start
+            // reaches the keyring. It is asked once a start: each wait holds up the program.
+            keyringUnanswered() = true;
+            qWarning().noquote() << QStringLiteral(
+                                        "The desktop keyring, which holds the secrets key, did not answer (%1): the "
+                                        "secrets store waits for it, and nothing is read, kept or forgotten")
+                                        .arg(why);
             return cached;
         }
         if (answer == KeyringAnswer::NotFound) {
@@ -191,6 +332,9 @@ QByteArray key()
             if (file != KeyFile::Key)
                 fresh = randomBytes(keyLength);
             if (usable && !fresh.isEmpty() && keyringWrite(fresh)) {
+                // Noted before the key file goes: a start that ends in between still knows
+                // where the key is.
+                noteKeyPlace(KeyPlace::Keyring);
                 if (file == KeyFile::Key) {
                     KXPendingWrites::instance().forget(keyFilePath());
                     QFile::remove(keyFilePath());
@@ -214,6 +358,7 @@ QByteArray key()
         // Narrowed to its owner, never a file a link leads out to.
         QFile::setPermissions(keyFilePath(), ownerOnly);
     }
+    noteKeyPlace(KeyPlace::KeyFile);
     cached = fromFile;
     cachedSource() = KeySource::KeyFile;
     return cached;
@@ -403,6 +548,24 @@ void setAside(const QString &path, const QStringList &names, const QString &why)
     qWarning().noquote() << "The secrets file" << why << "and could not be set aside:" << path;
 }
 
+// Why a secrets file that is not a readable file could not be opened, in words.
+QString whyNotOpened(const QFileInfo &info, const QFile &file)
+{
+    if (info.isDir())
+        return QStringLiteral("it is a folder");
+    if (info.isSymLink() && !info.exists()) {
+        const QString target = QDir::toNativeSeparators(info.symLinkTarget());
+        // The target may be there and still lead nowhere: a link to a link, or to itself.
+        const QFileInfo targetInfo(info.symLinkTarget());
+        return targetInfo.exists() || targetInfo.isSymLink()
+                   ? QStringLiteral("it is a link to “%1”, which leads to no file").arg(target)
+                   : QStringLiteral("it is a link to “%1”, which does not exist").arg(target);
+    }
+    if (!info.isFile())
+        return QStringLiteral("it is not a file");
+    return file.errorString();
+}
+
 QJsonObject readSecrets()
 {
     const QString path = secretsFilePath();
@@ -414,9 +577,7 @@ QJsonObject readSecrets()
         return QJsonObject();
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        setAside(path, {},
-                 QStringLiteral("could not be opened (%1)")
-                     .arg(info.isDir() ? QStringLiteral("it is a folder") : file.errorString()));
+        setAside(path, {}, QStringLiteral("could not be opened (%1)").arg(whyNotOpened(info, file)));
         return QJsonObject();
     }
     bytes = file.readAll();
@@ -471,6 +632,10 @@ bool store(const QString &name, const QString &secret)
 {
     QMutexLocker locker(&lock());
     const QByteArray k = key();
+    if (keyringUnanswered()) {
+        qWarning().noquote() << "The secrets store waits for the desktop keyring: the secret" << name << "is not kept";
+        return false;
+    }
     if (k.isEmpty() || name.isEmpty())
         return false;
     const QByteArray sealed = encrypt(secret.toUtf8(), k, name.toUtf8());
@@ -507,6 +672,11 @@ bool forget(const QString &name)
     QJsonObject secrets = readSecrets();
     if (!secrets.contains(name))
         return true;
+    if (keyringUnanswered()) {
+        qWarning().noquote() << "The secrets store waits for the desktop keyring: the secret" << name
+                             << "is not forgotten";
+        return false;
+    }
     secrets.remove(name);
     return writeSecrets(secrets);
 }
@@ -515,6 +685,14 @@ KeySource keySource()
 {
     QMutexLocker locker(&lock());
     return cachedSource();
+}
+
+bool waitsForKeyring()
+{
+    QMutexLocker locker(&lock());
+    // Found by whichever reader came first, or now.
+    readSecrets();
+    return keyringUnanswered();
 }
 
 Loss untoldLoss()
@@ -548,6 +726,7 @@ void resetCachedKey()
     QMutexLocker locker(&lock());
     cachedKey().clear();
     cachedSource() = KeySource::None;
+    keyringUnanswered() = false;
     losses() = Losses();
 }
 

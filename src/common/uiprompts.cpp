@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -65,6 +66,42 @@ QMessageBox::StandardButton messageOf(UiPrompts::Kind kind, QWidget *parent, con
     request.defaultButton = defaultButton;
     return UiPrompts::message(request);
 }
+
+// Watches a window for its first paint once it is exposed; the picture reaches the screen when
+// that round of painting is over.
+class SeenWatch : public QObject
+{
+public:
+    SeenWatch(QWidget *window, std::function<void()> seen)
+        : QObject(window)
+        , m_window(window)
+        , m_seen(std::move(seen))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Paint && !m_drawn && m_window->isVisible()
+            && m_window->windowHandle() && m_window->windowHandle()->isExposed()) {
+            m_drawn = true;
+            m_window->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                const std::function<void()> seen = std::move(m_seen);
+                deleteLater();
+                if (seen)
+                    seen();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    std::function<void()> m_seen;
+    bool m_drawn = false;
+};
 
 // A path's first "/" stays with the folder it begins, so that a line never ends in a lone "/":
 // a line may break before the path or after a later "/" of it, not after its root.
@@ -319,6 +356,12 @@ QMessageBox *UiPrompts::messageLater(const Request &request, const QHash<int, QS
             box->activateWindow();
     });
     return box;
+}
+
+void UiPrompts::whenSeen(QWidget *window, std::function<void()> seen)
+{
+    if (window)
+        new SeenWatch(window, std::move(seen));
 }
 
 QMessageBox *UiPrompts::askLater(QWidget *parent, const QString &title, const QString &text, const QString &yesText,

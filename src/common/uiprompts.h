@@ -127,6 +127,9 @@ public:
     // (null when a responder answered).
     static QMessageBox *messageLater(const Request &request, const QHash<int, QString> &buttonTexts,
                                      std::function<void(QMessageBox::StandardButton)> answered);
+    // Runs `seen` once, when the window is where the user can see it: shown, exposed on the
+    // screen and drawn there for the first time. Never when it goes before that.
+    static void whenSeen(QWidget *window, std::function<void()> seen);
     // A question asked that way: "yes" and "no" buttons with their own texts, "no" the default;
     // `answered` learns whether the user said yes.
     static QMessageBox *askLater(QWidget *parent, const QString &title, const QString &text, const QString &yesText,

@@ -132,6 +132,7 @@ void KXMcpServerDialog::showServerState(const mcpServer *server)
 {
     const int port = server ? server->port() : mcpServer::configuredPort();
     m_address->setText(QStringLiteral("http://127.0.0.1:%1/sse").arg(port));
+    m_newToken->setEnabled(!mcpServer::tokenWaits());
     if (!mcpServer::isEnabled()) {
         m_state->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerOff"),
                                                                        QStringLiteral("The server is off.")));
@@ -142,6 +143,8 @@ void KXMcpServerDialog::showServerState(const mcpServer *server)
                 .arg(port));
     } else if (server) {
         m_state->setText(server->failure());
+    } else if (mcpServer::tokenWaits()) {
+        m_state->setText(mcpServer::waitingText());
     } else {
         m_state->setText(LanguageUtilities::instance()->getTranslation(QStringLiteral("McpServerNotStarted"),
                                                                        QStringLiteral("The server has not started.")));

@@ -441,11 +441,19 @@ void mcpServer::setConfiguredPort(int port)
 QString mcpServer::token()
 {
     QString current = KXSecretStore::read(kTokenName);
+    if (current.isEmpty() && tokenWaits())
+        return QString();
     return current.isEmpty() ? renewToken() : current;
 }
 
 QString mcpServer::renewToken()
 {
+    // While the store waits for the keyring a new token could not be kept: the one assistants
+    // hold stays.
+    if (tokenWaits()) {
+        qWarning() << "The AI tool server's token waits for the desktop keyring; no new one is made";
+        return QString();
+    }
     QString fresh;
     for (int i = 0; i < 4; ++i)
         fresh += QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
@@ -457,6 +465,19 @@ QString mcpServer::renewToken()
 QString mcpServer::tokenSecretName()
 {
     return kTokenName;
+}
+
+bool mcpServer::tokenWaits()
+{
+    return KXSecretStore::waitsForKeyring();
+}
+
+QString mcpServer::waitingText()
+{
+    return LanguageUtilities::instance()->getTranslation(
+        QStringLiteral("McpServerWaitsForKeyring"),
+        QStringLiteral("The AI tool server waits for the desktop keyring, which holds the key to its token: it stays "
+                       "off until a start that reaches the keyring, and AI assistants keep the token they have."));
 }
 
 mcpServer::Options mcpServer::configuredOptions()

@@ -38,10 +38,16 @@ public:
     static void setConfiguredPort(int port);
     // The token, made on first use and kept with the application's secrets.
     static QString token();
-    // Replaces the token; clients holding the old one are refused from then on.
+    // Replaces the token; clients holding the old one are refused from then on. Empty, and
+    // nothing replaced, while the token waits for the keyring (tokenWaits).
     static QString renewToken();
     // The token's name among the application's secrets.
     static QString tokenSecretName();
+    // The secrets store waits for the desktop keyring, which did not answer at this start: the
+    // server is not started and its token is neither read nor made anew until a start that
+    // reaches the keyring. The text says so to the user.
+    static bool tokenWaits();
+    static QString waitingText();
     // The settings' form of the options.
     static Options configuredOptions();
 

@@ -132,18 +132,21 @@ private slots:
         const KXSecretStore::Loss loss = KXSecretStore::untoldLoss();
         QCOMPARE(loss.names, lost);
         QVERIFY(!loss.namesUnknown);
-        QCOMPARE(loss.kept.size(), 1);
-        QCOMPARE(KXTest::readFile(loss.kept.first()), before);
+        // The key file set aside is told with the copy of the store.
+        QCOMPARE(loss.kept.size(), damage == "no key" ? 2 : 1);
+        const QString copy = loss.kept.last();
+        QCOMPARE(KXTest::readFile(copy), before);
         if (damage == "no key") {
             const QStringList keys =
                 QDir(Utilities::getAppDataLocation()).entryList({QStringLiteral("secrets.key.broken-*")}, QDir::Files);
             QCOMPARE(keys.size(), 1);
-            QCOMPARE(KXTest::readFile(Utilities::getAppDataLocation() + '/' + keys.first()), QByteArray("not a key"));
+            QCOMPARE(loss.kept.first(), Utilities::getAppDataLocation() + '/' + keys.first());
+            QCOMPARE(KXTest::readFile(loss.kept.first()), QByteArray("not a key"));
         }
         // A new secret can still be kept, and the copy is not written over.
         QVERIFY(KXSecretStore::store("fresh", "v"));
         QCOMPARE(KXSecretStore::read("fresh"), QString("v"));
-        QCOMPARE(KXTest::readFile(loss.kept.first()), before);
+        QCOMPARE(KXTest::readFile(copy), before);
 
         // Untold, it waits for the next start; told, for none.
         KXSecretStore::resetCachedKey();
@@ -153,6 +156,69 @@ private slots:
         KXSecretStore::resetCachedKey();
         QVERIFY(KXSecretStore::untoldLoss().isEmpty());
         QCOMPARE(KXSecretStore::read("fresh"), QString("v"));
+    }
+
+    // With a keyring that does not answer, where the key lives decides: a key the keyring holds
+    // (noted beside the store, or a store of an earlier version that kept values and no key
+    // file) is waited for, with nothing changed; a key file that is gone is a lost key.
+    void aKeyringThatDoesNotAnswerIsWaitedForWhenItHoldsTheKey_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("waits");
+        QTest::newRow("noted in the keyring") << "keyring" << true;
+        QTest::newRow("an earlier version's, no key file") << "" << true;
+        QTest::newRow("noted in the key file, which is gone") << "file" << false;
+    }
+    void aKeyringThatDoesNotAnswerIsWaitedForWhenItHoldsTheKey()
+    {
+        QFETCH(QString, place);
+        QFETCH(bool, waits);
+        QVERIFY(KXSecretStore::store("token", "abcdefgh"));
+        QVERIFY(KXSecretStore::store("other", "ijklmnop"));
+        const QString note = Utilities::getAppDataLocation() + "/secrets-key-place.json";
+        QVERIFY(QFile::remove(note));
+        if (!place.isEmpty())
+            KXTest::writeFile(note, QJsonDocument(QJsonObject{{"keyIn", place}}).toJson());
+        QVERIFY(QFile::remove(keyFile()));
+        const QByteArray before = KXTest::readFile(secretsFile());
+        const QStringList files = QDir(Utilities::getAppDataLocation()).entryList(QDir::Files | QDir::Hidden);
+        KXSecretStore::resetCachedKey();
+
+        const QByteArray keyring = qgetenv("KEXORA_SECRETS_KEYRING");
+        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qunsetenv("KEXORA_SECRETS_KEYRING");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + KXTest::homeDir().toUtf8() + "/no-bus");
+        KXTest::MessageLog log({QtWarningMsg});
+        const QString token = KXSecretStore::read("token");
+        const bool waited = KXSecretStore::waitsForKeyring();
+        const bool stored = KXSecretStore::store("fresh", "v");
+        const bool forgotten = KXSecretStore::forget("other");
+        const bool contained = KXSecretStore::contains("other");
+        qputenv("KEXORA_SECRETS_KEYRING", keyring);
+        if (bus.isNull())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+
+        QCOMPARE(waited, waits);
+        QVERIFY(token.isEmpty());
+        if (waits) {
+            // Nothing read, kept or forgotten, no key made, nothing set aside: the store is as it was.
+            QVERIFY(!stored);
+            QVERIFY(!forgotten);
+            QVERIFY(contained);
+            QCOMPARE(KXTest::readFile(secretsFile()), before);
+            QCOMPARE(QDir(Utilities::getAppDataLocation()).entryList(QDir::Files | QDir::Hidden), files);
+            QVERIFY(KXSecretStore::untoldLoss().isEmpty());
+            // Asked once: the reads after the first do not wait for it again.
+            QCOMPARE(log.lines(QtWarningMsg).filter("did not answer").size(), 1);
+        } else {
+            QVERIFY(stored);
+            QVERIFY(forgotten);
+            QCOMPARE(KXSecretStore::untoldLoss().names, QStringList({"other", "token"}));
+            QCOMPARE(int(KXSecretStore::keySource()), int(KXSecretStore::KeySource::KeyFile));
+            QCOMPARE(KXSecretStore::read("fresh"), QString("v"));
+        }
     }
 
     void withoutAnAnsweringKeyringTheKeyFileServes()

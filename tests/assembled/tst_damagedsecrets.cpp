@@ -99,7 +99,8 @@ private slots:
         QTest::newRow("emptied, never signed in") << "emptied" << false << false << false << false;
         QTest::newRow("no object") << "no object" << true << false << true << false;
         QTest::newRow("a folder") << "folder" << true << true << true << true;
-        QTest::newRow("a link that leads nowhere") << "loop" << false << false << false << false;
+        QTest::newRow("a link that leads back to itself") << "loop" << false << false << false << false;
+        QTest::newRow("a link to nothing") << "dangling" << false << false << false << false;
         // Values that no longer decrypt.
         QTest::newRow("key file gone") << "key gone" << true << true << true << true;
         QTest::newRow("key file holds no key") << "no key" << false << true << false << true;
@@ -116,7 +117,8 @@ private slots:
         const QString secrets = dataFile(QStringLiteral("secrets.json"));
         const bool ofTheFile = damage == QLatin1String("cut short") || damage == QLatin1String("emptied")
                                || damage == QLatin1String("no object") || damage == QLatin1String("folder")
-                               || damage == QLatin1String("loop");
+                               || damage == QLatin1String("loop") || damage == QLatin1String("dangling");
+        const QString nowhere = dataFile(QStringLiteral("secrets-elsewhere.json"));
         if (signedIn) {
             QVERIFY(QDir().mkpath(Utilities::getKexoraAccountPath()));
             Utilities::saveLocalUserInfo(QStringLiteral(R"({"nickName":"Ines","id":"7"})"));
@@ -134,6 +136,8 @@ private slots:
                 QVERIFY(QDir().mkpath(secrets + QStringLiteral("/inside")));
             else if (damage == QLatin1String("loop"))
                 QVERIFY(QDir().mkpath(Utilities::getAppDataLocation()) && QFile::link(secrets, secrets));
+            else if (damage == QLatin1String("dangling"))
+                QVERIFY(QDir().mkpath(Utilities::getAppDataLocation()) && QFile::link(nowhere, secrets));
             else
                 KXTest::writeFile(secrets, damaged);
         } else {
@@ -168,25 +172,39 @@ private slots:
             QTRY_COMPARE(toldLost(prompts).size(), 1);
             QCOMPARE(toldLost(prompts).first().parent, static_cast<QWidget *>(window.get()));
             QVERIFY(log.has(QtWarningMsg, QStringLiteral("The secrets file")));
+            // A link is said as one, with where it leads.
+            if (damage == QLatin1String("loop") || damage == QLatin1String("dangling")) {
+                const QString why = QStringLiteral("it is a link to “%1”, which %2")
+                                        .arg(QDir::toNativeSeparators(damage == QLatin1String("loop") ? secrets
+                                                                                                      : nowhere),
+                                             damage == QLatin1String("loop") ? QStringLiteral("leads to no file")
+                                                                             : QStringLiteral("does not exist"));
+                QVERIFY2(log.lines(QtWarningMsg).join(QLatin1Char('\n')).contains(why),
+                         qPrintable(log.lines(QtWarningMsg).join(QLatin1Char('\n'))));
+            }
         }
         const QStringList kept = keptAside(QStringLiteral("secrets.json.broken-*"));
         QCOMPARE(kept.size(), 1);
         if (damage == QLatin1String("folder"))
             QVERIFY(QFileInfo::exists(kept.first() + QStringLiteral("/inside")));
-        else if (damage == QLatin1String("loop"))
+        else if (damage == QLatin1String("loop") || damage == QLatin1String("dangling"))
             QVERIFY(QFileInfo(kept.first()).isSymLink());
         else
             QCOMPARE(KXTest::readFile(kept.first()), damaged);
+        // Each file set aside is named, the key file's too.
+        QStringList places;
         if (damage == QLatin1String("no key")) {
             const QStringList keys = keptAside(QStringLiteral("secrets.key.broken-*"));
             QCOMPARE(keys.size(), 1);
             QCOMPARE(KXTest::readFile(keys.first()), QByteArray("not a key"));
+            places << QDir::toNativeSeparators(keys.first());
         }
+        places << QDir::toNativeSeparators(kept.first());
         const UiPrompts::Request said = toldLost(prompts).first();
         QCOMPARE(said.text.contains(text("SignInLostDamagedSecrets")), toldSignIn);
         QCOMPARE(said.text.contains(text("McpServerTokenLost")), toldAiToken);
         QCOMPARE(bool(said.buttons & QMessageBox::Open), toldAiToken);
-        QVERIFY2(said.text.endsWith(text("DamagedSecretsKeptAs").arg(QDir::toNativeSeparators(kept.first()))),
+        QVERIFY2(said.text.endsWith(text("DamagedSecretsKeptAs").arg(places.join(QStringLiteral("”, “")))),
                  qPrintable(said.text));
         // What still decrypted stays.
         if (damage == QLatin1String("altered"))

@@ -1,5 +1,8 @@
 #include "x11testwindow.h"
 
+// Qt before Xlib, whose macros (Bool, None, ...) Qt's headers cannot take.
+#include <QTimer>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -278,6 +281,155 @@ QImage screen()
     }
     XDestroyImage(shot);
     return image;
+}
+
+namespace {
+
+QString titleOf(Display *d, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long left = 0;
+    unsigned char *data = nullptr;
+    QString title;
+    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(d, "UTF8_STRING", False), &type, &format, &items, &left, &data)
+            == Success
+        && data && format == 8)
+        title = QString::fromUtf8(reinterpret_cast<const char *>(data), int(items));
+    if (data)
+        XFree(data);
+    return title;
+}
+
+bool isDialog(Display *d, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long left = 0;
+    unsigned char *data = nullptr;
+    bool dialog = false;
+    const Atom dialogAtom = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), 0, 16, False, XA_ATOM, &type,
+                           &format, &items, &left, &data)
+            == Success
+        && data && format == 32) {
+        for (unsigned long t = 0; t < items; ++t)
+            dialog = dialog || reinterpret_cast<Atom *>(data)[t] == dialogAtom;
+    }
+    if (data)
+        XFree(data);
+    return dialog;
+}
+
+bool managerRefused = false;
+
+} // namespace
+
+struct MapHolder::State
+{
+    Display *display = nullptr;
+    QTimer timer;
+    bool holding = true;
+    QList<Window> held;
+
+    void serve()
+    {
+        // Windows may go while they are handled: their errors are not the test's.
+        XErrorHandler previous = XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapRequest) {
+                const Window window = event.xmaprequest.window;
+                if (holding && isDialog(display, window))
+                    held.append(window);
+                else
+                    XMapWindow(display, window);
+            } else if (event.type == ConfigureRequest) {
+                const XConfigureRequestEvent &asked = event.xconfigurerequest;
+                XWindowChanges changes{};
+                changes.x = asked.x;
+                changes.y = asked.y;
+                changes.width = asked.width;
+                changes.height = asked.height;
+                changes.border_width = asked.border_width;
+                changes.sibling = asked.above;
+                changes.stack_mode = asked.detail;
+                XConfigureWindow(display, asked.window, unsigned(asked.value_mask), &changes);
+            } else if (event.type == CirculateRequest) {
+                if (event.xcirculaterequest.place == PlaceOnTop)
+                    XRaiseWindow(display, event.xcirculaterequest.window);
+                else
+                    XLowerWindow(display, event.xcirculaterequest.window);
+            }
+        }
+        XSync(display, False);
+        XSetErrorHandler(previous);
+    }
+};
+
+MapHolder::MapHolder()
+    : m_state(new State)
+{
+}
+
+MapHolder::~MapHolder()
+{
+    if (m_state->display)
+        XCloseDisplay(m_state->display);
+    delete m_state;
+}
+
+bool MapHolder::start()
+{
+    const char *name = std::getenv("DISPLAY");
+    m_state->display = name ? XOpenDisplay(nullptr) : nullptr;
+    if (!m_state->display)
+        return false;
+    // Only one client may redirect the root window's children: another manager refuses us.
+    XSync(m_state->display, False);
+    managerRefused = false;
+    XErrorHandler previous = XSetErrorHandler([](Display *, XErrorEvent *error) {
+        managerRefused = managerRefused || error->error_code == BadAccess;
+        return 0;
+    });
+    XSelectInput(m_state->display, DefaultRootWindow(m_state->display),
+                 SubstructureRedirectMask | SubstructureNotifyMask);
+    XSync(m_state->display, False);
+    XSetErrorHandler(previous);
+    if (managerRefused)
+        return false;
+    QObject::connect(&m_state->timer, &QTimer::timeout, [state = m_state] { state->serve(); });
+    m_state->timer.start(10);
+    return true;
+}
+
+QStringList MapHolder::held() const
+{
+    QStringList titles;
+    if (!m_state->display)
+        return titles;
+    m_state->serve();
+    XErrorHandler previous = XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+    for (const Window window : std::as_const(m_state->held))
+        titles << titleOf(m_state->display, window);
+    XSync(m_state->display, False);
+    XSetErrorHandler(previous);
+    return titles;
+}
+
+void MapHolder::letGo()
+{
+    if (!m_state->display)
+        return;
+    m_state->holding = false;
+    for (const Window window : std::as_const(m_state->held))
+        XMapWindow(m_state->display, window);
+    m_state->held.clear();
+    m_state->serve();
 }
 
 } // namespace X11TestWindow

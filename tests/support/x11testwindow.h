@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 // Plain X11 windows and the root window's properties, through a connection of the test's own
 // (not Qt's): a window made the active one as a window manager would, the top-level windows a
@@ -44,5 +45,29 @@ bool windowManagerRunning();
 // What the screen shows now, as a person sees it; a null image without a display (or on a
 // screen whose pixels are not 8-bit red, green and blue).
 QImage screen();
+
+// A stand-in window manager on the test's display, for a test that must see what a program
+// does before its window is on screen: it maps and places every window as asked, except dialogs
+// while it holds them, which wait unmapped (never exposed, never drawn) until it lets them go.
+// It serves its display while the test's event loop runs, and ends with the object.
+class MapHolder
+{
+public:
+    MapHolder();
+    ~MapHolder();
+    MapHolder(const MapHolder &) = delete;
+    MapHolder &operator=(const MapHolder &) = delete;
+
+    // Manages the display from now on; false when there is none or another manager has it.
+    bool start();
+    // The titles of the dialogs that asked to be shown and wait.
+    QStringList held() const;
+    // Shows the dialogs that wait, and those that come later, at once.
+    void letGo();
+
+private:
+    struct State;
+    State *m_state;
+};
 
 } // namespace X11TestWindow
