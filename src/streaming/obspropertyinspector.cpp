@@ -120,15 +120,17 @@ bool OBSPropertyInspector::setGlobalSettingsSQL(const QJsonObject &settings)
     const QString password = settings.value(QStringLiteral("ServerPassword")).toString();
     const int available = settings.value(QStringLiteral("ConnectionAvailable")).toInt(0);
 
-    QString protectedPassword;
     if (password.isEmpty()) {
-        KXSecretStore::forget(kPasswordSecret);
-    } else if (KXSecretStore::store(kPasswordSecret, password)) {
-        protectedPassword = kSecretMarker + kPasswordSecret;
-    } else {
+        if (!KXSecretStore::forget(kPasswordSecret))
+            qWarning() << "The OBS Studio server password could not be removed from the secrets store";
+    } else if (!KXSecretStore::store(kPasswordSecret, password)) {
         // Never fall back to clear text: the user types the password again after a restart.
         qWarning() << "The OBS Studio server password could not be stored";
     }
+    // The row names the password the store holds: also one it could not replace or forget now
+    // (a keyring that does not answer), which a later start reads again.
+    const QString protectedPassword = KXSecretStore::contains(kPasswordSecret) ? kSecretMarker + kPasswordSecret
+                                                                               : QString();
     // Only the newest settings count, so one row is kept: a row per reconnection would grow the
     // table without end.
     return QtSQLite().executeInTransaction(

@@ -2,12 +2,15 @@
 
 #include "obstesthelpers.h"
 
+#include "common/kxsecretstore.h"
 #include "common/languageutilities.h"
 #include "common/utilities_paths.h"
 #include "kxlibrary/qtsqlite.h"
 #include "streaming/obspropertyinspector.h"
 
 #include <QDir>
+#include <QFile>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -134,6 +137,53 @@ private slots:
         QVERIFY(hello.wait(KXTest::waitLimitMs));
         QCOMPARE(standIn.identifiedCount(), 1);
         QCOMPARE(rows().size(), 4); // reconnections do not grow the table
+    }
+
+    // While the keyring that holds the secrets key does not answer, the store can neither
+    // forget nor replace the password: a handshake without one, or a new one typed meanwhile,
+    // leaves the row naming the stored password, which the next start that reaches the key reads.
+    void aWaitingKeyringKeepsThePassword()
+    {
+        const auto save = [](const QString &password) {
+            return OBSPropertyInspector::setGlobalSettingsSQL(QJsonObject{{"ServerHost", "127.0.0.1"},
+                                                                          {"ServerPort", 4455},
+                                                                          {"ServerPassword", password},
+                                                                          {"ConnectionAvailable", 1}});
+        };
+        // The window makes the table; the store starts afresh, as a start does.
+        delete new OBSPropertyInspector;
+        KXSecretStore::resetCachedKey();
+        const QString password = QStringLiteral("kept-123");
+        QVERIFY(save(password));
+        const QString keyFile = Utilities::getAppDataLocation() + "/secrets.key";
+        const QString note = Utilities::getAppDataLocation() + "/secrets-key-place.json";
+        const QByteArray key = KXTest::readFile(keyFile);
+        QVERIFY(!key.isEmpty());
+        // The key as a keyring would hold it, and a keyring that does not answer.
+        QVERIFY(QFile::remove(keyFile));
+        KXTest::writeFile(note, R"({"keyIn": "keyring"})");
+        KXSecretStore::resetCachedKey();
+        const QByteArray keyring = qgetenv("KEXORA_SECRETS_KEYRING");
+        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qunsetenv("KEXORA_SECRETS_KEYRING");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + KXTest::homeDir().toUtf8() + "/no-bus");
+        const bool waits = KXSecretStore::waitsForKeyring();
+        const QStringList withoutPassword = save(QString()) ? rows() : QStringList();
+        const QStringList withAnother = save(QStringLiteral("typed-456")) ? rows() : QStringList();
+        qputenv("KEXORA_SECRETS_KEYRING", keyring);
+        if (bus.isNull())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+        QVERIFY(waits);
+        QCOMPARE(withoutPassword.value(2), QStringLiteral("kxsecret:OBSServerPassword"));
+        QCOMPARE(withAnother.value(2), QStringLiteral("kxsecret:OBSServerPassword"));
+
+        // The key is reached again.
+        KXTest::writeFile(keyFile, key);
+        KXTest::writeFile(note, R"({"keyIn": "file"})");
+        KXSecretStore::resetCachedKey();
+        QCOMPARE(OBSPropertyInspector::getGlobalSettingsSQL().value("ServerPassword").toString(), password);
     }
 
     void resetForgetsTheServer()
