@@ -326,8 +326,8 @@ public slots:
 public slots:
     // Everything that reaches the running instance from outside: a second instance's
     // arguments, files and addresses opened with the application. Like the start's own
-    // request, it waits while the start settles and then comes in line with the start's
-    // questions, one thing at a time.
+    // request, what it carries waits while the start settles and then comes in line with the
+    // start's questions, one thing at a time; one that carries nothing shows the window at once.
     void restoreWindow(QString arguments);
 
 public:

@@ -177,6 +177,12 @@ void Kexora::restoreWindow(QString arguments)
 {
     logRequest(kxDebugger, arguments);
     const QStringList elements = KXApplication::decodeRequest(arguments);
+    // Only what a request carries waits. One that carries nothing only shows the window, at
+    // once: a question that waits for its answer, hidden with the window, comes back with it.
+    if (!carriesRequest(elements)) {
+        showKexora();
+        return;
+    }
     // Met by a start still settling, it waits as the start's own request does: it would open
     // beside the start's work and under its questions.
     if (m_firstShowDone && !m_startSettling.settled) {
@@ -259,7 +265,7 @@ void Kexora::openStartRequestOnceSettled()
 
 QWidget *Kexora::openRequest(const QStringList &elements)
 {
-    if (elements.size() < 2 || elements.at(1) == QLatin1String("--RunInBackground")) {
+    if (!carriesRequest(elements)) {
         showKexora();
         return nullptr;
     }

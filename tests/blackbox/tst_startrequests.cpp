@@ -145,11 +145,15 @@ class TestStartRequests : public QObject
         return package;
     }
 
-    // Hands the argument to the instance that runs, as a start that finds it does.
+    // Hands the arguments to the instance that runs, as a start that finds it does.
+    static bool handOver(const BlackBox::Home &home, const QStringList &arguments)
+    {
+        BlackBox::Run second(home, QString(), arguments);
+        return second.start() && second.waitForExit(60000) && second.exitCode() == 1;
+    }
     static bool handOver(const BlackBox::Home &home, const QString &argument)
     {
-        BlackBox::Run second(home, QString(), {argument});
-        return second.start() && second.waitForExit(60000) && second.exitCode() == 1;
+        return handOver(home, QStringList{argument});
     }
 
 private slots:
@@ -385,6 +389,47 @@ private slots:
                  qPrintable(run->log().right(3000)));
         QVERIFY(!hasProfileNamed(home, QStringLiteral("Scene 1")));
         QVERIFY(run->running());
+    }
+
+    // A second start that carries nothing (the program started again, in the background or
+    // not) shows the window at once, also when it was closed to the tray while a box of the
+    // start waits for its answer: the box comes back with the window, in front, centred over it.
+    void aSecondStartWithNothingShowsTheWindowWhileABoxWaits_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("started again") << QStringList();
+        QTest::newRow("in the background") << QStringList{QStringLiteral("--RunInBackground")};
+    }
+
+    void aSecondStartWithNothingShowsTheWindowWhileABoxWaits()
+    {
+        QFETCH(QStringList, arguments);
+        QVERIFY(X11TestWindow::displayAvailable());
+        BlackBox::Home home;
+        home.answerUsageQuestion();
+        // Cut short: the sign-in in it is lost, and the start tells so in a box.
+        home.write(QStringLiteral("secrets.json"), "{\n    \"account/token\": \"q3Jd8xKvT0");
+        BlackBox::Run run(home, keypads());
+        QVERIFY(run.startAndWait());
+        const QString account = QStringLiteral("Account");
+        QVERIFY2(BlackBox::waitForWindow(run, account), qPrintable(shownAndLog(run)));
+        const unsigned long window = BlackBox::mainWindowOf(run);
+        QVERIFY(window);
+        X11TestWindow::askToClose(window);
+        QVERIFY2(KXTest::waitFor(
+                     [&] { return !BlackBox::mainWindowOf(run) && !BlackBox::titlesShownBy(run).contains(account); }),
+                 qPrintable(shownAndLog(run)));
+
+        QVERIFY(handOver(home, arguments));
+        QVERIFY2(KXTest::waitFor([&] { return BlackBox::mainWindowOf(run) != 0; }), qPrintable(shownAndLog(run)));
+        QVERIFY2(BlackBox::waitForWindow(run, account), qPrintable(shownAndLog(run)));
+        QVERIFY2(KXTest::waitFor([&] { return inFront(run, account); }), qPrintable(shownAndLog(run)));
+        QString places;
+        QVERIFY2(waitUntilCentred(run, account, &places), qPrintable(places));
+        BlackBox::closeWindow(run, account);
+        QVERIFY(KXTest::waitFor([&] { return !BlackBox::titlesShownBy(run).contains(account); }));
+        QVERIFY(BlackBox::mainWindowOf(run));
+        QVERIFY(run.running());
     }
 
     // The instance is quitting and held where it stands (stopped) while the next start comes:
