@@ -115,6 +115,12 @@ QString completeBaseName(const QString &fileName)
     return dot <= 0 ? fileName : fileName.left(dot);
 }
 
+// Where the products of a kind folder ("plugins", "bundles", ...) lie in the application data.
+QString kindFolderPath(const QString &kind)
+{
+    return QDir::toNativeSeparators(Utilities::getAppDataLocation() + QLatin1Char('/') + kind);
+}
+
 const QLatin1String kIconPackSuffix(".kxIconPack");
 const QLatin1String kCapPackSuffix(".kxCapPack");
 
@@ -222,6 +228,11 @@ QString KXPurchasedContent::kindFolder(const QString &tag)
     return QString();
 }
 
+QString KXPurchasedContent::bundlesFolder()
+{
+    return kindFolderPath(kindFolder(QStringLiteral("getKexoraBundle")));
+}
+
 QString KXPurchasedContent::targetFileName(const QString &downloadAddress)
 {
     const QString name = QUrl(downloadAddress.trimmed()).fileName(QUrl::FullyDecoded);
@@ -323,7 +334,7 @@ void KXPurchasedContent::startDownload(KXUser *user, const QString &tag, const Q
         startNotice("StartDownloadingBackground", QStringLiteral("开始下载“%1”动态背景"),
                     translated("DynamicBackground", QStringLiteral("动态背景")), true);
 
-    const QString folder = QDir::toNativeSeparators(Utilities::getAppDataLocation() + QLatin1Char('/') + kind);
+    const QString folder = kindFolderPath(kind);
     Utilities::makeFoldersSafely(folder);
     const QString finalPath = QDir(folder).filePath(fileName);
     if (!isScenePackage(fileName) && user)
@@ -623,8 +634,7 @@ QString KXPurchasedContent::installedFolder(const QString &tag, const QString &d
     const QString item = expectedItem(tag, targetFileName(downloadAddress));
     if (kind.isEmpty() || item.isEmpty())
         return QString(QLatin1String(""));
-    return QDir::toNativeSeparators(Utilities::getAppDataLocation() + QLatin1Char('/') + kind + QLatin1Char('/')
-                                    + item);
+    return QDir::toNativeSeparators(kindFolderPath(kind) + QLatin1Char('/') + item);
 }
 
 QString KXPurchasedContent::expectedItem(const QString &tag, const QString &fileName)

@@ -31,6 +31,9 @@ public:
     // The folder of the application data a tag's products go to ("plugins", "icons", ...);
     // empty for a tag that names no product kind.
     static QString kindFolder(const QString &tag);
+    // Where a bought bundle lies from its download until the window has opened it
+    // (KXUser::sigInstallBundle names the file).
+    static QString bundlesFolder();
     // The file name a download address gives: the last segment of its path, without query or
     // fragment. Empty when that is not one plain file name.
     static QString targetFileName(const QString &downloadAddress);

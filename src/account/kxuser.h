@@ -111,6 +111,8 @@ signals:
     void sigAddKeycapSkin(QString skinDirName, QString skinName);
     void sigLoadingMessageNotification(QJsonObject notificationObject);
     void sigPrintLog(QString a);
+    // A bought bundle is downloaded into KXPurchasedContent::bundlesFolder(): from now on the file
+    // is the receiver's, to remove once it has opened it.
     void sigInstallBundle(QString tmpPath);
     // A token came back from the sign-in page in the browser.
     void sigWebPageToken(QString token);

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class KXActionCanvasLabel;
 class KXActionTreeWidget;
@@ -326,8 +327,8 @@ public slots:
 public slots:
     // Everything that reaches the running instance from outside: a second instance's
     // arguments, files and addresses opened with the application. Like the start's own
-    // request, it waits while the start settles and then comes in line with the start's
-    // questions, one thing at a time.
+    // request, what it carries waits while the start settles and then comes in line with the
+    // start's questions, one thing at a time; one that carries nothing shows the window at once.
     void restoreWindow(QString arguments);
 
 public:
@@ -467,8 +468,18 @@ private:
         // The start's own request, then those of other starts, in the order they came.
         struct Held
         {
+            Held(QStringList requestElements, bool ofThisStart = false, QString owned = QString())
+                : elements(std::move(requestElements))
+                , own(ofThisStart)
+                , ownedFile(std::move(owned))
+            {
+            }
             QStringList elements;
             bool own = false;
+            // The file the request owns (a bundle the account downloaded), removed once the
+            // request has been opened; one the program ends before opening stays for the next
+            // start, which opens it.
+            QString ownedFile;
         };
         QList<Held> requests;
         bool usageQuestionQueued = false;
@@ -482,6 +493,13 @@ private:
     } m_startSettling;
     void startMaySettle();
     void openStartRequestOnceSettled();
+    // A request that carries something waits while the start settles; then it opens in line.
+    void takeRequest(const StartSettling::Held &held);
+    // A bundle bought in the store, downloaded to that path: installed as a file opened with the
+    // program is, in line with what is being asked, and its file removed once opened.
+    void installBoughtBundle(const QString &path);
+    // Bought bundles a run that ended first did not open, left in the bundles folder.
+    void holdBundlesLeftByTheLastRun();
     // Opens a request when nothing of the start is being asked, after what is in line.
     void openInLine(const StartSettling::Held &held);
     void startKeypadOpened(const QPointer<KXDevice> &device);

@@ -1,13 +1,11 @@
 #include "app/kexora.h"
 
 #include "account/kxuser.h"
-#include "app/kxapplication.h"
 #include "images/kxiconlibrary.h"
 #include "images/kxiconlistwidget.h"
 #include "store/kxstore.h"
 
 #include <QDir>
-#include <QFile>
 
 // Icon packs and bundles that arrive from the store or the account: an open icon library lists
 // a new pack at once (a closed one reads every pack when it opens), and a downloaded bundle is
@@ -19,17 +17,9 @@ void Kexora::wireIconPacks()
         return;
     connect(m_kxUser, &KXUser::sigLoadIconPack, this, &Kexora::loadIconPack);
     connect(m_kxUser, &KXUser::sigUpdateIconPack, this, &Kexora::loadIconPack);
-    // Direct: the account removes nothing itself; the file is gone when the signal returns.
-    QPointer<Kexora> window(this);
-    connect(
-        m_kxUser, &KXUser::sigInstallBundle, m_kxUser,
-        [window](const QString &tmpPath) {
-            if (window)
-                window->restoreWindow(
-                    QString::fromUtf8(KXApplication::encodeRequest({QStringLiteral("exe"), tmpPath})));
-            QFile::remove(tmpPath);
-        },
-        Qt::DirectConnection);
+    // The request takes the file with it: it may wait for what is being asked, and the file
+    // goes once the request has been opened.
+    connect(m_kxUser, &KXUser::sigInstallBundle, this, &Kexora::installBoughtBundle);
 }
 
 namespace {

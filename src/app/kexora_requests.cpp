@@ -25,6 +25,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -176,15 +177,32 @@ QStringList Kexora::withoutRequest(const QStringList &arguments)
 void Kexora::restoreWindow(QString arguments)
 {
     logRequest(kxDebugger, arguments);
-    const QStringList elements = KXApplication::decodeRequest(arguments);
+    takeRequest({KXApplication::decodeRequest(arguments)});
+}
+
+void Kexora::installBoughtBundle(const QString &path)
+{
+    const QStringList elements{QStringLiteral("exe"), path};
+    logRequest(kxDebugger, QString::fromUtf8(KXApplication::encodeRequest(elements)));
+    takeRequest({elements, false, path});
+}
+
+void Kexora::takeRequest(const StartSettling::Held &held)
+{
+    // Only what a request carries waits. One that carries nothing only shows the window, at
+    // once: a question that waits for its answer, hidden with the window, comes back with it.
+    if (!carriesRequest(held.elements)) {
+        showKexora();
+        return;
+    }
     // Met by a start still settling, it waits as the start's own request does: it would open
     // beside the start's work and under its questions.
     if (m_firstShowDone && !m_startSettling.settled) {
         qInfo() << "The request of another start waits until this start has settled";
-        m_startSettling.requests.append({elements, false});
+        m_startSettling.requests.append(held);
         return;
     }
-    openInLine({elements, false});
+    openInLine(held);
 }
 
 void Kexora::openInLine(const StartSettling::Held &held)
@@ -194,21 +212,40 @@ void Kexora::openInLine(const StartSettling::Held &held)
     startQuestions()->ask([this, held]() -> QWidget * {
         if (held.own)
             qInfo().noquote() << "Request of this start:" << KXLog::redactSecrets(held.elements.value(1));
-        return openRequest(held.elements);
+        QWidget *shown = openRequest(held.elements);
+        // Opened: a bundle lies copied in its staging folder by now.
+        if (!held.ownedFile.isEmpty() && QFileInfo::exists(held.ownedFile) && !QFile::remove(held.ownedFile))
+            qWarning().noquote() << "Could not remove the opened file" << held.ownedFile;
+        return shown;
     });
+}
+
+void Kexora::holdBundlesLeftByTheLastRun()
+{
+    // The account's download is named so only once it is whole.
+    QDir folder(KXPurchasedContent::bundlesFolder());
+    const QFileInfoList left = folder.entryInfoList({QStringLiteral("*.kxbundle")}, QDir::Files, QDir::Name);
+    for (const QFileInfo &file : left) {
+        qInfo().noquote() << "A bundle the last run downloaded but did not open waits until this start has settled:"
+                          << file.filePath();
+        m_startSettling.requests.append({{QStringLiteral("exe"), file.filePath()}, false, file.filePath()});
+    }
 }
 
 void Kexora::openStartRequest(const QStringList &arguments)
 {
-    if (!carriesRequest(arguments))
-        return;
-    // The start's arguments were logged as they came (runInBackground). Opened at once, the
-    // request would meet a first start half done: a scene imported beside default scenes still
-    // being made, before the keypad in front is known, and its questions under the start's own.
-    m_startSettling.requests.prepend({arguments, true});
-    if (!m_startSettling.settled)
-        qInfo() << "The request of this start waits until the start has settled";
-    startMaySettle();
+    holdBundlesLeftByTheLastRun();
+    if (carriesRequest(arguments)) {
+        // The start's arguments were logged as they came (runInBackground). Opened at once, the
+        // request would meet a first start half done: a scene imported beside default scenes
+        // still being made, before the keypad in front is known, and its questions under the
+        // start's own.
+        m_startSettling.requests.prepend({arguments, true});
+        if (!m_startSettling.settled)
+            qInfo() << "The request of this start waits until the start has settled";
+    }
+    if (!m_startSettling.requests.isEmpty())
+        startMaySettle();
 }
 
 void Kexora::startMaySettle()
@@ -259,7 +296,7 @@ void Kexora::openStartRequestOnceSettled()
 
 QWidget *Kexora::openRequest(const QStringList &elements)
 {
-    if (elements.size() < 2 || elements.at(1) == QLatin1String("--RunInBackground")) {
+    if (!carriesRequest(elements)) {
         showKexora();
         return nullptr;
     }

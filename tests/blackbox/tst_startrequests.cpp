@@ -1,4 +1,5 @@
 // Black-box run under xvfb on a private display: the real program, a throw-away home.
+#include "kxservicestandin.h"
 #include "packages.h"
 #include "x11testwindow.h"
 
@@ -6,8 +7,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSettings>
 
+#include <atomic>
 #include <memory>
 
 // A package or a kexora:// address given to a start that finds no instance running (the
@@ -145,11 +148,53 @@ class TestStartRequests : public QObject
         return package;
     }
 
-    // Hands the argument to the instance that runs, as a start that finds it does.
+    // Hands the arguments to the instance that runs, as a start that finds it does.
+    static bool handOver(const BlackBox::Home &home, const QStringList &arguments)
+    {
+        BlackBox::Run second(home, QString(), arguments);
+        return second.start() && second.waitForExit(60000) && second.exitCode() == 1;
+    }
     static bool handOver(const BlackBox::Home &home, const QString &argument)
     {
-        BlackBox::Run second(home, QString(), {argument});
-        return second.start() && second.waitForExit(60000) && second.exitCode() == 1;
+        return handOver(home, QStringList{argument});
+    }
+
+    // A bundle of the icon pack "Arrows" (offeredBundle) for sale at the stand-in as product 31, with a filler
+    // that does not pack: its download sends the first KiB and then a byte every half second
+    // until `released` is set, then the rest at once.
+    static bool offerBundle(const BlackBox::Home &home, KXServiceStandIn &service,
+                            const std::shared_ptr<std::atomic_bool> &released)
+    {
+        const QString pack = iconPackage(home);
+        const QString bundle = offeredBundle(home);
+        if (pack.isEmpty()
+            || !BlackBox::makePackage(bundle, {QStringLiteral("icons/arrows.kxicon@") + pack,
+                                               QStringLiteral("filler.bin%65536")}))
+            return false;
+        KXServiceStandIn::File file;
+        file.content = KXTest::readFile(bundle);
+        file.acceptRanges = "none";
+        file.holdAfter = 1024;
+        file.released = released;
+        service.serveFile(QStringLiteral("/files/set.kxbundle"), file);
+        service.addProduct({{QStringLiteral("id"), QStringLiteral("31")},
+                            {QStringLiteral("name"), QStringLiteral("Arrows set")},
+                            {QStringLiteral("version"), QStringLiteral("1.0")},
+                            {QStringLiteral("download"), service.url(QStringLiteral("/files/set.kxbundle"))}});
+        QSettings(home.settingsFile(), QSettings::IniFormat)
+            .setValue(QStringLiteral("AccountService/BaseUrl"), service.baseUrl());
+        return true;
+    }
+
+    // The bundle as it is offered, which the user may also have downloaded by hand.
+    static QString offeredBundle(const BlackBox::Home &home)
+    {
+        return home.path() + QStringLiteral("/downloads/set.kxbundle");
+    }
+
+    static QString arrowsPicture(const BlackBox::Home &home)
+    {
+        return home.data(QStringLiteral("icons/Arrows.kxIconPack/icons/up.png"));
     }
 
 private slots:
@@ -385,6 +430,119 @@ private slots:
                  qPrintable(run->log().right(3000)));
         QVERIFY(!hasProfileNamed(home, QStringLiteral("Scene 1")));
         QVERIFY(run->running());
+    }
+
+    // A bundle that arrives while a box stands waits for the box's answer and is installed
+    // then. One bought in the store keeps its file until then and the file goes once it has
+    // been opened; a program that ends before the answer keeps the file, and its next start
+    // installs the bundle and removes the file. One the user opens with the program stays theirs.
+    void aBundleThatArrivesUnderABoxIsInstalledAfterIt_data()
+    {
+        QTest::addColumn<bool>("bought");
+        QTest::addColumn<bool>("endedFirst");
+        QTest::newRow("bought, the box answered") << true << false;
+        QTest::newRow("bought, the program ended first") << true << true;
+        QTest::newRow("opened by a second start") << false << false;
+    }
+
+    void aBundleThatArrivesUnderABoxIsInstalledAfterIt()
+    {
+        QFETCH(bool, bought);
+        QFETCH(bool, endedFirst);
+        QVERIFY(X11TestWindow::displayAvailable());
+        BlackBox::Home home;
+        home.answerUsageQuestion();
+        KXServiceStandIn service;
+        const auto released = std::make_shared<std::atomic_bool>(false);
+        QVERIFY(offerBundle(home, service, released));
+        const QString bundle = bought ? home.data(QStringLiteral("bundles/set.kxbundle")) : offeredBundle(home);
+
+        auto run = std::make_unique<BlackBox::Run>(home, keypads());
+        QVERIFY(run->startAndWait());
+        if (bought) {
+            QVERIFY(handOver(home, QStringLiteral("kexora://store?event=getKexoraBundle&token=tk&productID=31")));
+            QVERIFY2(run->waitForLog(QStringLiteral("startDownload getKexoraBundle 31")),
+                     qPrintable(run->log().right(3000)));
+        }
+        // A box stands when the bundle comes.
+        const QString notes = home.path() + QStringLiteral("/downloads/notes.txt");
+        KXTest::writeFile(notes, "a text, no package");
+        QVERIFY(handOver(home, notes));
+        const QString refused = QStringLiteral("Not installed");
+        QVERIFY2(BlackBox::waitForWindow(*run, refused), qPrintable(shownAndLog(*run)));
+        *released = true;
+        if (!bought)
+            QVERIFY(handOver(home, bundle));
+        const QString arrived = QStringLiteral("Request of another instance: ");
+        QVERIFY2(KXTest::waitFor(
+                     [&] { return run->log().section(arrived, -1).section(QLatin1Char('\n'), 0, 0).contains(bundle); },
+                     60000),
+                 qPrintable(run->log().right(3000)));
+        // Waiting for the answer, with its file.
+        QVERIFY(BlackBox::titlesShownBy(*run).contains(refused));
+        QVERIFY2(QFileInfo::exists(bundle), qPrintable(run->log().right(3000)));
+        QVERIFY(!QFileInfo::exists(arrowsPicture(home)));
+
+        if (endedFirst) {
+            run->signal(SIGTERM);
+            QVERIFY(run->waitForExit(60000));
+            QCOMPARE(run->exitStatus(), QProcess::NormalExit);
+            QVERIFY(QFileInfo::exists(bundle));
+            QVERIFY(!QFileInfo::exists(arrowsPicture(home)));
+            run = std::make_unique<BlackBox::Run>(home, keypads());
+            QVERIFY(run->startAndWait());
+        } else {
+            BlackBox::closeWindow(*run, refused);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(arrowsPicture(home)), qPrintable(shownAndLog(*run)), 60000);
+        if (bought) {
+            QTRY_VERIFY2_WITH_TIMEOUT(!QFileInfo::exists(bundle), qPrintable(run->log().right(3000)), 60000);
+            QCOMPARE(home.find(QStringLiteral("bundles"), QRegularExpression(QStringLiteral("."))), QStringList());
+        } else {
+            QVERIFY(QFileInfo::exists(bundle));
+        }
+        QVERIFY(run->running());
+    }
+
+    // A second start that carries nothing (the program started again, in the background or
+    // not) shows the window at once, also when it was closed to the tray while a box of the
+    // start waits for its answer: the box comes back with the window, in front, centred over it.
+    void aSecondStartWithNothingShowsTheWindowWhileABoxWaits_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("started again") << QStringList();
+        QTest::newRow("in the background") << QStringList{QStringLiteral("--RunInBackground")};
+    }
+
+    void aSecondStartWithNothingShowsTheWindowWhileABoxWaits()
+    {
+        QFETCH(QStringList, arguments);
+        QVERIFY(X11TestWindow::displayAvailable());
+        BlackBox::Home home;
+        home.answerUsageQuestion();
+        // Cut short: the sign-in in it is lost, and the start tells so in a box.
+        home.write(QStringLiteral("secrets.json"), "{\n    \"account/token\": \"q3Jd8xKvT0");
+        BlackBox::Run run(home, keypads());
+        QVERIFY(run.startAndWait());
+        const QString account = QStringLiteral("Account");
+        QVERIFY2(BlackBox::waitForWindow(run, account), qPrintable(shownAndLog(run)));
+        const unsigned long window = BlackBox::mainWindowOf(run);
+        QVERIFY(window);
+        X11TestWindow::askToClose(window);
+        QVERIFY2(KXTest::waitFor(
+                     [&] { return !BlackBox::mainWindowOf(run) && !BlackBox::titlesShownBy(run).contains(account); }),
+                 qPrintable(shownAndLog(run)));
+
+        QVERIFY(handOver(home, arguments));
+        QVERIFY2(KXTest::waitFor([&] { return BlackBox::mainWindowOf(run) != 0; }), qPrintable(shownAndLog(run)));
+        QVERIFY2(BlackBox::waitForWindow(run, account), qPrintable(shownAndLog(run)));
+        QVERIFY2(KXTest::waitFor([&] { return inFront(run, account); }), qPrintable(shownAndLog(run)));
+        QString places;
+        QVERIFY2(waitUntilCentred(run, account, &places), qPrintable(places));
+        BlackBox::closeWindow(run, account);
+        QVERIFY(KXTest::waitFor([&] { return !BlackBox::titlesShownBy(run).contains(account); }));
+        QVERIFY(BlackBox::mainWindowOf(run));
+        QVERIFY(run.running());
     }
 
     // The instance is quitting and held where it stands (stopped) while the next start comes:

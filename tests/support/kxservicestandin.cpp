@@ -220,6 +220,7 @@ bool KXServiceStandIn::Private::serveFileRequest(const Request &request, const Q
     }
     const int chunkDelay = file.chunkDelayMs;
     const int holdAfter = file.holdAfter;
+    const std::shared_ptr<std::atomic_bool> sendRest = file.released;
     if (dropAfter < 0 && chunkDelay <= 0 && holdAfter < 0) {
         res.set_content(body.toStdString(), "application/octet-stream");
         return true;
@@ -227,18 +228,18 @@ bool KXServiceStandIn::Private::serveFileRequest(const Request &request, const Q
     // Streamed: slow chunks, a connection that breaks off, or an answer held.
     auto shared = std::make_shared<QByteArray>(body);
     res.set_content_provider(size_t(body.size()), "application/octet-stream",
-                             [this, shared, dropAfter, chunkDelay, holdAfter](size_t offset, size_t,
-                                                                              httplib::DataSink &sink) {
+                             [this, shared, dropAfter, chunkDelay, holdAfter, sendRest](size_t offset, size_t,
+                                                                                        httplib::DataSink &sink) {
                                  if (dropAfter >= 0 && qint64(offset) >= dropAfter)
                                      return false;
-                                 if (holdAfter >= 0 && qint64(offset) >= holdAfter)
+                                 if (holdAfter >= 0 && qint64(offset) >= holdAfter && !(sendRest && *sendRest))
                                      return pause(500) && sink.write(shared->constData() + offset, 1);
                                  if (chunkDelay > 0)
                                      pause(chunkDelay);
                                  qint64 length = qMin<qint64>(1024, shared->size() - qint64(offset));
                                  if (dropAfter >= 0)
                                      length = qMin<qint64>(length, dropAfter - qint64(offset));
-                                 if (holdAfter >= 0 && qint64(offset) < holdAfter)
+                                 if (holdAfter >= 0 && qint64(offset) < holdAfter && !(sendRest && *sendRest))
                                      length = qMin<qint64>(length, holdAfter - qint64(offset));
                                  return sink.write(shared->constData() + offset, size_t(length));
                              });

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -86,8 +87,10 @@ public:
         bool ignoreRange = false; // answer range requests with the whole file and 200
         int chunkDelayMs = 0;     // pause before each 1 KiB chunk of a GET
         // Each GET sends this many bytes of its answer, then a byte every half second (so that
-        // the client hears it is alive), for as long as the server runs.
+        // the client hears it is alive), for as long as the server runs or until `released`.
         int holdAfter = -1;
+        // Once set (from any thread), held answers send the rest of the file at once.
+        std::shared_ptr<std::atomic_bool> released;
         bool hangGet = false; // GETs never answer
         QString redirectFrom; // this path answers 302 with the file's address
     };
