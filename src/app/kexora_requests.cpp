@@ -6,6 +6,7 @@
 #include "account/kxpurchasedcontent.h"
 #include "account/kxuser.h"
 #include "app/startquestions.h"
+#include "system/kxapplicationvisibility.h"
 #include "catalogue/kxactiontreewidget.h"
 #include "common/languageutilities.h"
 #include "common/uiprompts.h"
@@ -207,6 +208,12 @@ void Kexora::takeRequest(const StartSettling::Held &held)
 
 void Kexora::openInLine(const StartSettling::Held &held)
 {
+    // Another start that hands over a file or an address while the window is closed to the tray
+    // with a question waiting there is met by that question, not by nothing: the window comes
+    // back with it, and what the request carries opens once it is answered.
+    if (!held.own && held.ownedFile.isEmpty() && startQuestions()->holds()
+        && (isHidden() || KXApplicationVisibility::isHidden()))
+        showKexora();
     // Like every question of the start, only when nothing is being asked: after the ones in
     // line before it, and an address asks before it installs.
     startQuestions()->ask([this, held]() -> QWidget * {

@@ -25,6 +25,11 @@ void StartQuestions::ask(Question question)
     next();
 }
 
+bool StartQuestions::holds() const
+{
+    return busy() || !m_waiting.isEmpty();
+}
+
 void StartQuestions::stop()
 {
     m_stopped = true;

@@ -27,6 +27,9 @@ public:
 
     // Asks at once while nothing else is being asked, otherwise after the ones before it.
     void ask(Question question);
+    // Whether a question asked now would wait: one is on screen, or hidden with the window and
+    // still waiting for its answer, or others wait in line.
+    bool holds() const;
     // Nothing more is asked: the program is leaving.
     void stop();
     // The question on screen goes above whatever came to the front meanwhile.

@@ -504,22 +504,29 @@ private slots:
         QVERIFY(run->running());
     }
 
-    // A second start that carries nothing (the program started again, in the background or
-    // not) shows the window at once, also when it was closed to the tray while a box of the
-    // start waits for its answer: the box comes back with the window, in front, centred over it.
-    void aSecondStartWithNothingShowsTheWindowWhileABoxWaits_data()
+    // A second start (the program started again, in the background or not, or with a scene
+    // package) shows the window at once, also when it was closed to the tray while a box of the
+    // start waits for its answer: the box comes back with the window, in front, centred over it,
+    // and only what the start carries waits for the answer.
+    void aSecondStartShowsTheWindowWhileABoxWaits_data()
     {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("started again") << QStringList();
-        QTest::newRow("in the background") << QStringList{QStringLiteral("--RunInBackground")};
+        QTest::addColumn<QString>("arguments");
+        QTest::newRow("started again") << QString();
+        QTest::newRow("in the background") << QStringLiteral("--RunInBackground");
+        QTest::newRow("with a scene package") << QStringLiteral("package");
     }
 
-    void aSecondStartWithNothingShowsTheWindowWhileABoxWaits()
+    void aSecondStartShowsTheWindowWhileABoxWaits()
     {
-        QFETCH(QStringList, arguments);
+        QFETCH(QString, arguments);
         QVERIFY(X11TestWindow::displayAvailable());
         BlackBox::Home home;
         home.answerUsageQuestion();
+        const bool withPackage = arguments == QLatin1String("package");
+        if (withPackage) {
+            arguments = profilePackage(home);
+            QVERIFY(!arguments.isEmpty());
+        }
         // Cut short: the sign-in in it is lost, and the start tells so in a box.
         home.write(QStringLiteral("secrets.json"), "{\n    \"account/token\": \"q3Jd8xKvT0");
         BlackBox::Run run(home, keypads());
@@ -533,14 +540,19 @@ private slots:
                      [&] { return !BlackBox::mainWindowOf(run) && !BlackBox::titlesShownBy(run).contains(account); }),
                  qPrintable(shownAndLog(run)));
 
-        QVERIFY(handOver(home, arguments));
+        QVERIFY(handOver(home, arguments.isEmpty() ? QStringList() : QStringList{arguments}));
         QVERIFY2(KXTest::waitFor([&] { return BlackBox::mainWindowOf(run) != 0; }), qPrintable(shownAndLog(run)));
         QVERIFY2(BlackBox::waitForWindow(run, account), qPrintable(shownAndLog(run)));
         QVERIFY2(KXTest::waitFor([&] { return inFront(run, account); }), qPrintable(shownAndLog(run)));
         QString places;
         QVERIFY2(waitUntilCentred(run, account, &places), qPrintable(places));
+        // The scene waits for the answer.
+        QVERIFY(!hasProfileNamed(home, QStringLiteral("Scene 1")));
         BlackBox::closeWindow(run, account);
         QVERIFY(KXTest::waitFor([&] { return !BlackBox::titlesShownBy(run).contains(account); }));
+        if (withPackage)
+            QTRY_VERIFY2_WITH_TIMEOUT(hasProfileNamed(home, QStringLiteral("Scene 1")), qPrintable(shownAndLog(run)),
+                                      60000);
         QVERIFY(BlackBox::mainWindowOf(run));
         QVERIFY(run.running());
     }
