@@ -81,8 +81,10 @@ public:
             return;
         // Standing anywhere but where it was placed lately, it was moved by the user. A window
         // manager that adds its frame later moves the frame, not the window inside it; and it
-        // may still report a place asked for before the last one.
-        if (!m_placements.isEmpty() && !m_placements.contains(m_window->geometry().topLeft()))
+        // may still report a place asked for before the last one. Until the window is on the
+        // screen the user cannot have moved it: a window manager taking it in passes it through
+        // places of its own (inside a frame not yet placed, at 0,0).
+        if (onScreen() && !m_placements.isEmpty() && !m_placements.contains(m_window->geometry().topLeft()))
             m_movedByUser = true;
         if (m_movedByUser)
             return;
@@ -105,10 +107,12 @@ protected:
             // Before it is drawn at its new size, so that it does not jump.
             watchHandles();
             centre();
-        } else if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) {
+        } else if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize || type == QEvent::Expose) {
             if (type == QEvent::Show)
                 watchHandles();
-            // Once the window system's events of the change are all in.
+            // A frame the window manager puts around a window where it stands comes with no move
+            // nor new size; it is there by the time the window is on the screen. Looked at once
+            // the window system's events of the change are all in.
             if (!m_pending) {
                 m_pending = true;
                 QTimer::singleShot(0, this, [this] {
@@ -134,6 +138,13 @@ private:
     {
         const bool overShown = m_over && m_over->isVisible();
         return {frameRect(m_window).size(), overShown ? frameRect(m_over) : QRect()};
+    }
+
+    // On the screen, where the user sees it and may move it.
+    bool onScreen() const
+    {
+        const QWindow *handle = m_window->windowHandle();
+        return handle && handle->isExposed();
     }
 
     // The window system's own windows tell of a frame the widgets learn of later.

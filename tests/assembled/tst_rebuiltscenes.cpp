@@ -257,6 +257,17 @@ private slots:
                                     .arg(WindowPlace::where(window.get()))
                                     .arg(window->width())
                                     .arg(window->height())));
+        // The user moves the box aside: it stays where they put it when the window takes another
+        // size again.
+        const QRect put = box->geometry().translated(-90, 60);
+        box->setGeometry(put);
+        QTRY_COMPARE(box->windowHandle()->geometry(), put);
+        QVERIFY(KXTest::settle());
+        const QSize larger = window->size() + QSize(200, 80);
+        window->resize(larger);
+        QVERIFY(KXTest::waitForSize(window.get(), larger));
+        QCOMPARE(box->geometry(), put);
+        QCOMPARE(box->windowHandle()->geometry(), put);
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         QTRY_VERIFY(!rebuiltBox());
     }

@@ -2,8 +2,9 @@
 #include "blackbox.h"
 
 // What the start tells of its own accord (a scene it had to rebuild, a sign-in lost with a
-// damaged secrets file) stands centred over the window where the window manager put it, not
-// where the window would be at 0,0, and again once the window takes another size.
+// damaged secrets file), and a box a later request opens over the settled window, stands centred
+// over the window where the window manager put it, not where the window would be at 0,0, with
+// the frame the manager gives the box, and again once the window takes another size.
 class TestStartBoxPlaces : public QObject
 {
     Q_OBJECT
@@ -20,6 +21,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("a rebuilt scene") << QStringLiteral("Scene rebuilt");
         QTest::newRow("a lost sign-in") << QStringLiteral("Account");
+        // Shown once the window stands framed where the manager put it: only the box is new.
+        QTest::newRow("a package not there, after the start") << QStringLiteral("Not installed");
     }
 
     void aBoxOfTheStartStandsCentredOverTheWindow()
@@ -33,7 +36,7 @@ private slots:
         home.answerUsageQuestion();
         if (title == QLatin1String("Account")) {
             home.write(QStringLiteral("secrets.json"), "{\n    \"account/token\": \"q3Jd8xKvT0");
-        } else {
+        } else if (title == QLatin1String("Scene rebuilt")) {
             // Cut short with no backup: rebuilt without its keys.
             const QString id = QStringLiteral("PGPG0001-AA11-BB22-CC33-DDDDDD000001.kxProfile");
             home.placeFixtureScene(id);
@@ -42,6 +45,11 @@ private slots:
         }
         BlackBox::Run run(home, QStringLiteral("Bajem90E:PG000001"));
         QVERIFY(run.startAndWait());
+        if (title == QLatin1String("Not installed")) {
+            QVERIFY2(run.waitForLog(QStringLiteral("The start has settled")), qPrintable(run.log().right(2000)));
+            BlackBox::Run second(home, QString(), {home.path() + QStringLiteral("/gone/Icons.kxicon")});
+            QVERIFY(second.start() && second.waitForExit(60000));
+        }
         QVERIFY2(BlackBox::waitForWindow(run, title), qPrintable(BlackBox::titlesShownBy(run).join(QLatin1Char('|'))
                                                                  + QLatin1Char('\n') + run.log().right(3000)));
         const unsigned long box = BlackBox::windowTitled(run, title);
