@@ -173,28 +173,33 @@ inline void checkMark(const QImage &picture, const QRect &rect, const QString &w
                           .arg(reading.ratio, 0, 'f', 2));
 }
 
+// Where a slider draws that part of itself now (its handle, its groove), in its own coordinates.
+inline QRect sliderPart(QSlider *slider, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.singleStep = slider->singleStep();
+    option.pageStep = slider->pageStep();
+    option.tickPosition = slider->tickPosition();
+    option.tickInterval = slider->tickInterval();
+    option.upsideDown = slider->orientation() == Qt::Horizontal
+                            ? slider->invertedAppearance() != (option.direction == Qt::RightToLeft)
+                            : !slider->invertedAppearance();
+    option.subControls = QStyle::SC_All;
+    return slider->style()->subControlRect(QStyle::CC_Slider, &option, part, slider);
+}
+
 // Where a check box or radio button paints its indicator, or a slider its handle, in the
 // widget's own coordinates; empty for other widgets.
 inline QRect markRect(QWidget *widget)
 {
-    if (auto *slider = qobject_cast<QSlider *>(widget)) {
-        QStyleOptionSlider option;
-        option.initFrom(slider);
-        option.orientation = slider->orientation();
-        option.minimum = slider->minimum();
-        option.maximum = slider->maximum();
-        option.sliderPosition = slider->sliderPosition();
-        option.sliderValue = slider->value();
-        option.singleStep = slider->singleStep();
-        option.pageStep = slider->pageStep();
-        option.tickPosition = slider->tickPosition();
-        option.tickInterval = slider->tickInterval();
-        option.upsideDown = slider->orientation() == Qt::Horizontal
-                                ? slider->invertedAppearance() != (option.direction == Qt::RightToLeft)
-                                : !slider->invertedAppearance();
-        option.subControls = QStyle::SC_All;
-        return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
-    }
+    if (auto *slider = qobject_cast<QSlider *>(widget))
+        return sliderPart(slider, QStyle::SC_SliderHandle);
     auto *button = qobject_cast<QAbstractButton *>(widget);
     if (!button || !(qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)))
         return {};

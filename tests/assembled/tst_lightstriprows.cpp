@@ -1,3 +1,4 @@
+#include "lowcontrast.h"
 #include "settingssupport.h"
 
 #include "common/kxsettings.h"
@@ -36,29 +37,12 @@ int storedBrightness(const QString &model, const QString &serial)
         .toInt();
 }
 
-// Where the slider's handle and groove are drawn now.
-QRect sliderPart(QSlider *slider, QStyle::SubControl part)
-{
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.subControls = QStyle::SC_All;
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    option.singleStep = slider->singleStep();
-    option.pageStep = slider->pageStep();
-    option.upsideDown = false;
-    return slider->style()->subControlRect(QStyle::CC_Slider, &option, part, slider);
-}
-
 // Presses the handle and moves it to the middle of the groove, the button still held.
 void grabAndMove(QSlider *slider)
 {
-    const QPoint handle = sliderPart(slider, QStyle::SC_SliderHandle).center();
+    const QPoint handle = LowContrast::sliderPart(slider, QStyle::SC_SliderHandle).center();
     QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, handle);
-    const QRect groove = sliderPart(slider, QStyle::SC_SliderGroove);
+    const QRect groove = LowContrast::sliderPart(slider, QStyle::SC_SliderGroove);
     const QPoint target(groove.left() + groove.width() / 2, handle.y());
     // In steps, as a hand moves it.
     for (int step = 1; step <= 4; ++step)
@@ -176,7 +160,7 @@ private slots:
             int before = slider->value();
             grabAndMove(slider);
             QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier,
-                                sliderPart(slider, QStyle::SC_SliderHandle).center());
+                                LowContrast::sliderPart(slider, QStyle::SC_SliderHandle).center());
             fault = keptAsHeard("a drag", before);
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
@@ -197,7 +181,7 @@ private slots:
 
             // Left of the handle: a page down.
             before = slider->value();
-            const QRect groove = sliderPart(slider, QStyle::SC_SliderGroove);
+            const QRect groove = LowContrast::sliderPart(slider, QStyle::SC_SliderGroove);
             QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(groove.left() + 2, groove.center().y()));
             fault = keptAsHeard("a click on the groove", before);
             QVERIFY2(fault.isEmpty(), qPrintable(fault));

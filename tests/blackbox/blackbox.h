@@ -417,8 +417,9 @@ inline bool processAlive(qint64 pid)
     return close > 0 && line.size() > close + 2 && line.at(close + 2) != 'Z';
 }
 
-// The processes whose command line holds the text, with their ids.
-inline QList<qint64> processesWith(const QByteArray &text)
+// The processes, other than this one, whose /proc file of that name (cmdline, environ) holds
+// the text, with their ids.
+inline QList<qint64> processesWhose(const char *procFile, const QByteArray &text)
 {
     QList<qint64> found;
     for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -426,11 +427,17 @@ inline QList<qint64> processesWith(const QByteArray &text)
         const qint64 pid = entry.toLongLong(&numeric);
         if (!numeric || pid == QCoreApplication::applicationPid())
             continue;
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(text) && processAlive(pid))
+        QFile file(QStringLiteral("/proc/%1/%2").arg(entry, QLatin1String(procFile)));
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text) && processAlive(pid))
             found << pid;
     }
     return found;
+}
+
+// The processes whose command line holds the text, with their ids.
+inline QList<qint64> processesWith(const QByteArray &text)
+{
+    return processesWhose("cmdline", text);
 }
 
 } // namespace BlackBox

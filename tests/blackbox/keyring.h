@@ -162,21 +162,7 @@ public:
 
     // Every process that has the keyring's folder in its environment: the bus, each daemon, a
     // program admitted to it.
-    QList<qint64> processes() const
-    {
-        QList<qint64> found;
-        const QByteArray folder = m_dir.path().toUtf8();
-        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            bool numeric = false;
-            const qint64 pid = entry.toLongLong(&numeric);
-            if (!numeric || pid == QCoreApplication::applicationPid())
-                continue;
-            QFile environ(QStringLiteral("/proc/%1/environ").arg(entry));
-            if (environ.open(QIODevice::ReadOnly) && environ.readAll().contains(folder) && processAlive(pid))
-                found << pid;
-        }
-        return found;
-    }
+    QList<qint64> processes() const { return BlackBox::processesWhose("environ", m_dir.path().toUtf8()); }
 
 private:
     static QByteArray password() { return QByteArrayLiteral("Kx-keyring-7"); }
