@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QRegion>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QStyle>
@@ -266,6 +267,33 @@ inline QRect textRect(QWidget *widget, QString *text)
     return {};
 }
 
+// The part of `rect` (in `widget`'s coordinates) the window shows of it, in the window's
+// coordinates: what its parents clip and what widgets stacked above it cover (a tip sliding over
+// the window) are left out, since their pixels are not its own. Of a part cut in pieces, the
+// largest piece.
+inline QRect shownPart(QWidget *window, QWidget *widget, const QRect &rect)
+{
+    const QRect clipped = rect & widget->visibleRegion().boundingRect();
+    QRegion shown(QRect(widget->mapTo(window, clipped.topLeft()), clipped.size()));
+    for (QWidget *level = widget; level && level != window && !shown.isEmpty(); level = level->parentWidget()) {
+        QWidget *parent = level->parentWidget();
+        if (!parent)
+            break;
+        const QObjectList &siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(level) + 1; i < siblings.size(); ++i) {
+            auto *above = qobject_cast<QWidget *>(siblings.at(i));
+            if (above && !above->isWindow() && above->isVisible())
+                shown -= QRect(parent->mapTo(window, above->geometry().topLeft()), above->size());
+        }
+    }
+    QRect largest;
+    for (const QRect &piece : shown) {
+        if (piece.width() * piece.height() > largest.width() * largest.height())
+            largest = piece;
+    }
+    return largest;
+}
+
 // The shown items of a view, each measured in its cell.
 inline void checkItems(const QImage &picture, QWidget *window, QAbstractItemView *view, QStringList *found)
 {
@@ -287,7 +315,7 @@ inline void checkItems(const QImage &picture, QWidget *window, QAbstractItemView
                 if (cell.isEmpty())
                     continue;
                 ++measured;
-                const QRect inWindow(viewport->mapTo(window, cell.topLeft()), cell.size());
+                const QRect inWindow = shownPart(window, viewport, cell);
                 check(picture, inWindow.adjusted(1, 1, -1, -1), nameOf(view) + QStringLiteral(" item"),
                       index.data(Qt::DisplayRole).toString(), found);
             }
@@ -313,20 +341,22 @@ inline QStringList inWindow(QWidget *window)
             for (int i = 0; i < tabs->count(); ++i) {
                 if (!tabs->isTabVisible(i))
                     continue;
-                const QRect tab = tabs->tabRect(i).adjusted(3, 3, -3, -3);
-                check(picture, QRect(tabs->mapTo(window, tab.topLeft()), tab.size()),
+                check(picture, shownPart(window, tabs, tabs->tabRect(i).adjusted(3, 3, -3, -3)),
                       nameOf(tabs) + QStringLiteral(" tab"), tabs->tabText(i), &found);
             }
             continue;
         }
-        if (const QRect mark = markRect(widget) & widget->visibleRegion().boundingRect(); !mark.isEmpty())
-            checkMark(picture, QRect(widget->mapTo(window, mark.topLeft()), mark.size()), nameOf(widget), &found);
+        if (const QRect mark = markRect(widget); !mark.isEmpty()) {
+            // A mark partly covered is not measured: the face around it would be another widget's.
+            const QRect shown = shownPart(window, widget, mark);
+            if (shown.size() == (mark & widget->visibleRegion().boundingRect()).size())
+                checkMark(picture, shown, nameOf(widget), &found);
+        }
         QString text;
-        QRect rect = textRect(widget, &text);
+        const QRect rect = textRect(widget, &text);
         if (text.trimmed().isEmpty())
             continue;
-        rect &= widget->visibleRegion().boundingRect();
-        check(picture, QRect(widget->mapTo(window, rect.topLeft()), rect.size()), nameOf(widget), text, &found);
+        check(picture, shownPart(window, widget, rect), nameOf(widget), text, &found);
     }
     return found;
 }

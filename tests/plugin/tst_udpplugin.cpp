@@ -28,10 +28,14 @@ class TestUdpPlugin : public QObject
         QList<QJsonObject> received;
         QProcess plugin;
 
-        bool start(const QString &uuid)
+        // Held: the connection waits unanswered in the listening queue, as with an application
+        // too busy to take it, until resumeAccepting().
+        bool start(const QString &uuid, bool held = false)
         {
             if (!server.listen(QHostAddress::LocalHost, 0))
                 return false;
+            if (held)
+                server.pauseAccepting();
             QObject::connect(&server, &QWebSocketServer::newConnection, [this] {
                 socket = server.nextPendingConnection();
                 QObject::connect(socket, &QWebSocket::textMessageReceived, [this](const QString &text) {
@@ -42,7 +46,7 @@ class TestUdpPlugin : public QObject
             plugin.start(program(), {"-port", QString::number(server.serverPort()), "-pluginUUID", uuid,
                                      "-registerEvent", "registerPlugin", "-info", "{}"});
             return plugin.waitForStarted(KXTest::waitLimitMs)
-                   && KXTest::waitFor([this] { return !received.isEmpty(); }, 10000);
+                   && (held || KXTest::waitFor([this] { return !received.isEmpty(); }, 10000));
         }
         void keyDown(const QString &action, const QString &context, const QJsonObject &settings)
         {
@@ -159,6 +163,20 @@ private slots:
         QTRY_COMPARE(app.received.size(), 2);
         QCOMPARE(app.received.last().value("context").toString(), QStringLiteral("ctx-after"));
         QVERIFY(!receiver.hasPendingDatagrams());
+    }
+
+    // An application busy for longer than the plugin once waited for the handshake's answer
+    // (five seconds, at a loaded start): the plugin waits, and registers once it is answered.
+    void aBusyApplicationIsWaitedFor()
+    {
+        AppEnd app;
+        QVERIFY(app.start(QStringLiteral("UUID-3"), true));
+        QTest::qWait(7000);
+        QCOMPARE(app.plugin.state(), QProcess::Running);
+        QVERIFY(app.received.isEmpty());
+        app.server.resumeAccepting();
+        QVERIFY(KXTest::waitFor([&] { return !app.received.isEmpty(); }, 10000));
+        QCOMPARE(app.received.first().value("uuid").toString(), QStringLiteral("UUID-3"));
     }
 
     void theApplicationStartsItAndKeysReachIt()

@@ -4,7 +4,6 @@
 #include <openssl/sha.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
 #include <arpa/inet.h>
@@ -149,14 +148,17 @@ bool WebSocketClient::connectTo(int port, std::string *error)
         return false;
     }
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // The answer is waited for as long as the application holds the connection: a busy
+    // application answers late, and one that gives up on the handshake or ends closes it.
     size_t headEnd = std::string::npos;
     while (headEnd == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline
-                                                                                - std::chrono::steady_clock::now());
         pollfd fd{m_fd, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&fd, 1, int(left.count())) <= 0) {
-            *error = "no handshake answer";
+        int ready = 0;
+        do
+            ready = ::poll(&fd, 1, -1);
+        while (ready < 0 && errno == EINTR);
+        if (ready <= 0) {
+            *error = std::string("no handshake answer: ") + std::strerror(errno);
             close();
             return false;
         }

@@ -20,7 +20,7 @@ public:
     WebSocketClient(const WebSocketClient &) = delete;
     WebSocketClient &operator=(const WebSocketClient &) = delete;
 
-    // Connects to 127.0.0.1:port and completes the handshake within a few seconds.
+    // Connects to 127.0.0.1:port and completes the handshake, however late the answer comes.
     bool connectTo(int port, std::string *error);
     int socket() const { return m_fd; }
     bool isOpen() const { return m_fd >= 0; }
