@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -66,28 +67,69 @@ void destroy(unsigned long window)
 
 namespace {
 
-long processOf(Display *d, Window window, Atom pidAtom)
+// A window's property as Xlib hands it over (32-bit items as longs); no items when it is not set.
+struct Property
 {
-    Atom type = 0;
     int format = 0;
     unsigned long items = 0;
+    QByteArray data;
+
+    long number(unsigned long i) const
+    {
+        long value = 0;
+        if (format == 32 && i < items)
+            std::memcpy(&value, data.constData() + i * sizeof(long), sizeof(long));
+        return value;
+    }
+};
+
+Property property(Display *d, Window window, const char *name, Atom type, long length)
+{
+    Property read;
+    Atom actualType = 0;
     unsigned long left = 0;
     unsigned char *data = nullptr;
-    long owner = 0;
-    if (XGetWindowProperty(d, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &left, &data)
+    if (XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, length, False, type, &actualType, &read.format,
+                           &read.items, &left, &data)
             == Success
-        && data && format == 32 && items == 1)
-        owner = long(reinterpret_cast<unsigned long *>(data)[0]);
+        && data) {
+        const qsizetype size = read.format == 32 ? qsizetype(sizeof(long)) : read.format == 16 ? 2 : 1;
+        read.data = QByteArray(reinterpret_cast<const char *>(data), qsizetype(read.items) * size);
+    } else {
+        read.items = 0;
+    }
     if (data)
         XFree(data);
-    return owner;
+    return read;
+}
+
+long processOf(Display *d, Window window)
+{
+    const Property pid = property(d, window, "_NET_WM_PID", XA_CARDINAL, 1);
+    return pid.items == 1 ? pid.number(0) : 0;
+}
+
+QString titleOf(Display *d, Window window)
+{
+    const Property name = property(d, window, "_NET_WM_NAME", XInternAtom(d, "UTF8_STRING", False), 1024);
+    return name.format == 8 ? QString::fromUtf8(name.data) : QString();
+}
+
+bool isDialog(Display *d, Window window)
+{
+    const Property types = property(d, window, "_NET_WM_WINDOW_TYPE", XA_ATOM, 16);
+    const long dialog = long(XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False));
+    for (unsigned long t = 0; t < types.items; ++t) {
+        if (types.number(t) == dialog)
+            return true;
+    }
+    return false;
 }
 
 // The windows of the process among the children of `parent`, in stacking order; a window manager's
 // frame is looked into (a few levels: the frame may hold the window in an inner one).
 void collectWindowsOf(Display *d, Window parent, long processId, int depth, QList<Window> *found)
 {
-    const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
     Window root = 0;
     Window above = 0;
     Window *children = nullptr;
@@ -98,7 +140,7 @@ void collectWindowsOf(Display *d, Window parent, long processId, int depth, QLis
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(d, children[i], &attributes) || attributes.map_state != IsViewable)
             continue;
-        const long owner = processOf(d, children[i], pidAtom);
+        const long owner = processOf(d, children[i]);
         if (owner == processId)
             found->append(children[i]);
         else if (owner == 0 && depth > 0)
@@ -111,23 +153,12 @@ void collectWindowsOf(Display *d, Window parent, long processId, int depth, QLis
 // The four numbers of a cardinal property (left, right, top, bottom); false when it is not set.
 bool cardinals(Display *d, Window window, const char *name, long values[4])
 {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long left = 0;
-    unsigned char *data = nullptr;
-    bool read = false;
-    if (XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, 4, False, XA_CARDINAL, &type, &format, &items,
-                           &left, &data)
-            == Success
-        && data && format == 32 && items == 4) {
-        for (int i = 0; i < 4; ++i)
-            values[i] = long(reinterpret_cast<unsigned long *>(data)[i]);
-        read = true;
-    }
-    if (data)
-        XFree(data);
-    return read;
+    const Property read = property(d, window, name, XA_CARDINAL, 4);
+    if (read.format != 32 || read.items != 4)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        values[i] = read.number(unsigned(i));
+    return true;
 }
 
 } // namespace
@@ -138,37 +169,15 @@ QList<Shown> shownWindowsOf(long processId)
     Display *d = display();
     if (!d)
         return shown;
-    const Atom nameAtom = XInternAtom(d, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-    const Atom typeAtom = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
-    const Atom dialogAtom = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     // Windows may go while they are looked at: their errors are not the test's.
     XErrorHandler previous = XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
     QList<Window> windows;
     collectWindowsOf(d, DefaultRootWindow(d), processId, 3, &windows);
     for (const Window found : std::as_const(windows)) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long left = 0;
-        unsigned char *data = nullptr;
         Shown window;
         window.window = found;
-        if (XGetWindowProperty(d, found, nameAtom, 0, 1024, False, utf8, &type, &format, &items, &left, &data)
-                == Success
-            && data && format == 8)
-            window.title = QString::fromUtf8(reinterpret_cast<const char *>(data), int(items));
-        if (data)
-            XFree(data);
-        data = nullptr;
-        if (XGetWindowProperty(d, found, typeAtom, 0, 16, False, XA_ATOM, &type, &format, &items, &left, &data)
-                == Success
-            && data && format == 32) {
-            for (unsigned long t = 0; t < items; ++t)
-                window.dialog = window.dialog || reinterpret_cast<Atom *>(data)[t] == dialogAtom;
-        }
-        if (data)
-            XFree(data);
+        window.title = titleOf(d, found);
+        window.dialog = isDialog(d, found);
         shown.append(window);
     }
     XSync(d, False);
@@ -240,18 +249,7 @@ bool windowManagerRunning()
     Display *d = display();
     if (!d)
         return false;
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long left = 0;
-    unsigned char *data = nullptr;
-    const bool named = XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0,
-                                          1, False, XA_WINDOW, &type, &format, &items, &left, &data)
-                           == Success
-                       && data && items == 1;
-    if (data)
-        XFree(data);
-    return named;
+    return property(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).items == 1;
 }
 
 QImage screen()
@@ -284,45 +282,6 @@ QImage screen()
 }
 
 namespace {
-
-QString titleOf(Display *d, Window window)
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long left = 0;
-    unsigned char *data = nullptr;
-    QString title;
-    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
-                           XInternAtom(d, "UTF8_STRING", False), &type, &format, &items, &left, &data)
-            == Success
-        && data && format == 8)
-        title = QString::fromUtf8(reinterpret_cast<const char *>(data), int(items));
-    if (data)
-        XFree(data);
-    return title;
-}
-
-bool isDialog(Display *d, Window window)
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long left = 0;
-    unsigned char *data = nullptr;
-    bool dialog = false;
-    const Atom dialogAtom = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), 0, 16, False, XA_ATOM, &type,
-                           &format, &items, &left, &data)
-            == Success
-        && data && format == 32) {
-        for (unsigned long t = 0; t < items; ++t)
-            dialog = dialog || reinterpret_cast<Atom *>(data)[t] == dialogAtom;
-    }
-    if (data)
-        XFree(data);
-    return dialog;
-}
 
 bool managerRefused = false;
 
