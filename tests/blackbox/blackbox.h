@@ -360,6 +360,14 @@ inline void closeWindow(const Run &run, const QString &title)
             X11TestWindow::askToClose(window.window);
     }
 }
+
+// Whether a box stands centred over a window, within the rounding of a frame split in two.
+inline bool centredOver(const QRect &box, const QRect &window)
+{
+    const QPoint off = box.center() - window.center();
+    return box.isValid() && window.isValid() && qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2;
+}
+
 inline QString placeText(const QRect &place)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());

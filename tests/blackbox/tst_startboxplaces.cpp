@@ -9,12 +9,6 @@ class TestStartBoxPlaces : public QObject
 {
     Q_OBJECT
 
-    static bool centredOver(const QRect &box, const QRect &window)
-    {
-        const QPoint off = box.center() - window.center();
-        return qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2;
-    }
-
 private slots:
     void aBoxOfTheStartStandsCentredOverTheWindow_data()
     {
@@ -61,7 +55,7 @@ private slots:
                      BlackBox::placeText(X11TestWindow::frameGeometry(window)));
         };
         const auto centred = [&] {
-            return centredOver(X11TestWindow::frameGeometry(box), X11TestWindow::frameGeometry(window));
+            return BlackBox::centredOver(X11TestWindow::frameGeometry(box), X11TestWindow::frameGeometry(window));
         };
         // Placed by the manager, away from the corner a window without one stands in.
         QVERIFY2(KXTest::waitFor([&] { return X11TestWindow::frameGeometry(window).topLeft() != QPoint(0, 0); }),

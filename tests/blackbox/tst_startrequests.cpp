@@ -58,10 +58,8 @@ class TestStartRequests : public QObject
     {
         const bool centred = KXTest::waitFor(
             [&] {
-                const QRect window = X11TestWindow::geometry(BlackBox::mainWindowOf(run));
-                const QPoint off = X11TestWindow::geometry(BlackBox::windowTitled(run, title)).center()
-                                   - window.center();
-                return window.isValid() && qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2;
+                return BlackBox::centredOver(X11TestWindow::geometry(BlackBox::windowTitled(run, title)),
+                                             X11TestWindow::geometry(BlackBox::mainWindowOf(run)));
             },
             10000);
         *places = QStringLiteral("%1 at %2, the window at %3")
