@@ -5,6 +5,7 @@
 // runner gives each test one). Tests see only what a user or another program would: files, the
 // log, the virtual keypads' control socket, signals and exit codes.
 
+#include "kxotheruser.h"
 #include "kxtestenv.h"
 #include "x11testwindow.h"
 
@@ -43,16 +44,18 @@ inline QString sourcePath(const QString &relative)
     return QStringLiteral(KX_SOURCE_DIR) + QLatin1Char('/') + relative;
 }
 
-// What a test runs as another user (uid 65534): copied out of the source tree, which may lie in
-// a home that others cannot enter, into a fresh folder every user may read and run from.
+// What a test runs as another user: copied out of the source tree, which may lie in a home that
+// others cannot enter, into a fresh folder that user may read and run from.
 class SharedCopy
 {
 public:
     SharedCopy()
-        : m_dir(QDir::tempPath() + QStringLiteral("/kexora-shared-copy-XXXXXX"))
+        : m_dir(QStringLiteral("kexora-shared-copy"))
     {
-        QFile::setPermissions(m_dir.path(), kOpen);
     }
+    QString path() const { return m_dir.path(); }
+    // Why nothing can be copied; empty when the copy has its folder.
+    QString error() const { return m_dir.error(); }
     // Copies a file or a folder of the source tree to `target` (relative; the source's own name
     // when empty) in the copy and returns the copy's path; empty when something was not copied.
     QString add(const QString &relativeSource, QString target = QString())
@@ -60,7 +63,9 @@ public:
         const QFileInfo source(sourcePath(relativeSource));
         if (target.isEmpty())
             target = source.fileName();
-        const QString copy = m_dir.path() + QLatin1Char('/') + target;
+        if (!m_dir.isValid())
+            return QString();
+        const QString copy = m_dir.filePath(target);
         if (!makeFolders(QFileInfo(copy).absolutePath()))
             return QString();
         if (source.isFile())
@@ -97,7 +102,7 @@ private:
         return QFile::copy(from, to) && QFile::setPermissions(to, kOpen);
     }
 
-    QTemporaryDir m_dir;
+    KXOtherUser::Folder m_dir;
 };
 
 // A user's home for one test: empty at first, removed at the end.

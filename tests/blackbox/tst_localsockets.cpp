@@ -53,7 +53,7 @@ private slots:
     {
         QTest::addColumn<bool>("taken");
         QTest::newRow("free") << false;
-        if (::geteuid() == 0)
+        if (KXOtherUser::available())
             QTest::newRow("made first by another user") << true;
     }
 
@@ -61,23 +61,28 @@ private slots:
     {
         QFETCH(bool, taken);
         BlackBox::Home home;
-        // A temporary folder every user may write into, as /tmp is.
-        QTemporaryDir shared(QDir::tempPath() + QStringLiteral("/kexora-shared-XXXXXX"));
+        // A temporary folder every user may write into, as /tmp is; where the other user reaches it.
+        KXOtherUser::Folder shared(QStringLiteral("kexora-shared"));
+        QVERIFY2(shared.isValid(), qPrintable(shared.error()));
         ::chmod(QFile::encodeName(shared.path()).constData(), 01777);
-        const QString guessed = shared.path() + QStringLiteral("/kexora-%1").arg(::geteuid());
+        const QString guessed = shared.filePath(QStringLiteral("kexora-%1").arg(::geteuid()));
         QProcess impostor;
         BlackBox::SharedCopy copy;
         if (taken) {
             // Another user made the folder first and listens where the program would.
+            const QString listener = copy.add(QStringLiteral("tests/blackbox/listener.py"));
+            QVERIFY2(!listener.isEmpty(), qPrintable(copy.error()));
             QVERIFY(QDir().mkpath(guessed));
             ::chmod(QFile::encodeName(guessed).constData(), 0777);
-            QCOMPARE(::chown(QFile::encodeName(guessed).constData(), 65534, 65534), 0);
-            impostor.start(QStringLiteral("setpriv"),
-                           {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                            QStringLiteral("--clear-groups"), QStringLiteral("/usr/bin/python3"),
-                            copy.add(QStringLiteral("tests/blackbox/listener.py")),
-                            guessed + QLatin1Char('/') + kInstanceName, guessed + QStringLiteral("/heard")});
-            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(guessed + QStringLiteral("/heard")), 10000);
+            QCOMPARE(::chown(QFile::encodeName(guessed).constData(), KXOtherUser::kUid, KXOtherUser::kGid), 0);
+            impostor.setProcessChannelMode(QProcess::MergedChannels);
+            impostor.setWorkingDirectory(copy.path());
+            QStringList command = KXOtherUser::command({QStringLiteral("/usr/bin/python3"), listener,
+                                                        guessed + QLatin1Char('/') + kInstanceName,
+                                                        guessed + QStringLiteral("/heard")});
+            impostor.start(command.takeFirst(), command);
+            QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(guessed + QStringLiteral("/heard")),
+                                      qPrintable(QString::fromLocal8Bit(impostor.readAll())), 10000);
         }
         const auto withoutRuntime = [&shared](BlackBox::Run &run) {
             run.environment().remove(QStringLiteral("XDG_RUNTIME_DIR"));

@@ -14,11 +14,13 @@
 // without Qt's help.
 namespace KXRawSockets {
 
-// A raw client: connected (the listener may not have taken it yet), or -1.
-inline int connectRaw(const QString &path)
+// A raw client of the socket at an encoded path: connected (the listener may not have taken it
+// yet), or -1. Async-signal-safe, for a forked child.
+inline int connectRaw(const QByteArray &name)
 {
-    const QByteArray name = QFile::encodeName(path);
     sockaddr_un address{};
+    if (size_t(name.size()) >= sizeof(address.sun_path))
+        return -1;
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -27,6 +29,11 @@ inline int connectRaw(const QString &path)
         return -1;
     }
     return fd;
+}
+
+inline int connectRaw(const QString &path)
+{
+    return connectRaw(QFile::encodeName(path));
 }
 
 inline bool isSocketFile(const QString &path)

@@ -1,3 +1,4 @@
+#include "kxotheruser.h"
 #include "kxtestenv.h"
 #include "kxrawsockets.h"
 
@@ -213,26 +214,21 @@ private slots:
 
     void anotherUsersConnectionIsRefused()
     {
-        if (::geteuid() != 0)
+        if (!KXOtherUser::available())
             QSKIP("needs root to act as another user");
+        // In a folder the other user can enter; the listener's own one may be private.
+        KXOtherUser::Folder reachable(QStringLiteral("kexora-listener"));
+        QVERIFY2(reachable.isValid(), qPrintable(reachable.error()));
+        const QString socket = reachable.filePath(QStringLiteral("listener"));
         KXLocalListener::Limits limits;
         KXLocalListener listener(limits);
-        QVERIFY(listener.listen(path()));
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                              | QFile::WriteOther | QFile::ExeOther);
-        ::chmod(QFile::encodeName(path()).constData(), 0666);
+        QVERIFY(listener.listen(socket));
+        ::chmod(QFile::encodeName(socket).constData(), 0666);
         QList<QLocalSocket *> taken;
         connect(&listener, &KXLocalListener::newConnection, this, [&taken](QLocalSocket *socket) { taken << socket; });
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(2);
-            const int fd = connectRaw(path());
-            ::_exit(fd >= 0 ? 0 : 3);
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QCOMPARE(WEXITSTATUS(status), 0);
+        // The other user's child connects and ends; 1 when it could not connect.
+        const QByteArray name = QFile::encodeName(socket);
+        QCOMPARE(KXOtherUser::runAsChild([&name] { return connectRaw(name) >= 0 ? 0 : 1; }), 0);
         KXTest::MessageLog log({QtWarningMsg});
         QTRY_VERIFY(!log.lines(QtWarningMsg).filter(QStringLiteral("another user")).isEmpty());
         QVERIFY(taken.isEmpty());
