@@ -26,16 +26,14 @@ KXAccountRequest KXAccountRequest::parse(const QString &arguments)
     return request;
 }
 
-bool KXAccountRequest::dispatch(KXUser *user) const
+namespace {
+
+using ProductSlot = void (KXUser::*)(const QString &, const QString &);
+
+// The store's product events and the request slot each calls.
+const QHash<QString, ProductSlot> &productSlots()
 {
-    if (!user || event.isEmpty())
-        return false;
-    if (event == QLatin1String("login")) {
-        user->loginWidthToken(token);
-        return true;
-    }
-    using Slot = void (KXUser::*)(const QString &, const QString &);
-    static const QHash<QString, Slot> products = {
+    static const QHash<QString, ProductSlot> products = {
         {QStringLiteral("getKexoraPlugin"), &KXUser::onGetPlugin},
         {QStringLiteral("downloadKexoraPlugin"), &KXUser::onGetPlugin},
         {QStringLiteral("getTakivPlugin"), &KXUser::onGetTakivPlugin},
@@ -57,8 +55,27 @@ bool KXAccountRequest::dispatch(KXUser *user) const
         {QStringLiteral("getKexoraBundle"), &KXUser::onGetKXbundle},
         {QStringLiteral("downloadKexoraBundle"), &KXUser::onGetKXbundle},
     };
-    const auto slot = products.constFind(event);
-    if (slot == products.constEnd())
+    return products;
+}
+
+} // namespace
+
+bool KXAccountRequest::asksForProduct() const
+{
+    // The slots send nothing without a token.
+    return !token.isEmpty() && productSlots().contains(event);
+}
+
+bool KXAccountRequest::dispatch(KXUser *user) const
+{
+    if (!user || event.isEmpty())
+        return false;
+    if (event == QLatin1String("login")) {
+        user->loginWidthToken(token);
+        return true;
+    }
+    const auto slot = productSlots().constFind(event);
+    if (slot == productSlots().constEnd())
         return false;
     (user->*slot.value())(token, productId);
     return true;

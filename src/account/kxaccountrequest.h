@@ -16,6 +16,10 @@ struct KXAccountRequest
     // first "?"), percent-decoded; empty values when the request has none.
     static KXAccountRequest parse(const QString &arguments);
 
+    // One of the store's product events, with the token its request needs: dispatched, it asks
+    // the content service about the product (KXUser::sigProductAnswered tells the answer).
+    bool asksForProduct() const;
+
     // Hands the request to the account: "login" signs in with the token, the product events ask
     // for the product. False when the event is not one of the account's.
     bool dispatch(KXUser *user) const;

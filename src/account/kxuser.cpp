@@ -482,6 +482,9 @@ void KXUser::onReply(const QString &key, const QString &interfaceAddress, const 
         if (m_installer)
             m_installer->onFrontPluginBatch(this, protuctID, reply.value(QStringLiteral("data")).toArray());
     }
+    // Told after the answer was acted on, whatever it said: a download it asked for has begun.
+    if (interfaceAddress.contains(productPath))
+        emit sigProductAnswered(protuctID);
     dropRequest(key);
 }
 

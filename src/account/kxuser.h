@@ -114,6 +114,10 @@ signals:
     // A bought bundle is downloaded into KXPurchasedContent::bundlesFolder(): from now on the file
     // is the receiver's, to remove once it has opened it.
     void sigInstallBundle(QString tmpPath);
+    // The content service answered a product request (whatever it said), and the account has
+    // acted on the answer: a download it asked for has begun. A request that got no answer (the
+    // service silent, the connection failed) is not told.
+    void sigProductAnswered(QString productID);
     // A token came back from the sign-in page in the browser.
     void sigWebPageToken(QString token);
     // Signing in or creating an account was asked for, but no account site is configured.

@@ -4,6 +4,7 @@
 #include "account/kxdownloadbutton.h"
 #include "account/kxdownloadprogresswidget.h"
 #include "account/kxuser.h"
+#include "app/heldstorerequests.h"
 #include "app/kxdebugger.h"
 #include "app/startquestions.h"
 #include "common/kxsecretstore.h"
@@ -39,8 +40,12 @@ void Kexora::createAccount()
 
 void Kexora::wireAccount()
 {
-    if (m_kxUser)
-        connect(m_kxUser, &KXUser::sigPrintLog, this, &Kexora::printToDebugger);
+    if (!m_kxUser)
+        return;
+    connect(m_kxUser, &KXUser::sigPrintLog, this, &Kexora::printToDebugger);
+    // A store request held beside the data is done once the service answered it.
+    connect(m_kxUser, &KXUser::sigProductAnswered, this,
+            [](const QString &productId) { HeldStoreRequests::answered(productId); });
 }
 
 void Kexora::tellLostSecrets()

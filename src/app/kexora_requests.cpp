@@ -1,6 +1,7 @@
 #include "app/kexora.h"
 
 #include "app/kxapplication.h"
+#include "app/heldstorerequests.h"
 #include "app/kxdebugger.h"
 #include "app/loghandler.h"
 #include "account/kxpurchasedcontent.h"
@@ -41,7 +42,9 @@
 // Requests that reach the running instance from outside: a second start's arguments, a file
 // the desktop opens with the program, a bundle the account downloaded, or an address of the
 // program's own scheme. Packages are installed by their suffix; the store and sign-in events of
-// an address's query go to the account; the window then comes to the front.
+// an address's query go to the account; the window then comes to the front. A store address
+// that asks for a product is also kept beside the data until the service answered it
+// (HeldStoreRequests), so that the next start opens it when this run ends first.
 
 namespace {
 
@@ -242,7 +245,13 @@ void Kexora::holdBundlesLeftByTheLastRun()
 void Kexora::openStartRequest(const QStringList &arguments)
 {
     holdBundlesLeftByTheLastRun();
+    // Store requests the last run took but never saw answered: opened as a second start's are.
+    for (const QString &address : HeldStoreRequests::leftByTheLastRun())
+        m_startSettling.requests.append({{QStringLiteral("exe"), address}});
     if (carriesRequest(arguments)) {
+        // A store address of this start outlives it as one handed over does (taken after the
+        // last run's, so it is not among them).
+        HeldStoreRequests::hold(arguments);
         // The start's arguments were logged as they came (runInBackground). Opened at once, the
         // request would meet a first start half done: a scene imported beside default scenes
         // still being made, before the keypad in front is known, and its questions under the

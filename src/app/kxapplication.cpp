@@ -276,8 +276,10 @@ void KXApplication::handleClientDisconnected()
     client->deleteLater();
     if (m_client == client)
         m_client = nullptr;
-    if (!message.isEmpty())
+    if (!message.isEmpty()) {
+        emit requestArriving(message);
         emit receivedMessage(message);
+    }
 }
 
 void KXApplication::handleClientReadyRead()
@@ -303,9 +305,13 @@ void KXApplication::readRequest(QLocalSocket *client)
     const qsizetype end = request.indexOf('\n');
     if (end >= 0 && end <= maxRequestBytes) {
         // A request ended by a line feed is confirmed before it is acted on, so that the
-        // second start knows it was taken; the request's own work may take long.
+        // second start knows it was taken; the request's own work may take long. What of it
+        // must outlive this run is kept first: a program that ends once the second start has
+        // its confirmation has not lost it.
         const QByteArray message = request.left(end);
         m_requests.remove(client);
+        if (!message.isEmpty())
+            emit requestArriving(message);
         client->setProperty("kxTaken", true);
         client->write(QByteArray(handOverConfirmation) + '\n');
         client->flush();

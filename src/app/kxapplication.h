@@ -66,6 +66,9 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 
 signals:
+    // A request of another start, before anything is done with it (before it is confirmed):
+    // a direct connection keeps what of it must outlive the run. receivedMessage follows.
+    void requestArriving(QByteArray message);
     void receivedMessage(QByteArray message);
     void pressedWindow();
 

@@ -7,6 +7,7 @@
 #include "account/kxuserinfoanddeviceinfoupload.h"
 #include "account/pluginaccountnotice.h"
 #include "app/crashreportconsent.h"
+#include "app/heldstorerequests.h"
 #include "app/kexora.h"
 #include "app/kxapplication.h"
 #include "app/kxstartup.h"
@@ -1042,6 +1043,10 @@ std::unique_ptr<Kexora> buildMainWindow(QApplication *app, QCefContext *context)
         app->installEventFilter(raw);
     raw->setGlobalCefContext(context);
     if (auto *own = qobject_cast<KXApplication *>(app)) {
+        // A store address is kept beside the data as it arrives, before the hand-over is confirmed.
+        QObject::connect(own, &KXApplication::requestArriving, own, [](const QByteArray &message) {
+            HeldStoreRequests::hold(KXApplication::decodeRequest(QString::fromUtf8(message)));
+        });
         QObject::connect(own, &KXApplication::receivedMessage, raw,
                          [raw](const QByteArray &message) { raw->restoreWindow(QString::fromUtf8(message)); });
         QObject::connect(own, &KXApplication::pressedWindow, raw, &Kexora::pressedWindow);

@@ -3,12 +3,15 @@
 #include "packages.h"
 #include "x11testwindow.h"
 
+#include <QDirIterator>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QThread>
 
 #include <atomic>
 #include <memory>
@@ -193,6 +196,37 @@ class TestStartRequests : public QObject
     static QString arrowsPicture(const BlackBox::Home &home)
     {
         return home.data(QStringLiteral("icons/Arrows.kxIconPack/icons/up.png"));
+    }
+
+    // Where the program keeps the store requests it has not seen answered, and the products
+    // they name.
+    static QString heldFile(const BlackBox::Home &home)
+    {
+        return home.data(QStringLiteral("held-store-requests.json"));
+    }
+    static QStringList heldProducts(const BlackBox::Home &home)
+    {
+        QStringList products;
+        const QJsonArray requests = QJsonDocument::fromJson(KXTest::readFile(heldFile(home)))
+                                        .object()
+                                        .value(QLatin1String("requests"))
+                                        .toArray();
+        for (const QJsonValue &request : requests)
+            products << request.toObject().value(QLatin1String("productID")).toString();
+        return products;
+    }
+
+    // The files of the home that hold the text as it is.
+    static QStringList filesHolding(const BlackBox::Home &home, const QByteArray &text)
+    {
+        QStringList found;
+        QDirIterator it(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (KXTest::readFile(file).contains(text))
+                found << QDir(home.path()).relativeFilePath(file);
+        }
+        return found;
     }
 
 private slots:
@@ -499,6 +533,136 @@ private slots:
         } else {
             QVERIFY(QFileInfo::exists(bundle));
         }
+        QVERIFY(run->running());
+    }
+
+    // A bought bundle's store address handed over while the start's usage question stands is kept
+    // beside the data, its token nowhere in the clear, until the content service has answered
+    // it. A program killed before the answer (at once after the hand-over, under the question,
+    // while the service is silent) leaves it to the next start, which asks the service once and
+    // installs the bundle once; one killed after the download began leaves nothing to ask again.
+    // Answered in the same run, at once or late, it is installed once. Nothing is left held, and
+    // a later start asks nothing more.
+    void aStoreAddressOutlivesTheProgram_data()
+    {
+        QTest::addColumn<QString>("killed"); // the point where the program is killed; empty: never
+        QTest::addColumn<bool>("askedAgain");
+        QTest::addColumn<bool>("late"); // the service answers only once the test lets it
+        QTest::newRow("killed as the hand-over ends") << QStringLiteral("handed over") << true << false;
+        QTest::newRow("killed under the question") << QStringLiteral("held") << true << false;
+        QTest::newRow("killed while the service is silent") << QStringLiteral("asked") << true << true;
+        QTest::newRow("killed once the download began") << QStringLiteral("downloading") << false << false;
+        QTest::newRow("answered at once in the same run") << QString() << false << false;
+        QTest::newRow("answered late in the same run") << QString() << false << true;
+    }
+
+    void aStoreAddressOutlivesTheProgram()
+    {
+        QFETCH(QString, killed);
+        QFETCH(bool, askedAgain);
+        QFETCH(bool, late);
+        QVERIFY(X11TestWindow::displayAvailable());
+        BlackBox::Home home;
+        KXServiceStandIn service;
+        const auto released = std::make_shared<std::atomic_bool>(killed != QLatin1String("downloading"));
+        QVERIFY(offerBundle(home, service, released));
+        // The service's answer about the product waits, while `answer` is not set.
+        const auto answer = std::make_shared<std::atomic_bool>(!late);
+        const QString productPath = QStringLiteral("/user/productInfo/get/31");
+        const QJsonObject product{{QStringLiteral("id"), QStringLiteral("31")},
+                                  {QStringLiteral("name"), QStringLiteral("Arrows set")},
+                                  {QStringLiteral("version"), QStringLiteral("1.0")},
+                                  {QStringLiteral("download"), service.url(QStringLiteral("/files/set.kxbundle"))}};
+        const QByteArray body =
+            QJsonDocument(QJsonObject{{QStringLiteral("code"), 200}, {QStringLiteral("data"), product}}).toJson();
+        service.route("GET", productPath, [answer, body](const KXServiceStandIn::Request &) {
+            while (!*answer)
+                QThread::msleep(20);
+            return KXServiceStandIn::Reply::with(200, body);
+        });
+        // Whatever ends, the stand-in's threads are let go.
+        const auto letGo = qScopeGuard([answer, released] {
+            *answer = true;
+            *released = true;
+        });
+        const QString token = QStringLiteral("Vq83kTzLm0hXr2");
+        const QString address = QStringLiteral("kexora://store?event=getKexoraBundle&token=%1&productID=31").arg(token);
+        const QString reports = QStringLiteral("Usage reports");
+        const QString leftOver = QStringLiteral("A store request the last run held");
+
+        auto run = std::make_unique<BlackBox::Run>(home, keypads());
+        QVERIFY(run->startAndWait());
+        QVERIFY2(BlackBox::waitForWindow(*run, reports), qPrintable(shownAndLog(*run)));
+        QVERIFY(handOver(home, address));
+        if (killed != QLatin1String("handed over")) {
+            QVERIFY2(KXTest::waitFor([&] { return heldProducts(home) == QStringList{QStringLiteral("31")}; }),
+                     qPrintable(run->log().right(3000)));
+            QCOMPARE(filesHolding(home, token.toUtf8()), QStringList());
+            // Nothing of it is asked under the question.
+            QVERIFY(service.requests("GET", productPath).isEmpty());
+        }
+        if (killed.isEmpty() || killed == QLatin1String("asked") || killed == QLatin1String("downloading")) {
+            BlackBox::closeWindow(*run, reports);
+            QVERIFY2(KXTest::waitFor([&] { return !service.requests("GET", productPath).isEmpty(); }, 60000),
+                     qPrintable(run->log().right(3000)));
+        }
+        if (late) {
+            // Asked, not answered: it stays held.
+            QCOMPARE(heldProducts(home), QStringList{QStringLiteral("31")});
+            if (killed.isEmpty())
+                *answer = true;
+        }
+        if (killed == QLatin1String("downloading")) {
+            QVERIFY2(run->waitForLog(QStringLiteral("startDownload getKexoraBundle 31")),
+                     qPrintable(run->log().right(3000)));
+            QVERIFY2(KXTest::waitFor([&] { return !QFileInfo::exists(heldFile(home)); }),
+                     qPrintable(run->log().right(3000)));
+        }
+
+        if (!killed.isEmpty()) {
+            run->signal(SIGKILL);
+            QVERIFY(run->waitForExit(60000));
+            QCOMPARE(run->exitStatus(), QProcess::CrashExit);
+            QCOMPARE(QFileInfo::exists(heldFile(home)), askedAgain);
+            QVERIFY(!QFileInfo::exists(arrowsPicture(home)));
+            *answer = true;
+            *released = true;
+            service.clearRequests();
+            // The next start asks nothing of its own.
+            home.answerUsageQuestion();
+            run = std::make_unique<BlackBox::Run>(home, keypads());
+            QVERIFY(run->start());
+            QVERIFY2(run->waitForLog(QStringLiteral("Run a.exec()."), 60000), qPrintable(run->log().right(3000)));
+            QCOMPARE(run->log().contains(leftOver), askedAgain);
+            if (!askedAgain) {
+                QVERIFY(!QFileInfo::exists(heldFile(home)));
+                QVERIFY(service.requests("GET", productPath).isEmpty());
+                QVERIFY(run->running());
+                return;
+            }
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(arrowsPicture(home)), qPrintable(shownAndLog(*run)), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!QFileInfo::exists(heldFile(home)), qPrintable(run->log().right(3000)), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            home.find(QStringLiteral("bundles"), QRegularExpression(QStringLiteral("\\.kxbundle$"))).isEmpty(),
+            qPrintable(run->log().right(3000)), 60000);
+        const QString installed = QStringLiteral("The icon pack “Arrows” has been installed.");
+        QTRY_COMPARE_WITH_TIMEOUT(noticeTitles(home).count(installed), 1, 60000);
+        QCOMPARE(service.requests("GET", productPath).size(), 1);
+        QCOMPARE(filesHolding(home, token.toUtf8()), QStringList());
+
+        // The next start has nothing more to ask.
+        run->signal(SIGTERM);
+        QVERIFY(run->waitForExit(60000));
+        service.clearRequests();
+        home.answerUsageQuestion();
+        run = std::make_unique<BlackBox::Run>(home, keypads());
+        QVERIFY(run->start());
+        QVERIFY2(run->waitForLog(QStringLiteral("Run a.exec()."), 60000), qPrintable(run->log().right(3000)));
+        QVERIFY2(!run->log().contains(leftOver), qPrintable(run->log().right(3000)));
+        QVERIFY(!QFileInfo::exists(heldFile(home)));
+        QVERIFY(service.requests("GET", productPath).isEmpty());
+        QCOMPARE(noticeTitles(home).count(installed), 1);
         QVERIFY(run->running());
     }
 
