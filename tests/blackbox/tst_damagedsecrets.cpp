@@ -453,10 +453,18 @@ private slots:
             QVERIFY(keyring.continueDaemon());
         }
 
+        const auto alive = [&run] {
+            return run.running() ? QByteArray()
+                                 : QByteArrayLiteral("the program ended (exit status %1, code %2)")
+                                       .replace("%1", QByteArray::number(int(run.exitStatus())))
+                                       .replace("%2", QByteArray::number(run.exitCode()));
+        };
         if (answer == QLatin1String("cancelled")) {
-            QVERIFY2(run.waitForLog(QStringLiteral("answered after the wait without the secrets key")),
-                     qPrintable(run.log().right(3000)));
-            QVERIFY(run.running());
+            QVERIFY(KXTest::waitFor([&] {
+                return !run.running()
+                       || run.log().contains(QStringLiteral("answered after the wait without the secrets key"));
+            }));
+            QVERIFY2(run.running(), alive().constData());
             QVERIFY(BlackBox::titlesShownBy(run).contains(QStringLiteral("Account")));
             QVERIFY(!run.log().contains(QStringLiteral("with the secrets key")));
             QVERIFY(!listensAt(port));
@@ -468,8 +476,9 @@ private slots:
             QCOMPARE(KXTest::readFile(home.data(QStringLiteral("secrets-key-place.json"))), place);
             return;
         }
-        QVERIFY2(run.waitForLog(QStringLiteral("answered after the wait with the secrets key")),
-                 qPrintable(run.log().right(3000)));
+        QVERIFY(KXTest::waitFor([&] { return !run.running() || listensAt(port); }));
+        QVERIFY2(run.running(), alive().constData());
+        QVERIFY(run.log().contains(QStringLiteral("answered after the wait with the secrets key")));
         QVERIFY(KXTest::waitFor([&] { return !BlackBox::titlesShownBy(run).contains(QStringLiteral("Account")); }));
         QVERIFY(
             run.log().contains(QStringLiteral("The box that said the desktop keyring did not answer is withdrawn")));
@@ -513,10 +522,10 @@ private slots:
         {
             BlackBox::Run run(home);
             keyring.admit(run);
-            QVERIFY(run.start());
-            QVERIFY2(run.waitForLog(QStringLiteral("did not take the secrets key in time"), 60000),
-                     qPrintable(run.log().right(3000)));
-            QVERIFY(run.waitForLog(QStringLiteral("Init app - end"), 60000));
+            QVERIFY(run.startAndWait());
+            // The store fell back on a key file while the prompt waits.
+            QVERIFY(QFileInfo::exists(keyFile));
+            QVERIFY(keyring.storedKey().isEmpty());
             token = opened(fileKey(KXTest::readFile(keyFile)), KXTest::readFile(secrets),
                            QStringLiteral("McpServerToken"));
             QVERIFY(!token.isEmpty());
@@ -526,9 +535,12 @@ private slots:
             X11TestWindow::focus(prompt);
             X11TestWindow::type(BlackBox::PrivateKeyring::typedPassword());
             X11TestWindow::press("Return");
-            QVERIFY2(run.waitForLog(QStringLiteral("The desktop keyring took the secrets key after the wait")),
-                     qPrintable(run.log().right(3000)));
-            QVERIFY(run.running());
+            QVERIFY(KXTest::waitFor([&] { return !keyring.storedKey().isEmpty(); }));
+            // Heard by the program, which lives on.
+            QVERIFY(KXTest::waitFor([&] {
+                return !run.running() || run.log().contains(QStringLiteral("took the secrets key after the wait"));
+            }));
+            QVERIFY2(run.running(), "the program ended when the keyring took the key");
             QCOMPARE(keyringKey(keyring.storedKey()), fileKey(KXTest::readFile(keyFile)));
             QCOMPARE(QJsonDocument::fromJson(KXTest::readFile(home.data(QStringLiteral("secrets-key-place.json"))))
                          .object()
