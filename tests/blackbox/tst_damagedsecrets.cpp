@@ -393,6 +393,7 @@ private slots:
     {
         QTest::addColumn<QString>("answer");
         QTest::newRow("stopped, going on after the wait") << QStringLiteral("continued");
+        QTest::newRow("stopped, going on once its box was answered") << QStringLiteral("continued, box answered");
         QTest::newRow("locked, unlocked at its prompt after the wait") << QStringLiteral("unlocked");
         QTest::newRow("locked, its prompt cancelled after the wait") << QStringLiteral("cancelled");
     }
@@ -419,7 +420,7 @@ private slots:
         const QStringList files = home.find(QString(), ofTheStore());
         const QByteArray place = KXTest::readFile(home.data(QStringLiteral("secrets-key-place.json")));
 
-        const bool prompted = answer != QLatin1String("continued");
+        const bool prompted = !answer.startsWith(QLatin1String("continued"));
         if (prompted) {
             // The desktop's bus starts the keyring locked; its prompt asks for the password.
             QVERIFY(keyring.endDaemon() > 0);
@@ -450,6 +451,12 @@ private slots:
             }
             QVERIFY2(KXTest::waitFor([&] { return keyring.promptWindow() == 0; }), "the prompt did not close");
         } else {
+            if (answer == QLatin1String("continued, box answered")) {
+                const unsigned long box = BlackBox::windowTitled(run, QStringLiteral("Account"));
+                X11TestWindow::focus(box);
+                X11TestWindow::press("Return");
+                QVERIFY(KXTest::waitFor([&] { return BlackBox::windowTitled(run, QStringLiteral("Account")) != box; }));
+            }
             QVERIFY(keyring.continueDaemon());
         }
 
@@ -479,9 +486,17 @@ private slots:
         QVERIFY(KXTest::waitFor([&] { return !run.running() || listensAt(port); }));
         QVERIFY2(run.running(), alive().constData());
         QVERIFY(run.log().contains(QStringLiteral("answered after the wait with the secrets key")));
-        QVERIFY(KXTest::waitFor([&] { return !BlackBox::titlesShownBy(run).contains(QStringLiteral("Account")); }));
-        QVERIFY(
-            run.log().contains(QStringLiteral("The box that said the desktop keyring did not answer is withdrawn")));
+        if (answer == QLatin1String("continued, box answered")) {
+            // One line says that it answered.
+            QVERIFY(BlackBox::waitForWindow(run, QStringLiteral("Account")));
+            QVERIFY(run.log().contains(QStringLiteral("Telling the user that the desktop keyring answered")));
+            QCOMPARE(run.count(keyringUnanswered()), 1);
+        } else {
+            QVERIFY(KXTest::waitFor([&] { return !BlackBox::titlesShownBy(run).contains(QStringLiteral("Account")); }));
+            QVERIFY(run.log().contains(
+                QStringLiteral("The box that said the desktop keyring did not answer is withdrawn")));
+            QVERIFY(!run.log().contains(QStringLiteral("Telling the user that the desktop keyring answered")));
+        }
         QCOMPARE(askAsAnAssistant(port, token), 0);
         QVERIFY(KXTest::waitFor([&] { return askedWith(service, signIn); }));
         QVERIFY(run.running());
