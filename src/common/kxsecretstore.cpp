@@ -6,6 +6,7 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -20,7 +21,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
 #include <QPointer>
@@ -165,7 +165,9 @@ struct Question
 // Runs a keyring job until it finishes or the deadline passes; false when it did not finish.
 // The job is never destroyed before it reports (the keychain library calls back into it
 // whenever the keyring answers): one the asker gave up on lives on, and `late` hears its
-// answer on the thread that asked, when it comes.
+// answer on the thread that asked, when its event loop runs again (the GUI thread asks first:
+// the start reads the store there). A thread that never runs one again leaves the answer
+// unheard, and the store goes on waiting.
 bool runJob(QKeychain::Job *job, const QDeadlineTimer &deadline, const std::shared_ptr<Question> &question,
             std::function<void(const Question &)> late)
 {
