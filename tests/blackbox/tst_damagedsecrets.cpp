@@ -457,6 +457,7 @@ private slots:
                 X11TestWindow::press("Return");
                 QVERIFY(KXTest::waitFor([&] { return BlackBox::windowTitled(run, QStringLiteral("Account")) != box; }));
             }
+            // Well within the 25 s the keyring's client gives a call before it stops waiting.
             QVERIFY(keyring.continueDaemon());
         }
 
