@@ -23,8 +23,9 @@ PACKAGES=(
   gstreamer1.0-plugins-base
   pulseaudio dbus-daemon libglib2.0-bin libglib2.0-dev gsettings-desktop-schemas
   qtkeychain-qt6-dev openssl libqrencode-dev zbar-tools
-  # A real desktop keyring for the secrets store's tests, and its command-line client for checks.
-  gnome-keyring libsecret-tools
+  # A real desktop keyring for the secrets store's tests, its command-line client for checks, and
+  # the prompter that shows its unlock prompt on the test's display.
+  gnome-keyring libsecret-tools gcr
 )
 
 missing=()

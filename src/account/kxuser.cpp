@@ -112,6 +112,18 @@ void KXUser::initUser()
     sendRequestPair(m_token);
 }
 
+void KXUser::takeKeptSignIn()
+{
+    if (!m_token.isEmpty())
+        return;
+    m_token = Utilities::getUserToken();
+    if (m_token.isEmpty())
+        return;
+    qInfo() << "Account: the kept sign-in can be read again";
+    if (Downloader().checkIsNetworkOnline())
+        sendRequestPair(m_token);
+}
+
 void KXUser::sendRequestPair(const QString &token)
 {
     // Without an account service the account stays signed out and nothing is sent.

@@ -32,6 +32,9 @@ public:
     ~KXUser() override;
 
     void initUser();
+    // The secrets store could not be read when the account started (it waited for the desktop
+    // keyring) and now can: the kept sign-in comes back, unless the user signed in meanwhile.
+    void takeKeptSignIn();
     QPointer<KXHttpRequest> createHttpRequest();
     bool isLogin() const { return m_isLogin; }
     // The account's requests that wait for their answers.

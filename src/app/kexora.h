@@ -453,8 +453,15 @@ private:
     // once among the window's start questions.
     void tellLostSecrets();
     // The desktop keyring, which holds the secrets' key, did not answer: what waits for it, told
-    // among the same questions.
+    // among the same questions, with the way out of a keyring gone for good.
     void tellSecretsWaitForKeyring();
+    // The keyring answered later in the run: what waited for it comes back, and the box that
+    // said it did not answer goes (or, once answered, is followed by a line that it did).
+    void takeAnsweringKeyring();
+    // The user's way out of a keyring gone for good: the store starts afresh with a key file.
+    void startSecretsWithoutKeyring();
+    QPointer<class QMessageBox> m_keyringBox;
+    bool m_keyringBoxShown = false;
     // A request's elements (the program first, then its argument) on their road; returns the
     // question or the refusal it put on screen, null when it showed nothing at once.
     QWidget *openRequest(const QStringList &elements);

@@ -6,6 +6,7 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -20,13 +21,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QHash>
 #include <QMutex>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+
+#include <memory>
 
 namespace KXSecretStore {
 
@@ -66,6 +71,64 @@ bool &keyringUnanswered()
     return unanswered;
 }
 
+// Which start of the process a question belongs to (resetCachedKey begins another): an answer
+// that comes after its start was left behind is no answer to this one.
+quint64 &startNumber()
+{
+    static quint64 number = 0;
+    return number;
+}
+
+// Secrets the store refused while it waited for the keyring, held for the rest of the run.
+QHash<QString, QString> &heldForTheRun()
+{
+    static QHash<QString, QString> held;
+    return held;
+}
+
+// Who hears on the GUI thread that the keyring answered late with the key.
+struct Listener
+{
+    QPointer<QObject> context;
+    std::function<void()> answered;
+};
+
+struct Listeners
+{
+    // Lives on the GUI thread, so that an answer heard on any thread is told there.
+    QPointer<QObject> teller;
+    QList<Listener> list;
+};
+
+Listeners &listeners()
+{
+    static Listeners state;
+    return state;
+}
+
+// Told on the GUI thread, after the answer's own work is done.
+void tellKeyringAnswered()
+{
+    QObject *teller = listeners().teller.data();
+    if (!teller)
+        return;
+    QMetaObject::invokeMethod(
+        teller,
+        [] {
+            QList<Listener> list;
+            {
+                QMutexLocker locker(&lock());
+                listeners().list.removeIf([](const Listener &listener) { return !listener.context; });
+                list = listeners().list;
+            }
+            for (const Listener &listener : std::as_const(list)) {
+                if (listener.context)
+                    listener.answered();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 QString keyFilePath()
 {
     return Utilities::getAppDataLocation() + QStringLiteral("/secrets.key");
@@ -89,30 +152,58 @@ QByteArray randomBytes(int count)
     return bytes;
 }
 
-// Runs a keyring job to its end, or gives up at the deadline; false when it did not finish.
-bool runJob(QKeychain::Job *job, const QDeadlineTimer &deadline)
+// A question to the keyring and its answer.
+struct Question
 {
-    bool finished = false;
+    QEventLoop *waiting = nullptr; // while the asker still waits for it
+    bool answered = false;
+    QKeychain::Error error = QKeychain::NoError;
+    QString errorString;
+    QByteArray data;
+};
+
+// Runs a keyring job until it finishes or the deadline passes; false when it did not finish.
+// The job is never destroyed before it reports (the keychain library calls back into it
+// whenever the keyring answers): one the asker gave up on lives on, and `late` hears its
+// answer on the thread that asked, when its event loop runs again (the GUI thread asks first:
+// the start reads the store there). A thread that never runs one again leaves the answer
+// unheard, and the store goes on waiting.
+bool runJob(QKeychain::Job *job, const QDeadlineTimer &deadline, const std::shared_ptr<Question> &question,
+            std::function<void(const Question &)> late)
+{
+    job->setAutoDelete(false);
+    job->setInsecureFallback(false);
+    QObject::connect(
+        job, &QKeychain::Job::finished, job,
+        [job, question, late] {
+            question->answered = true;
+            question->error = job->error();
+            question->errorString = job->errorString();
+            if (auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(job))
+                question->data = read->binaryData();
+            if (question->waiting) {
+                question->waiting->quit();
+                return;
+            }
+            if (late)
+                late(*question);
+            job->deleteLater();
+        },
+        Qt::DirectConnection);
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
+    question->waiting = &loop;
     job->start();
     timer.start(int(qMax<qint64>(0, deadline.remainingTime())));
-    if (!finished)
+    if (!question->answered)
         loop.exec();
-    return finished;
-}
-
-bool runJob(QKeychain::Job *job)
-{
-    return runJob(job, QDeadlineTimer(keyringWaitMs));
+    question->waiting = nullptr;
+    if (!question->answered)
+        return false;
+    delete job;
+    return true;
 }
 
 // A locked keyring whose unlock prompt cannot show, or is dismissed, answers a lookup as if it
@@ -147,37 +238,66 @@ bool keyringHoldsLockedKey(const QDeadlineTimer &deadline)
 
 enum class KeyringAnswer { Found, NotFound, NoAnswer };
 
-// One question to the keyring, one wait at most; `why` says what came instead of an answer.
+void takeLateKey(quint64 start, const QByteArray &key);
+
+// One question to the keyring, one wait at most; `why` says what came instead of an answer. An
+// answer after the wait is heard all the same (takeLateKey).
 KeyringAnswer keyringRead(QByteArray *key, QString *why)
 {
     const QDeadlineTimer deadline(keyringWaitMs);
-    QKeychain::ReadPasswordJob job{QLatin1String(keyringService)};
-    job.setKey(QLatin1String(keyringKey));
-    if (!runJob(&job, deadline)) {
+    auto *job = new QKeychain::ReadPasswordJob(QLatin1String(keyringService));
+    job->setKey(QLatin1String(keyringKey));
+    const auto question = std::make_shared<Question>();
+    const quint64 start = startNumber();
+    if (!runJob(job, deadline, question, [start](const Question &answer) {
+            const QByteArray late = QByteArray::fromBase64(answer.data);
+            if (answer.error == QKeychain::NoError && late.size() == keyLength) {
+                takeLateKey(start, late);
+                return;
+            }
+            // A dismissed unlock prompt answers so too: the store goes on waiting.
+            qWarning().noquote() << QStringLiteral("The desktop keyring answered after the wait without the secrets "
+                                                   "key (%1): the secrets store goes on waiting for it")
+                                        .arg(answer.error == QKeychain::NoError ? QStringLiteral("no key")
+                                                                                : answer.errorString);
+        })) {
         *why = QStringLiteral("no answer within %1 s").arg(keyringWaitMs / 1000);
         return KeyringAnswer::NoAnswer;
     }
-    if (job.error() == QKeychain::EntryNotFound) {
+    if (question->error == QKeychain::EntryNotFound) {
         if (keyringHoldsLockedKey(deadline)) {
             *why = QStringLiteral("it is locked");
             return KeyringAnswer::NoAnswer;
         }
         return KeyringAnswer::NotFound;
     }
-    if (job.error() != QKeychain::NoError) {
-        *why = job.errorString();
+    if (question->error != QKeychain::NoError) {
+        *why = question->errorString;
         return KeyringAnswer::NoAnswer;
     }
-    *key = QByteArray::fromBase64(job.binaryData());
+    *key = QByteArray::fromBase64(question->data);
     return key->size() == keyLength ? KeyringAnswer::Found : KeyringAnswer::NotFound;
 }
 
+// False when the keyring did not take the key in time. One it takes later holds the same key
+// as the file the store falls back on, which the note names: nothing is lost either way.
 bool keyringWrite(const QByteArray &key)
 {
-    QKeychain::WritePasswordJob job{QLatin1String(keyringService)};
-    job.setKey(QLatin1String(keyringKey));
-    job.setBinaryData(key.toBase64());
-    return runJob(&job) && job.error() == QKeychain::NoError;
+    auto *job = new QKeychain::WritePasswordJob(QLatin1String(keyringService));
+    job->setKey(QLatin1String(keyringKey));
+    job->setBinaryData(key.toBase64());
+    const auto question = std::make_shared<Question>();
+    if (!runJob(job, QDeadlineTimer(keyringWaitMs), question, [](const Question &answer) {
+            qWarning().noquote()
+                << (answer.error == QKeychain::NoError
+                        ? QStringLiteral("The desktop keyring took the secrets key after the wait; the store keeps "
+                                         "using the same key from its file")
+                        : QStringLiteral("The desktop keyring refused the secrets key after the wait (%1); the "
+                                         "store keeps using its key file")
+                              .arg(answer.errorString));
+        }))
+        return false;
+    return question->error == QKeychain::NoError;
 }
 
 enum class KeyFile { Missing, Key, NoKey };
@@ -297,61 +417,16 @@ bool keyIsTheKeyrings()
     return !QJsonDocument::fromJson(bytes).object().isEmpty();
 }
 
-QByteArray key()
+// The key file's key, or a fresh one written to it (`fresh` when given: a key the keyring may
+// also hold); the note says the key is the file's. Empty when there is none.
+QByteArray keyFromFile(const QByteArray &fresh = QByteArray())
 {
-    QByteArray &cached = cachedKey();
-    if (!cached.isEmpty() || keyringUnanswered())
-        return cached;
-
-    if (keyringWanted()) {
-        QByteArray found;
-        QString why;
-        const KeyringAnswer answer = keyringRead(&found, &why);
-        if (answer == KeyringAnswer::Found) {
-            noteKeyPlace(KeyPlace::Keyring);
-            cached = found;
-            cachedSource() = KeySource::Keyring;
-            return cached;
-        }
-        if (answer == KeyringAnswer::NoAnswer && keyIsTheKeyrings()) {
-            // Nothing is lost: no key takes its place and nothing is dropped, until a start
-            // reaches the keyring. It is asked once a start: each wait holds up the program.
-            keyringUnanswered() = true;
-            qWarning().noquote() << QStringLiteral(
-                                        "The desktop keyring, which holds the secrets key, did not answer (%1): the "
-                                        "secrets store waits for it, and nothing is read, kept or forgotten")
-                                        .arg(why);
-            return cached;
-        }
-        if (answer == KeyringAnswer::NotFound) {
-            // A key kept in the file while no keyring answered moves into the keyring.
-            QByteArray fresh;
-            const KeyFile file = readKeyFile(&fresh);
-            const bool usable = file == KeyFile::Key || (file == KeyFile::NoKey && setKeyFileAside())
-                                || file == KeyFile::Missing;
-            if (file != KeyFile::Key)
-                fresh = randomBytes(keyLength);
-            if (usable && !fresh.isEmpty() && keyringWrite(fresh)) {
-                // Noted before the key file goes: a start that ends in between still knows
-                // where the key is.
-                noteKeyPlace(KeyPlace::Keyring);
-                if (file == KeyFile::Key) {
-                    KXPendingWrites::instance().forget(keyFilePath());
-                    QFile::remove(keyFilePath());
-                }
-                cached = fresh;
-                cachedSource() = KeySource::Keyring;
-                return cached;
-            }
-        }
-    }
-
     QByteArray fromFile;
     const KeyFile file = readKeyFile(&fromFile);
     if (file == KeyFile::NoKey && !setKeyFileAside())
         return QByteArray();
     if (file != KeyFile::Key) {
-        fromFile = randomBytes(keyLength);
+        fromFile = fresh.isEmpty() ? randomBytes(keyLength) : fresh;
         if (fromFile.isEmpty() || !writeOwnerOnly(keyFilePath(), fromFile.toBase64()))
             return QByteArray();
     } else if (Utilities::mayWriteAt(keyFilePath())) {
@@ -359,8 +434,85 @@ QByteArray key()
         QFile::setPermissions(keyFilePath(), ownerOnly);
     }
     noteKeyPlace(KeyPlace::KeyFile);
-    cached = fromFile;
-    cachedSource() = KeySource::KeyFile;
+    return fromFile;
+}
+
+QByteArray key()
+{
+    QByteArray &cached = cachedKey();
+    if (!cached.isEmpty() || keyringUnanswered())
+        return cached;
+
+    // A key the store fell back on while it put a key into the keyring, so that one the keyring
+    // takes after the wait is the file's too.
+    QByteArray fallback;
+    if (keyringWanted()) {
+        QByteArray found;
+        QString why;
+        const KeyringAnswer answer = keyringRead(&found, &why);
+        if (answer == KeyringAnswer::Found) {
+            QByteArray fromFile;
+            if (notedKeyPlace() == KeyPlace::KeyFile && readKeyFile(&fromFile) == KeyFile::Key) {
+                if (fromFile == found) {
+                    // The keyring took the file's key after an earlier start stopped waiting:
+                    // the key moves into it. Noted before the file goes.
+                    noteKeyPlace(KeyPlace::Keyring);
+                    KXPendingWrites::instance().forget(keyFilePath());
+                    QFile::remove(keyFilePath());
+                    cached = found;
+                    cachedSource() = KeySource::Keyring;
+                    return cached;
+                }
+                // The note holds: the values are sealed with the file's key. The keyring's (the
+                // one the store left behind, or one it took too late) is left as it is.
+                qWarning().noquote() << "The desktop keyring holds another secrets key than the key file, which the "
+                                        "store uses: the keyring's is left as it is";
+            } else {
+                noteKeyPlace(KeyPlace::Keyring);
+                cached = found;
+                cachedSource() = KeySource::Keyring;
+                return cached;
+            }
+        } else if (answer == KeyringAnswer::NoAnswer && keyIsTheKeyrings()) {
+            // Nothing is lost: no key takes its place and nothing is dropped, until the keyring
+            // answers (later in this start too). It is asked once a start: each wait holds up
+            // the program.
+            keyringUnanswered() = true;
+            qWarning().noquote() << QStringLiteral(
+                                        "The desktop keyring, which holds the secrets key, did not answer (%1): the "
+                                        "secrets store waits for it, and nothing is read, kept or forgotten")
+                                        .arg(why);
+            return cached;
+        } else if (answer == KeyringAnswer::NotFound) {
+            // A key kept in the file while no keyring answered moves into the keyring.
+            QByteArray fresh;
+            const KeyFile file = readKeyFile(&fresh);
+            const bool usable = file == KeyFile::Key || (file == KeyFile::NoKey && setKeyFileAside())
+                                || file == KeyFile::Missing;
+            if (file != KeyFile::Key)
+                fresh = randomBytes(keyLength);
+            if (usable && !fresh.isEmpty()) {
+                if (keyringWrite(fresh)) {
+                    // Noted before the key file goes: a start that ends in between still knows
+                    // where the key is.
+                    noteKeyPlace(KeyPlace::Keyring);
+                    if (file == KeyFile::Key) {
+                        KXPendingWrites::instance().forget(keyFilePath());
+                        QFile::remove(keyFilePath());
+                    }
+                    cached = fresh;
+                    cachedSource() = KeySource::Keyring;
+                    return cached;
+                }
+                qWarning().noquote() << "The desktop keyring did not take the secrets key in time: the store keeps "
+                                        "the key in its file";
+                fallback = fresh;
+            }
+        }
+    }
+
+    cached = keyFromFile(fallback);
+    cachedSource() = cached.isEmpty() ? KeySource::None : KeySource::KeyFile;
     return cached;
 }
 
@@ -721,6 +873,121 @@ void lossTold(const Loss &told)
     saveRecord();
 }
 
+bool keep(const QString &name, const QString &secret)
+{
+    QMutexLocker locker(&lock());
+    const bool kept = secret.isEmpty() ? forget(name) : store(name, secret);
+    if (kept)
+        heldForTheRun().remove(name);
+    else
+        heldForTheRun().insert(name, secret);
+    return kept;
+}
+
+QString readKept(const QString &name)
+{
+    QMutexLocker locker(&lock());
+    const auto held = heldForTheRun().constFind(name);
+    return held != heldForTheRun().constEnd() ? *held : read(name);
+}
+
+bool isKept(const QString &name)
+{
+    QMutexLocker locker(&lock());
+    const auto held = heldForTheRun().constFind(name);
+    return held != heldForTheRun().constEnd() ? !held->isEmpty() : contains(name);
+}
+
+void whenKeyringAnswers(QObject *context, std::function<void()> answered)
+{
+    if (!context || !answered)
+        return;
+    QMutexLocker locker(&lock());
+    Listeners &state = listeners();
+    if (!state.teller && QCoreApplication::instance())
+        state.teller = new QObject(QCoreApplication::instance());
+    state.list.append({context, std::move(answered)});
+}
+
+namespace {
+
+// What was held for the run goes into the store once it can take it again.
+void storeWhatWasHeld()
+{
+    QHash<QString, QString> &held = heldForTheRun();
+    for (auto it = held.begin(); it != held.end();) {
+        if (it.value().isEmpty() ? forget(it.key()) : store(it.key(), it.value()))
+            it = held.erase(it);
+        else
+            ++it;
+    }
+}
+
+// The keyring answered with the key after the store stopped waiting: taken on the thread the
+// answer came on, under the store's lock, so that any thread's next use reads with it.
+void takeLateKey(quint64 start, const QByteArray &key)
+{
+    QMutexLocker locker(&lock());
+    if (start != startNumber() || !keyringUnanswered()) {
+        // The store no longer waits (it started afresh with a key file): the note holds.
+        qWarning().noquote() << "The desktop keyring answered after the wait, but the secrets store no longer "
+                                "waits for it: its key is left unused";
+        return;
+    }
+    keyringUnanswered() = false;
+    noteKeyPlace(KeyPlace::Keyring);
+    cachedKey() = key;
+    cachedSource() = KeySource::Keyring;
+    qWarning().noquote() << "The desktop keyring answered after the wait with the secrets key: the secrets store "
+                            "reads, keeps and forgets again";
+    storeWhatWasHeld();
+    tellKeyringAnswered();
+}
+
+} // namespace
+
+bool startAfreshWithoutKeyring()
+{
+    QMutexLocker locker(&lock());
+    if (!keyringUnanswered())
+        return false;
+    const QString path = secretsFilePath();
+    QByteArray bytes;
+    const bool held = currentContent(path, &bytes);
+    if (held) {
+        // Every value is sealed with the keyring's key: the file goes aside whole, as a store
+        // that cannot be read does, and is told once like one.
+        const QString kept = Utilities::damagedCopyName(path);
+        noteLoss(kept, QJsonDocument::fromJson(bytes).object().keys(), false);
+        const QFileInfo info(path);
+        const bool aside = info.exists() || info.isSymLink() ? Utilities::renameSafely(path, kept).ok
+                                                             : Utilities::writeFileAtomically(kept, bytes, ownerOnly);
+        if (!aside) {
+            forgetKept(kept);
+            qWarning().noquote() << "The secrets store could not be set aside to start afresh without the desktop "
+                                    "keyring; it goes on waiting for the keyring:"
+                                 << path;
+            return false;
+        }
+        // A write that waited for it would bring the keyring's values back.
+        KXPendingWrites::instance().forget(path);
+        qWarning().noquote() << "The user chose to start the secrets store afresh without the desktop keyring: what "
+                                "it held is kept as"
+                             << kept;
+    }
+    const QByteArray fresh = keyFromFile();
+    if (fresh.isEmpty()) {
+        qWarning().noquote() << "The secrets store could not make a key file to start afresh without the desktop "
+                                "keyring";
+        return false;
+    }
+    keyringUnanswered() = false;
+    cachedKey() = fresh;
+    cachedSource() = KeySource::KeyFile;
+    storeWhatWasHeld();
+    return true;
+}
+
 void resetCachedKey()
 {
     QMutexLocker locker(&lock());
@@ -728,6 +995,9 @@ void resetCachedKey()
     cachedSource() = KeySource::None;
     keyringUnanswered() = false;
     losses() = Losses();
+    heldForTheRun().clear();
+    // Answers to the questions of the start before are not this start's.
+    ++startNumber();
 }
 
 } // namespace KXSecretStore

@@ -132,6 +132,8 @@ public:
             setStyleSheet(request.styleSheet);
         if (request.defaultButton != QMessageBox::NoButton)
             setDefaultButton(request.defaultButton);
+        if (request.escapeButton != QMessageBox::NoButton)
+            setEscapeButton(request.escapeButton);
         const QList<QAbstractButton *> shown = buttons();
         for (QAbstractButton *button : shown) {
             const QString text = buttonTexts.value(int(standardButton(button)));

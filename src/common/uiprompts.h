@@ -53,6 +53,8 @@ public:
         QString styleSheet; // of a message box
         QMessageBox::StandardButtons buttons = QMessageBox::NoButton;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        // The button that Escape and the title bar's close press (Qt's own choice when none).
+        QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
         QMenu *menu = nullptr; // the menu being run; valid only while the answer is made
         QStringList entries;   // the menu's entries in order, separators as empty texts
         QString markedEntry;   // the text of the menu's default action

@@ -9,9 +9,6 @@
 
 #include <QFile>
 #include <QJsonDocument>
-#include <QMutex>
-
-#include <optional>
 
 namespace Utilities {
 
@@ -29,20 +26,6 @@ constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDev
 QString filler(int length)
 {
     return getRandomString(quint32(length), true, true, true);
-}
-
-// A token the secrets store refused: every reader gets it for the rest of the run, instead of the
-// one the store still holds.
-struct UnkeptToken
-{
-    QMutex mutex;
-    std::optional<QString> token;
-};
-
-UnkeptToken &unkeptToken()
-{
-    static UnkeptToken unkept;
-    return unkept;
 }
 
 QString userInfoFilePath()
@@ -90,26 +73,14 @@ QString getKexoraAccountPath()
 
 bool saveUserToken(const QString &token)
 {
-    const QString name = QLatin1String(tokenSecret);
-    const bool kept = token.isEmpty() ? KXSecretStore::forget(name) : KXSecretStore::store(name, token);
-    UnkeptToken &unkept = unkeptToken();
-    QMutexLocker locker(&unkept.mutex);
-    if (kept)
-        unkept.token.reset();
-    else
-        unkept.token = token;
-    return kept;
+    // One the store refuses serves every reader for the rest of the run, instead of the one the
+    // store still holds.
+    return KXSecretStore::keep(QLatin1String(tokenSecret), token);
 }
 
 QString getUserToken()
 {
-    {
-        UnkeptToken &unkept = unkeptToken();
-        QMutexLocker locker(&unkept.mutex);
-        if (unkept.token)
-            return *unkept.token;
-    }
-    return KXSecretStore::read(QLatin1String(tokenSecret));
+    return KXSecretStore::readKept(QLatin1String(tokenSecret));
 }
 
 QString getUserTokenDecryptECB()

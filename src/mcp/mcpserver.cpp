@@ -477,7 +477,7 @@ QString mcpServer::waitingText()
     return LanguageUtilities::instance()->getTranslation(
         QStringLiteral("McpServerWaitsForKeyring"),
         QStringLiteral("The AI tool server waits for the desktop keyring, which holds the key to its token: it stays "
-                       "off until a start that reaches the keyring, and AI assistants keep the token they have."));
+                       "off until the keyring answers, and AI assistants keep the token they have."));
 }
 
 mcpServer::Options mcpServer::configuredOptions()

@@ -37,15 +37,14 @@ public:
     QString value(const QString &key, const QString &defaultValue) override
     {
         const QString name = QStringLiteral("google/") + key;
-        return KXSecretStore::contains(name) ? KXSecretStore::read(name) : defaultValue;
+        return KXSecretStore::isKept(name) ? KXSecretStore::readKept(name) : defaultValue;
     }
+    // A sign-in the store cannot take (it waits for the keyring) lasts for the run, as the
+    // account's does.
     void setValue(const QString &key, const QString &value) override
     {
-        const QString name = QStringLiteral("google/") + key;
-        if (value.isEmpty())
-            KXSecretStore::forget(name);
-        else if (!KXSecretStore::store(name, value))
-            qWarning() << "The Google sign-in could not be kept";
+        if (!KXSecretStore::keep(QStringLiteral("google/") + key, value))
+            qWarning() << "The Google sign-in could not be kept; it lasts until the program ends";
     }
 };
 

@@ -1,22 +1,33 @@
 #include "assembledwindow.h"
+#include "keysupport.h"
+#include "pluginsupport.h"
 #include "signinsupport.h"
 
 #include "kxservicestandin.h"
 
 #include "account/kxuserbutton.h"
 #include "common/kxsecretstore.h"
+#include "common/kxsettings.h"
 #include "common/uiprompts.h"
 #include "common/utilities_account.h"
 #include "common/utilities_paths.h"
 #include "mcp/kxmcpserverdialog.h"
+#include "inspector/kxpropertyinspectorwidget.h"
 #include "mcp/mcpserver.h"
+#include "streaming/youtube.h"
 #include "system/platformlauncher.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrlQuery>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
 #include <QProcess>
 #include <QSettings>
+#include <QScopeGuard>
 #include <QTcpServer>
 
 // A secrets store the program cannot use (a file cut short, emptied, overwritten, a folder or
@@ -314,6 +325,108 @@ private slots:
         QCOMPARE(KXTest::readFile(outside), QByteArray("{}"));
         KXSecretStore::resetCachedKey();
         QCOMPARE(Utilities::getUserToken(), token);
+    }
+
+    // While the store waits for the desktop keyring, a YouTube sign-in made in the property
+    // inspector lasts for the run, as the account's does: the panel says who is signed in. The
+    // store is left as it was.
+    void aYouTubeSignInLastsTheRunWhileTheStoreWaits()
+    {
+        // A store whose key is the keyring's, and no keyring on the session bus.
+        QVERIFY(KXSecretStore::store(QStringLiteral("other"), QStringLiteral("kept-before")));
+        KXTest::writeFile(dataFile(QStringLiteral("secrets-key-place.json")), R"({"keyIn": "keyring"})");
+        QVERIFY(QFile::remove(dataFile(QStringLiteral("secrets.key"))));
+        KXSecretStore::resetCachedKey();
+        const QByteArray before = KXTest::readFile(dataFile(QStringLiteral("secrets.json")));
+        const QByteArray keyring = qgetenv("KEXORA_SECRETS_KEYRING");
+        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        const auto restore = qScopeGuard([&] {
+            qputenv("KEXORA_SECRETS_KEYRING", keyring);
+            if (bus.isNull())
+                qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+            else
+                qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+        });
+        qunsetenv("KEXORA_SECRETS_KEYRING");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + KXTest::homeDir().toUtf8() + "/no-bus");
+
+        // Google's sign-in, as a local stand-in speaking OAuth.
+        KXServiceStandIn google;
+        google.route("POST", QStringLiteral("/o/oauth2/token"),
+                     KXServiceStandIn::Reply::with(200, R"({"access_token": "yt-access-1", "expires_in": 3599, )"
+                                                        R"("refresh_token": "yt-refresh-1", "token_type": "Bearer"})"));
+        google.route("GET", QStringLiteral("/oauth2/v1/userinfo"), [](const KXServiceStandIn::Request &request) {
+            return request.header("Authorization") == "Bearer yt-access-1"
+                       ? KXServiceStandIn::Reply::with(200, R"({"email": "viewer@example.com"})")
+                       : KXServiceStandIn::Reply::with(401, R"({"error": {"code": 401}})");
+        });
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        KXSettings &settings = KXSettings::instance();
+        settings.setValue(YouTube::accountsUrlKey(), google.baseUrl());
+        settings.setValue(YouTube::googleApiUrlKey(), google.baseUrl());
+        settings.setValue(YouTube::youTubeApiUrlKey(), google.baseUrl());
+        settings.setValue(YouTube::clientIdKey(), QStringLiteral("123456789012-abc.apps.example"));
+        settings.setValue(YouTube::clientSecretKey(), QStringLiteral("client-secret"));
+        settings.setValue(YouTube::localPortKey(), probe.serverPort());
+        probe.close();
+        QMutex mutex;
+        QUrl opened;
+        PlatformLauncher::setUrlOpenerForTesting([&](const QUrl &url) {
+            QMutexLocker lock(&mutex);
+            opened = url;
+            return true;
+        });
+        const auto browser = qScopeGuard([] { PlatformLauncher::setUrlOpenerForTesting(nullptr); });
+        const auto lastOpened = [&] {
+            QMutexLocker lock(&mutex);
+            return opened;
+        };
+
+        const QJsonObject chat{
+            {QStringLiteral("ActionID"), QStringLiteral("e1e1e1e1-0000-4000-8000-0000000000a2")},
+            {QStringLiteral("Actions"), QJsonArray()},
+            {QStringLiteral("Controller"), QStringLiteral("Keypad")},
+            {QStringLiteral("Name"), QStringLiteral("Chat Message")},
+            {QStringLiteral("Settings"), QJsonObject{{QStringLiteral("chatmessage"), QStringLiteral("hello")}}},
+            {QStringLiteral("State"), 0},
+            {QStringLiteral("States"),
+             QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()}, {QStringLiteral("Title"), QString()}}}},
+            {QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.youtube.chatmessage")}};
+        AssembledPlugins::installProfile(QStringLiteral("Xamon49E"), QStringLiteral("OPN00004"),
+                                         {{QStringLiteral("0,0"), chat}});
+        Assembled::addKeypads(QStringLiteral("Xamon49E:OPN00004"));
+        UiPrompts::Script prompts;
+        Assembled::Window window;
+        QVERIFY(window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("OPN00004")));
+        QVERIFY(KXSecretStore::waitsForKeyring());
+        KXActionCanvasLabel *key = nullptr;
+        QTRY_VERIFY((key = Assembled::cellOfKind(window.shownView(),
+                                                 QStringLiteral("com.brenwick.kexora.youtube.chatmessage"))));
+        Assembled::selectKey(key);
+        QPushButton *login = nullptr;
+        QTRY_VERIFY((login = window->propertyInspector()->findChild<QPushButton *>(QStringLiteral("login")))
+                    && login->isVisible());
+        QTest::mouseClick(login, Qt::LeftButton);
+        QTRY_VERIFY(lastOpened().isValid());
+        const QUrlQuery page(lastOpened());
+        const QUrl back(page.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+        QCOMPARE(back.host(), QStringLiteral("127.0.0.1"));
+        QNetworkAccessManager browserSide;
+        QNetworkReply *reply = browserSide.get(
+            QNetworkRequest(QUrl(back.toString() + QStringLiteral("?code=4%2Fcode-1&state=")
+                                 + page.queryItemValue(QStringLiteral("state")))));
+        QTRY_VERIFY(reply->isFinished());
+        reply->deleteLater();
+        QCOMPARE(google.requests("POST", QStringLiteral("/o/oauth2/token")).size(), 1);
+
+        auto *account = window->propertyInspector()->findChild<QLabel *>(QStringLiteral("account"));
+        QVERIFY(account);
+        QTRY_COMPARE(account->text(), QStringLiteral("viewer@example.com"));
+        QVERIFY(!login->isVisible());
+        // Held for the run: the store, which waits, is as it was.
+        QVERIFY(KXSecretStore::waitsForKeyring());
+        QCOMPARE(KXTest::readFile(dataFile(QStringLiteral("secrets.json"))), before);
     }
 };
 

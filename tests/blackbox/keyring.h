@@ -4,8 +4,9 @@
 // D-Bus session bus of its own, with its own folders, so that neither the desktop of whoever runs
 // the tests nor another test sees it. The bus starts a keyring daemon when asked for one, as a
 // desktop's bus does, only while `activatable`; started so, the daemon has the login keyring
-// locked, and its unlock prompt cannot show (the bus knows no prompter). Nothing of it outlives
-// the object: every process whose environment names its folder ends with it.
+// locked, and its unlock prompt cannot show unless the bus starts gcr's prompter (setPrompter),
+// which shows it on the test's display for the test to answer. Nothing of it outlives the object:
+// every process whose environment names its folder ends with it.
 
 #include "blackbox.h"
 
@@ -87,6 +88,42 @@ public:
             QFile::remove(service);
         if (m_bus.isConnected())
             m_bus.interface()->call(QStringLiteral("ReloadConfig"));
+    }
+
+    // Whether the bus starts gcr's prompter, which shows the unlock prompt on the test's display.
+    void setPrompter(bool shown)
+    {
+        for (const char *name : {"org.gnome.keyring.SystemPrompter", "org.gnome.keyring.PrivatePrompter"}) {
+            const QString service = path(QStringLiteral("services/%1.service").arg(QLatin1String(name)));
+            if (shown)
+                KXTest::writeFile(service,
+                                  QByteArray("[D-BUS Service]\nName=") + name + "\nExec=/usr/libexec/gcr-prompter\n");
+            else
+                QFile::remove(service);
+        }
+        if (m_bus.isConnected())
+            m_bus.interface()->call(QStringLiteral("ReloadConfig"));
+    }
+    // The prompt's window once it shows (0 until then): the prompter's, on the test's display.
+    unsigned long promptWindow() const
+    {
+        for (const qint64 pid : processes()) {
+            QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (!cmdline.open(QIODevice::ReadOnly) || !cmdline.readAll().contains("gcr-prompter"))
+                continue;
+            const QList<X11TestWindow::Shown> shown = X11TestWindow::shownWindowsOf(long(pid));
+            if (!shown.isEmpty())
+                return shown.last().window;
+        }
+        return 0;
+    }
+    // The password the login keyring is unlocked with, as a person types it at the prompt.
+    static QString typedPassword() { return QString::fromLatin1(password()); }
+    // The daemon that serves the bus, stopped, goes on.
+    bool continueDaemon()
+    {
+        const qint64 pid = serving();
+        return pid > 0 && ::kill(pid_t(pid), SIGCONT) == 0;
     }
 
     // A daemon of the test's, the login keyring unlocked (made at the first one) with the

@@ -5,7 +5,10 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -199,6 +202,59 @@ void askToClose(unsigned long window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(d, Window(window), False, NoEventMask, &event);
     XSync(d, False);
+}
+
+void focus(unsigned long window)
+{
+    Display *d = display();
+    if (!d)
+        return;
+    makeActive(window);
+    XRaiseWindow(d, Window(window));
+    XSetInputFocus(d, Window(window), RevertToParent, CurrentTime);
+    XSync(d, False);
+}
+
+namespace {
+
+void pressKeysym(Display *d, KeySym symbol)
+{
+    const KeyCode code = XKeysymToKeycode(d, symbol);
+    if (code == 0)
+        return;
+    // A character on the key's second level (capitals, most punctuation) comes with Shift.
+    const bool shifted = XkbKeycodeToKeysym(d, code, 0, 0) != symbol && XkbKeycodeToKeysym(d, code, 0, 1) == symbol;
+    const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+    if (shifted)
+        XTestFakeKeyEvent(d, shift, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    if (shifted)
+        XTestFakeKeyEvent(d, shift, False, CurrentTime);
+    XSync(d, False);
+}
+
+} // namespace
+
+void type(const QString &text)
+{
+    Display *d = display();
+    if (!d)
+        return;
+    for (const QChar character : text) {
+        const KeySym symbol = character == QLatin1Char(' ') ? XK_space : KeySym(character.unicode());
+        pressKeysym(d, symbol);
+    }
+}
+
+void press(const char *keyName)
+{
+    Display *d = display();
+    if (!d)
+        return;
+    const KeySym symbol = XStringToKeysym(keyName);
+    if (symbol != NoSymbol)
+        pressKeysym(d, symbol);
 }
 
 QRect geometry(unsigned long window)

@@ -33,6 +33,12 @@ struct Shown
 QList<Shown> shownWindowsOf(long processId);
 // Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
 void askToClose(unsigned long window);
+// Gives the window the keyboard, as a click on it under a window manager does.
+void focus(unsigned long window);
+// Types on the keyboard, as a person does (XTest), into whatever has the keyboard: the text's
+// characters, or one key by its X name ("Tab", "Return", "Escape", "space").
+void type(const QString &text);
+void press(const char *keyName);
 
 // Where a window lies on the screen; empty when it is gone.
 QRect geometry(unsigned long window);
