@@ -8,6 +8,7 @@
 #include "app/startquestions.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/languageutilities.h"
+#include "common/uiprompts.h"
 #include "common/utilities.h"
 #include "device/kxdeviceconnectlistwidget.h"
 #include "device/kxdevicelistwidget.h"
@@ -204,7 +205,7 @@ void Kexora::showFirstConnectionCalibration(QPointer<KXDevice> device)
     QDialog dialog(nullptr, Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     dialog.setObjectName(QStringLiteral("KXFirstConnectionCalibration"));
     dialog.setWindowTitle(KXCoreConfiguration::getSoftwareName());
-    dialog.setMinimumSize(400, 240);
+    UiPrompts::setBoxMinimumSize(&dialog, QSize(400, 240));
 
     auto *layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(10, 5, 10, 5);

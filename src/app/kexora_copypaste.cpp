@@ -144,8 +144,10 @@ void Kexora::pasteIntoSelectedKeys()
     }
 
     QList<KXActionCanvasLabel *> pasted;
-    if (m_copyRecords.size() == 1) {
-        keys.at(start)->MultiMyPaste(m_copyRecords.first(), false);
+    const bool severalRecords = m_copyRecords.size() > 1;
+    if (!severalRecords) {
+        if (keys.at(start)->MultiMyPaste(m_copyRecords.first(), false))
+            pasted.append(keys.at(start));
     } else {
         int resume = 0;
         if (!MultiMyPasteForPrivate(&pasted, keys, &resume, start, 0)) {
@@ -173,10 +175,11 @@ void Kexora::pasteIntoSelectedKeys()
     actionCanvasWidget->ClearActionCanvasLabelClickState_coercive();
     if (pasted.isEmpty())
         return;
-    KXActionCanvasLabel *last = pasted.last();
-    last->changeToClickStyles();
-    emit last->sigShowActionPropertyInspectorWidget(last);
-    markPlacedKeys(pasted);
+    // The last key pasted is the chosen one, as if clicked; only a paste of several keys marks
+    // where they went.
+    pasted.last()->choose();
+    if (severalRecords)
+        markPlacedKeys(pasted);
 }
 
 void Kexora::markPlacedKeys(const QList<KXActionCanvasLabel *> &keys)

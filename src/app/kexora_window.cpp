@@ -178,9 +178,10 @@ void Kexora::showKexora()
             showNormal();
         return;
     }
-    if (isHidden() && m_savedGeometry.isValid())
-        setGeometry(m_savedGeometry);
-    show();
+    if (isHidden())
+        WindowPlacement::showAt(this, m_savedGeometry);
+    else
+        show();
     KXApplicationVisibility::unhide();
     MonitorDisplayFrontApplicationTool::instance()->updateAppVisibleState(true);
     QTimer::singleShot(0, this, &Kexora::comeToFront);

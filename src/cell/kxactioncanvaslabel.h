@@ -96,6 +96,10 @@ public:
 
     void changeToReleaseStyles();
     void changeToClickStyles();
+    // The key becomes the one the editor works on, as a click on it makes it: the chosen look,
+    // the property inspector showing its action (or the tip to add one) and the action list
+    // following its controller. A key that takes an action by paste goes this way too.
+    void choose();
     // ---- The cell look (kxactioncanvaslabel_styles.cpp) --------------------------------------
     // Replaces the style sheet by the look of the cell's controller kind, strip flag, model and
     // location, released or clicked (the cell selected in the editor), and sets the frame values

@@ -268,7 +268,9 @@ void KXActionCanvasLabel::pasteAction()
     QList<QMimeData *> *records = host ? host->windowCopyRecords() : nullptr;
     if (!records || records->isEmpty())
         return;
-    MultiMyPaste(records->first(), false);
+    // The key the menu was opened on shows what it took, as a click on it would.
+    if (MultiMyPaste(records->first(), false))
+        choose();
 }
 
 // ---- Several cells through a record list -------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "cell/regioncapturetool.h"
 #include "common/languageutilities.h"
+#include "common/uiprompts.h"
 #include "common/utilities_files.h"
 #include "common/utilities_paths.h"
 #include "profile/kxprofilemanager.h"
@@ -100,7 +101,7 @@ void KXActionCanvasLabel::showQueryMotionGraphTipsDialog()
     LanguageUtilities *language = LanguageUtilities::instance();
     auto *dialog = new QDialog(nullptr, Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     dialog->setWindowTitle(KXCoreConfiguration::getSoftwareName());
-    dialog->setMinimumSize(200, 120);
+    UiPrompts::setBoxMinimumSize(dialog, QSize(200, 120));
 
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(10, 5, 10, 5);

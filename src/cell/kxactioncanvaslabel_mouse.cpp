@@ -81,16 +81,21 @@ void KXActionCanvasLabel::mousePressEvent(QMouseEvent *event)
         mousePressFlags[RightPressed] = true;
     } else if (event->button() == Qt::LeftButton) {
         mousePressFlags[LeftPressed] = true;
-        if (!onClickStyles)
-            changeToClickStyles();
-        if (record().getThisActionUUID().isEmpty())
-            emit sigShowAddActionTipsWidget();
-        else if (!isTouchbarItem)
-            emit sigShowActionPropertyInspectorWidget(this);
-        emit sigControllerChanged(record().getController());
+        choose();
         pressPosition = event->position().toPoint();
     }
     event->accept();
+}
+
+void KXActionCanvasLabel::choose()
+{
+    if (!onClickStyles)
+        changeToClickStyles();
+    if (record().getThisActionUUID().isEmpty())
+        emit sigShowAddActionTipsWidget();
+    else if (!isTouchbarItem)
+        emit sigShowActionPropertyInspectorWidget(this);
+    emit sigControllerChanged(record().getController());
 }
 
 void KXActionCanvasLabel::mouseMoveEvent(QMouseEvent *event)

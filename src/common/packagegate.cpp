@@ -148,6 +148,14 @@ Refusal checkPlugin(const QJsonObject &manifest, const QString &packagePath)
     return refused;
 }
 
+Refusal sceneNotImported(const QString &packagePath, const QString &reason)
+{
+    Refusal refused;
+    refused.said = text("ImportSceneFailed", "无法导入场景包“%1”：%2").arg(QFileInfo(packagePath).fileName(), reason);
+    refused.logged = QStringLiteral("the scene package \"%1\" was not imported: %2").arg(packagePath, reason);
+    return refused;
+}
+
 Refusal refusal(const QString &said, const QString &logged)
 {
     return {said, logged.isEmpty() ? said : logged};

@@ -40,6 +40,9 @@ Refusal missing(const QString &packagePath, Utilities::PackageKind kind);
 // A plugin's manifest, unpacked but not yet in place: the application version it asks for
 // ("Software.MinimumVersion"), by the same test the plugin list applies at load.
 Refusal checkPlugin(const QJsonObject &manifest, const QString &packagePath);
+// A scene package the scene store did not take: its manifest unusable, or nothing of a scene in
+// it; `reason` says why, in English (it is logged as it is and quoted in the window).
+Refusal sceneNotImported(const QString &packagePath, const QString &reason);
 // Any other reason a road found (the package holds nothing of its kind, its manifest is
 // unusable, ...), said as given.
 Refusal refusal(const QString &said, const QString &logged);

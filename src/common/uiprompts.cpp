@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -608,6 +609,23 @@ bool UiPrompts::askWithAskNoMore(const QString &title, const QString &text, cons
     return showAskNoMoreDialog(title, text, acceptText, askNoMoreText, cancelText, askNoMore);
 }
 
+void UiPrompts::setBoxMinimumSize(QWidget *box, const QSize &least)
+{
+    if (!box)
+        return;
+    // Window managers draw titles in a bold face (measured here in the application's, which is
+    // no smaller than theirs), beside the window's icon and its minimise, maximise and close
+    // buttons: squares as wide as the bar is high, a good deal more than a line of the title,
+    // with room between them. Eight lines' height leaves room for all of that.
+    QFont font = box->font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    int width = metrics.horizontalAdvance(box->windowTitle()) + 8 * metrics.height();
+    if (const QScreen *screen = box->screen())
+        width = qMin(width, screen->availableGeometry().width() * 2 / 3);
+    box->setMinimumSize(qMax(least.width(), width), least.height());
+}
+
 bool UiPrompts::showAskNoMoreDialog(const QString &title, const QString &text, const QString &acceptText,
                                     const QString &askNoMoreText, const QString &cancelText, bool *askNoMore,
                                     const QString &dialogName, const QString &acceptName)
@@ -617,7 +635,7 @@ bool UiPrompts::showAskNoMoreDialog(const QString &title, const QString &text, c
     QDialog dialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.setObjectName(dialogName);
     dialog.setWindowTitle(title);
-    dialog.setMinimumSize(200, 120);
+    setBoxMinimumSize(&dialog, QSize(200, 120));
     auto *layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(10, 5, 10, 5);
     auto *label = new QLabel(text, &dialog);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -163,6 +164,12 @@ public:
                                     const QString &askNoMoreText, const QString &cancelText, bool *askNoMore,
                                     const QString &dialogName = QString(),
                                     const QString &acceptName = QStringLiteral("accept"));
+
+    // The least size of a box made here as a dialog of its own (a question, a tip): `least`, and
+    // as wide as a window manager's title bar needs to show the box's whole title beside the
+    // window's icon and its buttons. Set the title first. (Qt's message boxes size themselves
+    // to their title by a rule of their own.)
+    static void setBoxMinimumSize(QWidget *box, const QSize &least);
 
     // Runs the menu modally at the point; returns the chosen action (which is triggered, as a
     // real choice triggers it) or null when the menu was dismissed.

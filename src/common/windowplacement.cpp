@@ -250,6 +250,20 @@ void keepOverFrontWindow(QWidget *box)
     keepCentred(box, front);
 }
 
+void showAt(QWidget *window, const QRect &geometry)
+{
+    if (!window)
+        return;
+    if (geometry.isValid()) {
+        window->setGeometry(geometry);
+        // The widget passes on only a place that changed; the window must name it all the same.
+        window->winId();
+        if (QWindow *handle = window->windowHandle())
+            handle->setPosition(geometry.topLeft());
+    }
+    window->show();
+}
+
 void closeOnEscape(QWidget *window)
 {
     if (!window)

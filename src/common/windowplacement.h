@@ -1,5 +1,6 @@
 #pragma once
 
+class QRect;
 class QWidget;
 
 namespace WindowPlacement {
@@ -20,6 +21,12 @@ void keepCentredOn(QWidget *window, QWidget *opener);
 // it as keepCentredOn keeps it, as a box of that window would; with no window shown, centred on
 // the screen. Call it before showing the box; a box with a parent is left alone.
 void keepOverFrontWindow(QWidget *box);
+
+// Shows the window again where it stood before it was hidden (its geometry then, without the
+// frame). The place is asked of the window system anew, also when the window still holds it: a
+// window manager places a window that names no place of its own wherever it likes each time it
+// is shown. Call it instead of show().
+void showAt(QWidget *window, const QRect &geometry);
 
 // The window closes on Escape, as a dialog does, unless the part that has the keyboard takes
 // the key for itself (an open list, a key being recorded).

@@ -96,9 +96,9 @@ bool manifestIsWhole(const QString &manifestPath, const QString &entry, QString 
                       .arg(error.offset)
                       .arg(bytes.size());
     else if (!document.isObject())
-        *reason = QStringLiteral("its %1 holds no profile (no JSON object)").arg(entry);
+        *reason = QStringLiteral("its %1 holds no scene (no JSON object)").arg(entry);
     else if (document.object().isEmpty())
-        *reason = QStringLiteral("its %1 holds no profile (an empty object)").arg(entry);
+        *reason = QStringLiteral("its %1 holds no scene (an empty object)").arg(entry);
     else
         return true;
     return false;
@@ -108,7 +108,7 @@ bool packageIsSafe(const QString &folder, QString *reason)
 {
     const QString manifest = joined(folder, QStringLiteral("manifest.json"));
     if (!QFileInfo(manifest).isFile()) {
-        *reason = QStringLiteral("the package holds no profile manifest");
+        *reason = QStringLiteral("the package holds no scene manifest");
         return false;
     }
     if (!manifestIsWhole(manifest, QStringLiteral("manifest.json"), reason) || !manifestIdsAreSafe(manifest, reason))
@@ -129,12 +129,7 @@ bool packageIsSafe(const QString &folder, QString *reason)
 // Why a package did not become a profile, in the window, naming the package.
 void sayImportFailed(const QString &packagePath, const QString &reason)
 {
-    const QString name = QFileInfo(packagePath).fileName();
-    PackageGate::refuse(PackageGate::refusal(
-        LanguageUtilities::instance()
-            ->getTranslation(QStringLiteral("ImportSceneFailed"), QStringLiteral("无法导入场景包“%1”：%2"))
-            .arg(name, reason),
-        QStringLiteral("the profile package \"%1\" was not imported: %2").arg(packagePath, reason)));
+    PackageGate::refuse(PackageGate::sceneNotImported(packagePath, reason));
 }
 
 // A failed import leaves nothing behind: the new folder goes with whatever was cached of it.
@@ -163,7 +158,7 @@ bool finishImport(KXProfileManager *store, const ImportRequest &request)
     }
     ProfileData record = store->loadImportedProfile(request.id);
     if (!record.isValid()) {
-        failImport(store, request, QStringLiteral("the package holds no profile manifest"));
+        failImport(store, request, QStringLiteral("the package holds no scene manifest"));
         return false;
     }
     store->importOriginalProfile(record);

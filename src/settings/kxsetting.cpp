@@ -89,10 +89,10 @@ QString KXSetting::tr2(const QString &key, const QString &defaultText) const
     return LanguageUtilities::instance()->getTranslation(key, defaultText);
 }
 
-void KXSetting::bindText(QObject *target, const QString &key, const QString &defaultText, const QString &suffix)
+void KXSetting::bindText(QObject *target, const QString &key, const QString &defaultText, bool labelColon)
 {
-    m_texts.append({target, key, defaultText, suffix});
-    const QString text = tr2(key, defaultText) + suffix;
+    m_texts.append({target, key, defaultText, labelColon});
+    const QString text = tr2(key, defaultText) + (labelColon ? LanguageUtilities::instance()->labelColon() : QString());
     if (auto *button = qobject_cast<QAbstractButton *>(target))
         button->setText(text);
     else if (auto *label = qobject_cast<QLabel *>(target))
@@ -104,7 +104,8 @@ void KXSetting::retranslate()
     for (const TextEntry &entry : qAsConst(m_texts)) {
         if (!entry.target)
             continue;
-        const QString text = tr2(entry.key, entry.defaultText) + entry.suffix;
+        const QString text = tr2(entry.key, entry.defaultText)
+                             + (entry.labelColon ? LanguageUtilities::instance()->labelColon() : QString());
         if (auto *button = qobject_cast<QAbstractButton *>(entry.target.data()))
             button->setText(text);
         else if (auto *label = qobject_cast<QLabel *>(entry.target.data()))

@@ -258,10 +258,12 @@ private:
         QPointer<QObject> target;
         QString key;
         QString defaultText;
-        QString suffix;
+        bool labelColon = false;
     };
     QString tr2(const QString &key, const QString &defaultText) const;
-    void bindText(QObject *target, const QString &key, const QString &defaultText, const QString &suffix = QString());
+    // With `labelColon` the text is a word that others join too ("Rotate"), shown here as a
+    // label: the colon of the language shown follows it, in every language alike.
+    void bindText(QObject *target, const QString &key, const QString &defaultText, bool labelColon = false);
     void retranslate();
 
     void buildFrame();
@@ -275,7 +277,7 @@ private:
     void fillLanguageCombo();
     QComboBox *makeCombo(QWidget *parent);
     QWidget *addRow(QVBoxLayout *column, const QString &key, const QString &defaultText, QWidget *control,
-                    const QString &suffix = QString());
+                    bool labelColon = false);
     void setRowShown(const QString &key, bool shown);
     void readBackAutoLaunch();
     // Texts of the Device tab that depend on the model (logo caption, brightness wording).

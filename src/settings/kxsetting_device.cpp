@@ -64,14 +64,14 @@ QComboBox *KXSetting::makeCombo(QWidget *parent)
 }
 
 QWidget *KXSetting::addRow(QVBoxLayout *column, const QString &key, const QString &defaultText, QWidget *control,
-                           const QString &suffix)
+                           bool labelColon)
 {
     auto *row = new QWidget(control->parentWidget());
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     auto *label = new QLabel(row);
     label->setFixedHeight(30);
-    bindText(label, key, defaultText, suffix);
+    bindText(label, key, defaultText, labelColon);
     line->addWidget(label);
     control->setParent(row);
     line->addWidget(control, 1);
@@ -128,7 +128,7 @@ QWidget *KXSetting::buildDevicePage()
     m_globalRotation->addItems(angles);
     m_globalRotation->setCurrentIndex(getRotateIndex());
     connect(m_globalRotation, qOverload<int>(&QComboBox::currentIndexChanged), this, &KXSetting::onRotateAngleChanged);
-    addRow(column, QStringLiteral("Rotate"), QStringLiteral("旋转："), m_globalRotation);
+    addRow(column, QStringLiteral("Rotate"), QStringLiteral("旋转"), m_globalRotation, true);
 
     m_osCombo = makeCombo(page);
     m_osCombo->addItems({QStringLiteral("Windows"), QStringLiteral("Mac")});
@@ -220,8 +220,7 @@ QWidget *KXSetting::buildDevicePage()
         m_sensitivity->addItem(tr2(QString::fromUtf8(item.first), QString::fromUtf8(item.second)));
     m_sensitivity->setCurrentIndex(0);
     connect(m_sensitivity, qOverload<int>(&QComboBox::currentIndexChanged), this, &KXSetting::onSensitivityChanged);
-    addRow(column, QStringLiteral("KeySensitivity"), QStringLiteral("按键灵敏度"), m_sensitivity,
-           tr2(QStringLiteral("LabelColon"), QStringLiteral("：")));
+    addRow(column, QStringLiteral("KeySensitivity"), QStringLiteral("按键灵敏度"), m_sensitivity, true);
 
     m_calibrateButton = new QPushButton(page);
     m_calibrateButton->setFixedHeight(30);

@@ -24,20 +24,6 @@
 
 // Downloads the page asked for, their progress, and the installation of what arrived.
 
-namespace {
-
-// The words of the profile store's import for a scene package it was not given.
-PackageGate::Refusal sceneRefusal(const QString &package, const QString &reason)
-{
-    return PackageGate::refusal(LanguageUtilities::instance()
-                                    ->getTranslation(QStringLiteral("ImportSceneFailed"),
-                                                     QStringLiteral("无法导入场景包“%1”：%2"))
-                                    .arg(QFileInfo(package).fileName(), reason),
-                                QStringLiteral("the profile package \"%1\" was not imported: %2").arg(package, reason));
-}
-
-} // namespace
-
 QString KXStore::newDownloadFolder()
 {
     const QString folder = QDir::toNativeSeparators(Utilities::getKexoraStoreCachePath() + QStringLiteral("/.store-")
@@ -165,7 +151,8 @@ void KXStore::downloadFinished(const QString &module, const QString &title, cons
         return;
     }
     if (module == QLatin1String("scenes")) {
-        refusePackage(module, title, sceneRefusal(filePath, QStringLiteral("it is not a scene package")));
+        refusePackage(module, title,
+                      PackageGate::sceneNotImported(filePath, QStringLiteral("it is not a scene package")));
         Utilities::deleteFileOrFolder(isDownloadFolder(savePath) ? savePath : filePath);
         return;
     }
@@ -244,7 +231,8 @@ void KXStore::importScene(const QString &module, const QString &title, const QSt
     watcher->deleteLater();
     Utilities::deleteFileOrFolder(download);
     refusePackage(module, title,
-                  sceneRefusal(package, QStringLiteral("it could not be copied into the profiles folder")));
+                  PackageGate::sceneNotImported(package,
+                                                QStringLiteral("it could not be copied into the profiles folder")));
 }
 
 // The archive is unpacked into a fresh folder beside the target first; the installed item is

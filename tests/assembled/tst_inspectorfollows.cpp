@@ -1,5 +1,6 @@
 #include "keysupport.h"
 
+#include "app/pastewidget.h"
 #include "common/uiprompts.h"
 #include "common/utilities_settings.h"
 #include "cell/actiondragdata.h"
@@ -174,6 +175,77 @@ private slots:
         QCOMPARE(now.title, again.title);
         QCOMPARE(now.name, again.name);
         QVERIFY(now == again);
+    }
+
+    // The key a paste fills is the chosen one at once, and the inspector shows its action as a
+    // click on it shows it: pasted with Control+V (one key or several) or from its own menu.
+    // Only a paste of several keys marks where they went.
+    void aPastedKeyShowsAsAClickShowsIt_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("one key, Control+V") << "keyboard";
+        QTest::newRow("two keys, Control+V") << "several";
+        QTest::newRow("the key's menu") << "menu";
+    }
+    void aPastedKeyShowsAsAClickShowsIt()
+    {
+        QFETCH(QString, road);
+        KXActionCanvasLabel *source = Assembled::keyAt(view, 0, 0);
+        KXActionCanvasLabel *other = Assembled::keyAt(view, 1, 0);
+        QVERIFY(source && other && source->record().haveAction() && other->record().haveAction());
+        const auto entry = [](const char *key) {
+            return UiPrompts::Answer::choose(
+                LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString()));
+        };
+        if (road == QLatin1String("menu")) {
+            UiPrompts::Script script;
+            script.then(entry("Copy"));
+            QTest::mouseClick(source, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+            QCOMPARE(script.asked().size(), 1);
+        } else {
+            Assembled::selectKey(source);
+            if (road == QLatin1String("several"))
+                QTest::mouseClick(other, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
+            QTest::keyClick(window->get(), Qt::Key_C, Qt::ControlModifier);
+        }
+        const int records = road == QLatin1String("several") ? 2 : 1;
+        QCOMPARE((*window)->copyRecordList()->size(), records);
+        // The keys show another page's actions once it is shown.
+        const QString copied = (records == 1 ? source : other)->record().getThisActionUUID();
+
+        // Free keys of the second page take the copies.
+        DraggableButton *second = pages()->pageButtons().at(1);
+        QTest::mouseClick(second, Qt::LeftButton, Qt::NoModifier, second->rect().center());
+        QTRY_VERIFY(pages()->getCurrentPageID() != pages()->getCurrentMainProfileName());
+        QList<KXActionCanvasLabel *> free;
+        for (KXActionCanvasLabel *cell : view->getGridCells()) {
+            if (cell->isVisible() && cell->record().getController() == QLatin1String("Keypad")
+                && !cell->record().haveAction())
+                free << cell;
+        }
+        QVERIFY(free.size() >= 2);
+        if (road == QLatin1String("menu")) {
+            UiPrompts::Script script;
+            script.then(entry("Paste"));
+            QTest::mouseClick(free.first(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+            QCOMPARE(script.asked().size(), 1);
+        } else {
+            Assembled::selectKey(free.first());
+            QTest::keyClick(window->get(), Qt::Key_V, Qt::ControlModifier);
+        }
+        KXActionCanvasLabel *pasted = free.at(records - 1);
+        QTRY_COMPARE(pasted->record().getThisActionUUID(), copied);
+
+        QVERIFY(pasted->isOnClickStyles());
+        for (KXActionCanvasLabel *cell : view->getGridCells())
+            QVERIFY2(cell == pasted || !cell->isOnClickStyles(),
+                     qPrintable(QString::number(cell->record().getLocation())));
+        QCOMPARE(inspector()->currentView(), KXPropertyInspectorWidget::View::Editing);
+        QCOMPARE(inspector()->editedCell(), pasted);
+        QString why;
+        QVERIFY2(showsTheSelection(&why), qPrintable(why));
+        const bool marked = (*window)->pasteWidget() && (*window)->pasteWidget()->isPreviewRunning();
+        QCOMPARE(marked, records > 1);
     }
 
     void afterTheChange_data()

@@ -4,6 +4,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "catalogue/kxactiontreewidget.h"
 #include "common/kxradiobutton.h"
+#include "common/uiprompts.h"
 #include "common/utilities_language.h"
 #include "controls/fontfamilyselectbutton.h"
 #include "controls/fontstylewidget.h"
@@ -349,6 +350,63 @@ private slots:
         QCOMPARE(choices->count(), 2);
         QCOMPARE(choices->itemText(0), texts.at(1));
         QCOMPARE(choices->itemText(1), texts.at(2));
+    }
+
+    // The Device tab's rotation row reads as a label with the colon of its language, like the
+    // rows around it, though its word is one that others join ("Rotate", before the knob's
+    // direction) and holds none of its own; so does the key sensitivity row, also once the
+    // language is switched. (The rotation row shows for a keypad this build does not connect; its
+    // label is read all the same.)
+    void rotationRowReadsAsALabel_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("switchedTo"); // the General tab's entry of another language
+        QTest::addColumn<QString>("switchedLabel");
+        QTest::newRow("English") << "en"
+                                 << "Rotate: " << QString::fromUtf8("中文简体") << QString::fromUtf8("旋转：");
+        QTest::newRow("Simplified Chinese")
+            << "zh_CN" << QString::fromUtf8("旋转：") << QString::fromUtf8("中文繁体") << QString::fromUtf8("旋轉：");
+        QTest::newRow("Traditional Chinese") << "zh_HK" << QString::fromUtf8("旋轉：") << "Deutsch"
+                                             << "Rotate: ";
+    }
+    void rotationRowReadsAsALabel()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, label);
+        QFETCH(QString, switchedTo);
+        QFETCH(QString, switchedLabel);
+        Assembled::prepare(language);
+        Assembled::addKeypads(QStringLiteral("Xamon49E:WORDS007"));
+        Assembled::Window window;
+        QVERIFY(window.waitForKeypad(QStringLiteral("Xamon49E"), QStringLiteral("WORDS007")));
+        Assembled::dismissUsageQuestion();
+        KXSetting *dialog = SettingsDialog::openDeviceTab(window);
+        QVERIFY(dialog);
+        auto *caption = dialog->rotationComboBox()->parentWidget()->findChild<QLabel *>();
+        auto *sensitivity = dialog->sensitivityComboBox()->parentWidget()->findChild<QLabel *>();
+        QVERIFY(caption && sensitivity);
+        QCOMPARE(caption->text(), label);
+        // A row ends with the colon of the language shown, and only with it.
+        const auto endsWithColonOf = [](const QLabel *row, const QString &example) {
+            static const QRegularExpression colons(QStringLiteral("[:\\x{FF1A}]"));
+            return row->text().endsWith(example.right(example.endsWith(QLatin1Char(' ')) ? 2 : 1))
+                   && row->text().count(colons) == 1;
+        };
+        QVERIFY2(endsWithColonOf(sensitivity, label), qPrintable(sensitivity->text()));
+
+        // The user picks another language: the dialog speaks it at once (the window follows
+        // with a restart).
+        QVERIFY(SettingsDialog::showTab(dialog, QStringLiteral("General")));
+        QComboBox *languages = dialog->languageComboBox();
+        const int entry = languages->findText(switchedTo);
+        QVERIFY(entry >= 0);
+        UiPrompts::Script prompts;
+        prompts.then(UiPrompts::Answer::press(QMessageBox::Ok));
+        languages->setCurrentIndex(entry);
+        QCOMPARE(prompts.asked().size(), 1);
+        QCOMPARE(caption->text(), switchedLabel);
+        QVERIFY2(endsWithColonOf(sensitivity, switchedLabel), qPrintable(sensitivity->text()));
     }
 
     // The light-strip rows of the Device tab read in Chinese as the rest of the tab: the

@@ -210,15 +210,15 @@ private slots:
                      whole.left(whole.indexOf("\"DeviceModel\"")));
         }
     }
-    // A profile package whose manifest is damaged is refused, naming the package and what is
-    // wrong with its manifest; no profile is made of it.
+    // A scene package whose manifest is damaged is refused, naming the package, as a scene
+    // package, and what is wrong with its manifest; no scene is made of it.
     void aPackageWithADamagedManifestIsRefused_data()
     {
         QTest::addColumn<QString>("manifest");
         QTest::addColumn<QString>("said");
         QTest::newRow("cut short") << QStringLiteral("{\"Actions\": {\"0,0\": {\"Na")
                                    << QStringLiteral("its manifest.json is damaged");
-        QTest::newRow("no object") << QStringLiteral("[1, 2]") << QStringLiteral("its manifest.json holds no profile");
+        QTest::newRow("no object") << QStringLiteral("[1, 2]") << QStringLiteral("its manifest.json holds no scene");
         QTest::newRow("empty") << QStringLiteral(" ") << QStringLiteral("its manifest.json is empty");
     }
 
@@ -246,7 +246,9 @@ private slots:
         const int at = run.log().indexOf(refused);
         const QString line =
             run.log().mid(run.log().lastIndexOf(QLatin1Char('\n'), at) + 1).section(QLatin1Char('\n'), 0, 0);
-        QVERIFY2(line.contains(QStringLiteral("Broken scene.kxprofile")) && line.contains(said), qPrintable(line));
+        QVERIFY2(line.contains(QStringLiteral("the scene package \""))
+                     && line.contains(QStringLiteral("Broken scene.kxprofile")) && line.contains(said),
+                 qPrintable(line));
         QCOMPARE(QDir(home.data(QStringLiteral("profiles"))).entryList({QStringLiteral("*.kxProfile")}, QDir::Dirs),
                  before);
         QVERIFY(QFileInfo::exists(package));
