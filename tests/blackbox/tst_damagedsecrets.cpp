@@ -186,6 +186,38 @@ class TestDamagedSecrets : public QObject
         return opened(keyringKey(*key), store, QStringLiteral("McpServerToken"));
     }
 
+    // The test peers' MCP SDK, which the assistant's client runs.
+    static bool hasMcpSdk()
+    {
+        return QFileInfo::exists(
+            BlackBox::sourcePath(QStringLiteral("tests/node_modules/@modelcontextprotocol/sdk/package.json")));
+    }
+
+    // A keyring of the test's own that took the key at a first start, with the AI tool server
+    // switched on and the user signed in at an account service stand-in.
+    struct KeptInTheKeyring
+    {
+        BlackBox::PrivateKeyring keyring;
+        BlackBox::Home home;
+        KXServiceStandIn service;
+        int port = 0;
+        QByteArray key; // the keyring's entry
+        QString token;  // the AI tool server's
+        // What failed; empty when all is set.
+        QString setUp(const QByteArray &signIn)
+        {
+            if (!keyring.start(false))
+                return QStringLiteral("gnome-keyring did not start: run scripts/install-deps.sh");
+            home.answerUsageQuestion();
+            port = switchOnToolServer(home);
+            if (port <= 0)
+                return QStringLiteral("no port for the AI tool server");
+            serveAccount(home, service, signIn);
+            token = firstStart(keyring, home, signIn, &key);
+            return token.isEmpty() ? QStringLiteral("the first start made no AI tool server token") : QString();
+        }
+    };
+
 private slots:
     void aDamagedSecretsFileIsKeptAndToldOnce()
     {
@@ -312,9 +344,7 @@ private slots:
     void aKeyringThatDoesNotAnswerLosesNothing()
     {
         QFETCH(QString, silence);
-        QVERIFY2(QFileInfo::exists(
-                     BlackBox::sourcePath(QStringLiteral("tests/node_modules/@modelcontextprotocol/sdk/package.json"))),
-                 "the MCP SDK is missing: run scripts/install-deps.sh");
+        QVERIFY2(hasMcpSdk(), "the MCP SDK is missing: run scripts/install-deps.sh");
         BlackBox::PrivateKeyring keyring;
         QVERIFY2(keyring.start(silence == QLatin1String("locked")),
                  "gnome-keyring did not start: run scripts/install-deps.sh");
@@ -400,21 +430,17 @@ private slots:
     void aKeyringThatAnswersLateIsHeard()
     {
         QFETCH(QString, answer);
-        QVERIFY2(QFileInfo::exists(
-                     BlackBox::sourcePath(QStringLiteral("tests/node_modules/@modelcontextprotocol/sdk/package.json"))),
-                 "the MCP SDK is missing: run scripts/install-deps.sh");
-        BlackBox::PrivateKeyring keyring;
-        QVERIFY2(keyring.start(false), "gnome-keyring did not start: run scripts/install-deps.sh");
-        BlackBox::Home home;
-        home.answerUsageQuestion();
-        const int port = switchOnToolServer(home);
-        QVERIFY(port > 0);
-        KXServiceStandIn service;
+        QVERIFY2(hasMcpSdk(), "the MCP SDK is missing: run scripts/install-deps.sh");
+        KeptInTheKeyring start;
         const QByteArray signIn = "Sg4-late-keyring";
-        serveAccount(home, service, signIn);
-        QByteArray key;
-        const QString token = firstStart(keyring, home, signIn, &key);
-        QVERIFY(!token.isEmpty());
+        const QString failed = start.setUp(signIn);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        BlackBox::PrivateKeyring &keyring = start.keyring;
+        BlackBox::Home &home = start.home;
+        KXServiceStandIn &service = start.service;
+        const int port = start.port;
+        const QByteArray key = start.key;
+        const QString token = start.token;
         const QString secrets = home.data(QStringLiteral("secrets.json"));
         const QByteArray store = KXTest::readFile(secrets);
         const QStringList files = home.find(QString(), ofTheStore());
@@ -520,9 +546,7 @@ private slots:
     // unlocked, reads every value and moves the key into it.
     void aKeyTakenByTheKeyringAfterTheWaitIsTheFilesOwn()
     {
-        QVERIFY2(QFileInfo::exists(
-                     BlackBox::sourcePath(QStringLiteral("tests/node_modules/@modelcontextprotocol/sdk/package.json"))),
-                 "the MCP SDK is missing: run scripts/install-deps.sh");
+        QVERIFY2(hasMcpSdk(), "the MCP SDK is missing: run scripts/install-deps.sh");
         BlackBox::PrivateKeyring keyring;
         QVERIFY2(keyring.start(false), "gnome-keyring did not start: run scripts/install-deps.sh");
         QVERIFY(keyring.endDaemon() > 0);
@@ -593,21 +617,16 @@ private slots:
     void theWayOutOfAKeyringGoneForGood()
     {
         QFETCH(QString, close);
-        QVERIFY2(QFileInfo::exists(
-                     BlackBox::sourcePath(QStringLiteral("tests/node_modules/@modelcontextprotocol/sdk/package.json"))),
-                 "the MCP SDK is missing: run scripts/install-deps.sh");
-        BlackBox::PrivateKeyring keyring;
-        QVERIFY2(keyring.start(false), "gnome-keyring did not start: run scripts/install-deps.sh");
-        BlackBox::Home home;
-        home.answerUsageQuestion();
-        const int port = switchOnToolServer(home);
-        QVERIFY(port > 0);
-        KXServiceStandIn service;
+        QVERIFY2(hasMcpSdk(), "the MCP SDK is missing: run scripts/install-deps.sh");
+        KeptInTheKeyring start;
         const QByteArray signIn = "Sg5-gone-keyring";
-        serveAccount(home, service, signIn);
-        QByteArray key;
-        const QString token = firstStart(keyring, home, signIn, &key);
-        QVERIFY(!token.isEmpty());
+        const QString failed = start.setUp(signIn);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        BlackBox::PrivateKeyring &keyring = start.keyring;
+        BlackBox::Home &home = start.home;
+        const int port = start.port;
+        const QByteArray key = start.key;
+        const QString token = start.token;
         const QString secrets = home.data(QStringLiteral("secrets.json"));
         const QString keyFile = home.data(QStringLiteral("secrets.key"));
         const QString note = home.data(QStringLiteral("secrets-key-place.json"));
