@@ -128,6 +128,20 @@ inline QJsonObject websiteAction(const QString &id, const QString &address)
             {QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.system.website")}};
 }
 
+// A key of the YouTube actions that sends "hello" to the live chat, with the id `id`.
+inline QJsonObject youTubeChatAction(const QString &id)
+{
+    return {{QStringLiteral("ActionID"), id},
+            {QStringLiteral("Actions"), QJsonArray()},
+            {QStringLiteral("Controller"), QStringLiteral("Keypad")},
+            {QStringLiteral("Name"), QStringLiteral("Chat Message")},
+            {QStringLiteral("Settings"), QJsonObject{{QStringLiteral("chatmessage"), QStringLiteral("hello")}}},
+            {QStringLiteral("State"), 0},
+            {QStringLiteral("States"),
+             QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()}, {QStringLiteral("Title"), QString()}}}},
+            {QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.youtube.chatmessage")}};
+}
+
 // The touch strip's record (place "touchbar") holding `items` from its left end.
 inline QJsonObject stripRecord(const QJsonArray &items)
 {

@@ -258,16 +258,8 @@ private slots:
         settings.setValue(YouTube::clientIdKey(), QStringLiteral("123456789012-abc.apps.example"));
         settings.setValue(YouTube::localPortKey(), probe.serverPort());
         probe.close();
-        const QJsonObject chat{
-            {QStringLiteral("ActionID"), QStringLiteral("e1e1e1e1-0000-4000-8000-0000000000a1")},
-            {QStringLiteral("Actions"), QJsonArray()},
-            {QStringLiteral("Controller"), QStringLiteral("Keypad")},
-            {QStringLiteral("Name"), QStringLiteral("Chat Message")},
-            {QStringLiteral("Settings"), QJsonObject{{QStringLiteral("chatmessage"), QStringLiteral("hello")}}},
-            {QStringLiteral("State"), 0},
-            {QStringLiteral("States"),
-             QJsonArray{QJsonObject{{QStringLiteral("Image"), QString()}, {QStringLiteral("Title"), QString()}}}},
-            {QStringLiteral("UUID"), QStringLiteral("com.brenwick.kexora.youtube.chatmessage")}};
+        const QJsonObject chat = AssembledPlugins::youTubeChatAction(
+            QStringLiteral("e1e1e1e1-0000-4000-8000-0000000000a1"));
         AssembledPlugins::installProfile(QStringLiteral("Xamon49E"), QStringLiteral("OPN00003"),
                                          {{QStringLiteral("0,0"), chat}});
         Assembled::addKeypads(QStringLiteral("Xamon49E:OPN00003"));
