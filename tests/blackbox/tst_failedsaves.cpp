@@ -3,7 +3,10 @@
 
 #include "kxlibrary/kxx11input.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QImage>
+#include <QLayout>
 #include <QJsonArray>
 #include <QScopeGuard>
 #include <QSettings>
@@ -122,6 +125,66 @@ class TestFailedSaves : public QObject
                 found << window.window;
         }
         return found;
+    }
+
+    // Where Qt lays these buttons of a box out on this desktop, left to right.
+    static QList<QDialogButtonBox::StandardButton> leftToRight(QDialogButtonBox::StandardButtons buttons)
+    {
+        QDialogButtonBox box(buttons);
+        box.resize(box.sizeHint());
+        box.layout()->activate();
+        QList<QAbstractButton *> shown = box.buttons();
+        std::sort(shown.begin(), shown.end(), [](QAbstractButton *a, QAbstractButton *b) { return a->x() < b->x(); });
+        QList<QDialogButtonBox::StandardButton> order;
+        for (QAbstractButton *button : std::as_const(shown))
+            order << box.standardButton(button);
+        return order;
+    }
+
+    // A window as the user sees it on the screen: where it stands and the buttons drawn in it.
+    struct Seen
+    {
+        QRect place;
+        QImage picture;
+        QList<QRect> buttons;
+    };
+    // Waits until the window stands above the program's other windows, drawn with that many
+    // buttons (any number, with 0). What the screen shows at its place meanwhile may be another
+    // window still: a window manager maps a window's frame after the window itself.
+    static Seen seen(const BlackBox::Run &run, unsigned long window, int buttons = 0)
+    {
+        Seen seen;
+        KXTest::waitFor([&] {
+            const QList<X11TestWindow::Shown> shown = X11TestWindow::shownWindowsOf(long(run.pid()));
+            if (shown.isEmpty() || shown.last().window != window)
+                return false;
+            seen.place = X11TestWindow::geometry(window);
+            seen.picture = X11TestWindow::screen().copy(seen.place);
+            seen.buttons = BlackBox::drawnButtons(seen.picture);
+            const bool drawn = buttons ? seen.buttons.size() == buttons : !seen.buttons.isEmpty();
+            return drawn && X11TestWindow::geometry(window) == seen.place;
+        });
+        return seen;
+    }
+
+    // The quit's box, read as the user reads it: its words drawn above its buttons, and each of
+    // its buttons where Qt lays them out. Empty when so, else what the screen shows.
+    static QString readable(const Seen &box, const QList<QDialogButtonBox::StandardButton> &order)
+    {
+        QStringList buttons;
+        for (const QRect &button : box.buttons)
+            buttons << BlackBox::placeText(button);
+        const QString shown = QStringLiteral("the box at %1 shows %2 buttons (%3)")
+                                  .arg(BlackBox::placeText(box.place))
+                                  .arg(box.buttons.size())
+                                  .arg(buttons.join(QStringLiteral(", ")));
+        if (box.buttons.size() != order.size())
+            return shown;
+        const QRect words(0, 0, box.picture.width(), box.buttons.first().top());
+        const int colours = BlackBox::coloursIn(box.picture, words);
+        if (colours < 3)
+            return shown + QStringLiteral(" and %1 colours above them, where its words stand").arg(colours);
+        return QString();
     }
 
 private slots:
@@ -304,9 +367,10 @@ private slots:
 
     // A dialog of the window is open when the program is asked to quit with changes waiting on
     // a full disk (the image cropper, which runs a loop of its own, or the file picker before
-    // it): the quit's box stands above it and takes the user's answer. Retry, once there is
-    // room, saves everything and ends the program; Cancel leaves it running with the dialog
-    // usable, and a later quit asks again; "Quit without saving" ends it.
+    // it): the quit's box stands above it, drawn, and takes the user's answer by the pointer on
+    // its buttons. Retry, once there is room, saves everything and ends the program; Cancel
+    // (its button, Escape or its title bar's close) leaves it running with the dialog usable,
+    // and a later quit asks again; "Quit without saving" ends it.
     void theQuitBoxIsAnsweredOverADialog_data()
     {
         QTest::addColumn<QString>("dialog");
@@ -315,6 +379,9 @@ private slots:
         QTest::newRow("file picker, Retry") << QStringLiteral("Select File") << QStringLiteral("retry");
         QTest::newRow("image cropping, Cancel") << QStringLiteral("Image cropping") << QStringLiteral("cancel");
         QTest::newRow("file picker, Cancel") << QStringLiteral("Select File") << QStringLiteral("cancel");
+        QTest::newRow("image cropping, Escape") << QStringLiteral("Image cropping") << QStringLiteral("escape");
+        QTest::newRow("image cropping, title bar's close")
+            << QStringLiteral("Image cropping") << QStringLiteral("close");
         QTest::newRow("image cropping, quit without saving")
             << QStringLiteral("Image cropping") << QStringLiteral("discard");
     }
@@ -377,21 +444,35 @@ private slots:
         click(origin + QPoint(332, 150));
         // The inspector shows the action's picture where there was none.
         QVERIFY(KXTest::waitFor([&] { return X11TestWindow::screen().copy(well) != empty; }));
-        QVERIFY2(KXTest::waitFor(
-                     [&] {
-                         click(well.center(), 2);
-                         return BlackBox::waitForWindow(run, QStringLiteral("Select File"), 3000);
-                     },
-                     30000),
+        // A double click sent in one go is now and then taken as two single clicks: it is sent
+        // again while no picker came (a picker that comes late is not clicked into).
+        const auto pickerShown = [&] { return BlackBox::titlesShownBy(run).contains(QStringLiteral("Select File")); };
+        QVERIFY2(KXTest::waitFor([&] {
+                     if (pickerShown())
+                         return true;
+                     click(well.center(), 2);
+                     return QTest::qWaitFor(pickerShown, 3000);
+                 }),
                  qPrintable(BlackBox::titlesShownBy(run).join(QLatin1Char('|'))));
         if (dialog == QLatin1String("Image cropping")) {
             QVERIFY(KXX11Input::typeText(picture));
-            press("Return");
-            QVERIFY2(BlackBox::waitForWindow(run, dialog),
+            // The picker's list of completions, when it shows, takes a Return of its own: Return
+            // again while the picker stands and the cropper has not come.
+            const auto cropperShown = [&] { return BlackBox::titlesShownBy(run).contains(dialog); };
+            QVERIFY2(KXTest::waitFor([&] {
+                         if (cropperShown())
+                             return true;
+                         if (pickerShown())
+                             press("Return");
+                         return QTest::qWaitFor(cropperShown, 3000);
+                     }),
                      qPrintable(BlackBox::titlesShownBy(run).join(QLatin1Char('|'))));
         }
         const unsigned long open = BlackBox::windowTitled(run, dialog);
         QVERIFY(open);
+        // The dialog as it stands in front, before the quit.
+        const Seen opened = seen(run, open);
+        QVERIFY2(!opened.buttons.isEmpty(), qPrintable(BlackBox::placeText(opened.place)));
 
         for (const QString &folder : folders)
             fill(folder);
@@ -421,6 +502,16 @@ private slots:
             });
             return box;
         };
+        const QList<QDialogButtonBox::StandardButton> order = leftToRight(
+            QDialogButtonBox::Retry | QDialogButtonBox::Discard | QDialogButtonBox::Cancel);
+        // The box read, then its button clicked where it is drawn.
+        const auto answerBy = [&](unsigned long box, QDialogButtonBox::StandardButton button) {
+            const Seen shown = seen(run, box, int(order.size()));
+            const QString unread = readable(shown, order);
+            if (unread.isEmpty())
+                click(shown.place.topLeft() + shown.buttons.at(order.indexOf(button)).center());
+            return unread;
+        };
         QList<unsigned long> before = windowsTitled(run, title);
         run.signal(SIGTERM);
         QVERIFY2(run.waitForLog(named, 30000), qPrintable(run.log().right(3000)));
@@ -428,23 +519,39 @@ private slots:
         QVERIFY2(box, qPrintable(BlackBox::titlesShownBy(run).join(QLatin1Char('|'))));
 
         if (answer == QLatin1String("discard")) {
-            // Its default button is Retry; the next one along is "Quit without saving".
-            press("Tab");
-            press("space");
+            const QString unread = answerBy(box, QDialogButtonBox::Discard);
+            QVERIFY2(unread.isEmpty(), qPrintable(unread));
             QVERIFY2(run.waitForExit(60000), qPrintable(run.log().right(3000)));
             QCOMPARE(run.exitStatus(), QProcess::NormalExit);
             QCOMPARE(run.exitCode(), 0);
             QVERIFY(run.log().contains(QStringLiteral("Quitting without the changes that could not be saved")));
             return;
         }
-        if (answer == QLatin1String("cancel")) {
-            press("Escape");
+        if (answer != QLatin1String("retry")) {
+            if (answer == QLatin1String("cancel")) {
+                const QString unread = answerBy(box, QDialogButtonBox::Cancel);
+                QVERIFY2(unread.isEmpty(), qPrintable(unread));
+            } else {
+                const QString unread = readable(seen(run, box, int(order.size())), order);
+                QVERIFY2(unread.isEmpty(), qPrintable(unread));
+                if (answer == QLatin1String("escape"))
+                    press("Escape");
+                else
+                    X11TestWindow::askToClose(box);
+            }
             QVERIFY2(run.waitForLog(QStringLiteral("The quit was called off")), qPrintable(run.log().right(3000)));
             QVERIFY(KXTest::waitFor([&] { return !windowsTitled(run, title).contains(box); }));
             QVERIFY(run.running());
-            // The dialog is still there, and takes the user's close as before the quit.
+            // The dialog is still there, in front again, and takes the user's close as before the
+            // quit: the cropper its own Cancel, its last button; the file picker its title bar's.
             QVERIFY(BlackBox::windowTitled(run, dialog));
-            X11TestWindow::askToClose(open);
+            if (dialog == QLatin1String("Image cropping")) {
+                const Seen cropper = seen(run, open, int(opened.buttons.size()));
+                QVERIFY2(cropper.buttons == opened.buttons, qPrintable(BlackBox::placeText(cropper.place)));
+                click(cropper.place.topLeft() + cropper.buttons.last().center());
+            } else {
+                X11TestWindow::askToClose(open);
+            }
             QVERIFY2(KXTest::waitFor([&] { return !BlackBox::windowTitled(run, dialog); }),
                      qPrintable(BlackBox::titlesShownBy(run).join(QLatin1Char('|'))));
             QVERIFY(run.running());
@@ -458,8 +565,8 @@ private slots:
         }
         for (const QString &folder : folders)
             makeRoom(folder);
-        // Retry, the box's default button.
-        press("Return");
+        const QString unread = answerBy(box, QDialogButtonBox::Retry);
+        QVERIFY2(unread.isEmpty(), qPrintable(unread));
         QVERIFY2(run.waitForExit(60000), qPrintable(run.log().right(3000)));
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.exitCode(), 0);
