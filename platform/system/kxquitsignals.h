@@ -16,6 +16,8 @@ public:
 
     // The first signal that arrived, 0 while none did. A receiver that connects late asks this.
     int received() const { return m_received; }
+    // The user called the quit off: the next signal quits again the orderly way, as the first.
+    void quitCalledOff() { m_received = 0; }
 
 signals:
     void quitRequested(int signalNumber);

@@ -139,6 +139,9 @@ bool Kexora::unsavedChangesLetQuit()
                         .arg(reason, lines.join(QLatin1Char('\n')));
     question.buttons = QMessageBox::Retry | QMessageBox::Discard | QMessageBox::Cancel;
     question.defaultButton = QMessageBox::Retry;
+    // A dialog of the window may be open (the image cropper runs its own loop): the question
+    // stands above it and is answered first.
+    question.overEveryDialog = true;
     UiPrompts::messageLater(
         question,
         {{QMessageBox::Retry, language->getTranslation(QStringLiteral("Retry"), QStringLiteral("重试"))},
@@ -154,6 +157,7 @@ bool Kexora::unsavedChangesLetQuit()
                 self->m_quitWithoutSaving = true;
             } else if (answer != QMessageBox::Retry) {
                 qInfo() << "The quit was called off: changes wait to be saved";
+                KXQuitSignals::instance()->quitCalledOff();
                 return;
             }
             self->quitApp();

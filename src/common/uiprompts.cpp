@@ -3,13 +3,16 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMutex>
@@ -157,7 +160,35 @@ protected:
         keepWithinScreen();
     }
 
+    // Qt takes a box's only button for Escape and for the title bar's close too: an OK box
+    // closed either way would answer OK. Such a box closes without an answer instead.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->matches(QKeySequence::Cancel) && onlyButtonGoesAhead()) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (onlyButtonGoesAhead())
+            QDialog::closeEvent(event);
+        else
+            QMessageBox::closeEvent(event);
+    }
+
 private:
+    bool onlyButtonGoesAhead() const
+    {
+        const QList<QAbstractButton *> shown = buttons();
+        if (shown.size() != 1)
+            return false;
+        const ButtonRole role = buttonRole(shown.first());
+        return role != RejectRole && role != NoRole;
+    }
+
     void keepWithinScreen()
     {
         auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
@@ -347,7 +378,21 @@ QMessageBox *UiPrompts::messageLater(const Request &request, const QHash<int, QS
         if (answered)
             answered(clicked ? box->standardButton(clicked) : QMessageBox::NoButton);
     });
-    box->setModal(false);
+    if (request.overEveryDialog) {
+        box->setWindowModality(Qt::ApplicationModal);
+        // The window manager may stack the dialog under the window while the box stands over
+        // it: once answered, the dialog is in front again, for the user to go on with.
+        const QPointer<QWidget> under = QApplication::activeModalWidget();
+        if (under)
+            QObject::connect(box, &QMessageBox::finished, under, [under] {
+                if (!under->isVisible())
+                    return;
+                under->raise();
+                under->activateWindow();
+            });
+    } else {
+        box->setModal(false);
+    }
     if (request.withoutFocus)
         box->setAttribute(Qt::WA_ShowWithoutActivating);
     box->show();

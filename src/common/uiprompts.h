@@ -70,6 +70,9 @@ public:
         // A box shown later that must not take the keyboard from what the user is doing (a
         // notice that comes while a title is typed): shown without becoming the active window.
         bool withoutFocus = false;
+        // A box shown later that is answered whatever dialog of the program runs its own loop
+        // then (the quit's question): modal itself, as the newest modal window only takes input.
+        bool overEveryDialog = false;
     };
 
     // The user's answer. Anything not set means the prompt was dismissed.
@@ -122,7 +125,9 @@ public:
     };
 
     // Message boxes. buttonTexts replaces the texts of standard buttons (keys are
-    // QMessageBox::StandardButton values). Returns the button pressed, NoButton when closed.
+    // QMessageBox::StandardButton values). Returns the button pressed. Escape and the title
+    // bar's close press its Cancel, No or Close where it has one; a box whose only button goes
+    // ahead (OK) closes unanswered by them: NoButton.
     static QMessageBox::StandardButton message(const Request &request, const QHash<int, QString> &buttonTexts = {});
     // The same box without waiting for it: it shows and the call returns; `answered` runs with
     // the button once the user has chosen (NoButton when closed). With a responder installed,

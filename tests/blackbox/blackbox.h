@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +24,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -372,6 +374,85 @@ inline bool centredOver(const QRect &box, const QRect &window)
 {
     const QPoint off = box.center() - window.center();
     return box.isValid() && window.isValid() && qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2;
+}
+
+// The push buttons a window shows, found in its picture as the user sees it (X11TestWindow::
+// screen() cut to the window): the lowest band of rows through which the same wide runs of
+// colours other than the window's ground go (a button's face with its words and icon inside).
+// Left to right, in the picture's coordinates; none where nothing is drawn (a black window).
+inline QList<QRect> drawnButtons(const QImage &shown)
+{
+    const QImage picture = shown.convertToFormat(QImage::Format_RGB32);
+    if (picture.width() < 2 || picture.height() < 2)
+        return {};
+    // The ground: the commonest colour of the bottom row, the margin below every button.
+    QHash<QRgb, int> bottom;
+    const auto *last = reinterpret_cast<const QRgb *>(picture.constScanLine(picture.height() - 1));
+    for (int x = 0; x < picture.width(); ++x)
+        ++bottom[last[x]];
+    QRgb ground = last[0];
+    for (auto it = bottom.cbegin(); it != bottom.cend(); ++it) {
+        if (it.value() > bottom.value(ground))
+            ground = it.key();
+    }
+    // Narrower runs are words, a line or a small icon; a gap of a pixel or two inside a face is
+    // a stroke of its words, not the ground between two buttons.
+    constexpr int wide = 32;
+    constexpr int gap = 2;
+    constexpr int tall = 10;
+    const auto runsOf = [&](int y) {
+        QList<QPair<int, int>> runs;
+        const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        int start = -1;
+        int end = -1;
+        for (int x = 0; x < picture.width(); ++x) {
+            if (line[x] == ground)
+                continue;
+            if (start >= 0 && x - end > gap + 1) {
+                if (end + 1 - start >= wide)
+                    runs.append({start, end});
+                start = -1;
+            }
+            if (start < 0)
+                start = x;
+            end = x;
+        }
+        if (start >= 0 && end + 1 - start >= wide)
+            runs.append({start, end});
+        return runs;
+    };
+    QList<QPair<int, int>> band;
+    int rows = 0;
+    int lowest = picture.height() - 1;
+    for (int y = picture.height() - 1; y >= -1; --y) {
+        const QList<QPair<int, int>> runs = y >= 0 ? runsOf(y) : QList<QPair<int, int>>();
+        if (!runs.isEmpty() && runs == band) {
+            ++rows;
+            continue;
+        }
+        if (rows >= tall) {
+            QList<QRect> buttons;
+            for (const auto &[left, right] : std::as_const(band))
+                buttons.append(QRect(QPoint(left, y + 1), QPoint(right, lowest)));
+            return buttons;
+        }
+        band = runs;
+        rows = runs.isEmpty() ? 0 : 1;
+        lowest = y;
+    }
+    return {};
+}
+
+// How many colours a part of a picture shows: one where nothing is drawn there.
+inline int coloursIn(const QImage &picture, const QRect &area)
+{
+    QSet<QRgb> colours;
+    const QRect inside = area & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            colours.insert(picture.pixel(x, y));
+    }
+    return int(colours.size());
 }
 
 inline QString placeText(const QRect &place)

@@ -1,6 +1,12 @@
 // Black-box run under xvfb on a private display: the real program, a throw-away home.
 #include "packages.h"
 
+#include "kxlibrary/kxx11input.h"
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QImage>
+#include <QLayout>
 #include <QJsonArray>
 #include <QScopeGuard>
 #include <QSettings>
@@ -93,6 +99,92 @@ class TestFailedSaves : public QObject
         if (profilesWith(home, QStringLiteral("DeviceUUID"), QStringLiteral("Xustor338V3")).size() != 1)
             missing << QStringLiteral("the imported profile");
         return missing.join(QStringLiteral(", "));
+    }
+
+    static void click(const QPoint &at, int times = 1)
+    {
+        KXX11Input::movePointer(at.x(), at.y());
+        for (int i = 0; i < times; ++i) {
+            KXX11Input::sendButton(1, true);
+            KXX11Input::sendButton(1, false);
+        }
+    }
+
+    static void press(const char *key)
+    {
+        const quint32 keysym = KXX11Input::keysymFromName(QString::fromLatin1(key));
+        KXX11Input::sendKeysym(keysym, true);
+        KXX11Input::sendKeysym(keysym, false);
+    }
+
+    static QList<unsigned long> windowsTitled(const BlackBox::Run &run, const QString &title)
+    {
+        QList<unsigned long> found;
+        for (const X11TestWindow::Shown &window : X11TestWindow::shownWindowsOf(long(run.pid()))) {
+            if (window.title == title)
+                found << window.window;
+        }
+        return found;
+    }
+
+    // Where Qt lays these buttons of a box out on this desktop, left to right.
+    static QList<QDialogButtonBox::StandardButton> leftToRight(QDialogButtonBox::StandardButtons buttons)
+    {
+        QDialogButtonBox box(buttons);
+        box.resize(box.sizeHint());
+        box.layout()->activate();
+        QList<QAbstractButton *> shown = box.buttons();
+        std::sort(shown.begin(), shown.end(), [](QAbstractButton *a, QAbstractButton *b) { return a->x() < b->x(); });
+        QList<QDialogButtonBox::StandardButton> order;
+        for (QAbstractButton *button : std::as_const(shown))
+            order << box.standardButton(button);
+        return order;
+    }
+
+    // A window as the user sees it on the screen: where it stands and the buttons drawn in it.
+    struct Seen
+    {
+        QRect place;
+        QImage picture;
+        QList<QRect> buttons;
+    };
+    // Waits until the window stands above the program's other windows, drawn with that many
+    // buttons (any number, with 0). What the screen shows at its place meanwhile may be another
+    // window still: a window manager maps a window's frame after the window itself.
+    static Seen seen(const BlackBox::Run &run, unsigned long window, int buttons = 0)
+    {
+        Seen seen;
+        KXTest::waitFor([&] {
+            const QList<X11TestWindow::Shown> shown = X11TestWindow::shownWindowsOf(long(run.pid()));
+            if (shown.isEmpty() || shown.last().window != window)
+                return false;
+            seen.place = X11TestWindow::geometry(window);
+            seen.picture = X11TestWindow::screen().copy(seen.place);
+            seen.buttons = BlackBox::drawnButtons(seen.picture);
+            const bool drawn = buttons ? seen.buttons.size() == buttons : !seen.buttons.isEmpty();
+            return drawn && X11TestWindow::geometry(window) == seen.place;
+        });
+        return seen;
+    }
+
+    // The quit's box, read as the user reads it: its words drawn above its buttons, and each of
+    // its buttons where Qt lays them out. Empty when so, else what the screen shows.
+    static QString readable(const Seen &box, const QList<QDialogButtonBox::StandardButton> &order)
+    {
+        QStringList buttons;
+        for (const QRect &button : box.buttons)
+            buttons << BlackBox::placeText(button);
+        const QString shown = QStringLiteral("the box at %1 shows %2 buttons (%3)")
+                                  .arg(BlackBox::placeText(box.place))
+                                  .arg(box.buttons.size())
+                                  .arg(buttons.join(QStringLiteral(", ")));
+        if (box.buttons.size() != order.size())
+            return shown;
+        const QRect words(0, 0, box.picture.width(), box.buttons.first().top());
+        const int colours = BlackBox::coloursIn(box.picture, words);
+        if (colours < 3)
+            return shown + QStringLiteral(" and %1 colours above them, where its words stand").arg(colours);
+        return QString();
     }
 
 private slots:
@@ -269,6 +361,215 @@ private slots:
         QVERIFY(run.waitForExit(60000));
         QCOMPARE(run.exitCode(), 0);
         QVERIFY(!run.log().contains(QStringLiteral("Told the user at quit")));
+        const QString left = missing(home, QStringLiteral("FULL0001"));
+        QVERIFY2(left.isEmpty(), qPrintable(left + QLatin1Char('\n') + run.log().right(3000)));
+    }
+
+    // A dialog of the window is open when the program is asked to quit with changes waiting on
+    // a full disk (the image cropper, which runs a loop of its own, or the file picker before
+    // it): the quit's box stands above it, drawn, and takes the user's answer by the pointer on
+    // its buttons. Retry, once there is room, saves everything and ends the program; Cancel
+    // (its button, Escape or its title bar's close) leaves it running with the dialog usable,
+    // and a later quit asks again; "Quit without saving" ends it.
+    void theQuitBoxIsAnsweredOverADialog_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("image cropping, Retry") << QStringLiteral("Image cropping") << QStringLiteral("retry");
+        QTest::newRow("file picker, Retry") << QStringLiteral("Select File") << QStringLiteral("retry");
+        QTest::newRow("image cropping, Cancel") << QStringLiteral("Image cropping") << QStringLiteral("cancel");
+        QTest::newRow("file picker, Cancel") << QStringLiteral("Select File") << QStringLiteral("cancel");
+        QTest::newRow("image cropping, Escape") << QStringLiteral("Image cropping") << QStringLiteral("escape");
+        QTest::newRow("image cropping, title bar's close")
+            << QStringLiteral("Image cropping") << QStringLiteral("close");
+        QTest::newRow("image cropping, quit without saving")
+            << QStringLiteral("Image cropping") << QStringLiteral("discard");
+    }
+
+    void theQuitBoxIsAnsweredOverADialog()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, answer);
+        if (::geteuid() != 0)
+            QSKIP("a full disk is made with small file systems mounted for the test, which needs root");
+        QVERIFY(X11TestWindow::displayAvailable());
+        QVERIFY(KXX11Input::isAvailable());
+        BlackBox::WindowManager manager;
+        QVERIFY2(manager.start(), qPrintable(manager.output()));
+        BlackBox::Home home;
+        home.answerUsageQuestion();
+        const QString id = QStringLiteral("PGPG0001-AA11-BB22-CC33-DDDDDD000001.kxProfile");
+        home.placeFixtureScene(id);
+        const QString keypads = QStringLiteral("Bajem90E:PG000001");
+        {
+            BlackBox::Run first(home, keypads);
+            QVERIFY(first.startAndWait());
+            first.signal(SIGTERM);
+            QVERIFY(first.waitForExit());
+        }
+        const QString package = home.path() + QStringLiteral("/downloads/Full.kexoraProfile");
+        QVERIFY(QDir().mkpath(QFileInfo(package).path()));
+        QVERIFY(BlackBox::makeProfilePackage(package));
+        const QString picture = home.path() + QStringLiteral("/downloads/picture.png");
+        QImage drawn(240, 240, QImage::Format_RGB32);
+        drawn.fill(Qt::darkCyan);
+        QVERIFY(drawn.save(picture));
+
+        const QStringList folders{home.data(QStringLiteral("profiles")), home.data(QStringLiteral("config"))};
+        QStringList mounted;
+        const auto cleanup = qScopeGuard([&] {
+            for (const QString &folder : std::as_const(mounted))
+                run(QStringLiteral("umount"), {QStringLiteral("-l"), folder});
+        });
+        for (const QString &folder : folders) {
+            QVERIFY(mountSmall(folder, folder + QStringLiteral(".kept")));
+            mounted << folder;
+        }
+
+        BlackBox::Run run(home, keypads);
+        QVERIFY(run.startAndWait());
+        QVERIFY(run.waitForControl());
+        QVERIFY(run.waitForPictures(QStringLiteral("PG000001")));
+        unsigned long window = 0;
+        QVERIFY(KXTest::waitFor([&] {
+            window = BlackBox::mainWindowOf(run);
+            return window && X11TestWindow::geometry(window).topLeft() != QPoint(0, 0);
+        }));
+        // The first key, then a double click on the picture of its action in the inspector below
+        // the keys opens the file picker; the file chosen there opens the cropper.
+        const QPoint origin = X11TestWindow::geometry(window).topLeft();
+        const QRect well(origin + QPoint(322, 562), QSize(50, 50));
+        const QImage empty = X11TestWindow::screen().copy(well);
+        QVERIFY(!empty.isNull());
+        click(origin + QPoint(332, 150));
+        // The inspector shows the action's picture where there was none.
+        QVERIFY(KXTest::waitFor([&] { return X11TestWindow::screen().copy(well) != empty; }));
+        // A double click sent in one go is now and then taken as two single clicks: it is sent
+        // again while no picker came (a picker that comes late is not clicked into).
+        const auto pickerShown = [&] { return BlackBox::titlesShownBy(run).contains(QStringLiteral("Select File")); };
+        QVERIFY2(KXTest::waitFor([&] {
+                     if (pickerShown())
+                         return true;
+                     click(well.center(), 2);
+                     return QTest::qWaitFor(pickerShown, 3000);
+                 }),
+                 qPrintable(BlackBox::titlesShownBy(run).join(QLatin1Char('|'))));
+        if (dialog == QLatin1String("Image cropping")) {
+            QVERIFY(KXX11Input::typeText(picture));
+            // The picker's list of completions, when it shows, takes a Return of its own: Return
+            // again while the picker stands and the cropper has not come.
+            const auto cropperShown = [&] { return BlackBox::titlesShownBy(run).contains(dialog); };
+            QVERIFY2(KXTest::waitFor([&] {
+                         if (cropperShown())
+                             return true;
+                         if (pickerShown())
+                             press("Return");
+                         return QTest::qWaitFor(cropperShown, 3000);
+                     }),
+                     qPrintable(BlackBox::titlesShownBy(run).join(QLatin1Char('|'))));
+        }
+        const unsigned long open = BlackBox::windowTitled(run, dialog);
+        QVERIFY(open);
+        // The dialog as it stands in front, before the quit.
+        const Seen opened = seen(run, open);
+        QVERIFY2(!opened.buttons.isEmpty(), qPrintable(BlackBox::placeText(opened.place)));
+
+        for (const QString &folder : folders)
+            fill(folder);
+        const QString told = QStringLiteral("Told the user that changes could not be saved:");
+        QVERIFY(run.control({{QStringLiteral("cmd"), QStringLiteral("add")},
+                             {QStringLiteral("model"), QStringLiteral("Bajem90E")},
+                             {QStringLiteral("serial"), QStringLiteral("FULL0001")}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+        QVERIFY2(run.waitForLog(told, 30000), qPrintable(run.log().right(3000)));
+        BlackBox::Run second(home, QString(), {package});
+        QVERIFY(second.start() && second.waitForExit(60000));
+        QVERIFY2(run.waitForLog(QStringLiteral("could not be written and waits"), 30000),
+                 qPrintable(run.log().right(3000)));
+
+        const QString title = QStringLiteral("Changes not saved");
+        const QString named = QStringLiteral("Told the user at quit that changes could not be saved");
+        // The quit's box: the window of that title that the quit brought up.
+        const auto quitBox = [&](const QList<unsigned long> &before) {
+            unsigned long box = 0;
+            KXTest::waitFor([&] {
+                for (const unsigned long shown : windowsTitled(run, title)) {
+                    if (!before.contains(shown))
+                        box = shown;
+                }
+                return box != 0;
+            });
+            return box;
+        };
+        const QList<QDialogButtonBox::StandardButton> order = leftToRight(
+            QDialogButtonBox::Retry | QDialogButtonBox::Discard | QDialogButtonBox::Cancel);
+        // The box read, then its button clicked where it is drawn.
+        const auto answerBy = [&](unsigned long box, QDialogButtonBox::StandardButton button) {
+            const Seen shown = seen(run, box, int(order.size()));
+            const QString unread = readable(shown, order);
+            if (unread.isEmpty())
+                click(shown.place.topLeft() + shown.buttons.at(order.indexOf(button)).center());
+            return unread;
+        };
+        QList<unsigned long> before = windowsTitled(run, title);
+        run.signal(SIGTERM);
+        QVERIFY2(run.waitForLog(named, 30000), qPrintable(run.log().right(3000)));
+        unsigned long box = quitBox(before);
+        QVERIFY2(box, qPrintable(BlackBox::titlesShownBy(run).join(QLatin1Char('|'))));
+
+        if (answer == QLatin1String("discard")) {
+            const QString unread = answerBy(box, QDialogButtonBox::Discard);
+            QVERIFY2(unread.isEmpty(), qPrintable(unread));
+            QVERIFY2(run.waitForExit(60000), qPrintable(run.log().right(3000)));
+            QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(run.exitCode(), 0);
+            QVERIFY(run.log().contains(QStringLiteral("Quitting without the changes that could not be saved")));
+            return;
+        }
+        if (answer != QLatin1String("retry")) {
+            if (answer == QLatin1String("cancel")) {
+                const QString unread = answerBy(box, QDialogButtonBox::Cancel);
+                QVERIFY2(unread.isEmpty(), qPrintable(unread));
+            } else {
+                const QString unread = readable(seen(run, box, int(order.size())), order);
+                QVERIFY2(unread.isEmpty(), qPrintable(unread));
+                if (answer == QLatin1String("escape"))
+                    press("Escape");
+                else
+                    X11TestWindow::askToClose(box);
+            }
+            QVERIFY2(run.waitForLog(QStringLiteral("The quit was called off")), qPrintable(run.log().right(3000)));
+            QVERIFY(KXTest::waitFor([&] { return !windowsTitled(run, title).contains(box); }));
+            QVERIFY(run.running());
+            // The dialog is still there, in front again, and takes the user's close as before the
+            // quit: the cropper its own Cancel, its last button; the file picker its title bar's.
+            QVERIFY(BlackBox::windowTitled(run, dialog));
+            if (dialog == QLatin1String("Image cropping")) {
+                const Seen cropper = seen(run, open, int(opened.buttons.size()));
+                QVERIFY2(cropper.buttons == opened.buttons, qPrintable(BlackBox::placeText(cropper.place)));
+                click(cropper.place.topLeft() + cropper.buttons.last().center());
+            } else {
+                X11TestWindow::askToClose(open);
+            }
+            QVERIFY2(KXTest::waitFor([&] { return !BlackBox::windowTitled(run, dialog); }),
+                     qPrintable(BlackBox::titlesShownBy(run).join(QLatin1Char('|'))));
+            QVERIFY(run.running());
+            // A later quit asks again.
+            before = windowsTitled(run, title);
+            run.signal(SIGTERM);
+            QVERIFY(KXTest::waitFor([&] { return run.count(named) == 2; }));
+            box = quitBox(before);
+            QVERIFY(box);
+            QVERIFY(run.running());
+        }
+        for (const QString &folder : folders)
+            makeRoom(folder);
+        const QString unread = answerBy(box, QDialogButtonBox::Retry);
+        QVERIFY2(unread.isEmpty(), qPrintable(unread));
+        QVERIFY2(run.waitForExit(60000), qPrintable(run.log().right(3000)));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), 0);
         const QString left = missing(home, QStringLiteral("FULL0001"));
         QVERIFY2(left.isEmpty(), qPrintable(left + QLatin1Char('\n') + run.log().right(3000)));
     }

@@ -4,8 +4,10 @@
 #include "common/uiprompts.h"
 #include "common/custommessagebox.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QInputDialog>
 #include <QMenu>
@@ -13,10 +15,33 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using Kind = UiPrompts::Kind;
 using Answer = UiPrompts::Answer;
 Q_DECLARE_METATYPE(UiPrompts::Answer)
+
+namespace {
+
+enum Way { Escape, TitleBarClose, Click };
+
+// What the user does to a box on the screen: Escape on the keyboard (where the focus is), the
+// title bar's close as the window system hands it over (a close event to the box's window), or
+// a click on one of its buttons.
+void closeAsTheUser(QMessageBox *box, Way way, QMessageBox::StandardButton clicked)
+{
+    if (way == Escape) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == box ? focus : box, Qt::Key_Escape);
+    } else if (way == TitleBarClose) {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(box->windowHandle(), &close);
+    } else {
+        QTest::mouseClick(box->button(clicked), Qt::LeftButton);
+    }
+}
+
+} // namespace
 
 class TestUiPrompts : public QObject
 {
@@ -177,6 +202,77 @@ private slots:
         QCOMPARE(UiPrompts::execChoice(&kept), -1);
         answerWith(1, true);
         QCOMPARE(UiPrompts::execChoice(&kept), 1);
+    }
+
+    // Escape and the title bar's close press a box's Cancel, No or Close; a box whose only button
+    // goes ahead (OK) is closed unanswered by them, never with its OK: the box waited for and the
+    // one shown later alike. Its button, clicked, answers.
+    void closingABoxAsTheUser_data()
+    {
+        QTest::addColumn<bool>("later");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("way");
+        QTest::addColumn<int>("answer");
+        const int ok = QMessageBox::Ok;
+        const int none = QMessageBox::NoButton;
+        QTest::newRow("OK alone, Escape") << false << ok << int(Escape) << none;
+        QTest::newRow("OK alone, title bar's close") << false << ok << int(TitleBarClose) << none;
+        QTest::newRow("OK alone, clicked") << false << ok << int(Click) << ok;
+        QTest::newRow("Yes alone, Escape") << false << int(QMessageBox::Yes) << int(Escape) << none;
+        QTest::newRow("OK and Cancel, Escape")
+            << false << int(QMessageBox::Ok | QMessageBox::Cancel) << int(Escape) << int(QMessageBox::Cancel);
+        QTest::newRow("OK and Cancel, title bar's close")
+            << false << int(QMessageBox::Ok | QMessageBox::Cancel) << int(TitleBarClose) << int(QMessageBox::Cancel);
+        QTest::newRow("Yes and No, Escape")
+            << false << int(QMessageBox::Yes | QMessageBox::No) << int(Escape) << int(QMessageBox::No);
+        QTest::newRow("Close alone, Escape")
+            << false << int(QMessageBox::Close) << int(Escape) << int(QMessageBox::Close);
+        QTest::newRow("later, OK alone, Escape") << true << ok << int(Escape) << none;
+        QTest::newRow("later, OK alone, title bar's close") << true << ok << int(TitleBarClose) << none;
+        QTest::newRow("later, OK alone, clicked") << true << ok << int(Click) << ok;
+        QTest::newRow("later, Retry and Cancel, Escape")
+            << true << int(QMessageBox::Retry | QMessageBox::Cancel) << int(Escape) << int(QMessageBox::Cancel);
+    }
+    void closingABoxAsTheUser()
+    {
+        QFETCH(bool, later);
+        QFETCH(int, buttons);
+        QFETCH(int, way);
+        QFETCH(int, answer);
+        UiPrompts::Request request;
+        request.kind = Kind::Warning;
+        request.title = "Warning";
+        request.text = "Go on?";
+        request.buttons = QMessageBox::StandardButtons(buttons);
+        // The one button clicked: the one that goes ahead.
+        const auto clicked = QMessageBox::StandardButton(answer);
+        if (later) {
+            QList<int> answers;
+            QPointer<QMessageBox> box = UiPrompts::messageLater(request, {},
+                                                                [&answers](QMessageBox::StandardButton given) {
+                                                                    answers << int(given);
+                                                                });
+            QVERIFY(box);
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            closeAsTheUser(box, Way(way), clicked);
+            QTRY_VERIFY(!box);
+            QCOMPARE(answers, QList<int>{answer});
+            return;
+        }
+        bool seen = false;
+        QTimer user;
+        user.setInterval(10);
+        connect(&user, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
+                return;
+            user.stop();
+            seen = true;
+            closeAsTheUser(box, Way(way), clicked);
+        });
+        user.start();
+        QCOMPARE(int(UiPrompts::message(request)), answer);
+        QVERIFY(seen);
     }
 
     // The message boxes of CustomMessageBox go through the same seam, and its auto-answer is

@@ -287,8 +287,8 @@ private slots:
     {
         QTest::addColumn<QMessageBox::StandardButton>("answer");
         QTest::addColumn<bool>("reset");
+        // Closed without its OK, the real box resets nothing: tests/assembled/tst_resetwarnings.cpp.
         QTest::newRow("confirmed") << QMessageBox::Ok << true;
-        QTest::newRow("closed") << QMessageBox::NoButton << false;
     }
     void resetCurrentDevice()
     {
