@@ -1,19 +1,17 @@
 #include "settingssupport.h"
 
+#include "kxboxuser.h"
+
 #include "common/languageutilities.h"
 #include "common/utilities_settings.h"
 
-#include <QCloseEvent>
 #include <QMessageBox>
 #include <QTimer>
-#include <QWindow>
 
 // The two resets of the settings' General tab warn first, with OK as the only button. The
 // warning closed by Escape or by its title bar's close resets nothing and restarts nothing; its
 // OK resets and restarts.
 namespace {
-
-enum Way { Escape, TitleBarClose, Ok };
 
 QString translated(const char *key)
 {
@@ -52,10 +50,11 @@ private slots:
         for (const auto &reset : {std::pair{"resetCurrentDevBtn", "ResetCurrentDataToolTips"},
                                   std::pair{"ResetData", "ResetDataToolTips"}}) {
             const QString name = QString::fromLatin1(reset.first);
-            QTest::addRow("%s, Escape", reset.first) << name << QString::fromLatin1(reset.second) << int(Escape);
+            QTest::addRow("%s, Escape", reset.first)
+                << name << QString::fromLatin1(reset.second) << int(KXBoxUser::Escape);
             QTest::addRow("%s, title bar's close", reset.first)
-                << name << QString::fromLatin1(reset.second) << int(TitleBarClose);
-            QTest::addRow("%s, OK", reset.first) << name << QString::fromLatin1(reset.second) << int(Ok);
+                << name << QString::fromLatin1(reset.second) << int(KXBoxUser::TitleBarClose);
+            QTest::addRow("%s, OK", reset.first) << name << QString::fromLatin1(reset.second) << int(KXBoxUser::Click);
         }
     }
     void aResetWarningClosedWithoutOkChangesNothing()
@@ -81,23 +80,14 @@ private slots:
         QTimer user;
         user.setInterval(10);
         connect(&user, &QTimer::timeout, this, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
+            QMessageBox *box = KXBoxUser::shownBox();
+            if (!box)
                 return;
             user.stop();
             shown = true;
             text = box->text();
             buttons = int(box->standardButtons());
-            if (way == Escape) {
-                QWidget *focus = QApplication::focusWidget();
-                QTest::keyClick(focus && focus->window() == box ? focus : box, Qt::Key_Escape);
-            } else if (way == TitleBarClose) {
-                // As the window system hands the title bar's close over: to the box's window.
-                QCloseEvent close;
-                QCoreApplication::sendEvent(box->windowHandle(), &close);
-            } else {
-                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-            }
+            KXBoxUser::close(box, KXBoxUser::Way(way), QMessageBox::Ok);
         });
         Assembled::Log log;
         user.start();
@@ -107,7 +97,7 @@ private slots:
         QCOMPARE(text, translated(warning.toLatin1()));
         QCOMPARE(buttons, int(QMessageBox::Ok));
 
-        const bool confirmed = way == Ok;
+        const bool confirmed = way == KXBoxUser::Click;
         const bool device = button == QLatin1String("resetCurrentDevBtn");
         QCOMPARE(log.contains(QStringLiteral("ResetCurrentDev resetting the current device's data")),
                  confirmed && device);

@@ -49,6 +49,31 @@ class TestFailedSaves : public QObject
         }
     }
 
+    // The disk fills up under the running program: a keypad plugged in then gets a new scene, and
+    // a scene package handed over by a second start is imported, and both wait to be saved.
+    // Empty when they wait, else what went otherwise.
+    static QString letChangesWait(BlackBox::Run &run, const BlackBox::Home &home, const QStringList &folders,
+                                  const QString &package)
+    {
+        for (const QString &folder : folders)
+            fill(folder);
+        const bool added = run.control({{QStringLiteral("cmd"), QStringLiteral("add")},
+                                        {QStringLiteral("model"), QStringLiteral("Bajem90E")},
+                                        {QStringLiteral("serial"), QStringLiteral("FULL0001")}})
+                               .value(QStringLiteral("ok"))
+                               .toBool();
+        if (!added)
+            return QStringLiteral("the keypad FULL0001 was not plugged in");
+        if (!run.waitForLog(QStringLiteral("Told the user that changes could not be saved:"), 30000))
+            return QStringLiteral("no failed save was told:\n") + run.log().right(3000);
+        BlackBox::Run second(home, QString(), {package});
+        if (!second.start() || !second.waitForExit(60000))
+            return QStringLiteral("the second start with the package did not end");
+        if (!run.waitForLog(QStringLiteral("could not be written and waits"), 30000))
+            return QStringLiteral("the imported scene does not wait to be saved:\n") + run.log().right(3000);
+        return QString();
+    }
+
     static void makeRoom(const QString &folder)
     {
         QFile::remove(folder + QStringLiteral("/filler"));
@@ -307,20 +332,8 @@ private slots:
         BlackBox::Run run(home, keypads);
         QVERIFY(run.startAndWait());
         QVERIFY(run.waitForControl());
-        for (const QString &folder : folders)
-            fill(folder);
-
-        const QString told = QStringLiteral("Told the user that changes could not be saved:");
-        QVERIFY(run.control({{QStringLiteral("cmd"), QStringLiteral("add")},
-                             {QStringLiteral("model"), QStringLiteral("Bajem90E")},
-                             {QStringLiteral("serial"), QStringLiteral("FULL0001")}})
-                    .value(QStringLiteral("ok"))
-                    .toBool());
-        QVERIFY2(run.waitForLog(told, 30000), qPrintable(run.log().right(3000)));
-        BlackBox::Run second(home, QString(), {package});
-        QVERIFY(second.start() && second.waitForExit(60000));
-        QVERIFY2(run.waitForLog(QStringLiteral("could not be written and waits"), 30000),
-                 qPrintable(run.log().right(3000)));
+        const QString waiting = letChangesWait(run, home, folders, package);
+        QVERIFY2(waiting.isEmpty(), qPrintable(waiting));
         const QString saved = QStringLiteral("Every change that could not be saved is saved now");
         QVERIFY(!run.log().contains(saved));
 
@@ -474,19 +487,8 @@ private slots:
         const Seen opened = seen(run, open);
         QVERIFY2(!opened.buttons.isEmpty(), qPrintable(BlackBox::placeText(opened.place)));
 
-        for (const QString &folder : folders)
-            fill(folder);
-        const QString told = QStringLiteral("Told the user that changes could not be saved:");
-        QVERIFY(run.control({{QStringLiteral("cmd"), QStringLiteral("add")},
-                             {QStringLiteral("model"), QStringLiteral("Bajem90E")},
-                             {QStringLiteral("serial"), QStringLiteral("FULL0001")}})
-                    .value(QStringLiteral("ok"))
-                    .toBool());
-        QVERIFY2(run.waitForLog(told, 30000), qPrintable(run.log().right(3000)));
-        BlackBox::Run second(home, QString(), {package});
-        QVERIFY(second.start() && second.waitForExit(60000));
-        QVERIFY2(run.waitForLog(QStringLiteral("could not be written and waits"), 30000),
-                 qPrintable(run.log().right(3000)));
+        const QString waiting = letChangesWait(run, home, folders, package);
+        QVERIFY2(waiting.isEmpty(), qPrintable(waiting));
 
         const QString title = QStringLiteral("Changes not saved");
         const QString named = QStringLiteral("Told the user at quit that changes could not be saved");

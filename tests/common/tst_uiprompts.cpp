@@ -1,3 +1,4 @@
+#include "kxboxuser.h"
 #include "kxtestenv.h"
 
 #include "common/languageutilities.h"
@@ -23,23 +24,10 @@ Q_DECLARE_METATYPE(UiPrompts::Answer)
 
 namespace {
 
-enum Way { Escape, TitleBarClose, Click };
-
-// What the user does to a box on the screen: Escape on the keyboard (where the focus is), the
-// title bar's close as the window system hands it over (a close event to the box's window), or
-// a click on one of its buttons.
-void closeAsTheUser(QMessageBox *box, Way way, QMessageBox::StandardButton clicked)
-{
-    if (way == Escape) {
-        QWidget *focus = QApplication::focusWidget();
-        QTest::keyClick(focus && focus->window() == box ? focus : box, Qt::Key_Escape);
-    } else if (way == TitleBarClose) {
-        QCloseEvent close;
-        QCoreApplication::sendEvent(box->windowHandle(), &close);
-    } else {
-        QTest::mouseClick(box->button(clicked), Qt::LeftButton);
-    }
-}
+using KXBoxUser::Click;
+using KXBoxUser::Escape;
+using KXBoxUser::TitleBarClose;
+using KXBoxUser::Way;
 
 } // namespace
 
@@ -254,7 +242,7 @@ private slots:
                                                                 });
             QVERIFY(box);
             QVERIFY(QTest::qWaitForWindowExposed(box));
-            closeAsTheUser(box, Way(way), clicked);
+            KXBoxUser::close(box, Way(way), clicked);
             QTRY_VERIFY(!box);
             QCOMPARE(answers, QList<int>{answer});
             return;
@@ -263,12 +251,12 @@ private slots:
         QTimer user;
         user.setInterval(10);
         connect(&user, &QTimer::timeout, this, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
+            QMessageBox *box = KXBoxUser::shownBox();
+            if (!box)
                 return;
             user.stop();
             seen = true;
-            closeAsTheUser(box, Way(way), clicked);
+            KXBoxUser::close(box, Way(way), clicked);
         });
         user.start();
         QCOMPARE(int(UiPrompts::message(request)), answer);
