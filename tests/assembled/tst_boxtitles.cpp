@@ -168,24 +168,31 @@ private slots:
             asked = true;
             title = box->windowTitle();
             const unsigned long id = box->winId();
-            // Framed by the manager and drawn.
+            // Framed by the manager, in front (an active bar is drawn in other colours) and drawn.
             const bool framed = KXTest::waitFor([&] {
-                return box->windowHandle()->isExposed()
+                return box->windowHandle()->isExposed() && box->isActiveWindow()
                        && X11TestWindow::frameGeometry(id).top() < X11TestWindow::geometry(id).top();
             });
-            const TitleBar shown = TitleBar::of(id);
+            // The bar as the manager has drawn it, its title in the middle half, once it no
+            // longer changes: a busy manager draws the frame first and its title a moment later.
+            const auto drawnBar = [&] {
+                TitleBar drawn;
+                KXTest::waitFor([&] {
+                    const TitleBar now = TitleBar::of(id);
+                    const bool settled = !drawn.ink.isEmpty() && now.ink == drawn.ink
+                                         && now.block(now.width() / 4, now.width() * 3 / 4).width() > 0;
+                    drawn = now;
+                    return settled;
+                });
+                return drawn;
+            };
+            const TitleBar shown = drawnBar();
             // The same title on the box made far wider: all of it shows there, clear of the
             // window's icon and buttons, in the middle of the bar.
             const QSize size = X11TestWindow::geometry(id).size();
             X11TestWindow::resize(id, size + QSize(800, 0));
             KXTest::waitFor([&] { return X11TestWindow::geometry(id).width() == size.width() + 800; });
-            TitleBar wide;
-            KXTest::waitFor([&] {
-                const TitleBar now = TitleBar::of(id);
-                const bool settled = !wide.ink.isEmpty() && now.ink == wide.ink;
-                wide = now;
-                return settled;
-            });
+            const TitleBar wide = drawnBar();
             const TitleBar words = wide.block(wide.width() / 4, wide.width() * 3 / 4);
             whole = framed && words.width() > 0 && words.standsIn(shown);
             why = QStringLiteral("the title \"%1\" is %2 columns wide; the box is %3 wide")
