@@ -6,7 +6,6 @@
 #include "common/utilities_settings.h"
 
 #include <QMessageBox>
-#include <QTimer>
 
 // The two resets of the settings' General tab warn first, with OK as the only button. The
 // warning closed by Escape or by its title bar's close resets nothing and restarts nothing; its
@@ -74,25 +73,15 @@ private slots:
         QVERIFY2(reset, qPrintable(button));
 
         // The real box, answered once it is on the screen, as the user does.
-        bool shown = false;
         QString text;
         int buttons = 0;
-        QTimer user;
-        user.setInterval(10);
-        connect(&user, &QTimer::timeout, this, [&] {
-            QMessageBox *box = KXBoxUser::shownBox();
-            if (!box)
-                return;
-            user.stop();
-            shown = true;
+        Assembled::Log log;
+        KXBoxUser::WhenShown user(KXBoxUser::Way(way), QMessageBox::Ok, [&](QMessageBox *box) {
             text = box->text();
             buttons = int(box->standardButtons());
-            KXBoxUser::close(box, KXBoxUser::Way(way), QMessageBox::Ok);
         });
-        Assembled::Log log;
-        user.start();
         QTest::mouseClick(reset, Qt::LeftButton);
-        QTRY_VERIFY(shown);
+        QTRY_VERIFY(user.closed());
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(text, translated(warning.toLatin1()));
         QCOMPARE(buttons, int(QMessageBox::Ok));

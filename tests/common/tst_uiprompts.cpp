@@ -247,20 +247,9 @@ private slots:
             QCOMPARE(answers, QList<int>{answer});
             return;
         }
-        bool seen = false;
-        QTimer user;
-        user.setInterval(10);
-        connect(&user, &QTimer::timeout, this, [&] {
-            QMessageBox *box = KXBoxUser::shownBox();
-            if (!box)
-                return;
-            user.stop();
-            seen = true;
-            KXBoxUser::close(box, Way(way), clicked);
-        });
-        user.start();
+        KXBoxUser::WhenShown user(Way(way), clicked);
         QCOMPARE(int(UiPrompts::message(request)), answer);
-        QVERIFY(seen);
+        QVERIFY(user.closed());
     }
 
     // The message boxes of CustomMessageBox go through the same seam, and its auto-answer is

@@ -5,7 +5,10 @@
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
+
+#include <functional>
 
 // What a user does to a message box on the screen, on the real box.
 namespace KXBoxUser {
@@ -33,5 +36,33 @@ inline QMessageBox *shownBox()
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     return box && box->windowHandle() && box->windowHandle()->isExposed() ? box : nullptr;
 }
+
+// Closes the next message box that stands on the screen, once it is there, as the user does;
+// `seen` is handed the box first. For a box that runs its own loop where the test waits.
+class WhenShown
+{
+public:
+    WhenShown(Way way, QMessageBox::StandardButton clicked = QMessageBox::Ok,
+              std::function<void(QMessageBox *)> seen = {})
+    {
+        m_user.setInterval(10);
+        QObject::connect(&m_user, &QTimer::timeout, [this, way, clicked, seen] {
+            QMessageBox *box = shownBox();
+            if (!box)
+                return;
+            m_user.stop();
+            m_closed = true;
+            if (seen)
+                seen(box);
+            close(box, way, clicked);
+        });
+        m_user.start();
+    }
+    bool closed() const { return m_closed; }
+
+private:
+    QTimer m_user;
+    bool m_closed = false;
+};
 
 } // namespace KXBoxUser
