@@ -74,6 +74,49 @@ class TestFailedSaves : public QObject
         return QString();
     }
 
+    // A home whose keypad PG000001 ran once, with a scene package waiting in its downloads, and
+    // its profiles and settings on small file systems of their own (the logs stay): the start
+    // of every full-disk run. Unmounted when it goes.
+    struct SmallDataHome
+    {
+        BlackBox::Home home;
+        const QString keypads = QStringLiteral("Bajem90E:PG000001");
+        QString package;
+        QStringList folders;
+        QStringList mounted;
+
+        ~SmallDataHome()
+        {
+            for (const QString &folder : std::as_const(mounted))
+                run(QStringLiteral("umount"), {QStringLiteral("-l"), folder});
+        }
+
+        // Empty once ready, else what failed.
+        QString prepare()
+        {
+            home.answerUsageQuestion();
+            home.placeFixtureScene(QStringLiteral("PGPG0001-AA11-BB22-CC33-DDDDDD000001.kxProfile"));
+            {
+                BlackBox::Run first(home, keypads);
+                if (!first.startAndWait())
+                    return QStringLiteral("the first start did not come up");
+                first.signal(SIGTERM);
+                if (!first.waitForExit())
+                    return QStringLiteral("the first start did not end");
+            }
+            package = home.path() + QStringLiteral("/downloads/Full.kexoraProfile");
+            if (!QDir().mkpath(QFileInfo(package).path()) || !BlackBox::makeProfilePackage(package))
+                return QStringLiteral("no scene package at ") + package;
+            folders = QStringList{home.data(QStringLiteral("profiles")), home.data(QStringLiteral("config"))};
+            for (const QString &folder : std::as_const(folders)) {
+                if (!mountSmall(folder, folder + QStringLiteral(".kept")))
+                    return QStringLiteral("no small file system at ") + folder;
+                mounted << folder;
+            }
+            return QString();
+        }
+    };
+
     static void makeRoom(const QString &folder)
     {
         QFile::remove(folder + QStringLiteral("/filler"));
@@ -302,32 +345,13 @@ private slots:
         QFETCH(QString, then);
         if (::geteuid() != 0)
             QSKIP("a full disk is made with small file systems mounted for the test, which needs root");
-        BlackBox::Home home;
-        home.answerUsageQuestion();
-        const QString id = QStringLiteral("PGPG0001-AA11-BB22-CC33-DDDDDD000001.kxProfile");
-        home.placeFixtureScene(id);
-        const QString keypads = QStringLiteral("Bajem90E:PG000001");
-        {
-            BlackBox::Run first(home, keypads);
-            QVERIFY(first.startAndWait());
-            first.signal(SIGTERM);
-            QVERIFY(first.waitForExit());
-        }
-        const QString package = home.path() + QStringLiteral("/downloads/Full.kexoraProfile");
-        QVERIFY(QDir().mkpath(QFileInfo(package).path()));
-        QVERIFY(BlackBox::makeProfilePackage(package));
-
-        // The profiles and the settings on small file systems of their own; the logs stay.
-        const QStringList folders{home.data(QStringLiteral("profiles")), home.data(QStringLiteral("config"))};
-        QStringList mounted;
-        const auto cleanup = qScopeGuard([&] {
-            for (const QString &folder : std::as_const(mounted))
-                run(QStringLiteral("umount"), {QStringLiteral("-l"), folder});
-        });
-        for (const QString &folder : folders) {
-            QVERIFY(mountSmall(folder, folder + QStringLiteral(".kept")));
-            mounted << folder;
-        }
+        SmallDataHome small;
+        const QString ready = small.prepare();
+        QVERIFY2(ready.isEmpty(), qPrintable(ready));
+        BlackBox::Home &home = small.home;
+        const QString &keypads = small.keypads;
+        const QString &package = small.package;
+        const QStringList &folders = small.folders;
 
         BlackBox::Run run(home, keypads);
         QVERIFY(run.startAndWait());
@@ -409,35 +433,18 @@ private slots:
         QVERIFY(KXX11Input::isAvailable());
         BlackBox::WindowManager manager;
         QVERIFY2(manager.start(), qPrintable(manager.output()));
-        BlackBox::Home home;
-        home.answerUsageQuestion();
-        const QString id = QStringLiteral("PGPG0001-AA11-BB22-CC33-DDDDDD000001.kxProfile");
-        home.placeFixtureScene(id);
-        const QString keypads = QStringLiteral("Bajem90E:PG000001");
-        {
-            BlackBox::Run first(home, keypads);
-            QVERIFY(first.startAndWait());
-            first.signal(SIGTERM);
-            QVERIFY(first.waitForExit());
-        }
-        const QString package = home.path() + QStringLiteral("/downloads/Full.kexoraProfile");
-        QVERIFY(QDir().mkpath(QFileInfo(package).path()));
-        QVERIFY(BlackBox::makeProfilePackage(package));
+        SmallDataHome small;
+        const QString ready = small.prepare();
+        QVERIFY2(ready.isEmpty(), qPrintable(ready));
+        BlackBox::Home &home = small.home;
+        const QString &keypads = small.keypads;
+        const QString &package = small.package;
+        const QStringList &folders = small.folders;
         const QString picture = home.path() + QStringLiteral("/downloads/picture.png");
         QImage drawn(240, 240, QImage::Format_RGB32);
         drawn.fill(Qt::darkCyan);
         QVERIFY(drawn.save(picture));
 
-        const QStringList folders{home.data(QStringLiteral("profiles")), home.data(QStringLiteral("config"))};
-        QStringList mounted;
-        const auto cleanup = qScopeGuard([&] {
-            for (const QString &folder : std::as_const(mounted))
-                run(QStringLiteral("umount"), {QStringLiteral("-l"), folder});
-        });
-        for (const QString &folder : folders) {
-            QVERIFY(mountSmall(folder, folder + QStringLiteral(".kept")));
-            mounted << folder;
-        }
 
         BlackBox::Run run(home, keypads);
         QVERIFY(run.startAndWait());
